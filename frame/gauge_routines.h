@@ -1,0 +1,67 @@
+// The seven gauge routines, written once for every gauge. A module describes
+// its gauge in a GaugeFrame and names GaugeRoutines<itsFrame>'s functions in
+// its GaugeHeader; the host then calls them in this order: install,
+// initialize, then update, generate and draw any number of times, kill last,
+// and query whenever it likes.
+#pragma once
+
+#include "module_exports.h"
+
+struct GaugeFrame {
+    GaugeHeader* Gauge;
+    StaticImageElement* Root;
+    MouseRect* MouseTable;
+    // A gauge's own work, run after the host has initialized or updated the
+    // element list; null where the gauge adds nothing.
+    void (*AfterInitialize)();
+    void (*AfterUpdate)();
+};
+
+template <const GaugeFrame& Frame>
+uint32_t GAUGE_CALL OnQuery()
+{
+    return Host().QueryElementList(&Frame.Root->Header);
+}
+
+template <const GaugeFrame& Frame>
+void GAUGE_CALL OnInstall(uint32_t hostValue)
+{
+    Host().InstallElementList(&Frame.Root->Header, hostValue);
+    // The host fills LoadedImage during the call above, not before.
+    void* const imageWord = static_cast<char*>(Frame.Root->LoadedImage) + 4;
+    Host().InstallMouseList(Frame.MouseTable, Frame.Gauge, imageWord);
+    Host().RegisterMouseList(Frame.MouseTable, Frame.Gauge);
+}
+
+template <const GaugeFrame& Frame>
+void GAUGE_CALL OnInitialize()
+{
+    Host().InitializeElementList(&Frame.Root->Header);
+    if constexpr (Frame.AfterInitialize != nullptr) Frame.AfterInitialize();
+}
+
+template <const GaugeFrame& Frame>
+void GAUGE_CALL OnUpdate()
+{
+    Host().UpdateElementList(&Frame.Root->Header);
+    if constexpr (Frame.AfterUpdate != nullptr) Frame.AfterUpdate();
+}
+
+template <const GaugeFrame& Frame>
+void GAUGE_CALL OnGenerate(uint32_t hostValue)
+{
+    Host().GenerateElementList(&Frame.Root->Header, hostValue);
+}
+
+template <const GaugeFrame& Frame>
+void GAUGE_CALL OnDraw()
+{
+    Host().DrawElementList(&Frame.Root->Header);
+}
+
+template <const GaugeFrame& Frame>
+void GAUGE_CALL OnKill()
+{
+    Host().UnregisterMouseList(Frame.MouseTable, Frame.Gauge);
+    Host().KillElementList(&Frame.Root->Header);
+}

@@ -17,7 +17,7 @@ modules: packages
 	cmake -S . -B $(MODULES_BUILD) -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-i686.cmake -DCMAKE_BUILD_TYPE=Release
 	cmake --build $(MODULES_BUILD) -j $(JOBS)
 	mkdir -p dist
-	cp $(MODULES_BUILD)/selvane/selvane.gau dist/
+	cp $(MODULES_BUILD)/selvane/selvane.gau $(MODULES_BUILD)/torvik/torvik.gau dist/
 
 bench: packages
 	cmake -S . -B $(BENCH_BUILD) -DCMAKE_TOOLCHAIN_FILE=cmake/linux-i386.cmake -DCMAKE_BUILD_TYPE=RelWithDebInfo

@@ -1,0 +1,249 @@
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "gauge_fixture.h"
+
+namespace bench {
+namespace {
+
+class Selvane : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        host = LoadGauge("selvane.gau");
+        ASSERT_NE(host, nullptr);
+    }
+
+    StringElement& Display() const { return *As<StringElement>(host->Children().at(0)); }
+
+    std::unique_ptr<PanelHost> host;
+};
+
+TEST_F(Selvane, ExportsTheTwoRecordsAndImportsOnlyWsprintf)
+{
+    std::vector<std::string> exports = host->Image().ExportNames();
+    std::sort(exports.begin(), exports.end());
+    EXPECT_EQ(exports, (std::vector<std::string>{"ImportTable", "Linkage"}));
+    ASSERT_EQ(host->Image().Imports().size(), 1u);
+    EXPECT_EQ(host->Image().Imports()[0].Dll, "USER32.dll");
+    EXPECT_EQ(host->Image().Imports()[0].Name, "wsprintfA");
+}
+
+TEST_F(Selvane, ModuleRecordsReadInPlace)
+{
+    const ModuleLinkage& linkage = *host->Records().Linkage;
+    EXPECT_EQ(linkage.LinkageTag, 0x13u);
+    EXPECT_NE(linkage.InitRoutine, nullptr);
+    EXPECT_NE(linkage.DeinitRoutine, nullptr);
+    EXPECT_EQ(linkage.HostWord0C | linkage.HostWord10 | linkage.HostWord14, 0u);
+    EXPECT_EQ(linkage.GaugeList[0], &host->Gauge());
+    EXPECT_EQ(linkage.GaugeList[1], nullptr);
+
+    const GaugeImport& import = *host->Records().Import;
+    EXPECT_EQ(import.ImportId, 0x0Fu);
+    EXPECT_EQ(import.ImportEnd[0] | import.ImportEnd[1], 0u);
+
+    const GaugeHeader& gauge = host->Gauge();
+    EXPECT_EQ(gauge.HeaderTag, 610u);
+    EXPECT_STREQ(gauge.GaugeName, "selvane");
+    EXPECT_EQ(gauge.ElementList[0], &host->Root().Header);
+    EXPECT_EQ(gauge.ElementList[1], nullptr);
+    EXPECT_EQ(gauge.HostWord28, 0u);
+    EXPECT_EQ(gauge.HeaderParam, 100u);
+    for (uint32_t word : gauge.HostBlock30) EXPECT_EQ(word, 0u);
+}
+
+TEST_F(Selvane, ElementsReadInPlace)
+{
+    const StaticImageElement& ground = host->Root();
+    EXPECT_EQ(ground.Header.ElementKind, StaticImageKind);
+    EXPECT_EQ(ground.Header.BitmapId, 4096);
+    EXPECT_EQ(ground.Header.PosX, 0);
+    EXPECT_EQ(ground.Header.PosY, 0);
+    EXPECT_EQ(ground.Header.OwnerGauge, &host->Gauge());
+    EXPECT_EQ(ground.Header.Failures, nullptr);
+    EXPECT_EQ(ground.Header.RenderFlags, 1u);
+    EXPECT_EQ(ground.LoadedImage, nullptr);
+    ASSERT_EQ(host->Children().size(), 1u);
+
+    const StringElement& text = Display();
+    EXPECT_EQ(text.Header.ElementKind, StringKind);
+    EXPECT_EQ(text.Header.BitmapId, -1);
+    EXPECT_EQ(text.Header.PosX, 0);
+    EXPECT_EQ(text.Header.PosY, 0);
+    EXPECT_EQ(text.Header.OwnerGauge, &host->Gauge());
+    EXPECT_EQ(text.Header.Children, nullptr);
+    EXPECT_EQ(text.Header.RenderFlags, 6u);
+    ASSERT_NE(text.Header.Failures, nullptr);
+    EXPECT_EQ(text.Header.Failures[0].FailureId, 1u);
+    EXPECT_EQ(text.Header.Failures[0].FailureMode, 3u);
+    EXPECT_EQ(text.Header.Failures[1].FailureId | text.Header.Failures[1].FailureMode, 0u);
+    EXPECT_EQ(text.BoundVars[0].VarId, 45u);
+    EXPECT_EQ(text.BoundVars[1].VarId, 0u);
+    EXPECT_EQ(text.BoundVars[2].VarId, 0u);
+    EXPECT_EQ(text.TextBuffer, nullptr);
+    EXPECT_EQ(text.BoxWidth, 50u);
+    EXPECT_EQ(text.BoxHeight, 20u);
+    EXPECT_EQ(text.TextColour, 0x0000FFFFu);
+    EXPECT_EQ(text.SecondColour, 0u);
+    EXPECT_EQ(text.ThirdColour, 0x005C5C5Cu);
+    EXPECT_EQ(std::string(text.FontFace, FontFaceBytes), std::string("Courier New") + std::string(21, '\0'));
+    EXPECT_EQ(text.FontWeight, 400u);
+    EXPECT_EQ(text.FontCharset, 1u);
+    EXPECT_EQ(text.TextLayout, 0x25u);
+    EXPECT_EQ(text.CharCount, 3u);
+}
+
+TEST_F(Selvane, MouseTableReadInPlace)
+{
+    ASSERT_HOST(*host, Install(0));
+    const MouseRect* table = host->RegisteredMouseTable();
+    ASSERT_NE(table, nullptr);
+    struct Row {
+        uint32_t Kind;
+        int32_t X, Y, W, H, Cursor;
+        uint32_t Help, Flags, Event;
+    };
+    const Row expected[] = {
+        {1, 0, 0, 0, 0, -1, 0, 0, 0},
+        {1, 0, 0, 50, 20, -1, 0xA42E, 0, 0},
+        {2, 0, 0, 25, 20, 2, 0, 0x20200000, 0x1007E},
+        {2, 25, 0, 25, 20, 1, 0, 0x20200000, 0x1007F},
+        {3, 0, 0, 0, 0, -1, 0, 0, 0},
+        {3, 0, 0, 0, 0, -1, 0, 0, 0},
+        {0, 0, 0, 0, 0, -1, 0, 0, 0},
+    };
+    for (std::size_t i = 0; i < std::size(expected); ++i) {
+        SCOPED_TRACE("mouse record " + std::to_string(i + 1));
+        const MouseRect& rect = table[i];
+        const Row& row = expected[i];
+        EXPECT_EQ(rect.RectKind, row.Kind);
+        EXPECT_EQ(rect.BoxX, row.X);
+        EXPECT_EQ(rect.BoxY, row.Y);
+        EXPECT_EQ(rect.BoxWidth, row.W);
+        EXPECT_EQ(rect.BoxHeight, row.H);
+        EXPECT_EQ(rect.CursorCode, row.Cursor);
+        EXPECT_EQ(rect.HelpId, row.Help);
+        EXPECT_EQ(rect.ClickFlags, row.Flags);
+        EXPECT_EQ(rect.KeyEventId, row.Event);
+        EXPECT_EQ(rect.ClickHandler, nullptr);
+        EXPECT_EQ(rect.HostWord28, 0u);
+    }
+}
+
+TEST_F(Selvane, RoutinesMakeTheirServiceCallsInOrder)
+{
+    const uint32_t root = Word(&host->Root());
+    const uint32_t gauge = Word(&host->Gauge());
+
+    ASSERT_HOST(*host, Install(0xC0FFEE));
+    const uint32_t table = Word(host->RegisteredMouseTable());
+    // LoadedImage is read only after the host filled it: plus 4, not the field's address.
+    const uint32_t imageWord = Word(host->LoadedImageRecord()) + 4;
+    EXPECT_EQ(host->Calls(), (std::vector<ServiceCall>{
+                                 {Slot::InstallElementList, {root, 0xC0FFEE}},
+                                 {Slot::InstallMouseList, {table, gauge, imageWord}},
+                                 {Slot::RegisterMouseList, {table, gauge}},
+                             }));
+
+    struct Step {
+        const char* Name;
+        bool (*Run)(PanelHost&);
+        std::vector<ServiceCall> Calls;
+    };
+    const Step steps[] = {
+        {"initialize", [](PanelHost& h) { return h.Initialize(); }, {{Slot::InitializeElementList, {root}}}},
+        {"update", [](PanelHost& h) { return h.Update(); }, {{Slot::UpdateElementList, {root}}}},
+        {"generate", [](PanelHost& h) { return h.Generate(0xDEAD0042); },
+         {{Slot::GenerateElementList, {root, 0xDEAD0042}}}},
+        {"draw", [](PanelHost& h) { return h.Draw(); }, {{Slot::DrawElementList, {root}}}},
+        {"query", [](PanelHost& h) { return h.Query(); }, {{Slot::QueryElementList, {root}}}},
+        {"kill", [](PanelHost& h) { return h.Kill(); },
+         {{Slot::UnregisterMouseList, {table, gauge}}, {Slot::KillElementList, {root}}}},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.Name);
+        host->ClearRecords();
+        ASSERT_TRUE(step.Run(*host)) << host->Failure();
+        EXPECT_EQ(host->Calls(), step.Calls);
+    }
+    EXPECT_TRUE(host->KeyEvents().empty());
+}
+
+TEST_F(Selvane, QueryHandsBackTheHostsAnswer)
+{
+    uint32_t answer = 0;
+    ASSERT_HOST(*host, Query(&answer));
+    EXPECT_EQ(answer, PanelHost::QueryAnswer);
+}
+
+TEST_F(Selvane, EntryInitAndDeinitRunWithoutServices)
+{
+    // Any service call would now fault through a null table.
+    host->Records().Import->Services = nullptr;
+    for (uint32_t reason : {0u, 1u, 2u, 3u}) EXPECT_HOST(*host, CallEntry(reason));
+    EXPECT_HOST(*host, CallInit());
+    EXPECT_HOST(*host, CallDeinit());
+    EXPECT_TRUE(host->Calls().empty());
+}
+
+TEST_F(Selvane, CourseTextFitsItsThreeCharacters)
+{
+    ASSERT_HOST(*host, Install(0));
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double inf = std::numeric_limits<double>::infinity();
+    const struct {
+        double Value;
+        const char* Text;
+    } cases[] = {
+        {0.0, "000"},     {7.9, "007"},       {45.0, "045"},     {359.99, "359"},    {-0.5, "000"},
+        {-0.0, "000"},    {nan, "000"},       {999.0, "999"},    {999.99, "999"},
+        // Longer than three characters: never a cut, different number.
+        {-5.0, "---"},    {-1.0, "---"},      {1000.0, "---"},   {1e300, "---"},     {-1e300, "---"},
+        {inf, "---"},     {-inf, "---"},      {2147483647.0, "---"}, {-2147483648.0, "---"},
+        {4.9e-324, "000"}, {0.999999, "000"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Value);
+        double result = 0;
+        ASSERT_HOST(*host, CallText(Display(), c.Value, &result));
+        EXPECT_EQ(host->Text(Display()), c.Text);
+        EXPECT_TRUE(SameBits(result, c.Value));
+    }
+    double result = 0;
+    ASSERT_HOST(*host, CallText(Display(), PayloadNan(), &result));
+    EXPECT_TRUE(SameBits(result, PayloadNan()));
+}
+
+TEST_F(Selvane, HostUpdateWalkShowsVariable45)
+{
+    ASSERT_HOST(*host, Install(0));
+    host->SetVar(45, 271.6);
+    ASSERT_HOST(*host, RefreshElements());
+    EXPECT_EQ(host->Text(Display()), "271");
+}
+
+TEST_F(Selvane, ClicksOnEitherHalfSendTheirKeyEvents)
+{
+    ASSERT_HOST(*host, Install(0));
+    const struct {
+        int X, Y;
+        std::vector<KeyEvent> Events;
+    } cases[] = {
+        {0, 0, {{0x1007E, 0}}},  {24, 19, {{0x1007E, 0}}}, {25, 0, {{0x1007F, 0}}},
+        {49, 19, {{0x1007F, 0}}}, {50, 10, {}},             {10, 20, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.X) + "," + std::to_string(c.Y));
+        host->ClearRecords();
+        ASSERT_HOST(*host, Click(c.X, c.Y));
+        EXPECT_EQ(host->KeyEvents(), c.Events);
+        EXPECT_TRUE(host->Calls().empty());
+    }
+}
+
+} // namespace
+} // namespace bench

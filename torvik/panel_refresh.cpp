@@ -1,0 +1,127 @@
+// The panel's own work in the initialize and update routines, and the
+// callbacks the host calls while it updates the panel's elements.
+#include "../frame/module_exports.h"
+#include "../frame/truncation.h"
+#include "../frame/zero_tests.h"
+#include "display_format.h"
+#include "torvik.h"
+
+namespace {
+StringElement* const RecolourOrder[] = {&SpeedDisplay, &AltitudeDisplay, &HeadingDisplay, &VerticalSpeedDisplay};
+
+// Altitude, level and yaw are served by LookupVar alone.
+ModuleVar* const InitializedVars[] = {&AltModeVar,   &NavModeVar,         &HdgModeVar,      &AprModeVar,
+                                      &KtsModeVar,   &MachModeVar,        &BcModeVar,       &IasValueVar,
+                                      &MachValueVar, &HeadingValueVar,    &VerticalSpeedValueVar,
+                                      &AutopilotMasterVar, &AutothrottleVar};
+
+void Recolour(uint32_t colour)
+{
+    for (StringElement* display : RecolourOrder) {
+        display->TextColour = colour;
+        Host().TouchElement(display);
+        Host().BeginElementChange(display);
+        Host().EndElementChange(display);
+    }
+}
+
+// Written on every update, whether or not the mode changed.
+void ShowLampWhileEngaged(ModuleVar& mode, StaticImageElement& lamp)
+{
+    Host().LookupVar(&mode);
+    if (IsExactZero(mode.Value)) {
+        lamp.Header.RenderFlags |= ImageHiddenFlag;
+    } else {
+        lamp.Header.RenderFlags &= ~ImageHiddenFlag;
+    }
+}
+
+double WriteIntegerOf(ModuleVar& var, const StringElement& display, const char* format, double hostValue)
+{
+    Host().LookupVar(&var);
+    WriteInteger(display, format, TruncateToInt32(var.Value));
+    return hostValue;
+}
+} // namespace
+
+void InitializeAdditions()
+{
+    for (ModuleVar* var : InitializedVars) Host().InitializeVar(var);
+    Host().LookupVar(&AutothrottleVar);
+    if (IsTruncatedZero(AutothrottleVar.Value)) Host().TriggerKeyEvent(0x10144, 1);
+}
+
+void UpdateAdditions()
+{
+    RefreshDisplayLighting();
+    RefreshLamps();
+}
+
+// Recolours only when the master's state differs from the displays', so the
+// twelve element calls happen on a change, never on every update.
+void RefreshDisplayLighting()
+{
+    Host().LookupVar(&AutopilotMasterVar);
+    const bool masterOn = !IsExactZero(AutopilotMasterVar.Value);
+    if (masterOn && DisplaysLit == 0) {
+        DisplaysLit = 1;
+        Recolour(LitTextColour);
+    } else if (!masterOn && DisplaysLit == 1) {
+        DisplaysLit = 0;
+        Recolour(UnlitTextColour);
+    }
+}
+
+void RefreshLamps()
+{
+    ShowLampWhileEngaged(NavModeVar, NavLamp);
+    ShowLampWhileEngaged(KtsModeVar, KtsLamp);
+    ShowLampWhileEngaged(HdgModeVar, HdgLamp);
+    ShowLampWhileEngaged(AprModeVar, AprLamp);
+    ShowLampWhileEngaged(BcModeVar, BcLamp);
+    ShowLampWhileEngaged(MachModeVar, MachLamp);
+    ShowLampWhileEngaged(AltModeVar, AltLamp);
+    ShowLampWhileEngaged(LvlModeVar, LvlLamp);
+    ShowLampWhileEngaged(YawModeVar, YawLamp);
+}
+
+void WriteIasText() { WriteInteger(SpeedDisplay, "%3d", TruncateToInt32(IasValueVar.Value)); }
+void WriteMachText() { WriteDecimal(SpeedDisplay, "%3.2f", MachValueVar.Value); }
+
+// The host fills this icon's BoundVar with variable 124 itself.
+double GAUGE_CALL AutothrottleSwitchValue(ModuleVar* boundVar) { return boundVar->Value; }
+
+// This icon binds no variable: it shows the autopilot master.
+double GAUGE_CALL AutopilotSwitchValue(ModuleVar* boundVar)
+{
+    Host().LookupVar(&AutopilotMasterVar);
+    boundVar->Value = AutopilotMasterVar.Value;
+    return boundVar->Value;
+}
+
+double GAUGE_CALL SpeedDisplayText(double hostValue)
+{
+    if (SpeedDisplayMode != 0) {
+        Host().LookupVar(&MachValueVar);
+        WriteMachText();
+    } else {
+        Host().LookupVar(&IasValueVar);
+        WriteIasText();
+    }
+    return hostValue;
+}
+
+double GAUGE_CALL HeadingDisplayText(double hostValue)
+{
+    return WriteIntegerOf(HeadingValueVar, HeadingDisplay, "%03d ", hostValue);
+}
+
+double GAUGE_CALL VerticalSpeedDisplayText(double hostValue)
+{
+    return WriteIntegerOf(VerticalSpeedValueVar, VerticalSpeedDisplay, "%5d ", hostValue);
+}
+
+double GAUGE_CALL AltitudeDisplayText(double hostValue)
+{
+    return WriteIntegerOf(AltitudeValueVar, AltitudeDisplay, "%5d ", hostValue);
+}

@@ -1,0 +1,13 @@
+// Windows keeps resource text in UTF-16; the bench compares UTF-8.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string>
+
+namespace bench {
+
+// Unpaired surrogates become U+FFFD rather than failing the conversion.
+std::string Utf16ToUtf8(std::span<const uint16_t> units);
+
+} // namespace bench

@@ -16,10 +16,30 @@ std::string pendingFault;
 
 void OnSignal(int signal, siginfo_t* info, void*)
 {
+    if (activeJump == nullptr) {
+        // Not module code: let the fault take its ordinary course.
+        std::signal(signal, SIG_DFL);
+        return;
+    }
     char text[96];
     std::snprintf(text, sizeof text, "module faulted: %s at address %p", strsignal(signal), info->si_addr);
     pendingFault = text;
     siglongjmp(*activeJump, 1);
+}
+
+// Installed once: a sweep makes millions of calls into module code, and
+// changing the handlers around each would dominate its time.
+void InstallFaultHandlers()
+{
+    static bool installed = false;
+    if (installed) return;
+    struct sigaction action {};
+    action.sa_sigaction = OnSignal;
+    // Not blocked while handled, so the jump out needs no saved signal mask.
+    action.sa_flags = SA_SIGINFO | SA_NODEFER;
+    sigemptyset(&action.sa_mask);
+    for (int signal : {SIGSEGV, SIGBUS, SIGILL, SIGFPE}) sigaction(signal, &action, nullptr);
+    installed = true;
 }
 
 } // namespace
@@ -38,19 +58,12 @@ void ReportModuleFault(const std::string& message)
 
 bool CallIntoModule(const std::function<void()>& call, std::string& failure)
 {
-    static const int signals[] = {SIGSEGV, SIGBUS, SIGILL, SIGFPE};
-    struct sigaction previous[4];
-    struct sigaction action {};
-    action.sa_sigaction = OnSignal;
-    action.sa_flags = SA_SIGINFO | SA_NODEFER;
-    sigemptyset(&action.sa_mask);
-
+    InstallFaultHandlers();
     sigjmp_buf jump;
     sigjmp_buf* const outer = activeJump;
-    for (int i = 0; i < 4; ++i) sigaction(signals[i], &action, &previous[i]);
 
     bool ok = true;
-    if (sigsetjmp(jump, 1) == 0) {
+    if (sigsetjmp(jump, 0) == 0) {
         activeJump = &jump;
         call();
     } else {
@@ -60,7 +73,6 @@ bool CallIntoModule(const std::function<void()>& call, std::string& failure)
         asm volatile("fninit");
     }
     activeJump = outer;
-    for (int i = 0; i < 4; ++i) sigaction(signals[i], &previous[i], nullptr);
     return ok;
 }
 

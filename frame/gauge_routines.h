@@ -65,3 +65,23 @@ void GAUGE_CALL OnKill()
     Host().UnregisterMouseList(Frame.MouseTable, Frame.Gauge);
     Host().KillElementList(&Frame.Root->Header);
 }
+
+// The gauge header of a gauge described by `Frame`: its name, its element
+// list and the seven routines above, in the order the host calls them by.
+template <const GaugeFrame& Frame>
+constexpr GaugeHeader GaugeHeaderOf(const char* name, ElementHeader** elementList)
+{
+    return {
+        .HeaderTag = 610,
+        .GaugeName = name,
+        .ElementList = elementList,
+        .OnQuery = OnQuery<Frame>,
+        .OnInstall = OnInstall<Frame>,
+        .OnInitialize = OnInitialize<Frame>,
+        .OnUpdate = OnUpdate<Frame>,
+        .OnGenerate = OnGenerate<Frame>,
+        .OnDraw = OnDraw<Frame>,
+        .OnKill = OnKill<Frame>,
+        .HeaderParam = 100,
+    };
+}

@@ -87,16 +87,4 @@ double GAUGE_CALL CourseDisplayText(double hostValue)
 }
 } // namespace
 
-constinit GaugeHeader ModuleGauge = {
-    .HeaderTag = 610,
-    .GaugeName = "selvane",
-    .ElementList = CourseElements,
-    .OnQuery = OnQuery<CourseFrame>,
-    .OnInstall = OnInstall<CourseFrame>,
-    .OnInitialize = OnInitialize<CourseFrame>,
-    .OnUpdate = OnUpdate<CourseFrame>,
-    .OnGenerate = OnGenerate<CourseFrame>,
-    .OnDraw = OnDraw<CourseFrame>,
-    .OnKill = OnKill<CourseFrame>,
-    .HeaderParam = 100,
-};
+constinit GaugeHeader ModuleGauge = GaugeHeaderOf<CourseFrame>("selvane", CourseElements);

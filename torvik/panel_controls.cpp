@@ -13,10 +13,19 @@ uint32_t ToggleMode(ModuleVar& mode, uint32_t engageEvent, uint32_t disengageEve
     return 1;
 }
 
-// Engaging a speed mode also arms the autothrottle when it is off.
-void ArmAutothrottleIfOff()
+// KTS and MACH: engaging shows the mode's own quantity, as last refreshed,
+// whatever SpeedDisplayMode says.
+void ToggleSpeedMode(ModuleVar& mode, uint32_t engageEvent, uint32_t disengageEvent, void (*writeSpeed)())
 {
-    if (IsTruncatedZero(AutothrottleVar.Value)) Host().TriggerKeyEvent(0x10144, 1);
+    Host().LookupVar(&mode);
+    if (IsTruncatedZero(mode.Value)) {
+        Host().TriggerKeyEvent(engageEvent, 0);
+        Host().BeginElementChange(&SpeedDisplay);
+        writeSpeed();
+        Host().EndElementChange(&SpeedDisplay);
+    } else {
+        Host().TriggerKeyEvent(disengageEvent, 0);
+    }
 }
 
 uint32_t Send(uint32_t eventId)
@@ -26,17 +35,14 @@ uint32_t Send(uint32_t eventId)
 }
 } // namespace
 
+void ArmAutothrottleIfOff()
+{
+    if (IsTruncatedZero(AutothrottleVar.Value)) Host().TriggerKeyEvent(0x10144, 1);
+}
+
 uint32_t GAUGE_CALL OnKtsButton(uint32_t, uint32_t)
 {
-    Host().LookupVar(&KtsModeVar);
-    if (IsTruncatedZero(KtsModeVar.Value)) {
-        Host().TriggerKeyEvent(0x1022D, 0);
-        Host().BeginElementChange(&SpeedDisplay);
-        WriteIasText();
-        Host().EndElementChange(&SpeedDisplay);
-    } else {
-        Host().TriggerKeyEvent(0x1022E, 0);
-    }
+    ToggleSpeedMode(KtsModeVar, 0x1022D, 0x1022E, WriteIasText);
     Host().LookupVar(&AutothrottleVar);
     ArmAutothrottleIfOff();
     return 1;
@@ -50,15 +56,7 @@ uint32_t GAUGE_CALL OnBcButton(uint32_t, uint32_t) { return ToggleMode(BcModeVar
 // Tests the autothrottle as last refreshed, not afresh.
 uint32_t GAUGE_CALL OnMachButton(uint32_t, uint32_t)
 {
-    Host().LookupVar(&MachModeVar);
-    if (IsTruncatedZero(MachModeVar.Value)) {
-        Host().TriggerKeyEvent(0x10230, 0);
-        Host().BeginElementChange(&SpeedDisplay);
-        WriteMachText();
-        Host().EndElementChange(&SpeedDisplay);
-    } else {
-        Host().TriggerKeyEvent(0x10231, 0);
-    }
+    ToggleSpeedMode(MachModeVar, 0x10230, 0x10231, WriteMachText);
     ArmAutothrottleIfOff();
     return 1;
 }
@@ -68,7 +66,7 @@ uint32_t GAUGE_CALL OnAltButton(uint32_t, uint32_t) { return ToggleMode(AltModeV
 uint32_t GAUGE_CALL OnAutothrottleSwitch(uint32_t, uint32_t)
 {
     Host().LookupVar(&AutothrottleVar);
-    if (IsTruncatedZero(AutothrottleVar.Value)) Host().TriggerKeyEvent(0x10144, 1);
+    ArmAutothrottleIfOff();
     Host().TriggerKeyEvent(0x10145, 1);
     return 1;
 }
@@ -84,13 +82,7 @@ uint32_t GAUGE_CALL OnIasMachButton(uint32_t, uint32_t)
         IasMachLamp.Header.RenderFlags |= ImageHiddenFlag;
     }
     Host().BeginElementChange(&SpeedDisplay);
-    if (SpeedDisplayMode != 0) {
-        Host().LookupVar(&MachValueVar);
-        WriteMachText();
-    } else {
-        Host().LookupVar(&IasValueVar);
-        WriteIasText();
-    }
+    RefreshSpeedText();
     Host().TouchElement(&SpeedDisplay);
     Host().EndElementChange(&SpeedDisplay);
     return 1;

@@ -193,16 +193,4 @@ constinit MouseRect PanelMouseTable[] = {
     {.RectKind = MouseTableEnd},
 };
 
-constinit GaugeHeader ModuleGauge = {
-    .HeaderTag = 610,
-    .GaugeName = "TAVO_TORVIK",
-    .ElementList = PanelElements,
-    .OnQuery = OnQuery<PanelFrame>,
-    .OnInstall = OnInstall<PanelFrame>,
-    .OnInitialize = OnInitialize<PanelFrame>,
-    .OnUpdate = OnUpdate<PanelFrame>,
-    .OnGenerate = OnGenerate<PanelFrame>,
-    .OnDraw = OnDraw<PanelFrame>,
-    .OnKill = OnKill<PanelFrame>,
-    .HeaderParam = 100,
-};
+constinit GaugeHeader ModuleGauge = GaugeHeaderOf<PanelFrame>("TAVO_TORVIK", PanelElements);

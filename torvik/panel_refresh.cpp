@@ -48,7 +48,7 @@ void InitializeAdditions()
 {
     for (ModuleVar* var : InitializedVars) Host().InitializeVar(var);
     Host().LookupVar(&AutothrottleVar);
-    if (IsTruncatedZero(AutothrottleVar.Value)) Host().TriggerKeyEvent(0x10144, 1);
+    ArmAutothrottleIfOff();
 }
 
 void UpdateAdditions()
@@ -88,6 +88,17 @@ void RefreshLamps()
 void WriteIasText() { WriteInteger(SpeedDisplay, "%3d", TruncateToInt32(IasValueVar.Value)); }
 void WriteMachText() { WriteDecimal(SpeedDisplay, "%3.2f", MachValueVar.Value); }
 
+void RefreshSpeedText()
+{
+    if (SpeedDisplayMode != 0) {
+        Host().LookupVar(&MachValueVar);
+        WriteMachText();
+    } else {
+        Host().LookupVar(&IasValueVar);
+        WriteIasText();
+    }
+}
+
 // The host fills this icon's BoundVar with variable 124 itself.
 double GAUGE_CALL AutothrottleSwitchValue(ModuleVar* boundVar) { return boundVar->Value; }
 
@@ -101,13 +112,7 @@ double GAUGE_CALL AutopilotSwitchValue(ModuleVar* boundVar)
 
 double GAUGE_CALL SpeedDisplayText(double hostValue)
 {
-    if (SpeedDisplayMode != 0) {
-        Host().LookupVar(&MachValueVar);
-        WriteMachText();
-    } else {
-        Host().LookupVar(&IasValueVar);
-        WriteIasText();
-    }
+    RefreshSpeedText();
     return hostValue;
 }
 

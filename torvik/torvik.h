@@ -70,3 +70,7 @@ void RefreshLamps();
 // the IAS truncated with "%3d", the Mach number with "%3.2f".
 void WriteIasText();
 void WriteMachText();
+// Refreshes the quantity SpeedDisplayMode names and writes it.
+void RefreshSpeedText();
+// Sends 0x10144 with value 1 while the autothrottle, as last refreshed, is off.
+void ArmAutothrottleIfOff();

@@ -30,37 +30,16 @@ void ExpectHostWordsZero(const ModuleVar& v)
     for (uint8_t byte : v.HostBlock14) EXPECT_EQ(byte, 0);
 }
 
-TEST_F(Torvik, ExportsTheTwoRecordsAndImportsOnlyTheFormatter)
+TEST_F(Torvik, ImportsOnlyTheFormatter)
 {
-    std::vector<std::string> exports = host->Image().ExportNames();
-    std::sort(exports.begin(), exports.end());
-    EXPECT_EQ(exports, (std::vector<std::string>{"ImportTable", "Linkage"}));
     ASSERT_EQ(host->Image().Imports().size(), 1u);
     EXPECT_EQ(host->Image().Imports()[0].Dll, "msvcrt.dll");
     EXPECT_EQ(host->Image().Imports()[0].Name, "_snprintf");
 }
 
-TEST_F(Torvik, ModuleRecordsReadInPlace)
-{
-    const ModuleLinkage& linkage = *host->Records().Linkage;
-    EXPECT_EQ(linkage.LinkageTag, 0x13u);
-    EXPECT_EQ(linkage.HostWord0C | linkage.HostWord10 | linkage.HostWord14, 0u);
-    EXPECT_EQ(linkage.GaugeList[0], &host->Gauge());
-    EXPECT_EQ(linkage.GaugeList[1], nullptr);
-    EXPECT_EQ(host->Records().Import->ImportId, 0x0Fu);
-
-    const GaugeHeader& gauge = host->Gauge();
-    EXPECT_EQ(gauge.HeaderTag, 610u);
-    EXPECT_STREQ(gauge.GaugeName, "TAVO_TORVIK");
-    EXPECT_EQ(gauge.ElementList[0], &host->Root().Header);
-    EXPECT_EQ(gauge.ElementList[1], nullptr);
-    EXPECT_EQ(gauge.HostWord28, 0u);
-    EXPECT_EQ(gauge.HeaderParam, 100u);
-    for (uint32_t word : gauge.HostBlock30) EXPECT_EQ(word, 0u);
-}
-
 TEST_F(Torvik, ElementTreeReadInPlace)
 {
+    EXPECT_STREQ(host->Gauge().GaugeName, "TAVO_TORVIK");
     const StaticImageElement& panel = host->Root();
     EXPECT_EQ(panel.Header.ElementKind, StaticImageKind);
     EXPECT_EQ(panel.Header.BitmapId, 4096);

@@ -1,0 +1,109 @@
+// What both modules share: the exported records and the gauge routines.
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "gauge_fixture.h"
+
+namespace bench {
+namespace {
+
+class Frame : public ::testing::TestWithParam<const char*> {
+protected:
+    void SetUp() override
+    {
+        host = LoadGauge(GetParam());
+        ASSERT_NE(host, nullptr);
+    }
+    std::unique_ptr<PanelHost> host;
+};
+
+INSTANTIATE_TEST_SUITE_P(BothModules, Frame, ::testing::Values("selvane.gau", "torvik.gau"),
+                         [](const auto& test) { return std::string(test.param).substr(0, 6); });
+
+TEST_P(Frame, ExportsExactlyTheTwoRecords)
+{
+    std::vector<std::string> exports = host->Image().ExportNames();
+    std::sort(exports.begin(), exports.end());
+    EXPECT_EQ(exports, (std::vector<std::string>{"ImportTable", "Linkage"}));
+}
+
+TEST_P(Frame, ExportedRecordsAndHeaderReadInPlace)
+{
+    const ModuleLinkage& linkage = *host->Records().Linkage;
+    EXPECT_EQ(linkage.LinkageTag, 0x13u);
+    EXPECT_NE(linkage.InitRoutine, nullptr);
+    EXPECT_NE(linkage.DeinitRoutine, nullptr);
+    EXPECT_EQ(linkage.HostWord0C | linkage.HostWord10 | linkage.HostWord14, 0u);
+    EXPECT_EQ(linkage.GaugeList[0], &host->Gauge());
+    EXPECT_EQ(linkage.GaugeList[1], nullptr);
+
+    const GaugeImport& import = *host->Records().Import;
+    EXPECT_EQ(import.ImportId, 0x0Fu);
+    EXPECT_EQ(import.ImportEnd[0] | import.ImportEnd[1], 0u);
+
+    const GaugeHeader& gauge = host->Gauge();
+    EXPECT_EQ(gauge.HeaderTag, 610u);
+    EXPECT_EQ(gauge.ElementList[0], &host->Root().Header);
+    EXPECT_EQ(gauge.ElementList[1], nullptr);
+    EXPECT_EQ(gauge.HostWord28, 0u);
+    EXPECT_EQ(gauge.HeaderParam, 100u);
+    for (uint32_t word : gauge.HostBlock30) EXPECT_EQ(word, 0u);
+}
+
+TEST_P(Frame, RoutinesHandTheElementListAndMouseTableOverInOrder)
+{
+    const uint32_t root = Word(&host->Root());
+    const uint32_t gauge = Word(&host->Gauge());
+
+    ASSERT_HOST(*host, Install(0xC0FFEE));
+    const uint32_t table = Word(host->RegisteredMouseTable());
+    // LoadedImage is read only after the host filled it: plus 4, not the field's address.
+    const uint32_t imageWord = Word(host->LoadedImageRecord()) + 4;
+    EXPECT_EQ(host->Calls(), (std::vector<ServiceCall>{
+                                 {Slot::InstallElementList, {root, 0xC0FFEE}},
+                                 {Slot::InstallMouseList, {table, gauge, imageWord}},
+                                 {Slot::RegisterMouseList, {table, gauge}},
+                             }));
+
+    struct Step {
+        const char* Name;
+        bool (*Run)(PanelHost&);
+        std::vector<ServiceCall> Calls;
+    };
+    const Step steps[] = {
+        {"generate", [](PanelHost& h) { return h.Generate(0xDEAD0042); },
+         {{Slot::GenerateElementList, {root, 0xDEAD0042}}}},
+        {"draw", [](PanelHost& h) { return h.Draw(); }, {{Slot::DrawElementList, {root}}}},
+        {"query", [](PanelHost& h) { return h.Query(); }, {{Slot::QueryElementList, {root}}}},
+        {"kill", [](PanelHost& h) { return h.Kill(); },
+         {{Slot::UnregisterMouseList, {table, gauge}}, {Slot::KillElementList, {root}}}},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.Name);
+        host->ClearRecords();
+        ASSERT_TRUE(step.Run(*host)) << host->Failure();
+        EXPECT_EQ(host->Calls(), step.Calls);
+    }
+    EXPECT_TRUE(host->KeyEvents().empty());
+}
+
+TEST_P(Frame, QueryHandsBackTheHostsAnswer)
+{
+    uint32_t answer = 0;
+    ASSERT_HOST(*host, Query(&answer));
+    EXPECT_EQ(answer, PanelHost::QueryAnswer);
+}
+
+TEST_P(Frame, EntryInitAndDeinitRunWithoutServices)
+{
+    // Any service call would now fault through a null table.
+    host->Records().Import->Services = nullptr;
+    for (uint32_t reason : {0u, 1u, 2u, 3u}) EXPECT_HOST(*host, CallEntry(reason));
+    EXPECT_HOST(*host, CallInit());
+    EXPECT_HOST(*host, CallDeinit());
+    EXPECT_TRUE(host->Calls().empty());
+}
+
+} // namespace
+} // namespace bench

@@ -70,6 +70,17 @@ bool CheckString(const PeImage& image, const char* text, const std::string& what
     return false;
 }
 
+// The size of the record an element kind names; 0 for a kind no host knows.
+std::size_t RecordSize(uint32_t kind)
+{
+    switch (kind) {
+    case StaticImageKind: return sizeof(StaticImageElement);
+    case StringKind: return sizeof(StringElement);
+    case IconKind: return sizeof(IconElement);
+    default: return 0;
+    }
+}
+
 bool CheckElement(const PeImage& image, GaugeHeader* gauge, ElementHeader* element, int depth,
                   std::set<ElementHeader*>& seen, std::string& error)
 {
@@ -82,19 +93,17 @@ bool CheckElement(const PeImage& image, GaugeHeader* gauge, ElementHeader* eleme
         error = what + " appears twice in the element tree";
         return false;
     }
-    switch (element->ElementKind) {
-    case StaticImageKind:
-        if (!image.Contains(element, sizeof(StaticImageElement))) {
-            error = what + " is cut off by the end of the image";
-            return false;
-        }
-        break;
-    case IconKind: {
-        auto* icon = reinterpret_cast<IconElement*>(element);
-        if (!image.Contains(element, sizeof(IconElement))) {
-            error = what + " is cut off by the end of the image";
-            return false;
-        }
+    const std::size_t size = RecordSize(element->ElementKind);
+    if (size == 0) {
+        error = what + ": unknown ElementKind " + std::to_string(element->ElementKind);
+        return false;
+    }
+    if (!image.Contains(element, size)) {
+        error = what + " is cut off by the end of the image";
+        return false;
+    }
+    if (element->ElementKind == IconKind) {
+        const auto* icon = reinterpret_cast<IconElement*>(element);
         if (!CheckRoutine(image, reinterpret_cast<const void*>(icon->ValueCallback), false,
                           what + ": its ValueCallback", error)) {
             return false;
@@ -103,14 +112,9 @@ bool CheckElement(const PeImage& image, GaugeHeader* gauge, ElementHeader* eleme
             error = what + ": an icon with StateCount 0";
             return false;
         }
-        break;
     }
-    case StringKind: {
-        auto* text = reinterpret_cast<StringElement*>(element);
-        if (!image.Contains(element, sizeof(StringElement))) {
-            error = what + " is cut off by the end of the image";
-            return false;
-        }
+    if (element->ElementKind == StringKind) {
+        const auto* text = reinterpret_cast<StringElement*>(element);
         if (!CheckRoutine(image, reinterpret_cast<const void*>(text->TextCallback), false,
                           what + ": its TextCallback", error)) {
             return false;
@@ -128,11 +132,6 @@ bool CheckElement(const PeImage& image, GaugeHeader* gauge, ElementHeader* eleme
             error = what + ": FontFace is not terminated";
             return false;
         }
-        break;
-    }
-    default:
-        error = what + ": unknown ElementKind " + std::to_string(element->ElementKind);
-        return false;
     }
     if (element->OwnerGauge != gauge) {
         error = what + ": OwnerGauge does not name its gauge";

@@ -6,9 +6,9 @@ JOBS ?= $(shell nproc)
 MODULES_BUILD := build/modules
 BENCH_BUILD := build/bench
 
-.PHONY: all packages modules bench test clean
+.PHONY: all packages modules bench previews test clean
 
-all: modules
+all: previews
 
 packages:
 	@tools/ensure-packages.sh
@@ -22,6 +22,21 @@ modules: packages
 bench: packages
 	cmake -S . -B $(BENCH_BUILD) -DCMAKE_TOOLCHAIN_FILE=cmake/linux-i386.cmake -DCMAKE_BUILD_TYPE=RelWithDebInfo
 	cmake --build $(BENCH_BUILD) -j $(JOBS)
+
+# Pictures of the gauges in typical states, drawn by gaugehost from the built
+# modules; run-i386 runs the i386 program natively or through qemu-i386.
+PREVIEWS := dist/preview
+GAUGEHOST := $(BENCH_BUILD)/run-i386 $(BENCH_BUILD)/host/gaugehost
+CRUISE := 103=1 106=1 108=1 115=1 124=1 116=250 107=275 120=-1500 109=24000
+
+previews: modules bench
+	mkdir -p $(PREVIEWS)
+	$(GAUGEHOST) dist/torvik.gau --png $(PREVIEWS)/torvik-master-off.png \
+		--set 103=0 124=0 116=250 107=275 120=-1500 109=24000
+	$(GAUGEHOST) dist/torvik.gau --png $(PREVIEWS)/torvik-cruise.png --set $(CRUISE)
+	$(GAUGEHOST) dist/torvik.gau --png $(PREVIEWS)/torvik-mach.png \
+		--set $(CRUISE) 115=0 117=1 118=0.78 109=35000 120=0 --click 18,102
+	$(GAUGEHOST) dist/selvane.gau --png $(PREVIEWS)/selvane.png --set 45=127
 
 test: modules bench
 	cd $(BENCH_BUILD) && ctest --output-on-failure -j $(JOBS)

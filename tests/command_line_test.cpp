@@ -1,0 +1,121 @@
+// The gaugehost command line: what it accepts and how it refuses the rest.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "host/command_line.h"
+
+namespace bench {
+namespace {
+
+std::optional<GaugeHostOptions> Parse(std::vector<std::string> args, std::string& error)
+{
+    return ParseCommandLine(args, error);
+}
+
+TEST(CommandLine, ReadsEveryOption)
+{
+    std::string error;
+    const auto options = Parse({"--set", "103=1", "0x7C=0.5", "torvik.gau", "--gauge", "TAVO_TORVIK", "--update",
+                                "3", "--click", "18,102", "-5,0", "--set", "120=-1500", "--png", "out.png",
+                                "--boxes", "--log", "--click", "1,2"},
+                               error);
+    ASSERT_TRUE(options.has_value()) << error;
+    EXPECT_FALSE(options->Help);
+    EXPECT_EQ(options->ModulePath, "torvik.gau");
+    EXPECT_EQ(options->GaugeName, "TAVO_TORVIK");
+    EXPECT_EQ(options->Settings, (std::vector<VariableSetting>{{103, 1.0}, {124, 0.5}, {120, -1500.0}}));
+    EXPECT_EQ(options->Updates, 3u);
+    EXPECT_EQ(options->Clicks, (std::vector<ClickPoint>{{18, 102}, {-5, 0}, {1, 2}}));
+    EXPECT_EQ(options->PngPath, "out.png");
+    EXPECT_TRUE(options->MouseBoxes);
+    EXPECT_TRUE(options->Log);
+}
+
+TEST(CommandLine, DefaultsToOneUpdateOfTheFirstGaugeAndNoPicture)
+{
+    std::string error;
+    const auto options = Parse({"selvane.gau"}, error);
+    ASSERT_TRUE(options.has_value()) << error;
+    EXPECT_EQ(options->GaugeName, "");
+    EXPECT_EQ(options->Updates, 1u);
+    EXPECT_TRUE(options->Settings.empty() && options->Clicks.empty() && options->PngPath.empty());
+    EXPECT_FALSE(options->MouseBoxes || options->Log);
+}
+
+TEST(CommandLine, KeepsValuesASimulatorCanHold)
+{
+    std::string error;
+    const auto options = Parse({"a.gau", "--set", "1=nan", "2=1e308", "4294967295=-0", "010=1", "0xFF=2"}, error);
+    ASSERT_TRUE(options.has_value()) << error;
+    EXPECT_TRUE(std::isnan(options->Settings[0].Value));
+    EXPECT_EQ(options->Settings[1].Value, 1e308);
+    EXPECT_EQ(options->Settings[2].Id, 4294967295u);
+    EXPECT_TRUE(std::signbit(options->Settings[2].Value));
+    EXPECT_EQ(options->Settings[3].Id, 10u) << "a leading zero is not octal";
+    EXPECT_EQ(options->Settings[4].Id, 255u);
+}
+
+TEST(CommandLine, HelpWinsOverEverythingElse)
+{
+    std::string error;
+    for (const std::vector<std::string>& args : {std::vector<std::string>{"--help"}, {"a.gau", "-h"}}) {
+        const auto options = Parse(args, error);
+        ASSERT_TRUE(options.has_value()) << error;
+        EXPECT_TRUE(options->Help);
+    }
+    EXPECT_NE(HelpText().find(UsageLine()), std::string::npos);
+}
+
+TEST(CommandLine, RefusesBadArgumentsWithTheReason)
+{
+    const struct {
+        std::vector<std::string> Args;
+        const char* Message;
+    } cases[] = {
+        {{}, "no module file given"},
+        {{"--log"}, "no module file given"},
+        {{"a.gau", "b.gau"}, "one module file only"},
+        {{"a.gau", "--frob"}, "unknown option --frob"},
+        {{"a.gau", "--gauge"}, "--gauge needs NAME"},
+        {{"a.gau", "--gauge", "--log"}, "--gauge needs NAME"},
+        {{"a.gau", "--gauge", ""}, "--gauge needs a non-empty NAME"},
+        {{"a.gau", "--gauge", "x", "--gauge", "y"}, "--gauge given twice"},
+        {{"a.gau", "--set"}, "--set needs ID=VALUE"},
+        {{"a.gau", "--set", "103"}, "--set needs ID=VALUE"},
+        {{"a.gau", "--set", "103=abc"}, "--set needs ID=VALUE, not \"103=abc\""},
+        {{"a.gau", "--set", "=1"}, "not \"=1\""},
+        {{"a.gau", "--set", "103="}, "not \"103=\""},
+        {{"a.gau", "--set", "-1=1"}, "not \"-1=1\""},
+        {{"a.gau", "--set", "4294967296=1"}, "not \"4294967296=1\""},
+        {{"a.gau", "--set", "1 =1"}, "not \"1 =1\""},
+        {{"a.gau", "--set", "0x=1"}, "not \"0x=1\""},
+        {{"a.gau", "--set", "0x-5=1"}, "not \"0x-5=1\""},
+        {{"a.gau", "--update"}, "--update needs N"},
+        {{"a.gau", "--update", "x"}, "--update needs a whole number from 0 to 1000000, not \"x\""},
+        {{"a.gau", "--update", "-1"}, "not \"-1\""},
+        {{"a.gau", "--update", "2.5"}, "not \"2.5\""},
+        {{"a.gau", "--update", "1000001"}, "not \"1000001\""},
+        {{"a.gau", "--update", "1", "--update", "2"}, "--update given twice"},
+        {{"a.gau", "--click", "5"}, "--click needs X,Y"},
+        {{"a.gau", "--click", "5,"}, "--click needs X,Y, not \"5,\""},
+        {{"a.gau", "--click", "5,6,7"}, "not \"5,6,7\""},
+        {{"a.gau", "--click", "99999999999,1"}, "not \"99999999999,1\""},
+        {{"a.gau", "--png"}, "--png needs OUT.png"},
+        {{"a.gau", "--png", ""}, "--png needs a file name"},
+        {{"a.gau", "--png", "a.png", "--png", "b.png"}, "--png given twice"},
+    };
+    for (const auto& c : cases) {
+        std::string joined;
+        for (const std::string& arg : c.Args) joined += " [" + arg + "]";
+        SCOPED_TRACE(joined);
+        std::string error;
+        EXPECT_FALSE(Parse(c.Args, error).has_value());
+        EXPECT_NE(error.find(c.Message), std::string::npos) << error;
+    }
+}
+
+} // namespace
+} // namespace bench

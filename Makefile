@@ -43,3 +43,8 @@ test: modules bench
 
 clean:
 	rm -rf build dist
+
+# The loader fuzz test with many more damaged copies than `make test` runs.
+.PHONY: fuzz-long
+fuzz-long: modules bench
+	cd $(BENCH_BUILD) && GAUGE_FUZZ_ITERATIONS=200000 ctest -R LoaderFuzz --output-on-failure --timeout 7200

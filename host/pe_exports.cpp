@@ -3,6 +3,10 @@
 
 namespace bench::pe {
 
+namespace {
+constexpr uint32_t MaxExports = 0x10000;
+} // namespace
+
 bool ReadExports(ByteView image, DataDirectory exports, std::vector<ExportEntry>& entries, std::string& error)
 {
     if (exports.Size == 0) {
@@ -16,6 +20,12 @@ bool ReadExports(ByteView image, DataDirectory exports, std::vector<ExportEntry>
     const uint32_t functionsRva = image.U32(exports.Rva + export_directory::AddressOfFunctions);
     const uint32_t namesRva = image.U32(exports.Rva + export_directory::AddressOfNames);
     const uint32_t ordinalsRva = image.U32(exports.Rva + export_directory::AddressOfNameOrdinals);
+    // Names reach functions through 16-bit indices, so more cannot be meant;
+    // the cap also keeps a damaged count from costing minutes.
+    if (functionCount > MaxExports || nameCount > MaxExports) {
+        return Fail(error, "export directory declares " + std::to_string(functionCount) + " functions and " +
+                               std::to_string(nameCount) + " names, more than 16-bit indices reach");
+    }
     if (!image.Has(functionsRva, uint64_t{functionCount} * 4)) {
         return Fail(error, "export address table at RVA " + Hex(functionsRva) + " runs outside the image");
     }

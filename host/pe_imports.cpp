@@ -9,6 +9,8 @@ namespace bench::pe {
 
 namespace {
 
+constexpr std::size_t MaxImports = 0x10000;
+
 bool SameDll(std::string_view a, std::string_view b)
 {
     return std::ranges::equal(a, b, [](char x, char y) {
@@ -33,8 +35,12 @@ bool BindImports(std::span<uint8_t> image, DataDirectory imports, std::span<cons
     }
     const ByteView view(image);
     // Like Windows, the walk ends at the empty descriptor, not at the
-    // directory's size; the image's bounds are what keep it finite.
-    for (uint64_t descriptor = imports.Rva;; descriptor += import_descriptor::Size) {
+    // directory's size; the image's bounds keep it finite and the cap keeps
+    // damaged tables from costing minutes.
+    for (uint64_t descriptor = imports.Rva, count = 0;; descriptor += import_descriptor::Size, ++count) {
+        if (count == MaxImports) {
+            return Fail(error, "the module imports from more than " + std::to_string(MaxImports) + " DLLs");
+        }
         if (!view.Has(descriptor, import_descriptor::Size)) {
             return Fail(error, "import descriptor at RVA " + Hex(descriptor) +
                                    " runs outside the image before the terminating entry");
@@ -76,6 +82,9 @@ bool BindImports(std::span<uint8_t> image, DataDirectory imports, std::span<cons
             if (!name || name->empty()) {
                 return Fail(error, "import name at RVA " + Hex(thunk) + " from " + Printable(*dll) +
                                        " is not a terminated string inside the image");
+            }
+            if (bound.size() == MaxImports) {
+                return Fail(error, "the module imports more than " + std::to_string(MaxImports) + " functions");
             }
             bound.push_back({*dll, *name});
             const StandIn* standIn = FindStandIn(standIns, *dll, *name);

@@ -9,10 +9,7 @@ namespace bench {
 namespace {
 
 // "-5,3" is a click left of the gauge, not an option.
-bool IsOption(const std::string& arg)
-{
-    return arg.size() > 1 && arg[0] == '-' && !(arg[1] >= '0' && arg[1] <= '9');
-}
+bool IsOption(const std::string& arg) { return arg.size() > 1 && arg[0] == '-' && !(arg[1] >= '0' && arg[1] <= '9'); }
 
 // Whole-string conversions: "12x" or "" is an error, not 12 or 0.
 std::optional<long long> WholeInteger(const std::string& text, int base)
@@ -81,8 +78,8 @@ public:
                 if (!Once(sawUpdate, arg) || !Value(arg, "N", count)) return std::nullopt;
                 const std::optional<long long> n = WholeInteger(count, 10);
                 if (!n || *n < 0 || *n > MaxUpdates) {
-                    return Fail("--update needs a whole number from 0 to " + std::to_string(MaxUpdates) +
-                                ", not \"" + count + "\"");
+                    return Fail("--update needs a whole number from 0 to " + std::to_string(MaxUpdates) + ", not \"" +
+                                count + "\"");
                 }
                 options.Updates = static_cast<uint32_t>(*n);
             } else if (arg == "--click") {
@@ -141,8 +138,7 @@ private:
     bool List(const std::string& option, const char* form, char separator, ParseOne parse, std::vector<T>& values)
     {
         std::size_t taken = 0;
-        while (next_ < args_.size() && !IsOption(args_[next_]) &&
-               args_[next_].find(separator) != std::string::npos) {
+        while (next_ < args_.size() && !IsOption(args_[next_]) && args_[next_].find(separator) != std::string::npos) {
             const std::string& text = args_[next_++];
             const std::optional<T> value = parse(text);
             if (!value) {

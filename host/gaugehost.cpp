@@ -71,9 +71,11 @@ private:
     {
         if (options_.Log) {
             std::cout << "# " << name << '\n';
-            for (const ServiceCall& call : host_.Calls()) std::cout << Describe(call) << '\n';
+            for (const ServiceCall& call : host_.Calls())
+                std::cout << Describe(call) << '\n';
         }
-        for (const KeyEvent& event : host_.KeyEvents()) std::cout << event << '\n';
+        for (const KeyEvent& event : host_.KeyEvents())
+            std::cout << event << '\n';
         host_.ClearRecords();
         if (!ok) return Fail(options_.ModulePath + ": " + name + ": " + host_.Failure());
         return true;

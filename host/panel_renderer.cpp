@@ -10,13 +10,9 @@
 namespace bench {
 namespace {
 
-std::string_view FaceName(const StringElement& text)
-{
-    return {text.FontFace, strnlen(text.FontFace, FontFaceBytes)};
-}
+std::string_view FaceName(const StringElement& text) { return {text.FontFace, strnlen(text.FontFace, FontFaceBytes)}; }
 
-bool DrawBitmap(const PanelHost& host, const ElementHeader& element, int32_t id, Picture& picture,
-                std::string& error)
+bool DrawBitmap(const PanelHost& host, const ElementHeader& element, int32_t id, Picture& picture, std::string& error)
 {
     const std::optional<Dib> dib = ModuleBitmap(host.Image(), id, error);
     if (!dib) return false;

@@ -50,7 +50,8 @@ void Picture::DrawDib(const Dib& dib, int x, int y)
 {
     const int height = dib.Height < 0 ? -dib.Height : dib.Height;
     for (int row = 0; row < height; ++row) {
-        for (int column = 0; column < dib.Width; ++column) Set(x + column, y + row, dib.Rgb(column, row));
+        for (int column = 0; column < dib.Width; ++column)
+            Set(x + column, y + row, dib.Rgb(column, row));
     }
 }
 

@@ -63,12 +63,13 @@ LineMetrics TrueTypeFont::Measure(std::string_view text, int cellHeight) const
     LineMetrics line;
     line.Ascent = static_cast<int>(std::lround(static_cast<float>(ascent) * scale));
     line.Descent = cellHeight - line.Ascent;
-    for (char byte : text) line.Width += Advance(CodepointOfAnsi(static_cast<uint8_t>(byte)), scale);
+    for (char byte : text)
+        line.Width += Advance(CodepointOfAnsi(static_cast<uint8_t>(byte)), scale);
     return line;
 }
 
-void TrueTypeFont::DrawLine(Picture& picture, std::string_view text, int cellHeight, int x, int baseline,
-                            uint32_t rgb, const PixelRect& clip) const
+void TrueTypeFont::DrawLine(Picture& picture, std::string_view text, int cellHeight, int x, int baseline, uint32_t rgb,
+                            const PixelRect& clip) const
 {
     const float scale = Scale(cellHeight);
     int pen = x;

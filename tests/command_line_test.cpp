@@ -18,10 +18,10 @@ std::optional<GaugeHostOptions> Parse(std::vector<std::string> args, std::string
 TEST(CommandLine, ReadsEveryOption)
 {
     std::string error;
-    const auto options = Parse({"--set", "103=1", "0x7C=0.5", "torvik.gau", "--gauge", "TAVO_TORVIK", "--update",
-                                "3", "--click", "18,102", "-5,0", "--set", "120=-1500", "--png", "out.png",
-                                "--boxes", "--log", "--click", "1,2"},
-                               error);
+    const auto options =
+        Parse({"--set", "103=1", "0x7C=0.5", "torvik.gau", "--gauge", "TAVO_TORVIK", "--update", "3", "--click",
+               "18,102", "-5,0", "--set", "120=-1500", "--png", "out.png", "--boxes", "--log", "--click", "1,2"},
+              error);
     ASSERT_TRUE(options.has_value()) << error;
     EXPECT_FALSE(options->Help);
     EXPECT_EQ(options->ModulePath, "torvik.gau");
@@ -109,7 +109,8 @@ TEST(CommandLine, RefusesBadArgumentsWithTheReason)
     };
     for (const auto& c : cases) {
         std::string joined;
-        for (const std::string& arg : c.Args) joined += " [" + arg + "]";
+        for (const std::string& arg : c.Args)
+            joined += " [" + arg + "]";
         SCOPED_TRACE(joined);
         std::string error;
         EXPECT_FALSE(Parse(c.Args, error).has_value());

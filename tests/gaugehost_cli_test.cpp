@@ -33,8 +33,8 @@ std::string TempPath(const std::string& name)
 ProgramRun RunGaugehost(const std::string& args)
 {
     const std::string out = TempPath("stdout"), err = TempPath("stderr");
-    const std::string command = std::string("'") + GAUGEHOST_RUNNER + "' '" + GAUGEHOST_PROGRAM + "' " + args +
-                                " >'" + out + "' 2>'" + err + "'";
+    const std::string command = std::string("'") + GAUGEHOST_RUNNER + "' '" + GAUGEHOST_PROGRAM + "' " + args + " >'" +
+                                out + "' 2>'" + err + "'";
     const int raw = std::system(command.c_str());
     ProgramRun run;
     run.Status = raw != -1 && WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
@@ -105,9 +105,10 @@ TEST(GaugehostProgram, LogShowsEachStepsServiceCalls)
 {
     const ProgramRun run = RunGaugehost(Dist("selvane.gau") + " --log --update 2 --click 30,10 --click 60,60");
     EXPECT_EQ(run.Status, 0) << run.Err;
-    for (const char* line : {"# install\nInstallElementList(", "# initialize\nInitializeElementList(",
-                             "# update 2\nUpdateElementList(", "# click 30,10 on mouse record 4\nkey event 0x1007F value 0\n",
-                             "# update after click 30,10\n", "# click 60,60\n"}) {
+    for (const char* line :
+         {"# install\nInstallElementList(", "# initialize\nInitializeElementList(", "# update 2\nUpdateElementList(",
+          "# click 30,10 on mouse record 4\nkey event 0x1007F value 0\n", "# update after click 30,10\n",
+          "# click 60,60\n"}) {
         EXPECT_NE(run.Out.find(line), std::string::npos) << line << "\nin:\n" << run.Out;
     }
     EXPECT_NE(run.Err.find("the click at 60,60 is in no mouse box"), std::string::npos) << run.Err;

@@ -148,7 +148,8 @@ TEST(IconBitmapId, PicksTheStateImageThreeIdsApart)
         double Value;
         int32_t Id;
     } cases[] = {{0, 5888}, {1, 5891}, {0.99, 5888}, {1.5, 5891}, {7, 5891}, {-1, 5888}, {NAN, 5888}, {1e300, 5891}};
-    for (const auto& c : cases) EXPECT_EQ(IconBitmapId(icon, c.Value), c.Id) << c.Value;
+    for (const auto& c : cases)
+        EXPECT_EQ(IconBitmapId(icon, c.Value), c.Id) << c.Value;
     icon.StateCount = 4;
     EXPECT_EQ(IconBitmapId(icon, 3), 5897);
 }

@@ -22,7 +22,8 @@ inline int CountLit(const Picture& picture, const PixelRect& area)
 {
     int count = 0;
     for (int y = area.Y; y < area.Y + area.Height; ++y) {
-        for (int x = area.X; x < area.X + area.Width; ++x) count += IsLitText(picture.At(x, y)) ? 1 : 0;
+        for (int x = area.X; x < area.X + area.Width; ++x)
+            count += IsLitText(picture.At(x, y)) ? 1 : 0;
     }
     return count;
 }

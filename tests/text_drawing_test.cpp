@@ -17,11 +17,15 @@ TEST(FontFileFor, MapsWindowsFacesToTheirMetricTwins)
         uint32_t Weight;
         const char* File;
     } cases[] = {
-        {"Arial", 400, "LiberationSans-Regular.ttf"},      {"Arial", 700, "LiberationSans-Bold.ttf"},
-        {"ARIAL", 0, "LiberationSans-Regular.ttf"},        {"Courier New", 400, "LiberationMono-Regular.ttf"},
-        {"courier new", 900, "LiberationMono-Bold.ttf"},   {"Times New Roman", 600, "LiberationSerif-Bold.ttf"},
+        {"Arial", 400, "LiberationSans-Regular.ttf"},
+        {"Arial", 700, "LiberationSans-Bold.ttf"},
+        {"ARIAL", 0, "LiberationSans-Regular.ttf"},
+        {"Courier New", 400, "LiberationMono-Regular.ttf"},
+        {"courier new", 900, "LiberationMono-Bold.ttf"},
+        {"Times New Roman", 600, "LiberationSerif-Bold.ttf"},
         {"Arial Narrow", 500, "LiberationSansNarrow-Regular.ttf"},
-        {"Wingdings", 400, "LiberationSans-Regular.ttf"},  {"", 400, "LiberationSans-Regular.ttf"},
+        {"Wingdings", 400, "LiberationSans-Regular.ttf"},
+        {"", 400, "LiberationSans-Regular.ttf"},
         {"Courier", 400, "LiberationSans-Regular.ttf"},
     };
     for (const auto& c : cases) {

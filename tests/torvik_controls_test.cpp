@@ -232,10 +232,13 @@ TEST_F(Torvik, AutopilotSwitchSendsItsEventAndRelightsAtOnce)
     host->SetVar(103, 1.0);
     host->ClearRecords();
     ASSERT_TRUE(ClickRecord(21)) << host->Failure();
-    ASSERT_GE(host->Calls().size(), 2u);
-    EXPECT_EQ(host->Calls()[0], (ServiceCall{Slot::TriggerKeyEvent, {0x1002C, 0}}));
-    EXPECT_EQ(host->Calls()[1], (ServiceCall{Slot::LookupVar, {VarWord(103)}}));
-    EXPECT_EQ(host->Calls().size(), 2u + 12u);
+    std::vector<ServiceCall> calls = {{Slot::TriggerKeyEvent, {0x1002C, 0}}, {Slot::LookupVar, {VarWord(103)}}};
+    for (StringElement* d : Displays()) {
+        calls.push_back({Slot::TouchElement, {Word(d)}});
+        calls.push_back({Slot::BeginElementChange, {Word(d)}});
+        calls.push_back({Slot::EndElementChange, {Word(d)}});
+    }
+    EXPECT_EQ(host->Calls(), calls);
     for (StringElement* display : Displays()) EXPECT_EQ(display->TextColour, 0x0000FFFFu);
     host->ClearRecords();
     ASSERT_HOST(*host, Update());
@@ -244,10 +247,25 @@ TEST_F(Torvik, AutopilotSwitchSendsItsEventAndRelightsAtOnce)
     // The host has not seen it yet: nothing changes until the update that does.
     host->ClearRecords();
     ASSERT_TRUE(ClickRecord(21)) << host->Failure();
-    EXPECT_EQ(host->Calls().size(), 2u);
+    EXPECT_EQ(host->Calls(), (std::vector<ServiceCall>{{Slot::TriggerKeyEvent, {0x1002C, 0}},
+                                                       {Slot::LookupVar, {VarWord(103)}}}));
     host->SetVar(103, 0.0);
     ASSERT_HOST(*host, Update());
     for (StringElement* display : Displays()) EXPECT_EQ(display->TextColour, 0u);
+}
+
+TEST_F(Torvik, OnlyKtsSeesAnAutothrottleThatWentOffSinceTheLastRefresh)
+{
+    Start();
+    host->SetVar(115, 1.0);
+    host->SetVar(117, 1.0);
+    Var(123).Value = 1.0; // as last refreshed
+    host->SetVar(123, 0.0); // the host's value now
+    ASSERT_TRUE(ClickRecord(7)) << host->Failure();
+    EXPECT_EQ(host->KeyEvents(), (std::vector<KeyEvent>{{0x10231, 0}}));
+    host->ClearRecords();
+    ASSERT_TRUE(ClickRecord(2)) << host->Failure();
+    EXPECT_EQ(host->KeyEvents(), (std::vector<KeyEvent>{{0x1022E, 0}, {0x10144, 1}}));
 }
 
 TEST_F(Torvik, GsVsAndFdHaveNoBoxOfTheirOwn)

@@ -16,7 +16,7 @@ namespace {
 
 // One conversion of a format: flags, width, precision, size, type.
 struct Conversion {
-    std::string Spec; // the text from '%' to the type, for the C library
+    std::string Text; // the text from '%' to the type, for the C library
     char Size = 0;    // 'h' or 'l' or 0
     char Type = 0;
 };
@@ -35,8 +35,20 @@ bool ReadConversion(const char* format, std::size_t& at, Conversion& out)
     out.Type = format[at];
     if (out.Type == '\0') return false;
     ++at;
-    out.Spec.assign(format + start, at - start);
+    out.Text.assign(format + start, at - start);
     return true;
+}
+
+// One conversion, as wide as it comes out.
+template <typename T>
+void Append(std::string& text, const std::string& conversion, T value)
+{
+    const int length = std::snprintf(nullptr, 0, conversion.c_str(), value);
+    if (length <= 0) return;
+    const std::size_t at = text.size();
+    text.resize(at + static_cast<std::size_t>(length) + 1);
+    std::snprintf(text.data() + at, static_cast<std::size_t>(length) + 1, conversion.c_str(), value);
+    text.resize(at + static_cast<std::size_t>(length));
 }
 
 // Formats with the C library after checking every conversion against what the
@@ -58,42 +70,19 @@ std::string Format(const char* function, const char* allowed, const char* format
         if (!ReadConversion(format, at, conversion) || std::strchr(allowed, conversion.Type) == nullptr) {
             ReportModuleFault(std::string(function) + ": unsupported format \"" + format + "\"");
         }
-        if (conversion.Spec.find('*') != std::string::npos) {
-            ReportModuleFault(std::string(function) + ": '*' width in \"" + format + "\"");
-        }
-        char piece[512];
-        int length = 0;
         switch (conversion.Type) {
-        case 'd':
-        case 'i':
-        case 'u':
-        case 'x':
-        case 'X':
-        case 'c': {
-            const int32_t value = va_arg(arguments, int32_t);
-            std::string spec = conversion.Spec;
-            if (conversion.Size != 0) spec.erase(spec.size() - 2, 1);
-            length = std::snprintf(piece, sizeof piece, spec.c_str(), value);
-            break;
-        }
-        case 's': {
-            const char* value = va_arg(arguments, const char*);
-            length = std::snprintf(piece, sizeof piece, conversion.Spec.c_str(), value);
-            break;
-        }
-        default: { // f, e, g: a 64-bit float
-            const double value = va_arg(arguments, double);
-            const int needed = std::snprintf(nullptr, 0, conversion.Spec.c_str(), value);
-            std::string wide(static_cast<std::size_t>(needed) + 1, '\0');
-            std::snprintf(wide.data(), wide.size(), conversion.Spec.c_str(), value);
-            text.append(wide.data(), static_cast<std::size_t>(needed));
-            continue;
+        case 's': Append(text, conversion.Text, va_arg(arguments, const char*)); break;
+        case 'f':
+        case 'e':
+        case 'g': Append(text, conversion.Text, va_arg(arguments, double)); break;
+        default: {
+            // The C library's own size letters mean other widths: every
+            // integer the modules pass is 32 bits.
+            std::string plain = conversion.Text;
+            if (conversion.Size != 0) plain.erase(plain.size() - 2, 1);
+            Append(text, plain, va_arg(arguments, int32_t));
         }
         }
-        if (length < 0 || static_cast<std::size_t>(length) >= sizeof piece) {
-            ReportModuleFault(std::string(function) + ": conversion too wide in \"" + format + "\"");
-        }
-        text.append(piece, static_cast<std::size_t>(length));
     }
     return text;
 }

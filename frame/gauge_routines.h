@@ -1,8 +1,8 @@
 // The seven gauge routines, written once for every gauge. A module describes
-// its gauge in a GaugeFrame and names GaugeRoutines<itsFrame>'s functions in
-// its GaugeHeader; the host then calls them in this order: install,
-// initialize, then update, generate and draw any number of times, kill last,
-// and query whenever it likes.
+// its gauge in a constexpr GaugeFrame and builds its header with
+// GaugeHeaderOf<itsFrame>; the host then calls the routines in this order:
+// install, initialize, then update, generate and draw any number of times,
+// kill last, and query whenever it likes.
 #pragma once
 
 #include "module_exports.h"

@@ -139,7 +139,8 @@ StaticImageElement& PanelHost::Root() const { return *reinterpret_cast<StaticIma
 std::vector<ElementHeader*> PanelHost::Children() const
 {
     std::vector<ElementHeader*> children;
-    for (ElementHeader* const* child = Root().Header.Children; child && *child; ++child) children.push_back(*child);
+    for (ElementHeader* const* child = Root().Header.Children; child && *child; ++child)
+        children.push_back(*child);
     return children;
 }
 
@@ -179,13 +180,17 @@ bool PanelHost::CallEntry(uint32_t reason)
 bool PanelHost::CallInit()
 {
     ModuleRoutine routine = records_.Linkage->InitRoutine;
-    return Guarded("InitRoutine", [&] { if (routine) routine(); });
+    return Guarded("InitRoutine", [&] {
+        if (routine) routine();
+    });
 }
 
 bool PanelHost::CallDeinit()
 {
     ModuleRoutine routine = records_.Linkage->DeinitRoutine;
-    return Guarded("DeinitRoutine", [&] { if (routine) routine(); });
+    return Guarded("DeinitRoutine", [&] {
+        if (routine) routine();
+    });
 }
 
 bool PanelHost::Query(uint32_t* result)
@@ -196,15 +201,30 @@ bool PanelHost::Query(uint32_t* result)
     return ok;
 }
 
-bool PanelHost::Install(uint32_t hostValue) { return Guarded("OnInstall", [&] { gauge_->OnInstall(hostValue); }); }
-bool PanelHost::Initialize() { return Guarded("OnInitialize", [&] { gauge_->OnInitialize(); }); }
-bool PanelHost::Update() { return Guarded("OnUpdate", [&] { gauge_->OnUpdate(); }); }
+bool PanelHost::Install(uint32_t hostValue)
+{
+    return Guarded("OnInstall", [&] { gauge_->OnInstall(hostValue); });
+}
+bool PanelHost::Initialize()
+{
+    return Guarded("OnInitialize", [&] { gauge_->OnInitialize(); });
+}
+bool PanelHost::Update()
+{
+    return Guarded("OnUpdate", [&] { gauge_->OnUpdate(); });
+}
 bool PanelHost::Generate(uint32_t hostValue)
 {
     return Guarded("OnGenerate", [&] { gauge_->OnGenerate(hostValue); });
 }
-bool PanelHost::Draw() { return Guarded("OnDraw", [&] { gauge_->OnDraw(); }); }
-bool PanelHost::Kill() { return Guarded("OnKill", [&] { gauge_->OnKill(); }); }
+bool PanelHost::Draw()
+{
+    return Guarded("OnDraw", [&] { gauge_->OnDraw(); });
+}
+bool PanelHost::Kill()
+{
+    return Guarded("OnKill", [&] { gauge_->OnKill(); });
+}
 
 void PanelHost::Refresh(ModuleVar& var)
 {
@@ -216,7 +236,8 @@ bool PanelHost::RefreshElements()
     for (ElementHeader* element : ElementTree(*gauge_)) {
         if (element->ElementKind == StringKind) {
             auto& text = *reinterpret_cast<StringElement*>(element);
-            for (ModuleVar& var : text.BoundVars) Refresh(var);
+            for (ModuleVar& var : text.BoundVars)
+                Refresh(var);
             if (!CallText(text, text.BoundVars[0].Value)) return false;
         } else if (element->ElementKind == IconKind) {
             auto& icon = *reinterpret_cast<IconElement*>(element);
@@ -299,8 +320,8 @@ std::string PanelHost::Text(const StringElement& element) const
     const auto found = buffers_.find(&element);
     if (found == buffers_.end()) return "";
     const uint8_t* text = found->second.Bytes.data() + GuardBytes;
-    return std::string(reinterpret_cast<const char*>(text), strnlen(reinterpret_cast<const char*>(text),
-                                                                     found->second.CharCount + 1));
+    return std::string(reinterpret_cast<const char*>(text),
+                       strnlen(reinterpret_cast<const char*>(text), found->second.CharCount + 1));
 }
 
 double PanelHost::IconValue(const IconElement& element) const
@@ -324,7 +345,8 @@ void PanelHost::InstallBuffers()
 
 void PanelHost::ReleaseBuffers()
 {
-    for (auto& [element, buffer] : buffers_) const_cast<StringElement*>(element)->TextBuffer = nullptr;
+    for (auto& [element, buffer] : buffers_)
+        const_cast<StringElement*>(element)->TextBuffer = nullptr;
     buffers_.clear();
 }
 

@@ -49,8 +49,7 @@ bool CheckList(const PeImage& image, T* const* list, const std::string& what, st
     return false;
 }
 
-bool CheckRoutine(const PeImage& image, const void* routine, bool optional, const std::string& what,
-                  std::string& error)
+bool CheckRoutine(const PeImage& image, const void* routine, bool optional, const std::string& what, std::string& error)
 {
     if (routine == nullptr && optional) return true;
     if (routine == nullptr || !InCode(image, routine)) {
@@ -115,8 +114,8 @@ bool CheckElement(const PeImage& image, GaugeHeader* gauge, ElementHeader* eleme
     }
     if (element->ElementKind == StringKind) {
         const auto* text = reinterpret_cast<StringElement*>(element);
-        if (!CheckRoutine(image, reinterpret_cast<const void*>(text->TextCallback), false,
-                          what + ": its TextCallback", error)) {
+        if (!CheckRoutine(image, reinterpret_cast<const void*>(text->TextCallback), false, what + ": its TextCallback",
+                          error)) {
             return false;
         }
         if (text->TextBuffer != nullptr) {
@@ -162,13 +161,11 @@ bool CheckGauge(const PeImage& image, GaugeHeader* gauge, std::string& error)
     }
     if (!CheckString(image, gauge->GaugeName, "the gauge name", error)) return false;
     const std::string what = std::string("gauge \"") + gauge->GaugeName + "\"";
-    const void* routines[] = {reinterpret_cast<const void*>(gauge->OnQuery),
-                              reinterpret_cast<const void*>(gauge->OnInstall),
-                              reinterpret_cast<const void*>(gauge->OnInitialize),
-                              reinterpret_cast<const void*>(gauge->OnUpdate),
-                              reinterpret_cast<const void*>(gauge->OnGenerate),
-                              reinterpret_cast<const void*>(gauge->OnDraw),
-                              reinterpret_cast<const void*>(gauge->OnKill)};
+    const void* routines[] = {
+        reinterpret_cast<const void*>(gauge->OnQuery),      reinterpret_cast<const void*>(gauge->OnInstall),
+        reinterpret_cast<const void*>(gauge->OnInitialize), reinterpret_cast<const void*>(gauge->OnUpdate),
+        reinterpret_cast<const void*>(gauge->OnGenerate),   reinterpret_cast<const void*>(gauge->OnDraw),
+        reinterpret_cast<const void*>(gauge->OnKill)};
     const char* names[] = {"OnQuery", "OnInstall", "OnInitialize", "OnUpdate", "OnGenerate", "OnDraw", "OnKill"};
     for (int i = 0; i < 7; ++i) {
         if (!CheckRoutine(image, routines[i], false, what + ": " + names[i], error)) return false;
@@ -198,7 +195,8 @@ void CollectTree(ElementHeader* element, std::vector<ElementHeader*>& out)
 {
     out.push_back(element);
     if (element->Children == nullptr) return;
-    for (ElementHeader* const* child = element->Children; *child != nullptr; ++child) CollectTree(*child, out);
+    for (ElementHeader* const* child = element->Children; *child != nullptr; ++child)
+        CollectTree(*child, out);
 }
 
 } // namespace
@@ -224,8 +222,8 @@ bool CheckModuleRecords(const PeImage& image, ModuleRecords& records, std::strin
         error = "ImportTable does not start with id 0x0F and a null service pointer";
         return false;
     }
-    if (!CheckRoutine(image, reinterpret_cast<const void*>(records.Linkage->InitRoutine), true,
-                      "Linkage InitRoutine", error) ||
+    if (!CheckRoutine(image, reinterpret_cast<const void*>(records.Linkage->InitRoutine), true, "Linkage InitRoutine",
+                      error) ||
         !CheckRoutine(image, reinterpret_cast<const void*>(records.Linkage->DeinitRoutine), true,
                       "Linkage DeinitRoutine", error)) {
         return false;

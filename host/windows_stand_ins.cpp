@@ -25,11 +25,14 @@ struct Conversion {
 bool ReadConversion(const char* format, std::size_t& at, Conversion& out)
 {
     const std::size_t start = at++;
-    while (std::strchr("-+ #0", format[at]) != nullptr && format[at] != '\0') ++at;
-    while (format[at] >= '0' && format[at] <= '9') ++at;
+    while (std::strchr("-+ #0", format[at]) != nullptr && format[at] != '\0')
+        ++at;
+    while (format[at] >= '0' && format[at] <= '9')
+        ++at;
     if (format[at] == '.') {
         ++at;
-        while (format[at] >= '0' && format[at] <= '9') ++at;
+        while (format[at] >= '0' && format[at] <= '9')
+            ++at;
     }
     if (format[at] == 'h' || format[at] == 'l') out.Size = format[at++];
     out.Type = format[at];

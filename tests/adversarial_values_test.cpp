@@ -22,18 +22,48 @@ constexpr int SweepValues = 100000;
 std::vector<double> AdversarialValues(int count)
 {
     const double inf = std::numeric_limits<double>::infinity();
-    std::vector<double> values = {
-        0.0, -0.0, 0.5, -0.5, 0.999999, -0.999999, 1.0, -1.0, inf, -inf, PayloadNan(),
-        -PayloadNan(), std::bit_cast<double>(uint64_t{0x7FF0'0000'0000'0001}), // signalling NaN
-        std::numeric_limits<double>::denorm_min(), -std::numeric_limits<double>::denorm_min(),
-        std::numeric_limits<double>::min(), std::numeric_limits<double>::max(), -std::numeric_limits<double>::max(),
-        2147483647.0, 2147483647.5, 2147483648.0, -2147483648.0, -2147483648.5, -2147483649.0, 4294967296.0,
-        1e300, -1e300, 999.995, 999.994999, 9.995, 99999.9, -9999.9, 100000.0, 999999.0, 1000000.0};
+    std::vector<double> values = {0.0,
+                                  -0.0,
+                                  0.5,
+                                  -0.5,
+                                  0.999999,
+                                  -0.999999,
+                                  1.0,
+                                  -1.0,
+                                  inf,
+                                  -inf,
+                                  PayloadNan(),
+                                  -PayloadNan(),
+                                  std::bit_cast<double>(uint64_t{0x7FF0'0000'0000'0001}), // signalling NaN
+                                  std::numeric_limits<double>::denorm_min(),
+                                  -std::numeric_limits<double>::denorm_min(),
+                                  std::numeric_limits<double>::min(),
+                                  std::numeric_limits<double>::max(),
+                                  -std::numeric_limits<double>::max(),
+                                  2147483647.0,
+                                  2147483647.5,
+                                  2147483648.0,
+                                  -2147483648.0,
+                                  -2147483648.5,
+                                  -2147483649.0,
+                                  4294967296.0,
+                                  1e300,
+                                  -1e300,
+                                  999.995,
+                                  999.994999,
+                                  9.995,
+                                  99999.9,
+                                  -9999.9,
+                                  100000.0,
+                                  999999.0,
+                                  1000000.0};
     std::mt19937_64 random(20261214);
     while (static_cast<int>(values.size()) < count) {
         switch (random() % 4) {
         case 0: values.push_back(std::bit_cast<double>(random())); break; // NaN payloads, denormals, anything
-        case 1: values.push_back(std::ldexp(static_cast<double>(random() % 2000001) - 1e6, int(random() % 80) - 40)); break;
+        case 1:
+            values.push_back(std::ldexp(static_cast<double>(random() % 2000001) - 1e6, int(random() % 80) - 40));
+            break;
         case 2: values.push_back(static_cast<double>(static_cast<int64_t>(random())) / 4096.0); break;
         default: values.push_back(static_cast<double>(static_cast<int32_t>(random())) + (random() % 100) / 100.0);
         }
@@ -59,8 +89,7 @@ int32_t Truncated(double value)
 }
 
 // A text shows `value`, or the display's dashes; never anything else.
-::testing::AssertionResult ShowsValueOrDashes(const std::string& text, uint32_t charCount, double value,
-                                              bool decimal)
+::testing::AssertionResult ShowsValueOrDashes(const std::string& text, uint32_t charCount, double value, bool decimal)
 {
     if (text.size() > charCount) return ::testing::AssertionFailure() << "\"" << text << "\" is too long";
     if (text == std::string(charCount, '-')) return ::testing::AssertionSuccess();
@@ -82,8 +111,10 @@ TEST_F(TorvikSweep, TextCallbacksUnderAdversarialValues)
         StringElement& Display;
         uint32_t Var;
         bool Decimal;
-    } displays[] = {{SpeedDisplay(), 116, false}, {HeadingDisplay(), 107, false},
-                    {VerticalSpeedDisplay(), 120, false}, {AltitudeDisplay(), 109, false}};
+    } displays[] = {{SpeedDisplay(), 116, false},
+                    {HeadingDisplay(), 107, false},
+                    {VerticalSpeedDisplay(), 120, false},
+                    {AltitudeDisplay(), 109, false}};
     for (double value : AdversarialValues(SweepValues)) {
         for (const auto& d : displays) {
             host->SetVar(d.Var, value);
@@ -124,7 +155,8 @@ TEST_F(TorvikSweep, ClickHandlersUnderAdversarialValues)
 {
     Start();
     for (double value : AdversarialValues(SweepValues)) {
-        for (uint32_t id : TorvikVariableIds) host->SetVar(id, value);
+        for (uint32_t id : TorvikVariableIds)
+            host->SetVar(id, value);
         for (int record = 2; record <= 21; ++record) {
             ASSERT_TRUE(ClickRecord(record)) << "record " << record << ": " << host->Failure();
         }

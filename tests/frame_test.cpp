@@ -48,7 +48,8 @@ TEST_P(Frame, ExportedRecordsAndHeaderReadInPlace)
     EXPECT_EQ(gauge.ElementList[1], nullptr);
     EXPECT_EQ(gauge.HostWord28, 0u);
     EXPECT_EQ(gauge.HeaderParam, 100u);
-    for (uint32_t word : gauge.HostBlock30) EXPECT_EQ(word, 0u);
+    for (uint32_t word : gauge.HostBlock30)
+        EXPECT_EQ(word, 0u);
 }
 
 TEST_P(Frame, RoutinesHandTheElementListAndMouseTableOverInOrder)
@@ -72,11 +73,13 @@ TEST_P(Frame, RoutinesHandTheElementListAndMouseTableOverInOrder)
         std::vector<ServiceCall> Calls;
     };
     const Step steps[] = {
-        {"generate", [](PanelHost& h) { return h.Generate(0xDEAD0042); },
+        {"generate",
+         [](PanelHost& h) { return h.Generate(0xDEAD0042); },
          {{Slot::GenerateElementList, {root, 0xDEAD0042}}}},
         {"draw", [](PanelHost& h) { return h.Draw(); }, {{Slot::DrawElementList, {root}}}},
         {"query", [](PanelHost& h) { return h.Query(); }, {{Slot::QueryElementList, {root}}}},
-        {"kill", [](PanelHost& h) { return h.Kill(); },
+        {"kill",
+         [](PanelHost& h) { return h.Kill(); },
          {{Slot::UnregisterMouseList, {table, gauge}}, {Slot::KillElementList, {root}}}},
     };
     for (const Step& step : steps) {
@@ -99,7 +102,8 @@ TEST_P(Frame, EntryInitAndDeinitRunWithoutServices)
 {
     // Any service call would now fault through a null table.
     host->Records().Import->Services = nullptr;
-    for (uint32_t reason : {0u, 1u, 2u, 3u}) EXPECT_HOST(*host, CallEntry(reason));
+    for (uint32_t reason : {0u, 1u, 2u, 3u})
+        EXPECT_HOST(*host, CallEntry(reason));
     EXPECT_HOST(*host, CallInit());
     EXPECT_HOST(*host, CallDeinit());
     EXPECT_TRUE(host->Calls().empty());

@@ -92,8 +92,8 @@ TEST_F(Torvik, HostNamesAServiceSlotItDoesNotOffer)
 {
     Start();
     // Point the module's LookupVar at an unoffered slot's entry.
-    host->ServiceTable().LookupVar = reinterpret_cast<decltype(HostServiceTable::LookupVar)>(
-        host->ServiceTable().HostSlot39);
+    host->ServiceTable().LookupVar =
+        reinterpret_cast<decltype(HostServiceTable::LookupVar)>(host->ServiceTable().HostSlot39);
     EXPECT_FALSE(host->CallText(HeadingDisplay(), 0.0));
     EXPECT_NE(host->Failure().find("host service slot 39"), std::string::npos) << host->Failure();
 }

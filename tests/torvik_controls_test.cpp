@@ -27,8 +27,8 @@ TEST_F(Torvik, ExactTestButtonsToggleTheirMode)
         int Record;
         uint32_t Var, Engage, Disengage;
     } buttons[] = {
-        {3, 105, 0x10113, 0x1011B}, {4, 106, 0x1010F, 0x10117}, {5, 112, 0x1010E, 0x10116},
-        {6, 113, 0x10112, 0x1011A}, {8, 108, 0x10110, 0x10118}, {12, 104, 0x10111, 0x10119},
+        {3, 105, 0x10113, 0x1011B},  {4, 106, 0x1010F, 0x10117}, {5, 112, 0x1010E, 0x10116},
+        {6, 113, 0x10112, 0x1011A},  {8, 108, 0x10110, 0x10118}, {12, 104, 0x10111, 0x10119},
         {11, 114, 0x10215, 0x10216},
     };
     for (const auto& button : buttons) {
@@ -210,10 +210,11 @@ TEST_F(Torvik, SpeedButtonsWriteTheEdgeCasesOfTheirFormats)
         double Value;
         const char* Text;
     } cases[] = {
-        {2, 116, 85.9, " 85"},  {2, 116, -0.5, "  0"}, {2, 116, 999999.0, "999999"}, {2, 116, 1e6, "------"},
-        {2, 116, -99999.0, "-99999"}, {2, 116, -100000.0, "------"}, {2, 116, Nan, "  0"},
-        {7, 118, 0.8, "0.80"},  {7, 118, 1.0, "1.00"}, {7, 118, 999.994, "999.99"}, {7, 118, 1000.0, "------"},
-        {7, 118, -0.004, "-0.00"}, {7, 118, Nan, "------"}, {7, 118, 1e300, "------"},
+        {2, 116, 85.9, " 85"},       {2, 116, -0.5, "  0"},        {2, 116, 999999.0, "999999"},
+        {2, 116, 1e6, "------"},     {2, 116, -99999.0, "-99999"}, {2, 116, -100000.0, "------"},
+        {2, 116, Nan, "  0"},        {7, 118, 0.8, "0.80"},        {7, 118, 1.0, "1.00"},
+        {7, 118, 999.994, "999.99"}, {7, 118, 1000.0, "------"},   {7, 118, -0.004, "-0.00"},
+        {7, 118, Nan, "------"},     {7, 118, 1e300, "------"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.Record) + ": " + std::to_string(c.Value));
@@ -239,7 +240,8 @@ TEST_F(Torvik, AutopilotSwitchSendsItsEventAndRelightsAtOnce)
         calls.push_back({Slot::EndElementChange, {Word(d)}});
     }
     EXPECT_EQ(host->Calls(), calls);
-    for (StringElement* display : Displays()) EXPECT_EQ(display->TextColour, 0x0000FFFFu);
+    for (StringElement* display : Displays())
+        EXPECT_EQ(display->TextColour, 0x0000FFFFu);
     host->ClearRecords();
     ASSERT_HOST(*host, Update());
     EXPECT_EQ(host->Calls().size(), 11u) << "the next update finds nothing to recolour";
@@ -247,11 +249,12 @@ TEST_F(Torvik, AutopilotSwitchSendsItsEventAndRelightsAtOnce)
     // The host has not seen it yet: nothing changes until the update that does.
     host->ClearRecords();
     ASSERT_TRUE(ClickRecord(21)) << host->Failure();
-    EXPECT_EQ(host->Calls(), (std::vector<ServiceCall>{{Slot::TriggerKeyEvent, {0x1002C, 0}},
-                                                       {Slot::LookupVar, {VarWord(103)}}}));
+    EXPECT_EQ(host->Calls(),
+              (std::vector<ServiceCall>{{Slot::TriggerKeyEvent, {0x1002C, 0}}, {Slot::LookupVar, {VarWord(103)}}}));
     host->SetVar(103, 0.0);
     ASSERT_HOST(*host, Update());
-    for (StringElement* display : Displays()) EXPECT_EQ(display->TextColour, 0u);
+    for (StringElement* display : Displays())
+        EXPECT_EQ(display->TextColour, 0u);
 }
 
 TEST_F(Torvik, OnlyKtsSeesAnAutothrottleThatWentOffSinceTheLastRefresh)
@@ -259,7 +262,7 @@ TEST_F(Torvik, OnlyKtsSeesAnAutothrottleThatWentOffSinceTheLastRefresh)
     Start();
     host->SetVar(115, 1.0);
     host->SetVar(117, 1.0);
-    Var(123).Value = 1.0; // as last refreshed
+    Var(123).Value = 1.0;   // as last refreshed
     host->SetVar(123, 0.0); // the host's value now
     ASSERT_TRUE(ClickRecord(7)) << host->Failure();
     EXPECT_EQ(host->KeyEvents(), (std::vector<KeyEvent>{{0x10231, 0}}));

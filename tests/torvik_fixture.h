@@ -11,7 +11,7 @@ namespace bench {
 
 // The stand-alone variable records, in their order in the module's data.
 inline constexpr std::array<uint32_t, 16> TorvikVariableIds = {103, 108, 105, 106, 107, 112, 113, 116,
-                                                                115, 117, 118, 120, 109, 104, 114, 123};
+                                                               115, 117, 118, 120, 109, 104, 114, 123};
 
 class Torvik : public ::testing::Test {
 protected:

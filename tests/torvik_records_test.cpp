@@ -19,15 +19,15 @@ struct Box {
 // Every word that only the host gives meaning to is zero.
 void ExpectHostWordsZero(const ElementHeader& e)
 {
-    EXPECT_EQ(e.HostWord10 | e.HostWord14 | e.HostWord18 | e.HostWord1C | e.HostWord24 | e.HostWord34 |
-                  e.HostWord38,
+    EXPECT_EQ(e.HostWord10 | e.HostWord14 | e.HostWord18 | e.HostWord1C | e.HostWord24 | e.HostWord34 | e.HostWord38,
               0u);
 }
 
 void ExpectHostWordsZero(const ModuleVar& v)
 {
     EXPECT_EQ(v.HostWord04 | v.HostWord08, 0u);
-    for (uint8_t byte : v.HostBlock14) EXPECT_EQ(byte, 0);
+    for (uint8_t byte : v.HostBlock14)
+        EXPECT_EQ(byte, 0);
 }
 
 TEST_F(Torvik, ImportsOnlyTheFormatter)
@@ -95,7 +95,8 @@ TEST_F(Torvik, ElementTreeReadInPlace)
         if (e.ElementKind == StaticImageKind) {
             const auto& lamp = *As<StaticImageElement>(children[i]);
             EXPECT_EQ(lamp.LoadedImage, nullptr);
-            for (uint32_t word : lamp.HostBlock40) EXPECT_EQ(word, 0u);
+            for (uint32_t word : lamp.HostBlock40)
+                EXPECT_EQ(word, 0u);
         }
     }
 }
@@ -115,7 +116,8 @@ TEST_F(Torvik, SwitchIconsReadInPlace)
         EXPECT_EQ(icon.ValueFactor, 1.0);
         EXPECT_EQ(icon.StateCount, 2u);
         EXPECT_EQ(icon.HostWord5C | icon.HostWord60 | icon.HostWord6C, 0u);
-        for (uint32_t word : icon.HostBlock74) EXPECT_EQ(word, 0u);
+        for (uint32_t word : icon.HostBlock74)
+            EXPECT_EQ(word, 0u);
         callbacks.insert(icon.ValueCallback);
     }
     EXPECT_EQ(callbacks.size(), 2u);
@@ -155,9 +157,12 @@ TEST_F(Torvik, DisplaysReadInPlace)
         EXPECT_EQ(d.TextLayout, 0x25u);
         EXPECT_EQ(d.CharCount, row.CharCount);
         EXPECT_EQ(d.HostWordBC | d.HostWordC8 | d.HostWordCC, 0u);
-        for (uint32_t word : d.HostBlock90) EXPECT_EQ(word, 0u);
-        for (uint32_t word : d.HostBlockDC) EXPECT_EQ(word, 0u);
-        for (uint32_t word : d.HostBlock128) EXPECT_EQ(word, 0u);
+        for (uint32_t word : d.HostBlock90)
+            EXPECT_EQ(word, 0u);
+        for (uint32_t word : d.HostBlockDC)
+            EXPECT_EQ(word, 0u);
+        for (uint32_t word : d.HostBlock128)
+            EXPECT_EQ(word, 0u);
         callbacks.insert(d.TextCallback);
     }
     EXPECT_EQ(callbacks.size(), 4u);
@@ -186,16 +191,26 @@ TEST_F(Torvik, MouseTableReadInPlace)
     };
     const Row rows[] = {
         {1, {0, 0, 0, 0}, -1, 0},
-        {2, {1, 7, 35, 35}, 5, 0x20000000},     {2, {173, 7, 35, 35}, 5, 0x20000000},
-        {2, {292, 62, 35, 35}, 5, 0x20000000},  {2, {173, 45, 35, 35}, 5, 0x20000000},
-        {2, {170, 81, 35, 35}, 5, 0x20000000},  {2, {1, 47, 35, 35}, 5, 0x20000000},
-        {2, {456, 7, 35, 35}, 5, 0x20000000},   {2, {120, 70, 35, 35}, 5, 0x20000000},
-        {2, {1, 85, 35, 35}, 5, 0x20000000},    {2, {415, 85, 35, 35}, 5, 0x20000000},
-        {2, {415, 47, 35, 35}, 5, 0x20000000},  {2, {40, 60, 25, 45}, 2, 0x20200000},
-        {2, {65, 60, 25, 45}, 1, 0x20200000},   {2, {220, 60, 25, 45}, 2, 0x20200000},
-        {2, {245, 60, 25, 45}, 1, 0x20200000},  {2, {381, 58, 15, 30}, 2, 0x20200000},
-        {2, {381, 88, 15, 30}, 1, 0x20200000},  {2, {561, 56, 50, 50}, 2, 0x20200000},
-        {2, {611, 56, 50, 50}, 1, 0x20200000},  {2, {470, 70, 35, 35}, 5, 0x20000000},
+        {2, {1, 7, 35, 35}, 5, 0x20000000},
+        {2, {173, 7, 35, 35}, 5, 0x20000000},
+        {2, {292, 62, 35, 35}, 5, 0x20000000},
+        {2, {173, 45, 35, 35}, 5, 0x20000000},
+        {2, {170, 81, 35, 35}, 5, 0x20000000},
+        {2, {1, 47, 35, 35}, 5, 0x20000000},
+        {2, {456, 7, 35, 35}, 5, 0x20000000},
+        {2, {120, 70, 35, 35}, 5, 0x20000000},
+        {2, {1, 85, 35, 35}, 5, 0x20000000},
+        {2, {415, 85, 35, 35}, 5, 0x20000000},
+        {2, {415, 47, 35, 35}, 5, 0x20000000},
+        {2, {40, 60, 25, 45}, 2, 0x20200000},
+        {2, {65, 60, 25, 45}, 1, 0x20200000},
+        {2, {220, 60, 25, 45}, 2, 0x20200000},
+        {2, {245, 60, 25, 45}, 1, 0x20200000},
+        {2, {381, 58, 15, 30}, 2, 0x20200000},
+        {2, {381, 88, 15, 30}, 1, 0x20200000},
+        {2, {561, 56, 50, 50}, 2, 0x20200000},
+        {2, {611, 56, 50, 50}, 1, 0x20200000},
+        {2, {470, 70, 35, 35}, 5, 0x20000000},
         {3, {0, 0, 0, 0}, -1, 0},
         {0, {0, 0, 0, 0}, -1, 0},
     };
@@ -263,7 +278,7 @@ TEST_F(Torvik, ElementsDoNotOverlapAndLampsCoverTheirButtons)
     const struct {
         StaticImageElement& Lamp;
         int Record;
-    } lamps[] = {{KtsLamp(), 2}, {NavLamp(), 3}, {HdgLamp(), 4}, {AprLamp(), 5},     {BcLamp(), 6},
+    } lamps[] = {{KtsLamp(), 2},  {NavLamp(), 3}, {HdgLamp(), 4},      {AprLamp(), 5},  {BcLamp(), 6},
                  {MachLamp(), 7}, {AltLamp(), 8}, {IasMachLamp(), 10}, {YawLamp(), 11}, {LvlLamp(), 12}};
     for (const auto& row : lamps) {
         const MouseRect& r = Rect(row.Record);
@@ -278,12 +293,13 @@ TEST_F(Torvik, BitmapsAsTheLoaderReadsThem)
         uint32_t Id;
         int W, H, Bits;
     } bitmaps[] = {
-        {4096, 661, 140, 8}, {4624, 36, 35, 8}, {4640, 37, 35, 8}, {4656, 36, 36, 8}, {4672, 36, 36, 8},
-        {4688, 36, 36, 8},   {4704, 36, 36, 8}, {4720, 36, 36, 8}, {4736, 36, 36, 8}, {4752, 36, 36, 8},
+        {4096, 661, 140, 8}, {4624, 36, 35, 8},  {4640, 37, 35, 8},  {4656, 36, 36, 8},  {4672, 36, 36, 8},
+        {4688, 36, 36, 8},   {4704, 36, 36, 8},  {4720, 36, 36, 8},  {4736, 36, 36, 8},  {4752, 36, 36, 8},
         {4864, 36, 37, 8},   {5888, 38, 38, 24}, {5891, 38, 38, 24}, {5894, 38, 38, 24}, {5897, 38, 38, 24},
     };
     std::vector<uint32_t> ids;
-    for (const auto& b : bitmaps) ids.push_back(b.Id);
+    for (const auto& b : bitmaps)
+        ids.push_back(b.Id);
     EXPECT_EQ(host->Image().ResourceIds(ResourceTypeBitmap), ids);
 
     for (const auto& b : bitmaps) {

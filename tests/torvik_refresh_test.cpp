@@ -51,9 +51,8 @@ TEST_F(Torvik, UpdateRecoloursOnlyWhenTheMasterChanges)
         uint32_t Colour;
     } updates[] = {
         {1.0, false, 0x0000FFFF}, // lit at load: nothing to do
-        {0.0, true, 0},           {-0.0, false, 0}, {Nan, false, 0},
-        {0.3, true, 0x0000FFFF},  {0.3, false, 0x0000FFFF}, {-2.0, false, 0x0000FFFF},
-        {0.0, true, 0},
+        {0.0, true, 0},           {-0.0, false, 0},          {Nan, false, 0}, {0.3, true, 0x0000FFFF},
+        {0.3, false, 0x0000FFFF}, {-2.0, false, 0x0000FFFF}, {0.0, true, 0},
     };
     for (const auto& u : updates) {
         SCOPED_TRACE(u.Master);
@@ -67,7 +66,8 @@ TEST_F(Torvik, UpdateRecoloursOnlyWhenTheMasterChanges)
         }
         calls.insert(calls.end(), lookups.begin() + 1, lookups.end());
         EXPECT_EQ(host->Calls(), calls);
-        for (StringElement* d : Displays()) EXPECT_EQ(d->TextColour, u.Colour);
+        for (StringElement* d : Displays())
+            EXPECT_EQ(d->TextColour, u.Colour);
         EXPECT_TRUE(host->KeyEvents().empty());
     }
 }
@@ -75,9 +75,11 @@ TEST_F(Torvik, UpdateRecoloursOnlyWhenTheMasterChanges)
 TEST_F(Torvik, FirstUpdateWithTheMasterOffDarkensTheDisplays)
 {
     Start();
-    for (StringElement* d : Displays()) EXPECT_EQ(d->TextColour, 0x0000FFFFu);
+    for (StringElement* d : Displays())
+        EXPECT_EQ(d->TextColour, 0x0000FFFFu);
     ASSERT_HOST(*host, Update());
-    for (StringElement* d : Displays()) EXPECT_EQ(d->TextColour, 0u);
+    for (StringElement* d : Displays())
+        EXPECT_EQ(d->TextColour, 0u);
 }
 
 TEST_F(Torvik, LampsFollowTheirModesByTheExactTest)
@@ -86,11 +88,13 @@ TEST_F(Torvik, LampsFollowTheirModesByTheExactTest)
     const struct {
         uint32_t Var;
         StaticImageElement& Lamp;
-    } lamps[] = {{105, NavLamp()}, {115, KtsLamp()}, {106, HdgLamp()}, {112, AprLamp()}, {113, BcLamp()},
+    } lamps[] = {{105, NavLamp()},  {115, KtsLamp()}, {106, HdgLamp()}, {112, AprLamp()}, {113, BcLamp()},
                  {117, MachLamp()}, {108, AltLamp()}, {104, LvlLamp()}, {114, YawLamp()}};
     // Before the first update every lamp is hidden, even for an engaged mode.
-    for (const auto& l : lamps) host->SetVar(l.Var, 1.0);
-    for (const auto& l : lamps) EXPECT_EQ(l.Lamp.Header.RenderFlags, 0x40000006u);
+    for (const auto& l : lamps)
+        host->SetVar(l.Var, 1.0);
+    for (const auto& l : lamps)
+        EXPECT_EQ(l.Lamp.Header.RenderFlags, 0x40000006u);
 
     const struct {
         double Value;
@@ -98,13 +102,16 @@ TEST_F(Torvik, LampsFollowTheirModesByTheExactTest)
     } cases[] = {{1.0, true}, {0.0, false}, {0.5, true}, {-0.0, false}, {Nan, false}, {-1e-300, true}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Value);
-        for (const auto& l : lamps) host->SetVar(l.Var, c.Value);
+        for (const auto& l : lamps)
+            host->SetVar(l.Var, c.Value);
         ASSERT_HOST(*host, Update());
-        for (const auto& l : lamps) EXPECT_EQ(l.Lamp.Header.RenderFlags, c.Shown ? 0x00000006u : 0x40000006u);
+        for (const auto& l : lamps)
+            EXPECT_EQ(l.Lamp.Header.RenderFlags, c.Shown ? 0x00000006u : 0x40000006u);
         EXPECT_EQ(IasMachLamp().Header.RenderFlags, 0x40000006u) << "follows the IAS/MACH button only";
     }
     // Each lamp follows its own variable.
-    for (const auto& l : lamps) host->SetVar(l.Var, 0.0);
+    for (const auto& l : lamps)
+        host->SetVar(l.Var, 0.0);
     for (const auto& lit : lamps) {
         host->SetVar(lit.Var, 1.0);
         ASSERT_HOST(*host, Update());
@@ -227,7 +234,8 @@ TEST_F(Torvik, StateSurvivesKillAndANewInstall)
 
     EXPECT_EQ(IasMachLamp().Header.RenderFlags & ImageHiddenFlag, 0u);
     EXPECT_EQ(HdgLamp().Header.RenderFlags & ImageHiddenFlag, 0u);
-    for (StringElement* d : Displays()) EXPECT_EQ(d->TextColour, 0u);
+    for (StringElement* d : Displays())
+        EXPECT_EQ(d->TextColour, 0u);
     host->SetVar(118, 0.82);
     ASSERT_HOST(*host, CallText(SpeedDisplay(), 0.0));
     EXPECT_EQ(host->Text(SpeedDisplay()), "0.82");

@@ -8,10 +8,7 @@ namespace {
 // _snprintf returns -1 when the text is longer than `count`, and leaves the
 // buffer unterminated when it is exactly `count` long; both count as "does
 // not fit" for the writer.
-int Checked(int length)
-{
-    return length < FormattedTextCapacity - 1 ? length : -1;
-}
+int Checked(int length) { return length < FormattedTextCapacity - 1 ? length : -1; }
 } // namespace
 
 void WriteInteger(const StringElement& display, const char* format, int32_t value)

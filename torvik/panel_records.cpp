@@ -42,8 +42,8 @@ constexpr IconElement Switch(int32_t bitmapId, int32_t x, uint32_t varId, IconVa
             .StateCount = 2};
 }
 
-constexpr StringElement Display(int32_t x, uint32_t width, uint32_t firstVar, uint32_t secondVar,
-                                TextRoutine callback, uint32_t charCount)
+constexpr StringElement Display(int32_t x, uint32_t width, uint32_t firstVar, uint32_t secondVar, TextRoutine callback,
+                                uint32_t charCount)
 {
     return {.Header = {.ElementKind = StringKind,
                        .BitmapId = NoBitmap,

@@ -10,10 +10,19 @@ namespace {
 StringElement* const RecolourOrder[] = {&SpeedDisplay, &AltitudeDisplay, &HeadingDisplay, &VerticalSpeedDisplay};
 
 // Altitude, level and yaw are served by LookupVar alone.
-ModuleVar* const InitializedVars[] = {&AltModeVar,   &NavModeVar,         &HdgModeVar,      &AprModeVar,
-                                      &KtsModeVar,   &MachModeVar,        &BcModeVar,       &IasValueVar,
-                                      &MachValueVar, &HeadingValueVar,    &VerticalSpeedValueVar,
-                                      &AutopilotMasterVar, &AutothrottleVar};
+ModuleVar* const InitializedVars[] = {&AltModeVar,
+                                      &NavModeVar,
+                                      &HdgModeVar,
+                                      &AprModeVar,
+                                      &KtsModeVar,
+                                      &MachModeVar,
+                                      &BcModeVar,
+                                      &IasValueVar,
+                                      &MachValueVar,
+                                      &HeadingValueVar,
+                                      &VerticalSpeedValueVar,
+                                      &AutopilotMasterVar,
+                                      &AutothrottleVar};
 
 void Recolour(uint32_t colour)
 {
@@ -46,7 +55,8 @@ double WriteIntegerOf(ModuleVar& var, const StringElement& display, const char* 
 
 void InitializeAdditions()
 {
-    for (ModuleVar* var : InitializedVars) Host().InitializeVar(var);
+    for (ModuleVar* var : InitializedVars)
+        Host().InitializeVar(var);
     Host().LookupVar(&AutothrottleVar);
     ArmAutothrottleIfOff();
 }

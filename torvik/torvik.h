@@ -8,15 +8,14 @@
 
 // Elements.
 extern StaticImageElement PanelBackground;
-extern StaticImageElement AltLamp, IasMachLamp, LvlLamp, YawLamp, NavLamp, HdgLamp, AprLamp, BcLamp, MachLamp,
-    KtsLamp;
+extern StaticImageElement AltLamp, IasMachLamp, LvlLamp, YawLamp, NavLamp, HdgLamp, AprLamp, BcLamp, MachLamp, KtsLamp;
 extern IconElement AutothrottleSwitch, AutopilotSwitch;
 extern StringElement SpeedDisplay, AltitudeDisplay, HeadingDisplay, VerticalSpeedDisplay;
 
 // Stand-alone module variables, refreshed only through LookupVar.
 extern ModuleVar AutopilotMasterVar, AltModeVar, NavModeVar, HdgModeVar, HeadingValueVar, AprModeVar, BcModeVar,
-    IasValueVar, KtsModeVar, MachModeVar, MachValueVar, VerticalSpeedValueVar, AltitudeValueVar, LvlModeVar,
-    YawModeVar, AutothrottleVar;
+    IasValueVar, KtsModeVar, MachModeVar, MachValueVar, VerticalSpeedValueVar, AltitudeValueVar, LvlModeVar, YawModeVar,
+    AutothrottleVar;
 
 extern MouseRect PanelMouseTable[];
 

@@ -7,7 +7,8 @@ namespace {
 
 constexpr double kPi = std::numbers::pi;
 
-void roundedRect(cairo_t* cr, double x, double y, double w, double h, double r) {
+void roundedRect(cairo_t* cr, double x, double y, double w, double h, double r)
+{
     cairo_new_sub_path(cr);
     cairo_arc(cr, x + w - r, y + r, r, -kPi / 2, 0);
     cairo_arc(cr, x + w - r, y + h - r, r, 0, kPi / 2);
@@ -16,12 +17,14 @@ void roundedRect(cairo_t* cr, double x, double y, double w, double h, double r) 
     cairo_close_path(cr);
 }
 
-void addStop(cairo_pattern_t* p, double offset, Rgb c, double alpha = 1.0) {
+void addStop(cairo_pattern_t* p, double offset, Rgb c, double alpha = 1.0)
+{
     cairo_pattern_add_color_stop_rgba(p, offset, c.r / 255.0, c.g / 255.0, c.b / 255.0, alpha);
 }
 
 // Fills the current path with a top-to-bottom blend and keeps the path.
-void fillVertical(cairo_t* cr, double y0, double y1, Rgb top, Rgb bottom) {
+void fillVertical(cairo_t* cr, double y0, double y1, Rgb top, Rgb bottom)
+{
     cairo_pattern_t* p = cairo_pattern_create_linear(0, y0, 0, y1);
     addStop(p, 0, top);
     addStop(p, 1, bottom);
@@ -30,14 +33,16 @@ void fillVertical(cairo_t* cr, double y0, double y1, Rgb top, Rgb bottom) {
     cairo_pattern_destroy(p);
 }
 
-void circle(cairo_t* cr, double cx, double cy, double r) {
+void circle(cairo_t* cr, double cx, double cy, double r)
+{
     cairo_new_path(cr);
     cairo_arc(cr, cx, cy, r, 0, 2 * kPi);
     cairo_close_path(cr);
 }
 
 // A soft shadow as a few stacked translucent discs; a blur would need more machinery than it is worth.
-void discShadow(cairo_t* cr, double cx, double cy, double r, double dx, double dy) {
+void discShadow(cairo_t* cr, double cx, double cy, double r, double dx, double dy)
+{
     for (int i = 0; i < 3; ++i) {
         circle(cr, cx + dx, cy + dy, r + 1.5 - i * 0.75);
         cairo_set_source_rgba(cr, 0, 0, 0, 0.18);
@@ -45,30 +50,35 @@ void discShadow(cairo_t* cr, double cx, double cy, double r, double dx, double d
     }
 }
 
-double capHeight(cairo_t* cr) {
+double capHeight(cairo_t* cr)
+{
     cairo_text_extents_t e;
     cairo_text_extents(cr, "H", &e);
     return -e.y_bearing;
 }
 
-void showAt(cairo_t* cr, double x, double baseline, const TextRun& run, Rgb colour) {
+void showAt(cairo_t* cr, double x, double baseline, const TextRun& run, Rgb colour)
+{
     setColour(cr, colour);
     showTextRun(cr, run, std::round(x), std::round(baseline));
 }
 
-}  // namespace
+} // namespace
 
-void setColour(cairo_t* cr, Rgb c, double alpha) {
+void setColour(cairo_t* cr, Rgb c, double alpha)
+{
     cairo_set_source_rgba(cr, c.r / 255.0, c.g / 255.0, c.b / 255.0, alpha);
 }
 
-void fillPanelFace(cairo_t* cr, int width, int height) {
+void fillPanelFace(cairo_t* cr, int width, int height)
+{
     cairo_rectangle(cr, 0, 0, width, height);
     fillVertical(cr, 0, height, {66, 68, 72}, {50, 52, 56});
     cairo_new_path(cr);
 }
 
-void drawPanelBevel(cairo_t* cr, int width, int height) {
+void drawPanelBevel(cairo_t* cr, int width, int height)
+{
     cairo_set_line_width(cr, 1);
     setColour(cr, {98, 100, 105});
     cairo_move_to(cr, 0.5, height - 1);
@@ -82,8 +92,8 @@ void drawPanelBevel(cairo_t* cr, int width, int height) {
     cairo_stroke(cr);
 }
 
-void drawLegend(cairo_t* cr, cairo_font_face_t* face, double size, double cx, double cy, const char* text,
-                Rgb colour) {
+void drawLegend(cairo_t* cr, cairo_font_face_t* face, double size, double cx, double cy, const char* text, Rgb colour)
+{
     cairo_set_font_face(cr, face);
     cairo_set_font_size(cr, size);
     const TextRun run = layoutText(cr, text);
@@ -92,7 +102,8 @@ void drawLegend(cairo_t* cr, cairo_font_face_t* face, double size, double cx, do
 }
 
 void drawLegendRight(cairo_t* cr, cairo_font_face_t* face, double size, double x, double cy, const char* text,
-                     Rgb colour) {
+                     Rgb colour)
+{
     cairo_set_font_face(cr, face);
     cairo_set_font_size(cr, size);
     const TextRun run = layoutText(cr, text);
@@ -100,7 +111,8 @@ void drawLegendRight(cairo_t* cr, cairo_font_face_t* face, double size, double x
     showAt(cr, x - (e.x_bearing + e.width), cy + capHeight(cr) / 2, run, colour);
 }
 
-void drawDisplayText(cairo_t* cr, cairo_font_face_t* face, Box box, const char* text, Rgb colour) {
+void drawDisplayText(cairo_t* cr, cairo_font_face_t* face, Box box, const char* text, Rgb colour)
+{
     // A font asked for by cell height, as a Windows host asks for its 20-pixel display font.
     cairo_set_font_face(cr, face);
     cairo_set_font_size(cr, 1);
@@ -112,7 +124,8 @@ void drawDisplayText(cairo_t* cr, cairo_font_face_t* face, Box box, const char* 
     showAt(cr, box.x + (box.w - run.extents.x_advance) / 2, box.y + unit.ascent * em, run, colour);
 }
 
-void drawButton(cairo_t* cr, const Fonts& fonts, Box box, std::array<const char*, 2> legend, Lighting lighting) {
+void drawButton(cairo_t* cr, const Fonts& fonts, Box box, std::array<const char*, 2> legend, Lighting lighting)
+{
     const bool lit = lighting == Lighting::Lit;
     const double x = box.x, y = box.y, w = box.w, h = box.h;
 
@@ -172,7 +185,8 @@ void drawButton(cairo_t* cr, const Fonts& fonts, Box box, std::array<const char*
     cairo_restore(cr);
 }
 
-void drawWindow(cairo_t* cr, Box bezel) {
+void drawWindow(cairo_t* cr, Box bezel)
+{
     const double x = bezel.x, y = bezel.y, w = bezel.w, h = bezel.h;
     // Sunk into the face: shadow on the upper and left edges, light catching the lower and right.
     cairo_set_line_width(cr, 1);
@@ -194,7 +208,8 @@ void drawWindow(cairo_t* cr, Box bezel) {
     cairo_new_path(cr);
 }
 
-void drawKnob(cairo_t* cr, double cx, double cy, double r, int knurls) {
+void drawKnob(cairo_t* cr, double cx, double cy, double r, int knurls)
+{
     discShadow(cr, cx, cy, r, 1.5, 2.0);
 
     // Knurled skirt.
@@ -226,7 +241,8 @@ void drawKnob(cairo_t* cr, double cx, double cy, double r, int knurls) {
     cairo_pattern_destroy(p);
     setColour(cr, {22, 22, 25});
     cairo_stroke(cr);
-    p = cairo_pattern_create_radial(cx - capR * 0.35, cy - capR * 0.4, 0, cx - capR * 0.35, cy - capR * 0.4, capR * 0.8);
+    p = cairo_pattern_create_radial(cx - capR * 0.35, cy - capR * 0.4, 0, cx - capR * 0.35, cy - capR * 0.4,
+                                    capR * 0.8);
     cairo_pattern_add_color_stop_rgba(p, 0, 1, 1, 1, 0.28);
     cairo_pattern_add_color_stop_rgba(p, 1, 1, 1, 1, 0);
     circle(cr, cx, cy, capR - 0.5);
@@ -235,7 +251,8 @@ void drawKnob(cairo_t* cr, double cx, double cy, double r, int knurls) {
     cairo_pattern_destroy(p);
 }
 
-void drawPitchWheel(cairo_t* cr, Box slot) {
+void drawPitchWheel(cairo_t* cr, Box slot)
+{
     const double x = slot.x, y = slot.y, w = slot.w, h = slot.h;
     cairo_rectangle(cr, x, y, w, h);
     setColour(cr, {16, 16, 18});
@@ -280,7 +297,8 @@ void drawPitchWheel(cairo_t* cr, Box slot) {
     cairo_pattern_destroy(p);
 }
 
-void drawToggle(cairo_t* cr, double cx, double cy, double s, bool leverUp) {
+void drawToggle(cairo_t* cr, double cx, double cy, double s, bool leverUp)
+{
     cairo_save(cr);
     cairo_translate(cr, cx, cy);
     cairo_scale(cr, s, s);
@@ -351,7 +369,8 @@ void drawToggle(cairo_t* cr, double cx, double cy, double s, bool leverUp) {
     cairo_restore(cr);
 }
 
-void drawArrowHead(cairo_t* cr, double x, double y, double dx, double dy, double size) {
+void drawArrowHead(cairo_t* cr, double x, double y, double dx, double dy, double size)
+{
     // (x, y) is the point; (dx, dy) the unit direction it points in.
     const double bx = x - dx * size, by = y - dy * size;
     cairo_move_to(cr, x, y);

@@ -19,8 +19,7 @@ void fillPanelFace(cairo_t* cr, int width, int height);
 void drawPanelBevel(cairo_t* cr, int width, int height);
 
 // Text centred on (cx, cy) by its capital height, snapped to whole pixels.
-void drawLegend(cairo_t* cr, cairo_font_face_t* face, double size, double cx, double cy, const char* text,
-                Rgb colour);
+void drawLegend(cairo_t* cr, cairo_font_face_t* face, double size, double cx, double cy, const char* text, Rgb colour);
 // Text whose right end of ink sits at x.
 void drawLegendRight(cairo_t* cr, cairo_font_face_t* face, double size, double x, double cy, const char* text,
                      Rgb colour);

@@ -42,21 +42,23 @@ int main(int argc, char** argv)
     Put32(bmp, 0);                               // two reserved words
     Put32(bmp, PixelOffset);                     // where the pixels start
     // BITMAPINFOHEADER
-    Put32(bmp, 40);                 // header size
-    Put32(bmp, Width);              // width
-    Put32(bmp, Height);             // height, positive: rows bottom-up
-    Put16(bmp, 1);                  // planes
-    Put16(bmp, 8);                  // bits per pixel
-    Put32(bmp, 0);                  // BI_RGB, no compression
-    Put32(bmp, RowBytes * Height);  // pixel bytes
-    Put32(bmp, 0);                  // horizontal resolution, unstated
-    Put32(bmp, 0);                  // vertical resolution, unstated
-    Put32(bmp, PaletteEntries);     // colours used
-    Put32(bmp, 0);                  // colours important: all
+    Put32(bmp, 40);                // header size
+    Put32(bmp, Width);             // width
+    Put32(bmp, Height);            // height, positive: rows bottom-up
+    Put16(bmp, 1);                 // planes
+    Put16(bmp, 8);                 // bits per pixel
+    Put32(bmp, 0);                 // BI_RGB, no compression
+    Put32(bmp, RowBytes * Height); // pixel bytes
+    Put32(bmp, 0);                 // horizontal resolution, unstated
+    Put32(bmp, 0);                 // vertical resolution, unstated
+    Put32(bmp, PaletteEntries);    // colours used
+    Put32(bmp, 0);                 // colours important: all
     // Palette, blue-green-red-reserved: entry 1 is the ground, the rest black.
-    for (int i = 0; i < PaletteEntries; ++i) Put32(bmp, i == 1 ? 0x00080808 : 0);
+    for (int i = 0; i < PaletteEntries; ++i)
+        Put32(bmp, i == 1 ? 0x00080808 : 0);
     for (int y = 0; y < Height; ++y) {
-        for (int x = 0; x < RowBytes; ++x) bmp.push_back(x < Width ? 1 : 0);
+        for (int x = 0; x < RowBytes; ++x)
+            bmp.push_back(x < Width ? 1 : 0);
     }
 
     std::FILE* out = std::fopen(argv[1], "wb");

@@ -13,10 +13,10 @@ const cairo_user_data_key_t faceKey{};
 
 void releaseFace(void* face) { FT_Done_Face(static_cast<FT_Face>(face)); }
 
-cairo_font_face_t* openFace(const std::string& path) {
+cairo_font_face_t* openFace(const std::string& path)
+{
     FT_Face face = nullptr;
-    if (FT_New_Face(library, path.c_str(), 0, &face) != 0)
-        throw std::runtime_error("cannot open font file " + path);
+    if (FT_New_Face(library, path.c_str(), 0, &face) != 0) throw std::runtime_error("cannot open font file " + path);
     cairo_font_face_t* cairoFace = cairo_ft_font_face_create_for_ft_face(face, 0);
     // Cairo may keep the face after we drop it, so the FreeType face must live exactly as long.
     if (cairo_font_face_set_user_data(cairoFace, &faceKey, face, releaseFace) != CAIRO_STATUS_SUCCESS) {
@@ -27,9 +27,10 @@ cairo_font_face_t* openFace(const std::string& path) {
     return cairoFace;
 }
 
-}  // namespace
+} // namespace
 
-Fonts openFonts(const std::string& fontDir) {
+Fonts openFonts(const std::string& fontDir)
+{
     if (!library && FT_Init_FreeType(&library) != 0) throw std::runtime_error("cannot start FreeType");
     Fonts fonts;
     fonts.regular = openFace(fontDir + "/LiberationSans-Regular.ttf");
@@ -38,14 +39,16 @@ Fonts openFonts(const std::string& fontDir) {
     return fonts;
 }
 
-void closeFonts(Fonts& fonts) {
+void closeFonts(Fonts& fonts)
+{
     for (cairo_font_face_t** face : {&fonts.regular, &fonts.bold, &fonts.narrowBold}) {
         if (*face) cairo_font_face_destroy(*face);
         *face = nullptr;
     }
 }
 
-void applyFontOptions(cairo_t* cr) {
+void applyFontOptions(cairo_t* cr)
+{
     cairo_font_options_t* options = cairo_font_options_create();
     cairo_font_options_set_antialias(options, CAIRO_ANTIALIAS_GRAY);
     cairo_font_options_set_subpixel_order(options, CAIRO_SUBPIXEL_ORDER_DEFAULT);
@@ -55,7 +58,8 @@ void applyFontOptions(cairo_t* cr) {
     cairo_font_options_destroy(options);
 }
 
-TextRun layoutText(cairo_t* cr, const char* text) {
+TextRun layoutText(cairo_t* cr, const char* text)
+{
     cairo_scaled_font_t* font = cairo_get_scaled_font(cr);
     cairo_glyph_t* glyphs = nullptr;
     int count = 0;
@@ -73,8 +77,8 @@ TextRun layoutText(cairo_t* cr, const char* text) {
         double shift = 0;
         for (std::size_t i = 1; i < run.glyphs.size(); ++i) {
             FT_Vector kern{};
-            FT_Get_Kerning(face, FT_UInt(run.glyphs[i - 1].index), FT_UInt(run.glyphs[i].index),
-                           FT_KERNING_UNSCALED, &kern);
+            FT_Get_Kerning(face, FT_UInt(run.glyphs[i - 1].index), FT_UInt(run.glyphs[i].index), FT_KERNING_UNSCALED,
+                           &kern);
             shift += double(kern.x) * matrix.xx / face->units_per_EM;
             run.glyphs[i].x += shift;
         }
@@ -84,8 +88,10 @@ TextRun layoutText(cairo_t* cr, const char* text) {
     return run;
 }
 
-void showTextRun(cairo_t* cr, const TextRun& run, double x, double baseline) {
+void showTextRun(cairo_t* cr, const TextRun& run, double x, double baseline)
+{
     std::vector<cairo_glyph_t> glyphs = run.glyphs;
-    for (cairo_glyph_t& g : glyphs) g.x += x, g.y += baseline;
+    for (cairo_glyph_t& g : glyphs)
+        g.x += x, g.y += baseline;
     cairo_show_glyphs(cr, glyphs.data(), int(glyphs.size()));
 }

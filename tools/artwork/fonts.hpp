@@ -9,9 +9,9 @@
 #include <vector>
 
 struct Fonts {
-    cairo_font_face_t* regular = nullptr;      // Arial-metric face, as the host draws display text
-    cairo_font_face_t* bold = nullptr;         // panel legends
-    cairo_font_face_t* narrowBold = nullptr;   // button legends, which must fit a 35-pixel cap
+    cairo_font_face_t* regular = nullptr;    // Arial-metric face, as the host draws display text
+    cairo_font_face_t* bold = nullptr;       // panel legends
+    cairo_font_face_t* narrowBold = nullptr; // button legends, which must fit a 35-pixel cap
 };
 
 // Throws when a file is missing or unreadable. fontDir holds the Liberation TTF files.

@@ -19,17 +19,13 @@ struct Box {
     int x = 0, y = 0, w = 0, h = 0;
     int right() const { return x + w; }
     int bottom() const { return y + h; }
-    bool intersects(const Box& o) const {
-        return x < o.right() && o.x < right() && y < o.bottom() && o.y < bottom();
-    }
-    bool contains(const Box& o) const {
-        return x <= o.x && y <= o.y && o.right() <= right() && o.bottom() <= bottom();
-    }
+    bool intersects(const Box& o) const { return x < o.right() && o.x < right() && y < o.bottom() && o.y < bottom(); }
+    bool contains(const Box& o) const { return x <= o.x && y <= o.y && o.right() <= right() && o.bottom() <= bottom(); }
 };
 
 struct Image {
     int width = 0, height = 0;
-    std::vector<Rgb> pixels;  // row-major, top row first
+    std::vector<Rgb> pixels; // row-major, top row first
 
     Image() = default;
     Image(int w, int h) : width(w), height(h), pixels(std::size_t(w) * std::size_t(h)) {}

@@ -15,7 +15,7 @@ inline constexpr int kPanelHeight = 140;
 struct Lamp {
     int bitmapId;
     const char* fileName;
-    Box box;  // bitmap position and size; the button is drawn to exactly this box
+    Box box; // bitmap position and size; the button is drawn to exactly this box
     std::array<const char*, 2> legend;
 };
 
@@ -38,7 +38,7 @@ struct DeadButton {
     const char* legend;
 };
 inline constexpr std::array<DeadButton, 2> kDeadButtons{{
-    {{130, 7, 35, 35}, "GS"},  // inside the right end of the speed text box
+    {{130, 7, 35, 35}, "GS"}, // inside the right end of the speed text box
     {{415, 7, 36, 35}, "VS"},
 }};
 
@@ -57,7 +57,7 @@ inline constexpr std::array<SwitchIcon, 2> kSwitches{{
 // The host draws the display text centred in these boxes.
 struct TextBox {
     Box box;
-    Box window;  // the dark glass drawn behind it, bezel included
+    Box window; // the dark glass drawn behind it, bezel included
 };
 inline constexpr TextBox kSpeed{{50, 11, 115, 20}, {75, 8, 53, 26}};
 inline constexpr TextBox kHeading{{220, 11, 60, 20}, {218, 8, 64, 26}};
@@ -81,6 +81,6 @@ inline constexpr Box kPitchWheel{381, 58, 15, 60};
 
 // The FD switch: a smaller copy of the toggle, above the altitude knob's click box.
 inline constexpr double kFdX = 641, kFdY = 37, kFdScale = 0.72;
-inline constexpr Box kFdBody{628, 24, 27, 28};  // everything of the switch but its legends
+inline constexpr Box kFdBody{628, 24, 27, 28}; // everything of the switch but its legends
 
-}  // namespace layout
+} // namespace layout

@@ -23,13 +23,15 @@ using namespace layout;
 
 const char* const kPanelFile = "4096_panel.bmp";
 
-void requireNoPureBlack(const Image& image, const char* name) {
+void requireNoPureBlack(const Image& image, const char* name)
+{
     // A host that keys black as transparent would let the lever drawn beneath show through.
     for (const Rgb& p : image.pixels)
         if (p == Rgb{0, 0, 0}) throw std::runtime_error(std::string(name) + " holds pure black");
 }
 
-void generate(const Fonts& fonts, const std::string& outDir) {
+void generate(const Fonts& fonts, const std::string& outDir)
+{
     checkLayout();
     const Image rawOff = renderSwitch(false);
     const Image rawOn = renderSwitch(true);
@@ -37,10 +39,12 @@ void generate(const Fonts& fonts, const std::string& outDir) {
     const Image lit = renderPanel(fonts, Lighting::Lit, rawOff);
 
     std::vector<Image> lamps;
-    for (const Lamp& lamp : kLamps) lamps.push_back(crop(lit, lamp.box));
+    for (const Lamp& lamp : kLamps)
+        lamps.push_back(crop(lit, lamp.box));
 
     std::vector<const Image*> sources{&rawBackground, &rawOn};
-    for (const Image& lamp : lamps) sources.push_back(&lamp);
+    for (const Image& lamp : lamps)
+        sources.push_back(&lamp);
     const Palette palette = buildPalette(sources);
 
     // The switches keep to the panel's palette too, so an icon drawn over the
@@ -50,7 +54,8 @@ void generate(const Fonts& fonts, const std::string& outDir) {
     requireNoPureBlack(off, "the switch off image");
     requireNoPureBlack(on, "the switch on image");
     Image background = rawBackground;
-    for (const SwitchIcon& icon : kSwitches) paste(background, off, icon.x, icon.y);
+    for (const SwitchIcon& icon : kSwitches)
+        paste(background, off, icon.x, icon.y);
 
     writeFile(outDir + "/" + kPanelFile, encodeDib8(background, palette));
     for (std::size_t i = 0; i < kLamps.size(); ++i)
@@ -64,14 +69,16 @@ void generate(const Fonts& fonts, const std::string& outDir) {
 
 Image load(const std::string& dir, const char* name) { return decodeDib(readFile(dir + "/" + name)); }
 
-void outline(cairo_t* cr, Box box, double r, double g, double b) {
+void outline(cairo_t* cr, Box box, double r, double g, double b)
+{
     cairo_set_source_rgba(cr, r, g, b, 0.9);
     cairo_set_line_width(cr, 1);
     cairo_rectangle(cr, box.x + 0.5, box.y + 0.5, box.w - 1, box.h - 1);
     cairo_stroke(cr);
 }
 
-void preview(const Fonts& fonts, const std::string& artDir, const std::string& pngDir) {
+void preview(const Fonts& fonts, const std::string& artDir, const std::string& pngDir)
+{
     const Image background = load(artDir, kPanelFile);
     writePng(scaleNearest(background, 2), pngDir + "/panel_x2.png");
     for (int part = 0; part < 3; ++part) {
@@ -107,9 +114,12 @@ void preview(const Fonts& fonts, const std::string& artDir, const std::string& p
     // The unlit panel with the gauge's boxes over it: click boxes cyan, text boxes yellow, lamps red.
     surface = surfaceFromImage(scaleNearest(background, 1));
     cr = cairo_create(surface);
-    for (const Box& box : kMouseBoxes) outline(cr, box, 0, 1, 1);
-    for (const TextBox& text : kTextBoxes) outline(cr, text.box, 1, 1, 0);
-    for (const Lamp& lamp : kLamps) outline(cr, lamp.box, 1, 0, 0.3);
+    for (const Box& box : kMouseBoxes)
+        outline(cr, box, 0, 1, 1);
+    for (const TextBox& text : kTextBoxes)
+        outline(cr, text.box, 1, 1, 0);
+    for (const Lamp& lamp : kLamps)
+        outline(cr, lamp.box, 1, 0, 0.3);
     cairo_destroy(cr);
     const Image boxes = imageFromSurface(surface);
     cairo_surface_destroy(surface);
@@ -117,9 +127,10 @@ void preview(const Fonts& fonts, const std::string& artDir, const std::string& p
     std::printf("wrote previews to %s\n", pngDir.c_str());
 }
 
-}  // namespace
+} // namespace
 
-int main(int argc, char** argv) {
+int main(int argc, char** argv)
+{
     std::vector<std::string> args(argv + 1, argv + argc);
     std::string fontDir = "/usr/share/fonts/truetype/liberation";
     if (args.size() >= 2 && args[0] == "--fonts") {

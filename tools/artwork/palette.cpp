@@ -16,11 +16,12 @@ int channel(const Rgb& c, int axis) { return axis == 0 ? c.r : axis == 1 ? c.g :
 // A box of the cut: a run [begin, end) of the entry list.
 struct Cell {
     std::size_t begin, end;
-    double error;  // summed squared distance of its pixels from their mean
-    int axis;      // the channel along which that error is largest
+    double error; // summed squared distance of its pixels from their mean
+    int axis;     // the channel along which that error is largest
 };
 
-Cell measure(const std::vector<Entry>& entries, std::size_t begin, std::size_t end) {
+Cell measure(const std::vector<Entry>& entries, std::size_t begin, std::size_t end)
+{
     double n = 0, sum[3] = {0, 0, 0}, sumSq[3] = {0, 0, 0};
     for (std::size_t i = begin; i < end; ++i) {
         const double w = double(entries[i].count);
@@ -43,7 +44,8 @@ Cell measure(const std::vector<Entry>& entries, std::size_t begin, std::size_t e
 }
 
 // Splits where the two halves' summed squared error along the axis is least.
-std::size_t bestSplit(std::vector<Entry>& entries, const Cell& cell) {
+std::size_t bestSplit(std::vector<Entry>& entries, const Cell& cell)
+{
     const int axis = cell.axis;
     std::stable_sort(entries.begin() + std::ptrdiff_t(cell.begin), entries.begin() + std::ptrdiff_t(cell.end),
                      [axis](const Entry& a, const Entry& b) {
@@ -68,11 +70,13 @@ std::size_t bestSplit(std::vector<Entry>& entries, const Cell& cell) {
     return best;
 }
 
-Rgb meanColour(const std::vector<Entry>& entries, const Cell& cell) {
+Rgb meanColour(const std::vector<Entry>& entries, const Cell& cell)
+{
     std::uint64_t n = 0, sum[3] = {0, 0, 0};
     for (std::size_t i = cell.begin; i < cell.end; ++i) {
         n += entries[i].count;
-        for (int a = 0; a < 3; ++a) sum[a] += entries[i].count * std::uint64_t(channel(entries[i].colour, a));
+        for (int a = 0; a < 3; ++a)
+            sum[a] += entries[i].count * std::uint64_t(channel(entries[i].colour, a));
     }
     auto avg = [n](std::uint64_t s) { return std::uint8_t((s + n / 2) / n); };
     return {avg(sum[0]), avg(sum[1]), avg(sum[2])};
@@ -80,19 +84,23 @@ Rgb meanColour(const std::vector<Entry>& entries, const Cell& cell) {
 
 int luminance(const Rgb& c) { return 299 * c.r + 587 * c.g + 114 * c.b; }
 
-}  // namespace
+} // namespace
 
-Palette buildPalette(const std::vector<const Image*>& images) {
+Palette buildPalette(const std::vector<const Image*>& images)
+{
     std::map<std::uint32_t, std::uint64_t> histogram;
     for (const Image* image : images)
-        for (const Rgb& p : image->pixels) ++histogram[packRgb(p)];
+        for (const Rgb& p : image->pixels)
+            ++histogram[packRgb(p)];
     std::vector<Entry> entries;
     entries.reserve(histogram.size());
-    for (const auto& [colour, count] : histogram) entries.push_back({unpackRgb(colour), count});
+    for (const auto& [colour, count] : histogram)
+        entries.push_back({unpackRgb(colour), count});
 
     std::vector<Rgb> colours;
     if (entries.size() <= 256) {
-        for (const Entry& e : entries) colours.push_back(e.colour);
+        for (const Entry& e : entries)
+            colours.push_back(e.colour);
     } else {
         std::vector<Cell> cells{measure(entries, 0, entries.size())};
         while (cells.size() < 256) {
@@ -105,7 +113,8 @@ Palette buildPalette(const std::vector<const Image*>& images) {
             cells[pick] = measure(entries, cell.begin, split);
             cells.push_back(measure(entries, split, cell.end));
         }
-        for (const Cell& cell : cells) colours.push_back(meanColour(entries, cell));
+        for (const Cell& cell : cells)
+            colours.push_back(meanColour(entries, cell));
     }
     // Dark to light, so the palette reads sensibly in a bitmap editor.
     std::stable_sort(colours.begin(), colours.end(), [](const Rgb& a, const Rgb& b) {
@@ -119,7 +128,8 @@ Palette buildPalette(const std::vector<const Image*>& images) {
     return palette;
 }
 
-std::vector<std::uint8_t> mapToPalette(const Image& image, const Palette& palette) {
+std::vector<std::uint8_t> mapToPalette(const Image& image, const Palette& palette)
+{
     std::unordered_map<std::uint32_t, std::uint8_t> cache;
     std::vector<std::uint8_t> indices;
     indices.reserve(image.pixels.size());
@@ -142,9 +152,11 @@ std::vector<std::uint8_t> mapToPalette(const Image& image, const Palette& palett
     return indices;
 }
 
-Image reduceToPalette(const Image& image, const Palette& palette) {
+Image reduceToPalette(const Image& image, const Palette& palette)
+{
     const std::vector<std::uint8_t> indices = mapToPalette(image, palette);
     Image out(image.width, image.height);
-    for (std::size_t i = 0; i < indices.size(); ++i) out.pixels[i] = palette.colours[indices[i]];
+    for (std::size_t i = 0; i < indices.size(); ++i)
+        out.pixels[i] = palette.colours[indices[i]];
     return out;
 }

@@ -10,7 +10,7 @@
 #include <vector>
 
 struct Palette {
-    std::array<Rgb, 256> colours{};  // entries past `used` stay black
+    std::array<Rgb, 256> colours{}; // entries past `used` stay black
     int used = 0;
 };
 

@@ -17,7 +17,8 @@ constexpr double kSmallSize = 7.5;
 
 double rad(double degrees) { return degrees * kPi / 180.0; }
 
-void drawSpeedGroup(cairo_t* cr, const Fonts& fonts) {
+void drawSpeedGroup(cairo_t* cr, const Fonts& fonts)
+{
     drawWindow(cr, kSpeed.window);
     drawDisplayText(cr, fonts.regular, kSpeed.box, "100", kDisplayRed);
     const double labelX = kSpeed.window.x - 4;
@@ -40,7 +41,8 @@ void drawSpeedGroup(cairo_t* cr, const Fonts& fonts) {
     drawLegend(cr, fonts.bold, kLegendSize, sx, at.y + kSwitchSize + 7, "OFF", kLegendWhite);
 }
 
-void drawHeadingGroup(cairo_t* cr, const Fonts& fonts) {
+void drawHeadingGroup(cairo_t* cr, const Fonts& fonts)
+{
     drawWindow(cr, kHeading.window);
     drawLegend(cr, fonts.bold, kSmallSize, kHeading.window.x + kHeading.window.w / 2.0, 40, "HEADING", kLegendWhite);
 
@@ -70,10 +72,11 @@ void drawHeadingGroup(cairo_t* cr, const Fonts& fonts) {
     drawKnob(cr, cx, cy, kHeadingKnobR, 24);
 }
 
-void drawVerticalGroup(cairo_t* cr, const Fonts& fonts) {
+void drawVerticalGroup(cairo_t* cr, const Fonts& fonts)
+{
     drawWindow(cr, kVerticalSpeed.window);
-    drawLegend(cr, fonts.bold, kSmallSize, kVerticalSpeed.window.x + kVerticalSpeed.window.w / 2.0, 40,
-               "VERT SPEED", kLegendWhite);
+    drawLegend(cr, fonts.bold, kSmallSize, kVerticalSpeed.window.x + kVerticalSpeed.window.w / 2.0, 40, "VERT SPEED",
+               kLegendWhite);
 
     drawPitchWheel(cr, kPitchWheel);
     const double x = kPitchWheel.x - 5;
@@ -90,10 +93,10 @@ void drawVerticalGroup(cairo_t* cr, const Fonts& fonts) {
     drawArrowHead(cr, ax, bottom, 0, 1, 5);
 }
 
-void drawAltitudeGroup(cairo_t* cr, const Fonts& fonts) {
+void drawAltitudeGroup(cairo_t* cr, const Fonts& fonts)
+{
     drawWindow(cr, kAltitude.window);
-    drawLegend(cr, fonts.bold, kSmallSize, kAltitude.window.x + kAltitude.window.w / 2.0, 40, "ALTITUDE",
-               kLegendWhite);
+    drawLegend(cr, fonts.bold, kSmallSize, kAltitude.window.x + kAltitude.window.w / 2.0, 40, "ALTITUDE", kLegendWhite);
     drawKnob(cr, kAltitudeKnobX, kAltitudeKnobY, kAltitudeKnobR, 40);
 
     // Autopilot engage switch legends: AP ON above, the 1-2 channel arc below.
@@ -116,9 +119,10 @@ void drawAltitudeGroup(cairo_t* cr, const Fonts& fonts) {
     drawLegend(cr, fonts.bold, kLegendSize, kFdX, 60, "OFF", kLegendWhite);
 }
 
-}  // namespace
+} // namespace
 
-Image renderSwitch(bool leverUp) {
+Image renderSwitch(bool leverUp)
+{
     cairo_surface_t* surface = newSurface(kSwitchSize, kSwitchSize);
     cairo_t* cr = cairo_create(surface);
     const SwitchIcon& icon = kSwitches[0];
@@ -132,7 +136,8 @@ Image renderSwitch(bool leverUp) {
     return image;
 }
 
-Image renderPanel(const Fonts& fonts, Lighting lighting, const Image& switchOff) {
+Image renderPanel(const Fonts& fonts, Lighting lighting, const Image& switchOff)
+{
     cairo_surface_t* surface = newSurface(kPanelWidth, kPanelHeight);
     cairo_t* cr = cairo_create(surface);
     applyFontOptions(cr);
@@ -143,28 +148,33 @@ Image renderPanel(const Fonts& fonts, Lighting lighting, const Image& switchOff)
     drawHeadingGroup(cr, fonts);
     drawVerticalGroup(cr, fonts);
     drawAltitudeGroup(cr, fonts);
-    for (const Lamp& lamp : kLamps) drawButton(cr, fonts, lamp.box, lamp.legend, lighting);
+    for (const Lamp& lamp : kLamps)
+        drawButton(cr, fonts, lamp.box, lamp.legend, lighting);
     for (const DeadButton& button : kDeadButtons)
         drawButton(cr, fonts, button.box, {button.legend, nullptr}, Lighting::Unlit);
 
     cairo_destroy(cr);
     Image image = imageFromSurface(surface);
     cairo_surface_destroy(surface);
-    for (const SwitchIcon& icon : kSwitches) paste(image, switchOff, icon.x, icon.y);
+    for (const SwitchIcon& icon : kSwitches)
+        paste(image, switchOff, icon.x, icon.y);
     return image;
 }
 
-void checkLayout() {
+void checkLayout()
+{
     const Box panel{0, 0, kPanelWidth, kPanelHeight};
     auto fail = [](const std::string& what) { throw std::runtime_error("layout: " + what); };
 
     for (const Lamp& lamp : kLamps) {
         if (!panel.contains(lamp.box)) fail(std::string(lamp.fileName) + " leaves the panel");
         bool covers = false;
-        for (const Box& mouse : kMouseBoxes) covers = covers || lamp.box.contains(mouse);
+        for (const Box& mouse : kMouseBoxes)
+            covers = covers || lamp.box.contains(mouse);
         if (!covers) fail(std::string(lamp.fileName) + " covers no click box");
         for (const Lamp& other : kLamps)
-            if (&other != &lamp && lamp.box.intersects(other.box)) fail(std::string(lamp.fileName) + " overlaps a lamp");
+            if (&other != &lamp && lamp.box.intersects(other.box))
+                fail(std::string(lamp.fileName) + " overlaps a lamp");
     }
     // GS, VS and FD do nothing when clicked, so none of them may sit where a click does something.
     for (const Box& mouse : kMouseBoxes) {

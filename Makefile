@@ -48,3 +48,23 @@ clean:
 .PHONY: fuzz-long
 fuzz-long: modules bench
 	cd $(BENCH_BUILD) && GAUGE_FUZZ_ITERATIONS=200000 ctest -R LoaderFuzz --output-on-failure --timeout 7200
+
+# Two clean builds of HEAD, at different paths, must give identical modules.
+.PHONY: reproducible
+reproducible: packages
+	tools/check-reproducible.sh
+
+# Each module's sections, imports and size without its artwork.
+.PHONY: size
+size: modules
+	@tools/module-size.sh dist/selvane.gau dist/torvik.gau
+
+# The whole suite again, with the bench and its tests built under
+# AddressSanitizer and UndefinedBehaviorSanitizer.
+SANITIZED_BUILD := build/bench-sanitized
+.PHONY: test-sanitized
+test-sanitized: modules
+	cmake -S . -B $(SANITIZED_BUILD) -DCMAKE_TOOLCHAIN_FILE=cmake/linux-i386.cmake -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+		-DBENCH_SANITIZE=address,undefined
+	cmake --build $(SANITIZED_BUILD) -j $(JOBS)
+	cd $(SANITIZED_BUILD) && ctest --output-on-failure -j $(JOBS)

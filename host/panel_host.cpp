@@ -1,7 +1,6 @@
 #include "panel_host.h"
 
 #include <cstring>
-#include <fstream>
 #include <utility>
 
 #include "module_fault.h"
@@ -104,19 +103,18 @@ PanelHost::~PanelHost()
 
 bool PanelHost::Load(const std::string& path, std::string& error, const std::string& gaugeName)
 {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        error = "cannot open " + path;
-        return false;
-    }
-    const std::vector<uint8_t> file((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    return Load(file, error, gaugeName);
+    image_ = PeImage::LoadFile(path, WindowsStandIns(), error);
+    return image_ != nullptr && Link(error, gaugeName);
 }
 
 bool PanelHost::Load(std::span<const uint8_t> file, std::string& error, const std::string& gaugeName)
 {
     image_ = PeImage::Load(file, WindowsStandIns(), error);
-    if (image_ == nullptr) return false;
+    return image_ != nullptr && Link(error, gaugeName);
+}
+
+bool PanelHost::Link(std::string& error, const std::string& gaugeName)
+{
     if (!CheckModuleRecords(*image_, records_, error)) return false;
     gauge_ = nullptr;
     for (GaugeHeader* gauge : records_.Gauges) {

@@ -99,6 +99,8 @@ private:
         uint32_t CharCount;
     };
 
+    // Checks the loaded image's records and selects the gauge.
+    bool Link(std::string& error, const std::string& gaugeName);
     bool Guarded(const std::string& what, const std::function<void()>& call);
     bool GuardsIntact(std::string& which) const;
     void InstallBuffers();

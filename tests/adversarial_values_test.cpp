@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "frame/truncation.h"
 #include "torvik_fixture.h"
 
 namespace bench {
@@ -80,14 +81,6 @@ bool SameValue(double received, double sent)
     return std::isnan(sent) && std::bit_cast<uint64_t>(received) == quieted;
 }
 
-int32_t Truncated(double value)
-{
-    if (std::isnan(value)) return 0;
-    if (value >= 2147483648.0) return INT32_MAX;
-    if (value <= -2147483649.0) return INT32_MIN;
-    return static_cast<int32_t>(value);
-}
-
 // A text shows `value`, or the display's dashes; never anything else.
 ::testing::AssertionResult ShowsValueOrDashes(const std::string& text, uint32_t charCount, double value, bool decimal)
 {
@@ -97,7 +90,7 @@ int32_t Truncated(double value)
     const double shown = std::strtod(text.c_str(), &end);
     const bool whole = end != text.c_str() && std::string(end).find_first_not_of(' ') == std::string::npos;
     const bool same = decimal ? std::isfinite(value) && std::fabs(shown - value) <= 0.0051
-                              : shown == static_cast<double>(Truncated(value));
+                              : shown == static_cast<double>(TruncateToInt32(value));
     if (whole && same) return ::testing::AssertionSuccess();
     return ::testing::AssertionFailure() << "\"" << text << "\" for " << value;
 }

@@ -45,8 +45,6 @@ void InstallFaultHandlers()
 
 } // namespace
 
-bool InsideModule() { return activeJump != nullptr; }
-
 void ReportModuleFault(const std::string& message)
 {
     if (activeJump == nullptr) {

@@ -18,7 +18,4 @@ bool CallIntoModule(const std::function<void()>& call, std::string& failure);
 // call and makes CallIntoModule return false with `message`.
 [[noreturn]] void ReportModuleFault(const std::string& message);
 
-// True while CallIntoModule is running module code.
-bool InsideModule();
-
 } // namespace bench

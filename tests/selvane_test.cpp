@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "gauge_fixture.h"
+#include "system_formatter.h"
 
 namespace bench {
 namespace {
@@ -118,42 +119,58 @@ TEST_F(Selvane, InitializeAndUpdateAddNothing)
               (std::vector<ServiceCall>{{Slot::InitializeElementList, {root}}, {Slot::UpdateElementList, {root}}}));
 }
 
+// The module's promise: the system formatter's text of the truncated course
+// when it fits the three characters, a row of dashes when it does not, never
+// a byte past the buffer (the host's guard bytes check that). How a negative
+// course comes out ("-05" or "-005" for -5) is the system's to say.
 TEST_F(Selvane, CourseTextFitsItsThreeCharacters)
 {
     ASSERT_HOST(*host, Install(0));
     const double nan = std::numeric_limits<double>::quiet_NaN();
     const double inf = std::numeric_limits<double>::infinity();
+    constexpr int32_t max = std::numeric_limits<int32_t>::max(), min = std::numeric_limits<int32_t>::min();
     const struct {
         double Value;
-        const char* Text;
+        int32_t Formatted; // what the module hands the formatter
+        const char* Text;  // what every Windows shows, or null: the system's text
     } cases[] = {
-        {0.0, "000"},
-        {7.9, "007"},
-        {45.0, "045"},
-        {359.99, "359"},
-        {-0.5, "000"},
-        {-0.0, "000"},
-        {nan, "000"},
-        {999.0, "999"},
-        {999.99, "999"},
+        {0.0, 0, "000"},
+        {7.9, 7, "007"},
+        {45.0, 45, "045"},
+        {359.99, 359, "359"},
+        {-0.5, 0, "000"},
+        {-0.0, 0, "000"},
+        {nan, 0, "000"},
+        {999.0, 999, "999"},
+        {999.99, 999, "999"},
+        {4.9e-324, 0, "000"},
+        {0.999999, 0, "000"},
         // Longer than three characters: never a cut, different number.
-        {-5.0, "---"},
-        {-1.0, "---"},
-        {1000.0, "---"},
-        {1e300, "---"},
-        {-1e300, "---"},
-        {inf, "---"},
-        {-inf, "---"},
-        {2147483647.0, "---"},
-        {-2147483648.0, "---"},
-        {4.9e-324, "000"},
-        {0.999999, "000"},
+        {1000.0, 1000, "---"},
+        {1e300, max, "---"},
+        {inf, max, "---"},
+        {2147483647.0, max, "---"},
+        {-100.0, -100, "---"},
+        {-1e300, min, "---"},
+        {-inf, min, "---"},
+        {-2147483648.0, min, "---"},
+        // Negative courses that may fit, depending on the system.
+        {-5.0, -5, nullptr},
+        {-1.0, -1, nullptr},
+        {-9.5, -9, nullptr},
+        {-55.0, -55, nullptr},
+        {-99.0, -99, nullptr},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Value);
+        const std::string system = SystemWsprintf("%.3d", c.Formatted);
+        const std::string promised = system.size() <= Display().CharCount ? system : "---";
+        if (c.Text != nullptr) {
+            EXPECT_EQ(promised, c.Text) << "the system formats " << c.Formatted << " as " << system;
+        }
         double result = 0;
         ASSERT_HOST(*host, CallText(Display(), c.Value, &result));
-        EXPECT_EQ(host->Text(Display()), c.Text);
+        EXPECT_EQ(host->Text(Display()), promised);
         EXPECT_TRUE(SameBits(result, c.Value));
     }
     double result = 0;

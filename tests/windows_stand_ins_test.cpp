@@ -62,8 +62,11 @@ TEST(WindowsStandIns, WsprintfFormatsIntegersWithinItsLimit)
     char buffer[2048];
     EXPECT_EQ(wsprintf(buffer, "%.3d", 45), 3);
     EXPECT_STREQ(buffer, "045");
-    EXPECT_EQ(wsprintf(buffer, "%.3d", -5), 4);
-    EXPECT_STREQ(buffer, "-005");
+    // The precision counts the minus sign, as USER32's does.
+    EXPECT_EQ(wsprintf(buffer, "%.3d", -5), 3);
+    EXPECT_STREQ(buffer, "-05");
+    EXPECT_EQ(wsprintf(buffer, "%5.3d|%.3d|%.1d", -5, -55, -5), 12);
+    EXPECT_STREQ(buffer, "  -05|-55|-5");
     EXPECT_EQ(wsprintf(buffer, "%ld|%lx|%s", -2147483647 - 1, 0xBEEF, "ok"), 19);
     EXPECT_STREQ(buffer, "-2147483648|beef|ok");
     // Never more than 1024 bytes, the terminating zero included.

@@ -54,9 +54,25 @@ void Append(std::string& text, const std::string& conversion, T value)
     text.resize(at + static_cast<std::size_t>(length));
 }
 
+// USER32's formatter counts a minus sign among the digits a precision asks
+// for: "%.3d" of -5 is "-05" there, "-005" in the C library. The C library's
+// conversion one digit shorter gives the same text.
+std::string SignInPrecision(const std::string& conversion)
+{
+    const std::size_t point = conversion.find('.');
+    if (point == std::string::npos || (conversion.back() != 'd' && conversion.back() != 'i')) return conversion;
+    std::size_t end = point + 1;
+    int precision = 0;
+    while (conversion[end] >= '0' && conversion[end] <= '9')
+        precision = precision * 10 + (conversion[end++] - '0');
+    if (precision == 0) return conversion;
+    return conversion.substr(0, point + 1) + std::to_string(precision - 1) + conversion.substr(end);
+}
+
 // Formats with the C library after checking every conversion against what the
 // Windows function supports; `allowed` lists the conversion types.
-std::string Format(const char* function, const char* allowed, const char* format, va_list arguments)
+std::string Format(const char* function, const char* allowed, bool signedPrecisionCountsSign, const char* format,
+                   va_list arguments)
 {
     std::string text;
     for (std::size_t at = 0; format[at] != '\0';) {
@@ -83,7 +99,9 @@ std::string Format(const char* function, const char* allowed, const char* format
             // integer the modules pass is 32 bits.
             std::string plain = conversion.Text;
             if (conversion.Size != 0) plain.erase(plain.size() - 2, 1);
-            Append(text, plain, va_arg(arguments, int32_t));
+            const int32_t value = va_arg(arguments, int32_t);
+            if (signedPrecisionCountsSign && value < 0) plain = SignInPrecision(plain);
+            Append(text, plain, value);
         }
         }
     }
@@ -96,7 +114,7 @@ STAND_IN int WsprintfA(char* out, const char* format, ...)
 {
     va_list arguments;
     va_start(arguments, format);
-    std::string text = Format("wsprintfA", "diuxXcs", format, arguments);
+    std::string text = Format("wsprintfA", "diuxXcs", true, format, arguments);
     va_end(arguments);
     constexpr std::size_t limit = 1023;
     if (text.size() > limit) text.resize(limit);
@@ -111,7 +129,7 @@ STAND_IN int Snprintf(char* out, std::size_t count, const char* format, ...)
 {
     va_list arguments;
     va_start(arguments, format);
-    const std::string text = Format("_snprintf", "diuxXcsfeg", format, arguments);
+    const std::string text = Format("_snprintf", "diuxXcsfeg", false, format, arguments);
     va_end(arguments);
     if (text.size() > count) {
         std::memcpy(out, text.data(), count);

@@ -1,14 +1,15 @@
-# The two commands: `make` builds dist/selvane.gau, dist/torvik.gau and the
-# previews; `make test` builds and runs every test. Both install the Debian
-# packages they need first.
+# The two commands: `make` builds dist/selvane.gau, dist/torvik.gau,
+# dist/gaugehost.exe and the previews; `make test` builds and runs every test.
+# Both install the Debian packages they need first.
 
 JOBS ?= $(shell nproc)
 MODULES_BUILD := build/modules
 BENCH_BUILD := build/bench
+WINDOWS_BENCH_BUILD := build/windows-bench
 
-.PHONY: all packages modules bench previews test clean
+.PHONY: all packages modules bench windows-bench previews test clean
 
-all: previews
+all: previews windows-bench
 
 packages:
 	@tools/ensure-packages.sh
@@ -19,9 +20,20 @@ modules: packages
 	mkdir -p dist
 	cp $(MODULES_BUILD)/selvane/selvane.gau $(MODULES_BUILD)/torvik/torvik.gau dist/
 
+# The Linux bench runs the Windows bench's suites under Wine where it can.
 bench: packages
-	cmake -S . -B $(BENCH_BUILD) -DCMAKE_TOOLCHAIN_FILE=cmake/linux-i386.cmake -DCMAKE_BUILD_TYPE=RelWithDebInfo
+	cmake -S . -B $(BENCH_BUILD) -DCMAKE_TOOLCHAIN_FILE=cmake/linux-i386.cmake -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+		-DWINDOWS_BENCH_DIR=$(CURDIR)/$(WINDOWS_BENCH_BUILD)
 	cmake --build $(BENCH_BUILD) -j $(JOBS)
+
+# The same bench for Windows, on the Windows loader: gaugehost.exe and the
+# module suites.
+windows-bench: packages
+	cmake -S . -B $(WINDOWS_BENCH_BUILD) -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-i686-bench.cmake -DGAUGE_WINDOWS_BENCH=ON \
+		-DCMAKE_BUILD_TYPE=Release
+	cmake --build $(WINDOWS_BENCH_BUILD) -j $(JOBS)
+	mkdir -p dist
+	cp $(WINDOWS_BENCH_BUILD)/host/gaugehost.exe dist/
 
 # Pictures of the gauges in typical states, drawn by gaugehost from the built
 # modules; run-i386 runs the i386 program natively or through qemu-i386.
@@ -38,7 +50,10 @@ previews: modules bench
 		--set $(CRUISE) 115=0 117=1 118=0.78 109=35000 120=0 --click 18,102
 	$(GAUGEHOST) dist/selvane.gau --png $(PREVIEWS)/selvane.png --set 45=127
 
-test: modules bench
+# Labels `linux` and `windows` (the Wine runs) end ctest's report with a
+# summary per label; where Wine cannot run, one line says so first.
+test: modules bench windows-bench
+	@cat $(BENCH_BUILD)/windows-runs-skipped 2>/dev/null || true
 	cd $(BENCH_BUILD) && ctest --output-on-failure -j $(JOBS)
 
 clean:

@@ -2,54 +2,27 @@
 // and the files it writes.
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-
-#include <cstdlib>
+#include <cstdio>
 #include <fstream>
-#include <iterator>
 #include <string>
-#include <unistd.h>
 
+#include "program_run.h"
+
+namespace bench {
 namespace {
 
-struct ProgramRun {
-    int Status = -1;
-    std::string Out;
-    std::string Err;
-};
-
-std::string Slurp(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-std::string TempPath(const std::string& name)
-{
-    return ::testing::TempDir() + "gaugehost_cli_" + std::to_string(getpid()) + "_" + name;
-}
-
-// Arguments are single-quoted for the shell; none of ours holds a quote.
+// The program, behind the runner this build needs (none, qemu-i386).
 ProgramRun RunGaugehost(const std::string& args)
 {
-    const std::string out = TempPath("stdout"), err = TempPath("stderr");
-    const std::string command = std::string("'") + GAUGEHOST_RUNNER + "' '" + GAUGEHOST_PROGRAM + "' " + args + " >'" +
-                                out + "' 2>'" + err + "'";
-    const int raw = std::system(command.c_str());
-    ProgramRun run;
-    run.Status = raw != -1 && WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    run.Out = Slurp(out);
-    run.Err = Slurp(err);
-    std::remove(out.c_str());
-    std::remove(err.c_str());
-    return run;
+    const std::string runner = GAUGEHOST_RUNNER;
+    return RunProgram((runner.empty() ? "" : Quoted(runner) + " ") + Quoted(GAUGEHOST_PROGRAM) + " " + args);
 }
 
-std::string Dist(const std::string& file) { return std::string("'") + GAUGE_DIST_DIR + "/" + file + "'"; }
+std::string Dist(const std::string& file) { return Quoted(std::string(GAUGE_DIST_DIR) + "/" + file); }
 
 TEST(GaugehostProgram, RefusesWhatItCannotRunWithAMessageAndAStatus)
 {
-    const std::string text = TempPath("notes.txt");
+    const std::string text = TempPath("cli_notes.txt");
     std::ofstream(text) << "not a module\n";
     const struct {
         std::string Args;
@@ -59,10 +32,10 @@ TEST(GaugehostProgram, RefusesWhatItCannotRunWithAMessageAndAStatus)
         {"", 2, "gaugehost: no module file given\nusage: gaugehost FILE.gau"},
         {Dist("torvik.gau") + " --update many", 2, "--update needs a whole number"},
         {Dist("torvik.gau") + " --wobble", 2, "unknown option --wobble"},
-        {"'" + text + "'", 1, text + " is not a usable gauge module: "},
-        {"'" + std::string(GAUGEHOST_PROGRAM) + "'", 1, " is not a usable gauge module: "},
+        {Quoted(text), 1, text + " is not a usable gauge module: "},
+        {Quoted(GAUGEHOST_PROGRAM), 1, " is not a usable gauge module: "},
         {"/nonexistent/x.gau", 1, "cannot read /nonexistent/x.gau: No such file or directory"},
-        {"'" + ::testing::TempDir() + "'", 1, "is a directory, not a gauge module"},
+        {Quoted(::testing::TempDir()), 1, "is a directory, not a gauge module"},
         {Dist("torvik.gau") + " --gauge nope", 1, "no gauge named \"nope\"; the module has: TAVO_TORVIK"},
         {Dist("selvane.gau") + " --png /nonexistent/x.png", 1, "cannot write /nonexistent/x.png"},
     };
@@ -86,10 +59,10 @@ TEST(GaugehostProgram, HelpExplainsTheStepsAndSucceeds)
 
 TEST(GaugehostProgram, PrintsKeyEventsAndWritesThePicture)
 {
-    const std::string png = TempPath("torvik.png");
+    const std::string png = TempPath("cli_torvik.png");
     // Variables are set after initialize, which arms the autothrottle it
     // finds off; then the KTS button engages its mode.
-    const ProgramRun run = RunGaugehost(Dist("torvik.gau") + " --set 103=1 123=1 --click 18,24 --png '" + png + "'");
+    const ProgramRun run = RunGaugehost(Dist("torvik.gau") + " --set 103=1 123=1 --click 18,24 --png " + Quoted(png));
     EXPECT_EQ(run.Status, 0) << run.Err;
     EXPECT_EQ(run.Out, "key event 0x10144 value 1\nkey event 0x1022D value 0\n");
     const std::string file = Slurp(png);
@@ -115,3 +88,4 @@ TEST(GaugehostProgram, LogShowsEachStepsServiceCalls)
 }
 
 } // namespace
+} // namespace bench

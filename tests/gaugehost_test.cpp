@@ -262,7 +262,7 @@ TEST(PanelRendererErrors, AMissingFontIsAnErrorNotACrash)
     ASSERT_HOST(*host, Install(0));
     host->SetVar(45, 1);
     ASSERT_HOST(*host, RefreshElements());
-    PanelRenderer renderer({.FontDirectory = "/nonexistent-fonts"});
+    PanelRenderer renderer({.Fonts = {"/nonexistent-fonts"}});
     std::string error;
     EXPECT_FALSE(renderer.Render(*host, error).has_value());
     EXPECT_NE(error.find("/nonexistent-fonts/LiberationMono-Regular.ttf"), std::string::npos) << error;

@@ -33,6 +33,13 @@ TEST(FontFileFor, MapsWindowsFacesToTheirMetricTwins)
     }
 }
 
+TEST(FontFileFor, NamesTheWindowsFontsWhereTheyServe)
+{
+    EXPECT_EQ(FontFileFor("Courier New", 400, true), "cour.ttf");
+    EXPECT_EQ(FontFileFor("arial narrow", 700, true), "arialnb.ttf");
+    EXPECT_EQ(FontFileFor("Wingdings", 700, true), "arialbd.ttf");
+}
+
 TEST(PlaceLine, FollowsTheDrawTextFlags)
 {
     using namespace text_layout;
@@ -68,7 +75,7 @@ protected:
     void SetUp() override
     {
         std::string error;
-        font = TrueTypeFont::LoadFile(std::string(DefaultFontDirectory) + "/LiberationSans-Regular.ttf", error);
+        font = TrueTypeFont::LoadFile(DefaultFontFolder().Directory + "/LiberationSans-Regular.ttf", error);
         ASSERT_NE(font, nullptr) << error;
     }
     std::unique_ptr<TrueTypeFont> font;

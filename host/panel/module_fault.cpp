@@ -1,4 +1,5 @@
 #include "host/panel/module_fault.h"
+#include "host/panel/x87_state.h"
 
 #include <csetjmp>
 #include <csignal>
@@ -60,6 +61,7 @@ bool CallIntoModule(const std::function<void()>& call, std::string& failure)
     InstallFaultHandlers();
     sigjmp_buf jump;
     sigjmp_buf* const outer = activeJump;
+    const uint16_t controlWord = X87ControlWord();
 
     bool ok = true;
     if (sigsetjmp(jump, 0) == 0) {
@@ -68,8 +70,7 @@ bool CallIntoModule(const std::function<void()>& call, std::string& failure)
     } else {
         failure = pendingFault;
         ok = false;
-        // The module may have left values on the x87 register stack.
-        asm volatile("fninit");
+        ResetX87(controlWord);
     }
     activeJump = outer;
     return ok;

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdlib>
+#include <filesystem>
 
 namespace bench {
 namespace {
@@ -15,28 +17,44 @@ bool SameName(std::string_view a, std::string_view b)
 
 struct Family {
     std::string_view Face;
-    std::string_view File;
+    std::string_view Liberation;
+    std::string_view WindowsRegular, WindowsBold;
 };
 
 constexpr Family Families[] = {
-    {"Arial", "LiberationSans"},
-    {"Arial Narrow", "LiberationSansNarrow"},
-    {"Courier New", "LiberationMono"},
-    {"Times New Roman", "LiberationSerif"},
+    {"Arial", "LiberationSans", "arial.ttf", "arialbd.ttf"},
+    {"Arial Narrow", "LiberationSansNarrow", "arialn.ttf", "arialnb.ttf"},
+    {"Courier New", "LiberationMono", "cour.ttf", "courbd.ttf"},
+    {"Times New Roman", "LiberationSerif", "times.ttf", "timesbd.ttf"},
 };
 
 } // namespace
 
-std::string FontFileFor(std::string_view face, uint32_t weight)
+FontFolder DefaultFontFolder()
+{
+#ifdef _WIN32
+    // Wine maps drive Z: to the Linux root.
+    const std::string underWine = std::string("Z:") + LiberationFontDirectory;
+    std::error_code ignored;
+    if (std::filesystem::exists(underWine + "/LiberationSans-Regular.ttf", ignored)) return {underWine};
+    const char* windows = std::getenv("SystemRoot");
+    return {std::string(windows != nullptr ? windows : "C:\\Windows") + "\\Fonts", true};
+#else
+    return {LiberationFontDirectory};
+#endif
+}
+
+std::string FontFileFor(std::string_view face, uint32_t weight, bool windowsNames)
 {
     // Windows' font mapper falls back to a sans-serif face for a name it lacks.
-    std::string_view family = "LiberationSans";
+    const Family* family = &Families[0];
     for (const Family& known : Families) {
-        if (SameName(face, known.Face)) family = known.File;
+        if (SameName(face, known.Face)) family = &known;
     }
     // The mapper takes the family's nearest weight; these families have 400 and 700.
     const bool bold = weight > 550;
-    return std::string(family) + (bold ? "-Bold.ttf" : "-Regular.ttf");
+    if (windowsNames) return std::string(bold ? family->WindowsBold : family->WindowsRegular);
+    return std::string(family->Liberation) + (bold ? "-Bold.ttf" : "-Regular.ttf");
 }
 
 } // namespace bench

@@ -79,7 +79,8 @@ bool PanelRenderer::DrawElement(const PanelHost& host, const ElementHeader& elem
 
 const TrueTypeFont* PanelRenderer::FontFor(const StringElement& text, std::string& error)
 {
-    const std::string path = options_.FontDirectory + "/" + FontFileFor(FaceName(text), text.FontWeight);
+    const std::string path =
+        options_.Fonts.Directory + "/" + FontFileFor(FaceName(text), text.FontWeight, options_.Fonts.WindowsNames);
     auto found = fonts_.find(path);
     if (found == fonts_.end()) {
         std::unique_ptr<TrueTypeFont> font = TrueTypeFont::LoadFile(path, error);

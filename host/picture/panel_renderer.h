@@ -19,7 +19,7 @@ namespace bench {
 
 struct RenderOptions {
     bool MouseBoxes = false; // outline the child boxes of the registered mouse table
-    std::string FontDirectory = DefaultFontDirectory;
+    FontFolder Fonts = DefaultFontFolder();
 };
 
 inline constexpr uint32_t MouseBoxColour = 0xFF00FF;

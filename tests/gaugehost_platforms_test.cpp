@@ -1,0 +1,88 @@
+// gaugehost.exe under Wine, on the Windows loader and the system DLLs, and the
+// Linux gaugehost, on the bench's loader and stand-ins: for the same arguments
+// they must send the same key events and draw the same picture, pixel for
+// pixel. A difference is a stand-in that has drifted from the platform.
+#include <gtest/gtest.h>
+
+#include <stb/stb_image.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "program_run.h"
+
+namespace bench {
+namespace {
+
+struct Pixels {
+    int Width = 0, Height = 0;
+    std::vector<unsigned char> Rgba;
+};
+
+Pixels ReadPng(const std::string& path)
+{
+    Pixels pixels;
+    int channels = 0;
+    unsigned char* data = stbi_load(path.c_str(), &pixels.Width, &pixels.Height, &channels, 4);
+    if (data == nullptr) return pixels;
+    pixels.Rgba.assign(data, data + static_cast<std::size_t>(pixels.Width) * pixels.Height * 4);
+    stbi_image_free(data);
+    return pixels;
+}
+
+// The same run on each host; `windowsPaths` spells file names for Wine.
+std::string Arguments(const std::string& module, const std::string& options, const std::string& png, bool windowsPaths)
+{
+    const std::string prefix = windowsPaths ? "Z:" : "";
+    return Quoted(prefix + GAUGE_DIST_DIR + "/" + module) + " " + options + " --png " + Quoted(prefix + png);
+}
+
+TEST(GaugehostOnBothHosts, SameKeyEventsAndSamePixels)
+{
+    const struct {
+        const char* Module;
+        const char* Options;
+    } runs[] = {
+        {"torvik.gau", "--set 103=0 124=0 116=250 107=275 120=-1500 109=24000"},
+        {"torvik.gau", "--set 103=1 106=1 108=1 115=1 124=1 116=250 107=275 120=-1500 109=24000 --boxes"},
+        {"torvik.gau", "--set 103=1 115=0 117=1 118=0.78 109=35000 --click 18,102 --click 137,87 --click 300,60"},
+        {"torvik.gau", "--set 103=1 117=1 118=0.125 120=-99999 109=123456 107=-7 --update 3"},
+        {"selvane.gau", "--set 45=127 --click 10,10 --click 40,10"},
+        {"selvane.gau", "--set 45=-5"},
+        {"selvane.gau", "--set 45=-55"},
+    };
+    int index = 0;
+    for (const auto& run : runs) {
+        SCOPED_TRACE(std::string(run.Module) + " " + run.Options);
+        const std::string linuxPng = TempPath("linux_" + std::to_string(index) + ".png");
+        const std::string windowsPng = TempPath("windows_" + std::to_string(index) + ".png");
+        ++index;
+        const ProgramRun onLinux =
+            RunProgram(Quoted(LINUX_GAUGEHOST) + " " + Arguments(run.Module, run.Options, linuxPng, false));
+        const ProgramRun onWindows = RunProgram(Quoted(WINE) + " " + Quoted(WINDOWS_GAUGEHOST) + " " +
+                                                Arguments(run.Module, run.Options, windowsPng, true));
+        EXPECT_EQ(onLinux.Status, 0) << onLinux.Err;
+        EXPECT_EQ(onWindows.Status, 0) << onWindows.Err;
+        EXPECT_EQ(onWindows.Out, onLinux.Out);
+
+        const Pixels linuxPicture = ReadPng(linuxPng), windowsPicture = ReadPng(windowsPng);
+        std::remove(linuxPng.c_str());
+        std::remove(windowsPng.c_str());
+        ASSERT_FALSE(linuxPicture.Rgba.empty());
+        ASSERT_EQ(windowsPicture.Width, linuxPicture.Width);
+        ASSERT_EQ(windowsPicture.Height, linuxPicture.Height);
+        int differing = 0, firstX = -1, firstY = -1;
+        for (std::size_t at = 0; at < linuxPicture.Rgba.size(); at += 4) {
+            if (std::equal(&linuxPicture.Rgba[at], &linuxPicture.Rgba[at] + 4, &windowsPicture.Rgba[at])) continue;
+            if (differing++ == 0) {
+                firstX = static_cast<int>(at / 4) % linuxPicture.Width;
+                firstY = static_cast<int>(at / 4) / linuxPicture.Width;
+            }
+        }
+        EXPECT_EQ(differing, 0) << "pixels differ, the first at " << firstX << "," << firstY;
+    }
+}
+
+} // namespace
+} // namespace bench

@@ -1,0 +1,112 @@
+// Runs a program as a user runs it, with its output caught: on Linux through
+// the shell (and a runner such as qemu-i386 or wine in front of it), on
+// Windows through CreateProcess, so that no command interpreter's quoting
+// stands between the test and the program.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#ifdef _WIN32
+#include <process.h>
+#include <windows.h>
+#else
+#include <sys/wait.h>
+#include <unistd.h>
+#endif
+
+namespace bench {
+
+struct ProgramRun {
+    int Status = -1;
+    std::string Out;
+    std::string Err;
+};
+
+inline std::string Slurp(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// Text as lines, whichever line end the program's C library writes: a
+// Windows program's text output ends its lines with CR LF.
+inline std::string Lines(std::string text)
+{
+    std::string lines;
+    for (std::size_t at = 0; at < text.size(); ++at) {
+        if (text[at] == '\r' && at + 1 < text.size() && text[at + 1] == '\n') continue;
+        lines += text[at];
+    }
+    return lines;
+}
+
+// A file name in the test's temporary folder that no other run of it uses.
+inline std::string TempPath(const std::string& name)
+{
+#ifdef _WIN32
+    const int process = _getpid();
+#else
+    const int process = getpid();
+#endif
+    return ::testing::TempDir() + "gaugehost_" + std::to_string(process) + "_" + name;
+}
+
+// One argument, quoted for the command line. None of ours holds a quote.
+inline std::string Quoted(const std::string& argument)
+{
+#ifdef _WIN32
+    // Backslashes before the closing quote would escape it; doubled, they stand for themselves.
+    std::string quoted = '"' + argument;
+    for (auto at = argument.rbegin(); at != argument.rend() && *at == '\\'; ++at)
+        quoted += '\\';
+    return quoted + '"';
+#else
+    return '\'' + argument + '\'';
+#endif
+}
+
+// Runs `command` (its program and arguments, each Quoted where needed).
+inline ProgramRun RunProgram(const std::string& command)
+{
+    const std::string out = TempPath("stdout"), err = TempPath("stderr");
+    ProgramRun run;
+#ifdef _WIN32
+    SECURITY_ATTRIBUTES inherit{.nLength = sizeof inherit, .lpSecurityDescriptor = nullptr, .bInheritHandle = TRUE};
+    HANDLE outFile = CreateFileA(out.c_str(), GENERIC_WRITE, 0, &inherit, CREATE_ALWAYS, 0, nullptr);
+    HANDLE errFile = CreateFileA(err.c_str(), GENERIC_WRITE, 0, &inherit, CREATE_ALWAYS, 0, nullptr);
+    STARTUPINFOA startup{};
+    startup.cb = sizeof startup;
+    startup.dwFlags = STARTF_USESTDHANDLES;
+    startup.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
+    startup.hStdOutput = outFile;
+    startup.hStdError = errFile;
+    PROCESS_INFORMATION process{};
+    std::vector<char> line(command.begin(), command.end());
+    line.push_back('\0');
+    if (CreateProcessA(nullptr, line.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup, &process)) {
+        WaitForSingleObject(process.hProcess, INFINITE);
+        DWORD status = 0;
+        if (GetExitCodeProcess(process.hProcess, &status)) run.Status = static_cast<int>(status);
+        CloseHandle(process.hThread);
+        CloseHandle(process.hProcess);
+    }
+    CloseHandle(outFile);
+    CloseHandle(errFile);
+#else
+    const int raw = std::system((command + " >" + Quoted(out) + " 2>" + Quoted(err)).c_str());
+    run.Status = raw != -1 && WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+#endif
+    run.Out = Lines(Slurp(out));
+    run.Err = Lines(Slurp(err));
+    std::remove(out.c_str());
+    std::remove(err.c_str());
+    return run;
+}
+
+} // namespace bench

@@ -1,0 +1,157 @@
+// What only the system's loader shows: a module moved from its preferred
+// base, loaded and unloaded many times, living through another thread's start
+// and end, and loaded beside the other module.
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "gauge_fixture.h"
+
+namespace bench {
+namespace {
+
+struct PreferredPlace {
+    uint32_t Base = 0;
+    uint32_t Size = 0;
+};
+
+// From the file, as the loader reads it before mapping.
+PreferredPlace PreferredPlaceOf(const std::string& file)
+{
+    std::ifstream in(DistPath(file), std::ios::binary);
+    std::vector<char> bytes(4096);
+    in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    IMAGE_DOS_HEADER dos;
+    std::memcpy(&dos, bytes.data(), sizeof dos);
+    IMAGE_NT_HEADERS32 nt;
+    std::memcpy(&nt, bytes.data() + dos.e_lfanew, sizeof nt);
+    return {nt.OptionalHeader.ImageBase, nt.OptionalHeader.SizeOfImage};
+}
+
+// A click in the middle of mouse record `index`'s box.
+bool ClickRecord(PanelHost& host, int index)
+{
+    const MouseRect& rect = host.RegisteredMouseTable()[index];
+    return host.Click(static_cast<int>(rect.BoxX + rect.BoxWidth / 2),
+                      static_cast<int>(rect.BoxY + rect.BoxHeight / 2));
+}
+
+constexpr int HdgButtonRecord = 4;
+
+// Install, initialize and one update with the host's refresh; selvane's text
+// and a click on torvik's HDG button show that the module's code and data
+// work where it landed.
+void ExpectGaugeWorks(PanelHost& host, const std::string& file)
+{
+    ASSERT_HOST(host, Install(0));
+    ASSERT_HOST(host, Initialize());
+    if (file == "selvane.gau") {
+        host.SetVar(45, 127.0);
+        ASSERT_HOST(host, Update());
+        ASSERT_HOST(host, RefreshElements());
+        EXPECT_EQ(host.Text(*As<StringElement>(host.Children().at(0))), "127");
+    } else {
+        host.SetVar(106, 0.0);
+        host.ClearRecords();
+        ASSERT_TRUE(ClickRecord(host, HdgButtonRecord)) << host.Failure();
+        EXPECT_EQ(host.KeyEvents(), (std::vector<KeyEvent>{{0x1010F, 0}}));
+    }
+    ASSERT_HOST(host, Kill());
+}
+
+const char* const Modules[] = {"selvane.gau", "torvik.gau"};
+
+TEST(WindowsLoader, RelocatesAModuleWhosePreferredBaseIsTaken)
+{
+    for (const char* file : Modules) {
+        SCOPED_TRACE(file);
+        const PreferredPlace preferred = PreferredPlaceOf(file);
+        ASSERT_NE(preferred.Base, 0u);
+        void* reserved = VirtualAlloc(reinterpret_cast<void*>(uintptr_t{preferred.Base}), preferred.Size, MEM_RESERVE,
+                                      PAGE_NOACCESS);
+        MEMORY_BASIC_INFORMATION there{};
+        VirtualQuery(reinterpret_cast<void*>(uintptr_t{preferred.Base}), &there, sizeof there);
+        ASSERT_NE(there.State, static_cast<DWORD>(MEM_FREE)) << "the preferred base could not be taken first";
+        {
+            auto host = LoadGauge(file);
+            ASSERT_NE(host, nullptr);
+            EXPECT_NE(reinterpret_cast<uintptr_t>(host->Image().Base()), preferred.Base);
+            ExpectGaugeWorks(*host, file);
+        }
+        if (reserved != nullptr) VirtualFree(reserved, 0, MEM_RELEASE);
+    }
+}
+
+TEST(WindowsLoader, AThousandLoadInstallKillUnloadCycles)
+{
+    for (int cycle = 0; cycle < 1000; ++cycle) {
+        const char* file = Modules[cycle % 2];
+        auto host = LoadGauge(file);
+        ASSERT_NE(host, nullptr) << "cycle " << cycle;
+        ASSERT_HOST(*host, Install(0)) << "cycle " << cycle;
+        ASSERT_HOST(*host, Initialize()) << "cycle " << cycle;
+        ASSERT_HOST(*host, Update()) << "cycle " << cycle;
+        ASSERT_HOST(*host, RefreshElements()) << "cycle " << cycle;
+        ASSERT_HOST(*host, Kill()) << "cycle " << cycle;
+    }
+    // The last host is gone: the system has unloaded both modules.
+    EXPECT_EQ(GetModuleHandleA("selvane.gau"), nullptr);
+    EXPECT_EQ(GetModuleHandleA("torvik.gau"), nullptr);
+}
+
+DWORD WINAPI ShortThread(void*) { return 42; }
+
+// The system calls each loaded module's entry with thread attach and detach
+// around the thread's life; an entry that failed those would take the thread
+// or the process down. The module's records are untouched by them.
+TEST(WindowsLoader, AThreadStartsAndEndsWhileAModuleIsLoaded)
+{
+    for (const char* file : Modules) {
+        SCOPED_TRACE(file);
+        auto host = LoadGauge(file);
+        ASSERT_NE(host, nullptr);
+        HANDLE thread = CreateThread(nullptr, 0, ShortThread, nullptr, 0, nullptr);
+        ASSERT_NE(thread, nullptr);
+        ASSERT_EQ(WaitForSingleObject(thread, 10000), WAIT_OBJECT_0);
+        DWORD exitCode = 0;
+        EXPECT_TRUE(GetExitCodeThread(thread, &exitCode));
+        EXPECT_EQ(exitCode, 42u);
+        CloseHandle(thread);
+        ExpectGaugeWorks(*host, file);
+    }
+}
+
+TEST(WindowsLoader, BothModulesLoadedAtOnceKeepToThemselves)
+{
+    auto selvane = LoadGauge("selvane.gau");
+    auto torvik = LoadGauge("torvik.gau");
+    ASSERT_NE(selvane, nullptr);
+    ASSERT_NE(torvik, nullptr);
+    EXPECT_NE(selvane->Image().Base(), torvik->Image().Base());
+    ASSERT_HOST(*selvane, Install(0));
+    ASSERT_HOST(*torvik, Install(0));
+    ASSERT_HOST(*selvane, Initialize());
+    ASSERT_HOST(*torvik, Initialize());
+    selvane->SetVar(45, 90.0);
+    torvik->SetVar(106, 0.0);
+    ASSERT_HOST(*selvane, Update());
+    ASSERT_HOST(*torvik, Update());
+    ASSERT_HOST(*selvane, RefreshElements());
+    torvik->ClearRecords();
+    selvane->ClearRecords();
+    ASSERT_TRUE(ClickRecord(*torvik, HdgButtonRecord)) << torvik->Failure();
+    ASSERT_HOST(*selvane, Click(40, 10));
+    EXPECT_EQ(selvane->Text(*As<StringElement>(selvane->Children().at(0))), "090");
+    EXPECT_EQ(torvik->KeyEvents(), (std::vector<KeyEvent>{{0x1010F, 0}}));
+    EXPECT_EQ(selvane->KeyEvents(), (std::vector<KeyEvent>{{0x1007F, 0}}));
+    ASSERT_HOST(*torvik, Kill());
+    ASSERT_HOST(*selvane, Kill());
+}
+
+} // namespace
+} // namespace bench

@@ -27,10 +27,11 @@ bench: packages
 	cmake --build $(BENCH_BUILD) -j $(JOBS)
 
 # The same bench for Windows, on the Windows loader: gaugehost.exe and the
-# module suites.
+# module suites. Built with the Linux bench's optimisation, so that both draw
+# text with the same floating-point steps.
 windows-bench: packages
 	cmake -S . -B $(WINDOWS_BENCH_BUILD) -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-i686-bench.cmake -DGAUGE_WINDOWS_BENCH=ON \
-		-DCMAKE_BUILD_TYPE=Release
+		-DCMAKE_BUILD_TYPE=RelWithDebInfo --no-warn-unused-cli
 	cmake --build $(WINDOWS_BENCH_BUILD) -j $(JOBS)
 	mkdir -p dist
 	cp $(WINDOWS_BENCH_BUILD)/host/gaugehost.exe dist/

@@ -33,10 +33,10 @@ PreferredPlace PreferredPlaceOf(const std::string& file)
     return {nt.OptionalHeader.ImageBase, nt.OptionalHeader.SizeOfImage};
 }
 
-// A click in the middle of mouse record `index`'s box.
-bool ClickRecord(PanelHost& host, int index)
+// A click in the middle of mouse record `number`'s box (counted from 1).
+bool ClickRecord(PanelHost& host, int number)
 {
-    const MouseRect& rect = host.RegisteredMouseTable()[index];
+    const MouseRect& rect = host.RegisteredMouseTable()[number - 1];
     return host.Click(static_cast<int>(rect.BoxX + rect.BoxWidth / 2),
                       static_cast<int>(rect.BoxY + rect.BoxHeight / 2));
 }

@@ -1,50 +1,37 @@
 #include "host/panel/module_fault.h"
-#include "host/panel/x87_state.h"
 
 #include <csetjmp>
-#include <csignal>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
+
+#include "host/panel/fault_handlers.h"
+#include "host/panel/x87_state.h"
 
 namespace bench {
 namespace {
 
+#ifdef _WIN32
+// MinGW's setjmp is the runtime's _setjmp3, whose longjmp also unwinds any
+// exception frames the system's dispatcher left above the jump target.
+using Jump = std::jmp_buf;
+#define SET_JUMP(jump) setjmp(jump)
+#define LONG_JUMP(jump) std::longjmp(jump, 1)
+#else
+// Without the signal mask: the handlers run with SA_NODEFER, so there is none
+// to restore.
+using Jump = sigjmp_buf;
+#define SET_JUMP(jump) sigsetjmp(jump, 0)
+#define LONG_JUMP(jump) siglongjmp(jump, 1)
+#endif
+
 // A module's frames hold no C++ objects, so leaving them by a jump is safe;
 // the bench's own frames are all below the jump target.
-sigjmp_buf* activeJump = nullptr;
+Jump* activeJump = nullptr;
 std::string pendingFault;
 
-void OnSignal(int signal, siginfo_t* info, void*)
-{
-    if (activeJump == nullptr) {
-        // Not module code: let the fault take its ordinary course.
-        std::signal(signal, SIG_DFL);
-        return;
-    }
-    char text[96];
-    std::snprintf(text, sizeof text, "module faulted: %s at address %p", strsignal(signal), info->si_addr);
-    pendingFault = text;
-    siglongjmp(*activeJump, 1);
-}
-
-// Installed once: a sweep makes millions of calls into module code, and
-// changing the handlers around each would dominate its time.
-void InstallFaultHandlers()
-{
-    static bool installed = false;
-    if (installed) return;
-    struct sigaction action {};
-    action.sa_sigaction = OnSignal;
-    // Not blocked while handled, so the jump out needs no saved signal mask.
-    action.sa_flags = SA_SIGINFO | SA_NODEFER;
-    sigemptyset(&action.sa_mask);
-    for (int signal : {SIGSEGV, SIGBUS, SIGILL, SIGFPE})
-        sigaction(signal, &action, nullptr);
-    installed = true;
-}
-
 } // namespace
+
+bool InModuleCall() { return activeJump != nullptr; }
 
 void ReportModuleFault(const std::string& message)
 {
@@ -53,18 +40,21 @@ void ReportModuleFault(const std::string& message)
         std::abort();
     }
     pendingFault = message;
-    siglongjmp(*activeJump, 1);
+    LONG_JUMP(*activeJump);
 }
 
 bool CallIntoModule(const std::function<void()>& call, std::string& failure)
 {
     InstallFaultHandlers();
-    sigjmp_buf jump;
-    sigjmp_buf* const outer = activeJump;
+    Jump jump;
+    Jump* const outer = activeJump;
+    // The host's x87 control word survives a fault: a Windows host may run
+    // at 53-bit precision (Microsoft's runtime starts it so), Linux and
+    // MinGW programs at 64.
     const uint16_t controlWord = X87ControlWord();
 
     bool ok = true;
-    if (sigsetjmp(jump, 0) == 0) {
+    if (SET_JUMP(jump) == 0) {
         activeJump = &jump;
         call();
     } else {

@@ -1,0 +1,16 @@
+// The platform's half of the module-fault guard: the handler that sees a
+// fault in module code first and, while a guarded call runs, turns it into
+// ReportModuleFault. Signals on Linux (fault_signals.cpp), a vectored
+// exception handler on Windows (fault_exceptions_windows.cpp).
+#pragma once
+
+namespace bench {
+
+// Installed once: a sweep makes millions of calls into module code, and
+// changing the handlers around each would dominate its time.
+void InstallFaultHandlers();
+
+// True while CallIntoModule runs a call.
+bool InModuleCall();
+
+} // namespace bench

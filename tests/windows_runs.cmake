@@ -32,8 +32,9 @@ if(NOT WINE)
 endif()
 
 # Its own prefix, made once before the first run, so that parallel runs do
-# not race to create one.
-set(wine_environment WINEPREFIX=${CMAKE_BINARY_DIR}/wine-prefix WINEDEBUG=-all)
+# not race to create one; without Wine's .NET and HTML engines, which the
+# suites do not need and which it would otherwise offer to download.
+set(wine_environment WINEPREFIX=${CMAKE_BINARY_DIR}/wine-prefix WINEDEBUG=-all WINEDLLOVERRIDES=mscoree,mshtml=)
 add_test(NAME windows_wine_prefix COMMAND ${CMAKE_COMMAND} -E env ${wine_environment} ${WINE} wineboot --init)
 set_tests_properties(windows_wine_prefix PROPERTIES FIXTURES_SETUP wine LABELS windows)
 

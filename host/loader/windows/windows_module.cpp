@@ -106,8 +106,14 @@ private:
         const IMAGE_DATA_DIRECTORY& imports = nt.OptionalHeader.DataDirectory[IMAGE_DIRECTORY_ENTRY_IMPORT];
         if (imports.Size == 0) return;
         for (const auto* dll = At<IMAGE_IMPORT_DESCRIPTOR>(imports.VirtualAddress); dll->Name != 0; ++dll) {
-            const DWORD lookup = dll->OriginalFirstThunk != 0 ? dll->OriginalFirstThunk : dll->FirstThunk;
-            for (const auto* thunk = At<IMAGE_THUNK_DATA32>(lookup); thunk->u1.AddressOfData != 0; ++thunk) {
+            // Without a lookup table the names are gone: the system has
+            // overwritten the only list of them with the bound addresses.
+            if (dll->OriginalFirstThunk == 0) {
+                imports_.push_back({At<char>(dll->Name), "(bound, name unknown)"});
+                continue;
+            }
+            for (const auto* thunk = At<IMAGE_THUNK_DATA32>(dll->OriginalFirstThunk); thunk->u1.AddressOfData != 0;
+                 ++thunk) {
                 std::string name;
                 if (IMAGE_SNAP_BY_ORDINAL32(thunk->u1.Ordinal)) {
                     name = '#';

@@ -10,10 +10,10 @@
 #include <utility>
 #include <vector>
 
-#include "host/byte_view.h"
-#include "host/pe_format.h"
-#include "host/pe_image.h"
-#include "host/windows_stand_ins.h"
+#include "host/loader/pe/pe_format.h"
+#include "host/loader/pe/pe_image.h"
+#include "host/loader/stand_ins/windows_stand_ins.h"
+#include "host/resources/byte_view.h"
 
 namespace bench {
 namespace {

@@ -3,7 +3,6 @@
 #include <functional>
 #include <string>
 
-#include "host/windows_stand_ins.h"
 #include "torvik_fixture.h"
 
 namespace bench {
@@ -41,7 +40,7 @@ TEST(HostChecks, RefusesDamagedRecordsByName)
     for (const Damage& damage : damages) {
         SCOPED_TRACE(damage.Name);
         std::string error;
-        auto image = PeImage::LoadFile(DistPath("torvik.gau"), WindowsStandIns(), error);
+        auto image = LoadModule(DistPath("torvik.gau"), error);
         ASSERT_NE(image, nullptr) << error;
         ModuleRecords records;
         ASSERT_TRUE(CheckModuleRecords(*image, records, error)) << error;

@@ -18,10 +18,10 @@
 #include <string>
 #include <vector>
 
-#include "host/dib.h"
-#include "host/pe_image.h"
-#include "host/version_info.h"
-#include "host/windows_stand_ins.h"
+#include "host/loader/pe/pe_image.h"
+#include "host/loader/stand_ins/windows_stand_ins.h"
+#include "host/resources/dib.h"
+#include "host/resources/version_info.h"
 #include "loader_landmarks.h"
 
 namespace bench {

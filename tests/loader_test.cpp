@@ -11,9 +11,9 @@
 #include <vector>
 
 #include "frame/records.h"
-#include "host/dib.h"
-#include "host/pe_image.h"
-#include "host/version_info.h"
+#include "host/loader/pe/pe_image.h"
+#include "host/resources/dib.h"
+#include "host/resources/version_info.h"
 #include "loader_landmarks.h"
 
 namespace bench {

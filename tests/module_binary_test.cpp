@@ -10,10 +10,10 @@
 #include <utility>
 #include <vector>
 
-#include "host/byte_view.h"
-#include "host/pe_format.h"
-#include "host/pe_image.h"
-#include "host/windows_stand_ins.h"
+#include "host/loader/pe/pe_format.h"
+#include "host/loader/pe/pe_image.h"
+#include "host/loader/stand_ins/windows_stand_ins.h"
+#include "host/resources/byte_view.h"
 
 namespace bench {
 namespace {
@@ -27,9 +27,9 @@ using Import = std::pair<std::string, std::string>; // (DLL, function)
 const std::set<Import>& Windows95Imports()
 {
     static const std::set<Import> imports = {
-        {"msvcrt.dll", "_snprintf"}, {"msvcrt.dll", "_vsnprintf"}, {"msvcrt.dll", "sprintf"},
-        {"msvcrt.dll", "vsprintf"},  {"msvcrt.dll", "memcpy"},     {"msvcrt.dll", "memmove"},
-        {"msvcrt.dll", "memset"},    {"msvcrt.dll", "strlen"},     {"user32.dll", "wsprintfa"},
+        {"msvcrt.dll", "_snprintf"},  {"msvcrt.dll", "_vsnprintf"}, {"msvcrt.dll", "sprintf"},
+        {"msvcrt.dll", "vsprintf"},   {"msvcrt.dll", "memcpy"},     {"msvcrt.dll", "memmove"},
+        {"msvcrt.dll", "memset"},     {"msvcrt.dll", "strlen"},     {"user32.dll", "wsprintfa"},
         {"user32.dll", "wvsprintfa"},
     };
     return imports;
@@ -74,7 +74,8 @@ protected:
     std::set<Import> Imports() const
     {
         std::set<Import> imports;
-        for (const ImportName& import : image->Imports()) imports.insert({import.Dll, import.Name});
+        for (const ImportName& import : image->Imports())
+            imports.insert({import.Dll, import.Name});
         return imports;
     }
 
@@ -82,7 +83,8 @@ protected:
     uint32_t ExportTimeDateStamp() const
     {
         const ByteView file(image->File());
-        const uint64_t optionalHeader = file.U32(pe::dos::NewHeaderOffset) + pe::NtSignatureSize + pe::file_header::Size;
+        const uint64_t optionalHeader =
+            file.U32(pe::dos::NewHeaderOffset) + pe::NtSignatureSize + pe::file_header::Size;
         const uint64_t exportRva = file.U32(optionalHeader + pe::optional_header::DataDirectories +
                                             pe::directory::Export * pe::optional_header::DataDirectorySize);
         const ByteView mapped({image->Base(), image->Size()});
@@ -94,9 +96,8 @@ protected:
     bool FileContains(std::string_view text) const
     {
         const std::span<const uint8_t> bytes = image->File();
-        return std::search(bytes.begin(), bytes.end(), text.begin(), text.end(), [](uint8_t byte, char c) {
-                   return byte == static_cast<uint8_t>(c);
-               }) != bytes.end();
+        return std::search(bytes.begin(), bytes.end(), text.begin(), text.end(),
+                           [](uint8_t byte, char c) { return byte == static_cast<uint8_t>(c); }) != bytes.end();
     }
 
     std::unique_ptr<PeImage> image;
@@ -167,7 +168,8 @@ TEST_P(ModuleBinary, CarriesNoBuildPath)
     for (std::string_view path : {std::string_view(GAUGE_SOURCE_DIR), std::string_view("/work"),
                                   std::string_view("/tmp"), std::string_view(".cpp")}) {
         std::string wide;
-        for (char c : path) wide += {c, '\0'};
+        for (char c : path)
+            wide += {c, '\0'};
         EXPECT_FALSE(FileContains(path)) << path;
         EXPECT_FALSE(FileContains(wide)) << path << " in UTF-16";
     }

@@ -5,8 +5,8 @@
 
 #include <string>
 
-#include "host/module_bitmap.h"
-#include "host/panel_renderer.h"
+#include "host/picture/module_bitmap.h"
+#include "host/picture/panel_renderer.h"
 
 namespace bench {
 

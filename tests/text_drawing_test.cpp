@@ -3,9 +3,9 @@
 
 #include <string>
 
-#include "host/font_choice.h"
-#include "host/text_layout.h"
-#include "host/truetype_font.h"
+#include "host/picture/font_choice.h"
+#include "host/picture/text_layout.h"
+#include "host/picture/truetype_font.h"
 
 namespace bench {
 namespace {

@@ -93,7 +93,7 @@ private:
     // lies at 32-byte steps.
     ModuleVar* FindVariableRow() const
     {
-        const PeImage& image = host->Image();
+        const LoadedModule& image = host->Image();
         for (uint32_t offset = 0; offset + 32 * 16 <= image.Size(); offset += 8) {
             bool match = true;
             for (std::size_t i = 0; i < 16 && match; ++i) {

@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "host/dib.h"
-#include "host/version_info.h"
+#include "host/resources/dib.h"
+#include "host/resources/version_info.h"
 #include "torvik_fixture.h"
 
 namespace bench {
@@ -249,7 +249,7 @@ TEST_F(Torvik, NoTwoChildBoxesOverlap)
 }
 
 // The picture drawn for an element: its bitmap's size, or a display's box.
-Box Extent(const PeImage& image, const ElementHeader& e)
+Box Extent(const LoadedModule& image, const ElementHeader& e)
 {
     if (e.ElementKind == StringKind) {
         const auto& d = reinterpret_cast<const StringElement&>(e);

@@ -5,8 +5,8 @@
 #include <cstring>
 #include <string>
 
-#include "host/module_fault.h"
-#include "host/windows_stand_ins.h"
+#include "host/loader/stand_ins/windows_stand_ins.h"
+#include "host/panel/module_fault.h"
 
 namespace bench {
 namespace {

@@ -1,0 +1,145 @@
+// gaugehost: runs a gauge module in the stand-in host from the command line,
+// prints what it sends to the simulator and draws it. See HelpText().
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <exception>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "host/cli/command_line.h"
+#include "host/panel/panel_host.h"
+#include "host/picture/panel_renderer.h"
+#include "host/picture/png_output.h"
+
+namespace bench {
+namespace {
+
+constexpr int RuntimeFailure = 1;
+constexpr int UsageFailure = 2;
+
+class Session {
+public:
+    explicit Session(const GaugeHostOptions& options) : options_(options) {}
+
+    int Run()
+    {
+        if (!Load()) return RuntimeFailure;
+        if (!Step("install", host_.Install())) return RuntimeFailure;
+        if (!Step("initialize", host_.Initialize())) return RuntimeFailure;
+        for (const VariableSetting& setting : options_.Settings) {
+            host_.SetVar(setting.Id, setting.Value);
+            if (options_.Log) std::cout << "# set " << setting.Id << " = " << setting.Value << '\n';
+        }
+        for (uint32_t i = 1; i <= options_.Updates; ++i) {
+            if (!UpdateAndRefresh("update " + std::to_string(i))) return RuntimeFailure;
+        }
+        for (const ClickPoint& click : options_.Clicks) {
+            if (!Click(click)) return RuntimeFailure;
+        }
+        if (!options_.PngPath.empty() && !WritePicture()) return RuntimeFailure;
+        return 0;
+    }
+
+private:
+    bool Load()
+    {
+        const std::string& path = options_.ModulePath;
+        std::error_code ignored;
+        if (std::filesystem::is_directory(path, ignored)) return Fail(path + " is a directory, not a gauge module");
+        if (!std::ifstream(path, std::ios::binary)) return Fail("cannot read " + path + ": " + std::strerror(errno));
+        std::string error;
+        if (host_.Load(path, error, options_.GaugeName)) return true;
+        // Say which gauges there are when only the name was wrong.
+        PanelHost probe;
+        std::string probeError;
+        if (!options_.GaugeName.empty() && probe.Load(path, probeError)) {
+            std::string names;
+            for (const GaugeHeader* gauge : probe.Records().Gauges) {
+                names += (names.empty() ? "" : ", ") + std::string(gauge->GaugeName);
+            }
+            return Fail(path + ": no gauge named \"" + options_.GaugeName + "\"; the module has: " + names);
+        }
+        return Fail(path + " is not a usable gauge module: " + error);
+    }
+
+    // Prints what the step sent to the simulator, even when it then faulted.
+    bool Step(const std::string& name, bool ok)
+    {
+        if (options_.Log) {
+            std::cout << "# " << name << '\n';
+            for (const ServiceCall& call : host_.Calls())
+                std::cout << Describe(call) << '\n';
+        }
+        for (const KeyEvent& event : host_.KeyEvents())
+            std::cout << event << '\n';
+        host_.ClearRecords();
+        if (!ok) return Fail(options_.ModulePath + ": " + name + ": " + host_.Failure());
+        return true;
+    }
+
+    bool UpdateAndRefresh(const std::string& name)
+    {
+        if (!Step(name, host_.Update())) return false;
+        return Step(name + ": refresh", host_.RefreshElements());
+    }
+
+    bool Click(const ClickPoint& click)
+    {
+        const std::string where = std::to_string(click.X) + "," + std::to_string(click.Y);
+        int hit = -1;
+        const bool ok = host_.Click(click.X, click.Y, &hit);
+        const std::string what =
+            hit < 0 ? "click " + where : "click " + where + " on mouse record " + std::to_string(hit + 1);
+        if (!Step(what, ok)) return false;
+        if (hit < 0) std::cerr << "gaugehost: the click at " << where << " is in no mouse box\n";
+        return UpdateAndRefresh("update after click " + where);
+    }
+
+    bool WritePicture()
+    {
+        PanelRenderer renderer(RenderOptions{.MouseBoxes = options_.MouseBoxes});
+        std::string error;
+        const std::optional<Picture> picture = renderer.Render(host_, error);
+        if (!picture) return Fail(options_.ModulePath + ": cannot draw the gauge: " + error);
+        if (!WritePng(*picture, options_.PngPath, error)) return Fail(error);
+        return true;
+    }
+
+    bool Fail(const std::string& message)
+    {
+        std::cout.flush();
+        std::cerr << "gaugehost: " << message << '\n';
+        return false;
+    }
+
+    const GaugeHostOptions& options_;
+    PanelHost host_;
+};
+
+} // namespace
+} // namespace bench
+
+int main(int argc, char** argv)
+try {
+    using namespace bench;
+    const std::vector<std::string> args(argv + std::min(argc, 1), argv + argc);
+    std::string error;
+    const std::optional<GaugeHostOptions> options = ParseCommandLine(args, error);
+    if (!options) {
+        std::cerr << "gaugehost: " << error << '\n' << UsageLine() << "\nTry 'gaugehost --help'.\n";
+        return UsageFailure;
+    }
+    if (options->Help) {
+        std::cout << HelpText();
+        return 0;
+    }
+    return Session(*options).Run();
+} catch (const std::exception& exception) {
+    // Out of memory on a huge file, say: a message, not an abort.
+    std::cerr << "gaugehost: " << exception.what() << '\n';
+    return 1;
+}

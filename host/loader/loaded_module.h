@@ -1,0 +1,66 @@
+// A gauge module loaded into this process, as the panel host sees it: the
+// one interface between the loaders and the rest of the host. The bench has
+// two loaders behind it: its own PE loader, which binds a module's imports to
+// stand-ins (loader/pe, loader/stand_ins), and the Windows loader, which binds
+// them to the system DLLs (loader/windows). Each build links one of them.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace bench {
+
+struct ImportName {
+    std::string Dll;
+    std::string Name;
+};
+
+struct SectionInfo {
+    std::string Name;
+    uint32_t VirtualAddress = 0;
+    uint32_t VirtualSize = 0;
+    uint32_t RawSize = 0;
+    uint32_t Characteristics = 0;
+};
+
+// SectionInfo::Characteristics: the section holds code.
+inline constexpr uint32_t ExecutableSection = 0x20000000;
+
+inline constexpr uint32_t ResourceTypeBitmap = 2;
+inline constexpr uint32_t ResourceTypeVersion = 16;
+
+class LoadedModule {
+public:
+    virtual ~LoadedModule() = default;
+
+    virtual uint8_t* Base() const = 0;
+    virtual uint32_t Size() const = 0;
+    // True when [address, address + bytes) lies inside the mapped image.
+    virtual bool Contains(const void* address, std::size_t bytes) const = 0;
+    // The module's entry point, called with the operating system's three
+    // entry arguments.
+    virtual void* EntryPoint() const = 0;
+
+    // The export's address in the loaded image, or null.
+    virtual void* Export(std::string_view name) const = 0;
+    virtual const std::vector<std::string>& ExportNames() const = 0;
+    virtual const std::vector<ImportName>& Imports() const = 0;
+    virtual const std::vector<SectionInfo>& Sections() const = 0;
+
+    // The data of resource (type, id), first language; empty when absent.
+    virtual std::optional<std::span<const uint8_t>> Resource(uint32_t type, uint32_t id) const = 0;
+    // The numeric ids present under a resource type, ascending.
+    virtual std::vector<uint32_t> ResourceIds(uint32_t type) const = 0;
+};
+
+// Loads the module file at `path` with this build's loader. Null with `error`
+// saying why when the file is not a module that can be loaded.
+std::unique_ptr<LoadedModule> LoadModule(const std::string& path, std::string& error);
+
+} // namespace bench

@@ -1,0 +1,202 @@
+// Maps the image and runs the loader's steps in the order Windows does:
+// sections, relocations, imports; exports and resources are then indexed.
+#include "host/loader/pe/pe_image.h"
+
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+#include "host/loader/pe/pe_load_steps.h"
+
+namespace bench {
+
+struct PeImage::State {
+    uint8_t* Base = nullptr;
+    std::size_t MappedLength = 0;
+    uint32_t Size = 0;
+    PeHeaders Headers;
+    std::vector<SectionInfo> Sections;
+    std::vector<ImportName> Imports;
+    std::vector<pe::ExportEntry> Exports;
+    std::vector<std::string> ExportNames;
+    pe::ResourceTable Resources;
+    std::vector<uint8_t> File;
+};
+
+namespace {
+
+void* MapAnywhere(std::size_t length)
+{
+    void* mapped = mmap(nullptr, length, PROT_READ | PROT_WRITE | PROT_EXEC, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    return mapped == MAP_FAILED ? nullptr : mapped;
+}
+
+// Loading at the preferred base would leave the relocations untested, so a
+// mapping that lands there is traded for another while it is still held.
+uint8_t* MapAwayFrom(uint32_t preferredBase, std::size_t length, std::string& error)
+{
+    void* mapped = MapAnywhere(length);
+    if (mapped != nullptr && reinterpret_cast<uintptr_t>(mapped) == preferredBase) {
+        void* elsewhere = MapAnywhere(length);
+        munmap(mapped, length);
+        mapped = elsewhere;
+    }
+    if (mapped == nullptr) {
+        error = "cannot map " + std::to_string(length) + " bytes for the image: " + std::strerror(errno);
+    }
+    return static_cast<uint8_t*>(mapped);
+}
+
+std::size_t PageAligned(std::size_t length)
+{
+    const auto page = static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
+    return (length + page - 1) / page * page;
+}
+
+} // namespace
+
+PeImage::PeImage() : state_(std::make_unique<State>()) {}
+
+PeImage::~PeImage()
+{
+    if (state_->Base != nullptr) {
+        munmap(state_->Base, state_->MappedLength);
+    }
+}
+
+std::unique_ptr<PeImage> PeImage::Load(std::span<const uint8_t> file, std::span<const StandIn> standIns,
+                                       std::string& error)
+{
+    error.clear();
+    const std::optional<pe::ImageLayout> layout = pe::ReadLayout(ByteView(file), error);
+    if (!layout) {
+        return nullptr;
+    }
+    const PeHeaders& headers = layout->Headers;
+    if ((headers.Characteristics & pe::file_header::RelocationsStripped) != 0) {
+        error =
+            "relocations were stripped, so the image cannot move from its preferred base " + pe::Hex(headers.ImageBase);
+        return nullptr;
+    }
+
+    std::unique_ptr<PeImage> image(new PeImage());
+    State& state = *image->state_;
+    state.MappedLength = PageAligned(headers.SizeOfImage);
+    state.Base = MapAwayFrom(headers.ImageBase, state.MappedLength, error);
+    if (state.Base == nullptr) {
+        return nullptr;
+    }
+    state.Size = headers.SizeOfImage;
+    const std::span<uint8_t> mapped(state.Base, state.Size);
+
+    // ReadLayout has checked every range copied here against the file and the image.
+    std::memcpy(state.Base, file.data(), layout->SizeOfHeaders);
+    for (const pe::SectionLayout& section : layout->Sections) {
+        if (section.CopySize != 0) {
+            std::memcpy(state.Base + section.Info.VirtualAddress, file.data() + section.RawOffset, section.CopySize);
+        }
+    }
+
+    const auto& directories = layout->Directories;
+    const auto delta = static_cast<uint32_t>(reinterpret_cast<uintptr_t>(state.Base) - headers.ImageBase);
+    if (!pe::ApplyRelocations(mapped, directories[pe::directory::BaseRelocation], delta, error) ||
+        !pe::BindImports(mapped, directories[pe::directory::Import], standIns, state.Imports, error) ||
+        !pe::ReadExports(ByteView(mapped), directories[pe::directory::Export], state.Exports, error) ||
+        !pe::ReadResources(ByteView(mapped), directories[pe::directory::Resource], state.Resources, error)) {
+        return nullptr;
+    }
+
+    state.Headers = headers;
+    for (const pe::SectionLayout& section : layout->Sections) {
+        state.Sections.push_back(section.Info);
+    }
+    for (const pe::ExportEntry& entry : state.Exports) {
+        state.ExportNames.push_back(entry.Name);
+    }
+    state.File.assign(file.begin(), file.end());
+    return image;
+}
+
+std::unique_ptr<PeImage> PeImage::LoadFile(const std::string& path, std::span<const StandIn> standIns,
+                                           std::string& error)
+{
+    std::FILE* stream = std::fopen(path.c_str(), "rb");
+    if (stream == nullptr) {
+        error = "cannot open " + path + ": " + std::strerror(errno);
+        return nullptr;
+    }
+    std::vector<uint8_t> bytes;
+    uint8_t chunk[65536];
+    std::size_t got = 0;
+    while ((got = std::fread(chunk, 1, sizeof chunk, stream)) > 0) {
+        bytes.insert(bytes.end(), chunk, chunk + got);
+    }
+    const bool failed = std::ferror(stream) != 0;
+    std::fclose(stream);
+    if (failed) {
+        error = "cannot read " + path;
+        return nullptr;
+    }
+    return Load(bytes, standIns, error);
+}
+
+uint8_t* PeImage::Base() const { return state_->Base; }
+
+uint32_t PeImage::Size() const { return state_->Size; }
+
+void* PeImage::EntryPoint() const { return state_->Base + state_->Headers.EntryPointRva; }
+
+bool PeImage::Contains(const void* address, std::size_t bytes) const
+{
+    const auto start = reinterpret_cast<uintptr_t>(address);
+    const auto base = reinterpret_cast<uintptr_t>(state_->Base);
+    return start >= base && start - base <= state_->Size && bytes <= state_->Size - (start - base);
+}
+
+void* PeImage::Export(std::string_view name) const
+{
+    const auto found =
+        std::ranges::find_if(state_->Exports, [&](const pe::ExportEntry& entry) { return entry.Name == name; });
+    return found == state_->Exports.end() ? nullptr : state_->Base + found->Rva;
+}
+
+const std::vector<std::string>& PeImage::ExportNames() const { return state_->ExportNames; }
+
+const std::vector<ImportName>& PeImage::Imports() const { return state_->Imports; }
+
+const std::vector<SectionInfo>& PeImage::Sections() const { return state_->Sections; }
+
+const PeHeaders& PeImage::Headers() const { return state_->Headers; }
+
+std::span<const uint8_t> PeImage::File() const { return state_->File; }
+
+std::optional<std::span<const uint8_t>> PeImage::Resource(uint32_t type, uint32_t id) const
+{
+    const auto byType = state_->Resources.find(type);
+    if (byType == state_->Resources.end()) {
+        return std::nullopt;
+    }
+    const auto byId = byType->second.find(id);
+    if (byId == byType->second.end()) {
+        return std::nullopt;
+    }
+    return std::span<const uint8_t>(state_->Base + byId->second.Rva, byId->second.Size);
+}
+
+std::vector<uint32_t> PeImage::ResourceIds(uint32_t type) const
+{
+    std::vector<uint32_t> ids;
+    const auto byType = state_->Resources.find(type);
+    if (byType != state_->Resources.end()) {
+        for (const auto& [id, data] : byType->second) {
+            ids.push_back(id);
+        }
+    }
+    return ids;
+}
+
+} // namespace bench

@@ -1,0 +1,99 @@
+// Fills the module's import address table with the bench's stand-ins, so the
+// module calls into the bench wherever it would call a system DLL.
+#include <algorithm>
+#include <cctype>
+
+#include "host/loader/pe/pe_load_steps.h"
+
+namespace bench::pe {
+
+namespace {
+
+constexpr std::size_t MaxImports = 0x10000;
+
+bool SameDll(std::string_view a, std::string_view b)
+{
+    return std::ranges::equal(a, b, [](char x, char y) {
+        return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+    });
+}
+
+const StandIn* FindStandIn(std::span<const StandIn> standIns, std::string_view dll, std::string_view name)
+{
+    const auto found = std::ranges::find_if(
+        standIns, [&](const StandIn& standIn) { return standIn.Name == name && SameDll(standIn.Dll, dll); });
+    return found == standIns.end() ? nullptr : &*found;
+}
+
+} // namespace
+
+bool BindImports(std::span<uint8_t> image, DataDirectory imports, std::span<const StandIn> standIns,
+                 std::vector<ImportName>& bound, std::string& error)
+{
+    if (imports.Size == 0) {
+        return true;
+    }
+    const ByteView view(image);
+    // Like Windows, the walk ends at the empty descriptor, not at the
+    // directory's size; the image's bounds keep it finite and the cap keeps
+    // damaged tables from costing minutes.
+    for (uint64_t descriptor = imports.Rva, count = 0;; descriptor += import_descriptor::Size, ++count) {
+        if (count == MaxImports) {
+            return Fail(error, "the module imports from more than " + std::to_string(MaxImports) + " DLLs");
+        }
+        if (!view.Has(descriptor, import_descriptor::Size)) {
+            return Fail(error, "import descriptor at RVA " + Hex(descriptor) +
+                                   " runs outside the image before the terminating entry");
+        }
+        const uint32_t lookupRva = view.U32(descriptor + import_descriptor::LookupTable);
+        const uint32_t nameRva = view.U32(descriptor + import_descriptor::Name);
+        const uint32_t addressRva = view.U32(descriptor + import_descriptor::AddressTable);
+        if (nameRva == 0 && addressRva == 0) {
+            return true;
+        }
+        const std::optional<std::string> dll = view.CString(nameRva, MaxNameLength);
+        if (!dll || dll->empty()) {
+            return Fail(error,
+                        "import DLL name at RVA " + Hex(nameRva) + " is not a terminated string inside the image");
+        }
+        if (addressRva == 0) {
+            return Fail(error, "imports from " + Printable(*dll) + " have no import address table");
+        }
+        const uint64_t tableRva = lookupRva != 0 ? lookupRva : addressRva;
+        for (uint64_t index = 0;; ++index) {
+            const uint64_t lookupSlot = tableRva + index * 4;
+            const uint64_t addressSlot = uint64_t{addressRva} + index * 4;
+            if (!view.Has(lookupSlot, 4)) {
+                return Fail(error, "import lookup table of " + Printable(*dll) + " runs outside the image");
+            }
+            const uint32_t thunk = view.U32(lookupSlot);
+            if (thunk == 0) {
+                break;
+            }
+            if (!view.Has(addressSlot, 4)) {
+                return Fail(error, "import address table of " + Printable(*dll) + " runs outside the image");
+            }
+            // The bench offers stand-ins by name only.
+            if ((thunk & import_descriptor::OrdinalFlag) != 0) {
+                return Fail(error, "unresolved import " + Printable(*dll) + "!#" + std::to_string(thunk & 0xFFFFu));
+            }
+            const std::optional<std::string> name =
+                view.CString(uint64_t{thunk} + import_descriptor::HintSize, MaxNameLength);
+            if (!name || name->empty()) {
+                return Fail(error, "import name at RVA " + Hex(thunk) + " from " + Printable(*dll) +
+                                       " is not a terminated string inside the image");
+            }
+            if (bound.size() == MaxImports) {
+                return Fail(error, "the module imports more than " + std::to_string(MaxImports) + " functions");
+            }
+            bound.push_back({*dll, *name});
+            const StandIn* standIn = FindStandIn(standIns, *dll, *name);
+            if (standIn == nullptr) {
+                return Fail(error, "unresolved import " + Printable(*dll) + "!" + Printable(*name));
+            }
+            WriteU32(image, addressSlot, static_cast<uint32_t>(reinterpret_cast<uintptr_t>(standIn->Address)));
+        }
+    }
+}
+
+} // namespace bench::pe

@@ -1,0 +1,14 @@
+// This build's loader: the bench's own PE loader, with every import bound to
+// the stand-ins for the system functions.
+#include "host/loader/loaded_module.h"
+#include "host/loader/pe/pe_image.h"
+#include "host/loader/stand_ins/windows_stand_ins.h"
+
+namespace bench {
+
+std::unique_ptr<LoadedModule> LoadModule(const std::string& path, std::string& error)
+{
+    return PeImage::LoadFile(path, WindowsStandIns(), error);
+}
+
+} // namespace bench

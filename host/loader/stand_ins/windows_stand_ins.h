@@ -1,0 +1,15 @@
+// The system functions a module may import, as the bench provides them: same
+// calling convention, same return conventions as the Windows originals, and a
+// fault (see module_fault.h) for anything those originals would not do.
+#pragma once
+
+#include <span>
+
+#include "host/loader/pe/pe_image.h"
+
+namespace bench {
+
+// USER32!wsprintfA and msvcrt!_snprintf; the loader binds imports to these.
+std::span<const StandIn> WindowsStandIns();
+
+} // namespace bench

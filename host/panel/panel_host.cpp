@@ -1,0 +1,404 @@
+#include "host/panel/panel_host.h"
+
+#include <cstring>
+#include <utility>
+
+#include "host/panel/module_fault.h"
+
+namespace bench {
+namespace {
+
+constexpr uint8_t GuardPattern = 0xA5;
+
+// The host whose call into module code is running; the service stand-ins
+// serve it.
+PanelHost* activeHost = nullptr;
+
+PanelHost& Active()
+{
+    if (activeHost == nullptr) ReportModuleFault("a host service was called outside any gauge call");
+    return *activeHost;
+}
+
+uint32_t W(const void* address) { return Word(address); }
+
+// The stand-ins sit in the service table; module code calls them with the
+// Windows callback convention and a stack that is only 4-byte aligned.
+#define SERVICE GAUGE_CALL __attribute__((force_align_arg_pointer))
+
+void SERVICE TouchElement(StringElement* e) { Active().Serve(Slot::TouchElement, {W(e)}); }
+void SERVICE EndElementChange(StringElement* e) { Active().Serve(Slot::EndElementChange, {W(e)}); }
+void SERVICE BeginElementChange(StringElement* e) { Active().Serve(Slot::BeginElementChange, {W(e)}); }
+uint32_t SERVICE QueryElementList(ElementHeader* root) { return Active().Serve(Slot::QueryElementList, {W(root)}); }
+void SERVICE InstallElementList(ElementHeader* root, uint32_t value)
+{
+    Active().Serve(Slot::InstallElementList, {W(root), value});
+}
+void SERVICE InitializeElementList(ElementHeader* root) { Active().Serve(Slot::InitializeElementList, {W(root)}); }
+void SERVICE UpdateElementList(ElementHeader* root) { Active().Serve(Slot::UpdateElementList, {W(root)}); }
+void SERVICE GenerateElementList(ElementHeader* root, uint32_t value)
+{
+    Active().Serve(Slot::GenerateElementList, {W(root), value});
+}
+void SERVICE DrawElementList(ElementHeader* root) { Active().Serve(Slot::DrawElementList, {W(root)}); }
+void SERVICE KillElementList(ElementHeader* root) { Active().Serve(Slot::KillElementList, {W(root)}); }
+void SERVICE InstallMouseList(MouseRect* table, GaugeHeader* gauge, void* word)
+{
+    Active().Serve(Slot::InstallMouseList, {W(table), W(gauge), W(word)});
+}
+void SERVICE RegisterMouseList(MouseRect* table, GaugeHeader* gauge)
+{
+    Active().Serve(Slot::RegisterMouseList, {W(table), W(gauge)});
+}
+void SERVICE UnregisterMouseList(MouseRect* table, GaugeHeader* gauge)
+{
+    Active().Serve(Slot::UnregisterMouseList, {W(table), W(gauge)});
+}
+void SERVICE TriggerKeyEvent(uint32_t id, uint32_t value) { Active().Serve(Slot::TriggerKeyEvent, {id, value}); }
+void SERVICE InitializeVar(ModuleVar* var) { Active().Serve(Slot::InitializeVar, {W(var)}); }
+void SERVICE LookupVar(ModuleVar* var) { Active().Serve(Slot::LookupVar, {W(var)}); }
+
+// Every slot the host does not offer; the slot number names the culprit.
+template <unsigned N>
+void SERVICE Unoffered()
+{
+    ReportModuleFault("module called host service slot " + std::to_string(N) + ", which the host does not offer");
+}
+
+template <unsigned... N>
+void FillUnoffered(void** slots, std::integer_sequence<unsigned, N...>)
+{
+    ((slots[N] = reinterpret_cast<void*>(&Unoffered<N>)), ...);
+}
+
+} // namespace
+
+PanelHost::PanelHost()
+{
+    auto** slots = reinterpret_cast<void**>(&table_);
+    FillUnoffered(slots, std::make_integer_sequence<unsigned, HostServiceSlotCount>{});
+    table_.TouchElement = TouchElement;
+    table_.EndElementChange = EndElementChange;
+    table_.BeginElementChange = BeginElementChange;
+    table_.QueryElementList = QueryElementList;
+    table_.InstallElementList = InstallElementList;
+    table_.InitializeElementList = InitializeElementList;
+    table_.UpdateElementList = UpdateElementList;
+    table_.GenerateElementList = GenerateElementList;
+    table_.DrawElementList = DrawElementList;
+    table_.KillElementList = KillElementList;
+    table_.InstallMouseList = InstallMouseList;
+    table_.RegisterMouseList = RegisterMouseList;
+    table_.UnregisterMouseList = UnregisterMouseList;
+    table_.TriggerKeyEvent = TriggerKeyEvent;
+    table_.InitializeVar = InitializeVar;
+    table_.LookupVar = LookupVar;
+}
+
+PanelHost::~PanelHost()
+{
+    if (activeHost == this) activeHost = nullptr;
+}
+
+bool PanelHost::Load(const std::string& path, std::string& error, const std::string& gaugeName)
+{
+    image_ = LoadModule(path, error);
+    return image_ != nullptr && Link(error, gaugeName);
+}
+
+bool PanelHost::Link(std::string& error, const std::string& gaugeName)
+{
+    if (!CheckModuleRecords(*image_, records_, error)) return false;
+    gauge_ = nullptr;
+    for (GaugeHeader* gauge : records_.Gauges) {
+        if (gaugeName.empty() || gaugeName == gauge->GaugeName) {
+            gauge_ = gauge;
+            break;
+        }
+    }
+    if (gauge_ == nullptr) {
+        error = "the module has no gauge named \"" + gaugeName + "\"";
+        return false;
+    }
+    // What the host does before it calls any routine.
+    records_.Import->Services = &table_;
+    return true;
+}
+
+StaticImageElement& PanelHost::Root() const { return *reinterpret_cast<StaticImageElement*>(gauge_->ElementList[0]); }
+
+std::vector<ElementHeader*> PanelHost::Children() const
+{
+    std::vector<ElementHeader*> children;
+    for (ElementHeader* const* child = Root().Header.Children; child && *child; ++child)
+        children.push_back(*child);
+    return children;
+}
+
+bool PanelHost::Guarded(const std::string& what, const std::function<void()>& call)
+{
+    failure_.clear();
+    PanelHost* const outer = activeHost;
+    activeHost = this;
+    std::string fault;
+    const bool ok = CallIntoModule(call, fault);
+    activeHost = outer;
+    if (!ok) {
+        failure_ = what + ": " + fault;
+        return false;
+    }
+    std::string which;
+    if (!GuardsIntact(which)) {
+        failure_ = what + ": wrote outside the text buffer of " + which;
+        return false;
+    }
+    return true;
+}
+
+bool PanelHost::CallEntry(uint32_t reason)
+{
+    using Entry = int(GAUGE_CALL*)(void*, uint32_t, void*);
+    const auto entry = reinterpret_cast<Entry>(image_->EntryPoint());
+    int result = 0;
+    const bool ok = Guarded("module entry", [&] { result = entry(image_->Base(), reason, nullptr); });
+    if (ok && result != 1) {
+        failure_ = "module entry returned " + std::to_string(result) + ", not 1";
+        return false;
+    }
+    return ok;
+}
+
+bool PanelHost::CallInit()
+{
+    ModuleRoutine routine = records_.Linkage->InitRoutine;
+    return Guarded("InitRoutine", [&] {
+        if (routine) routine();
+    });
+}
+
+bool PanelHost::CallDeinit()
+{
+    ModuleRoutine routine = records_.Linkage->DeinitRoutine;
+    return Guarded("DeinitRoutine", [&] {
+        if (routine) routine();
+    });
+}
+
+bool PanelHost::Query(uint32_t* result)
+{
+    uint32_t answer = 0;
+    const bool ok = Guarded("OnQuery", [&] { answer = gauge_->OnQuery(); });
+    if (result) *result = answer;
+    return ok;
+}
+
+bool PanelHost::Install(uint32_t hostValue)
+{
+    return Guarded("OnInstall", [&] { gauge_->OnInstall(hostValue); });
+}
+bool PanelHost::Initialize()
+{
+    return Guarded("OnInitialize", [&] { gauge_->OnInitialize(); });
+}
+bool PanelHost::Update()
+{
+    return Guarded("OnUpdate", [&] { gauge_->OnUpdate(); });
+}
+bool PanelHost::Generate(uint32_t hostValue)
+{
+    return Guarded("OnGenerate", [&] { gauge_->OnGenerate(hostValue); });
+}
+bool PanelHost::Draw()
+{
+    return Guarded("OnDraw", [&] { gauge_->OnDraw(); });
+}
+bool PanelHost::Kill()
+{
+    return Guarded("OnKill", [&] { gauge_->OnKill(); });
+}
+
+void PanelHost::Refresh(ModuleVar& var)
+{
+    if (var.VarId != 0) var.Value = Var(var.VarId);
+}
+
+bool PanelHost::RefreshElements()
+{
+    for (ElementHeader* element : ElementTree(*gauge_)) {
+        if (element->ElementKind == StringKind) {
+            auto& text = *reinterpret_cast<StringElement*>(element);
+            for (ModuleVar& var : text.BoundVars)
+                Refresh(var);
+            if (!CallText(text, text.BoundVars[0].Value)) return false;
+        } else if (element->ElementKind == IconKind) {
+            auto& icon = *reinterpret_cast<IconElement*>(element);
+            Refresh(icon.BoundVar);
+            if (!CallIcon(icon)) return false;
+        }
+    }
+    return true;
+}
+
+bool PanelHost::CallText(StringElement& element, double hostValue, double* result)
+{
+    double answer = 0;
+    const bool ok = Guarded("TextCallback", [&] { answer = element.TextCallback(hostValue); });
+    if (result) *result = answer;
+    return ok;
+}
+
+bool PanelHost::CallIcon(IconElement& element, double* result)
+{
+    double answer = 0;
+    const bool ok = Guarded("ValueCallback", [&] { answer = element.ValueCallback(&element.BoundVar); });
+    if (ok) iconValues_[&element] = answer;
+    if (result) *result = answer;
+    return ok;
+}
+
+bool PanelHost::CallHandler(const MouseRect& rect, uint32_t first, uint32_t second, uint32_t* result)
+{
+    uint32_t answer = 0;
+    const bool ok = Guarded("ClickHandler", [&] { answer = rect.ClickHandler(first, second); });
+    if (result) *result = answer;
+    return ok;
+}
+
+bool PanelHost::Click(int x, int y, int* hit)
+{
+    if (hit) *hit = -1;
+    if (registeredTable_ == nullptr) return true;
+    for (int i = 0; registeredTable_[i].RectKind != MouseTableEnd; ++i) {
+        const MouseRect& rect = registeredTable_[i];
+        if (rect.RectKind != MouseChild || x < rect.BoxX || y < rect.BoxY || x >= rect.BoxX + rect.BoxWidth ||
+            y >= rect.BoxY + rect.BoxHeight) {
+            continue;
+        }
+        if (hit) *hit = i;
+        if (rect.ClickHandler != nullptr) {
+            uint32_t result = 0;
+            if (!CallHandler(rect, static_cast<uint32_t>(x - rect.BoxX), static_cast<uint32_t>(y - rect.BoxY),
+                             &result)) {
+                return false;
+            }
+            if (result != 1) {
+                failure_ = "the handler of mouse record " + std::to_string(i + 1) + " returned " +
+                           std::to_string(result) + ", not 1";
+                return false;
+            }
+        } else if (rect.KeyEventId != 0) {
+            keyEvents_.push_back({rect.KeyEventId, 0});
+        }
+        return true;
+    }
+    return true;
+}
+
+double PanelHost::Var(uint32_t id) const
+{
+    const auto found = variables_.find(id);
+    return found == variables_.end() ? 0.0 : found->second;
+}
+
+void PanelHost::ClearRecords()
+{
+    calls_.clear();
+    keyEvents_.clear();
+}
+
+std::string PanelHost::Text(const StringElement& element) const
+{
+    const auto found = buffers_.find(&element);
+    if (found == buffers_.end()) return "";
+    const uint8_t* text = found->second.Bytes.data() + GuardBytes;
+    return std::string(reinterpret_cast<const char*>(text),
+                       strnlen(reinterpret_cast<const char*>(text), found->second.CharCount + 1));
+}
+
+double PanelHost::IconValue(const IconElement& element) const
+{
+    const auto found = iconValues_.find(&element);
+    return found == iconValues_.end() ? 0.0 : found->second;
+}
+
+void PanelHost::InstallBuffers()
+{
+    for (ElementHeader* element : ElementTree(*gauge_)) {
+        if (element->ElementKind != StringKind) continue;
+        auto& text = *reinterpret_cast<StringElement*>(element);
+        TextBuffer& buffer = buffers_[&text];
+        buffer.CharCount = text.CharCount;
+        buffer.Bytes.assign(GuardBytes + text.CharCount + 1 + GuardBytes, GuardPattern);
+        std::memset(buffer.Bytes.data() + GuardBytes, 0, text.CharCount + 1);
+        text.TextBuffer = reinterpret_cast<char*>(buffer.Bytes.data() + GuardBytes);
+    }
+}
+
+void PanelHost::ReleaseBuffers()
+{
+    for (auto& [element, buffer] : buffers_)
+        const_cast<StringElement*>(element)->TextBuffer = nullptr;
+    buffers_.clear();
+}
+
+bool PanelHost::GuardsIntact(std::string& which) const
+{
+    for (const auto& [element, buffer] : buffers_) {
+        const uint8_t* bytes = buffer.Bytes.data();
+        const std::size_t after = GuardBytes + buffer.CharCount + 1;
+        for (std::size_t i = 0; i < GuardBytes; ++i) {
+            if (bytes[i] != GuardPattern || bytes[after + i] != GuardPattern) {
+                which = "the text element at image offset " + std::to_string(Word(element) - Word(image_->Base()));
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+uint32_t PanelHost::Serve(Slot slot, const std::vector<uint32_t>& args)
+{
+    calls_.push_back({slot, args});
+    const auto pointer = [](uint32_t word) { return reinterpret_cast<void*>(static_cast<uintptr_t>(word)); };
+    const auto require = [&](uint32_t word, std::size_t bytes, const char* what) {
+        if (!image_->Contains(pointer(word), bytes)) {
+            ReportModuleFault(std::string(SlotName(slot)) + " was given a " + what + " outside the module");
+        }
+    };
+    switch (slot) {
+    case Slot::TouchElement:
+    case Slot::EndElementChange:
+    case Slot::BeginElementChange: require(args[0], sizeof(StringElement), "element"); break;
+    case Slot::QueryElementList: return QueryAnswer;
+    case Slot::InstallElementList:
+        require(args[0], sizeof(StaticImageElement), "root element");
+        Root().LoadedImage = loadedImage_;
+        InstallBuffers();
+        break;
+    case Slot::KillElementList: ReleaseBuffers(); break;
+    case Slot::InstallMouseList: {
+        std::string error;
+        if (!CheckMouseTable(*image_, static_cast<const MouseRect*>(pointer(args[0])), error)) {
+            ReportModuleFault("InstallMouseList: " + error);
+        }
+        break;
+    }
+    case Slot::RegisterMouseList:
+        require(args[0], sizeof(MouseRect), "mouse table");
+        registeredTable_ = static_cast<const MouseRect*>(pointer(args[0]));
+        break;
+    case Slot::UnregisterMouseList: registeredTable_ = nullptr; break;
+    case Slot::TriggerKeyEvent: keyEvents_.push_back({args[0], args[1]}); break;
+    case Slot::InitializeVar: require(args[0], sizeof(ModuleVar), "variable"); break;
+    case Slot::LookupVar: {
+        require(args[0], sizeof(ModuleVar), "variable");
+        auto* var = static_cast<ModuleVar*>(pointer(args[0]));
+        var->Value = Var(var->VarId);
+        break;
+    }
+    default: break;
+    }
+    return 0;
+}
+
+} // namespace bench

@@ -1,0 +1,123 @@
+// A stand-in for the simulator's panel system: loads a real gauge module,
+// offers it the host services, keeps variables, text buffers and the
+// registered mouse table, and records everything the module asks for, so that
+// tests can assert exact call sequences and tools can show the gauge.
+//
+// Every call into module code returns false if the module faulted, called a
+// service the host does not offer, or wrote outside a text buffer; Failure()
+// then says what happened.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "frame/services.h"
+#include "host/loader/loaded_module.h"
+#include "host/panel/record_check.h"
+#include "host/panel/service_calls.h"
+
+namespace bench {
+
+class PanelHost {
+public:
+    PanelHost();
+    ~PanelHost();
+    PanelHost(const PanelHost&) = delete;
+    PanelHost& operator=(const PanelHost&) = delete;
+
+    // Loads, checks and links a module, then selects its first gauge (or the
+    // one named). False with `error` for a file that is not a usable module.
+    bool Load(const std::string& path, std::string& error, const std::string& gaugeName = "");
+
+    const LoadedModule& Image() const { return *image_; }
+    const ModuleRecords& Records() const { return records_; }
+    GaugeHeader& Gauge() const { return *gauge_; }
+    StaticImageElement& Root() const;
+    // The root's children in list order.
+    std::vector<ElementHeader*> Children() const;
+
+    // The module's own entry points.
+    bool CallEntry(uint32_t reason);
+    bool CallInit();
+    bool CallDeinit();
+
+    // The gauge routines.
+    bool Query(uint32_t* result = nullptr);
+    bool Install(uint32_t hostValue = 0);
+    bool Initialize();
+    bool Update();
+    bool Generate(uint32_t hostValue = 0);
+    bool Draw();
+    bool Kill();
+
+    // What the host does between install and kill: refresh each element's
+    // bound variables and call its text or icon callback, in tree order.
+    bool RefreshElements();
+    bool CallText(StringElement& element, double hostValue, double* result = nullptr);
+    bool CallIcon(IconElement& element, double* result = nullptr);
+    bool CallHandler(const MouseRect& rect, uint32_t first = 0, uint32_t second = 0, uint32_t* result = nullptr);
+    // A click at (x, y) in gauge pixels: the first child box of the
+    // registered table that contains it calls its handler or sends its key
+    // event. `hit` gets the record's index, or -1 where no box took it.
+    bool Click(int x, int y, int* hit = nullptr);
+
+    const std::string& Failure() const { return failure_; }
+
+    void SetVar(uint32_t id, double value) { variables_[id] = value; }
+    double Var(uint32_t id) const;
+
+    const std::vector<ServiceCall>& Calls() const { return calls_; }
+    const std::vector<KeyEvent>& KeyEvents() const { return keyEvents_; }
+    void ClearRecords();
+
+    // The text in an element's buffer ("" before install), and the last value
+    // its icon callback returned.
+    std::string Text(const StringElement& element) const;
+    double IconValue(const IconElement& element) const;
+    // The host record whose address went into the root's LoadedImage.
+    const uint32_t* LoadedImageRecord() const { return loadedImage_; }
+    const MouseRect* RegisteredMouseTable() const { return registeredTable_; }
+
+    // Bytes of each guard zone around a text buffer.
+    static constexpr std::size_t GuardBytes = 16;
+
+    // Called by the service stand-ins; not for tests.
+    uint32_t Serve(Slot slot, const std::vector<uint32_t>& args);
+    // What the host answers to QueryElementList.
+    static constexpr uint32_t QueryAnswer = 0x5157;
+    HostServiceTable& ServiceTable() { return table_; }
+
+private:
+    struct TextBuffer {
+        std::vector<uint8_t> Bytes; // guard, CharCount + 1 bytes, guard
+        uint32_t CharCount;
+    };
+
+    // Checks the loaded image's records and selects the gauge.
+    bool Link(std::string& error, const std::string& gaugeName);
+    bool Guarded(const std::string& what, const std::function<void()>& call);
+    bool GuardsIntact(std::string& which) const;
+    void InstallBuffers();
+    void ReleaseBuffers();
+    void Refresh(ModuleVar& var);
+
+    std::unique_ptr<LoadedModule> image_;
+    ModuleRecords records_;
+    GaugeHeader* gauge_ = nullptr;
+    HostServiceTable table_{};
+    std::string failure_;
+    std::map<uint32_t, double> variables_;
+    std::vector<ServiceCall> calls_;
+    std::vector<KeyEvent> keyEvents_;
+    std::map<const StringElement*, TextBuffer> buffers_;
+    std::map<const IconElement*, double> iconValues_;
+    uint32_t loadedImage_[4] = {0x1A4E0001, 0x1A4E0002, 0x1A4E0003, 0x1A4E0004};
+    const MouseRect* registeredTable_ = nullptr;
+};
+
+} // namespace bench

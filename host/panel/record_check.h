@@ -1,0 +1,35 @@
+// Checks a loaded module's records before the bench calls any of its code, the
+// way a careful host refuses a module rather than following a wild pointer:
+// tags, pointers that must lie inside the image (code pointers inside its
+// code), list terminators, element kinds and mouse-table brackets. Each
+// failure names the record and what is wrong with it.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "frame/records.h"
+#include "host/loader/loaded_module.h"
+#include "host/panel/service_calls.h"
+
+namespace bench {
+
+// Largest CharCount the bench gives a text buffer for.
+inline constexpr uint32_t MaxCharCount = 256;
+
+struct ModuleRecords {
+    ModuleLinkage* Linkage = nullptr;
+    GaugeImport* Import = nullptr;
+    std::vector<GaugeHeader*> Gauges;
+};
+
+// The exported records and every gauge, checked down to the element tree.
+bool CheckModuleRecords(const LoadedModule& image, ModuleRecords& records, std::string& error);
+
+// A mouse table as a module hands it to the host.
+bool CheckMouseTable(const LoadedModule& image, const MouseRect* table, std::string& error);
+
+// Root first, then each element's children in list order, depth first.
+std::vector<ElementHeader*> ElementTree(const GaugeHeader& gauge);
+
+} // namespace bench

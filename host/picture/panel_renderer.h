@@ -1,0 +1,51 @@
+// Draws a gauge as the simulator's panel system shows it at this moment: the
+// root's bitmap, then every element in the tree in order — a static image
+// unless hidden, an icon's image for its value, a text element's buffer in
+// its colour and font — all from the module's own resources and records.
+#pragma once
+
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "frame/records.h"
+#include "host/panel/panel_host.h"
+#include "host/picture/font_choice.h"
+#include "host/picture/picture.h"
+#include "host/picture/truetype_font.h"
+
+namespace bench {
+
+struct RenderOptions {
+    bool MouseBoxes = false; // outline the child boxes of the registered mouse table
+    std::string FontDirectory = DefaultFontDirectory;
+};
+
+inline constexpr uint32_t MouseBoxColour = 0xFF00FF;
+
+// The bitmap id an icon shows for a value: each state's image lies three ids
+// above the one before, and a value past the states shows the nearest state.
+int32_t IconBitmapId(const IconElement& icon, double value);
+
+class PanelRenderer {
+public:
+    explicit PanelRenderer(RenderOptions options = {});
+    ~PanelRenderer();
+
+    // The picture of a loaded gauge, as large as its background; null with
+    // `error` set when a bitmap or font the gauge names cannot be had.
+    std::optional<Picture> Render(const PanelHost& host, std::string& error);
+
+    // The font a text element asks for, loaded once.
+    const TrueTypeFont* FontFor(const StringElement& text, std::string& error);
+
+private:
+    bool DrawElement(const PanelHost& host, const ElementHeader& element, Picture& picture, std::string& error);
+    bool DrawText(const PanelHost& host, const StringElement& text, Picture& picture, std::string& error);
+
+    RenderOptions options_;
+    std::map<std::string, std::unique_ptr<TrueTypeFont>> fonts_;
+};
+
+} // namespace bench

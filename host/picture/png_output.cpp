@@ -1,0 +1,25 @@
+#include "host/picture/png_output.h"
+
+#include <stb/stb_image_write.h>
+
+#include <cerrno>
+#include <cstring>
+
+namespace bench {
+
+bool WritePng(const Picture& picture, const std::string& path, std::string& error)
+{
+    if (picture.Width() == 0 || picture.Height() == 0) {
+        error = "cannot write " + path + ": the picture is empty";
+        return false;
+    }
+    const std::vector<uint8_t> rgb = picture.RgbBytes();
+    errno = 0;
+    if (stbi_write_png(path.c_str(), picture.Width(), picture.Height(), 3, rgb.data(), picture.Width() * 3) == 0) {
+        error = "cannot write " + path + (errno != 0 ? std::string(": ") + std::strerror(errno) : std::string());
+        return false;
+    }
+    return true;
+}
+
+} // namespace bench

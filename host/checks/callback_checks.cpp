@@ -65,7 +65,7 @@ CheckResult CheckMouseHandlers(const std::string& path)
             }
         }
         const std::string found =
-            std::to_string(handlers) + " handlers, " + std::to_string(keyEvents) + " records that send a key event";
+            Counted(handlers, "handler") + ", " + Counted(keyEvents, "record") + " that send a key event";
         if (handlers == 0) return Skipped(found);
         const uint32_t arguments[][2] = {{0, 0}, {1, 1}, {0xFFFFFFFF, 0xFFFFFFFF}, {0x80000000, 0x7FFFFFFF}};
         for (const auto& pair : arguments) {

@@ -31,25 +31,10 @@ std::string ColourText(uint32_t colour)
     return text;
 }
 
-// Display text in quotes; bytes that do not print as themselves as \xNN.
-std::string QuotedText(const std::string& text)
-{
-    std::string out = "\"";
-    for (const char c : text) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (byte < 0x20 || byte >= 0x7F || c == '"' || c == '\\') {
-            char escaped[8];
-            std::snprintf(escaped, sizeof escaped, "\\x%02X", byte);
-            out += escaped;
-        } else {
-            out += c;
-        }
-    }
-    return out + "\"";
-}
-
-// The module's 8-bit text read as Latin-1, so that any byte makes valid JSON.
-std::string JsonString(const std::string& text)
+// The module's 8-bit text in quotes, with a quote or backslash escaped and
+// any byte that does not print as itself written by `byteEscape`, which
+// takes its value.
+std::string Quoted(const std::string& text, const char* byteEscape)
 {
     std::string out = "\"";
     for (const char c : text) {
@@ -59,7 +44,7 @@ std::string JsonString(const std::string& text)
             out += c;
         } else if (byte < 0x20 || byte >= 0x7F) {
             char escaped[8];
-            std::snprintf(escaped, sizeof escaped, "\\u%04X", byte);
+            std::snprintf(escaped, sizeof escaped, byteEscape, byte);
             out += escaped;
         } else {
             out += c;
@@ -67,6 +52,11 @@ std::string JsonString(const std::string& text)
     }
     return out + "\"";
 }
+
+std::string QuotedText(const std::string& text) { return Quoted(text, "\\x%02X"); }
+
+// Bytes read as Latin-1, so that any text makes valid JSON.
+std::string JsonString(const std::string& text) { return Quoted(text, "\\u%04X"); }
 
 // JSON has no NaN or infinity: those go as strings.
 std::string JsonNumber(double value)

@@ -7,47 +7,54 @@
 
 namespace bench {
 
-CheckResult CheckTextCallbacks(const std::string& path)
+namespace {
+
+// Every element of one kind, fed every adversarial value by `feed`, which
+// returns "" or what went wrong.
+CheckResult FeedEachElement(const std::string& path, uint32_t kind, const char* callback,
+                            const std::function<std::string(PanelHost&, ElementHeader&, const AdversarialValue&)>& feed)
 {
-    return ForEachGauge(path, [](PanelHost& host) {
+    return ForEachGauge(path, [&](PanelHost& host) {
         const std::string failure = StartGauge(host);
         if (!failure.empty()) return Skipped("the gauge does not start: " + failure);
-        int texts = 0;
+        std::size_t fed = 0;
         for (const PlacedElement& placed : PlacedElementTree(host.Gauge())) {
-            if (placed.Element->ElementKind != StringKind) continue;
-            ++texts;
-            auto& text = *reinterpret_cast<StringElement*>(placed.Element);
+            if (placed.Element->ElementKind != kind) continue;
+            ++fed;
             for (const AdversarialValue& value : AdversarialValues()) {
-                const std::string what = placed.Place + " given " + value.Name + ": ";
-                if (!host.CallText(text, value.Value)) return Failed(what + host.Failure());
-                if (!UnterminatedText(host).empty()) return Failed(what + "its text has no end inside its buffer");
+                const std::string problem = feed(host, *placed.Element, value);
+                if (!problem.empty()) return Failed(placed.Place + " given " + value.Name + ": " + problem);
             }
         }
-        if (texts == 0) return Skipped("no text element");
-        return Passed(Counted(texts, "text callback"));
+        if (fed == 0) return Skipped("no " + ElementKindName(kind) + " element");
+        return Passed(Counted(fed, callback));
     });
 }
 
+} // namespace
+
+CheckResult CheckTextCallbacks(const std::string& path)
+{
+    return FeedEachElement(path, StringKind, "text callback",
+                           [](PanelHost& host, ElementHeader& element, const AdversarialValue& value) -> std::string {
+                               if (!host.CallText(reinterpret_cast<StringElement&>(element), value.Value))
+                                   return host.Failure();
+                               if (!UnterminatedText(host).empty()) return "its text has no end inside its buffer";
+                               return "";
+                           });
+}
+
+// The value reaches the callback both in the icon's own bound variable and as
+// the host's value of the variable it binds.
 CheckResult CheckIconCallbacks(const std::string& path)
 {
-    return ForEachGauge(path, [](PanelHost& host) {
-        const std::string failure = StartGauge(host);
-        if (!failure.empty()) return Skipped("the gauge does not start: " + failure);
-        int icons = 0;
-        for (const PlacedElement& placed : PlacedElementTree(host.Gauge())) {
-            if (placed.Element->ElementKind != IconKind) continue;
-            ++icons;
-            auto& icon = *reinterpret_cast<IconElement*>(placed.Element);
-            for (const AdversarialValue& value : AdversarialValues()) {
-                icon.BoundVar.Value = value.Value;
-                if (icon.BoundVar.VarId != 0) host.SetVar(icon.BoundVar.VarId, value.Value);
-                if (!host.CallIcon(icon))
-                    return Failed(placed.Place + " bound to " + value.Name + ": " + host.Failure());
-            }
-        }
-        if (icons == 0) return Skipped("no icon element");
-        return Passed(Counted(icons, "icon callback"));
-    });
+    return FeedEachElement(path, IconKind, "icon callback",
+                           [](PanelHost& host, ElementHeader& element, const AdversarialValue& value) -> std::string {
+                               auto& icon = reinterpret_cast<IconElement&>(element);
+                               icon.BoundVar.Value = value.Value;
+                               if (icon.BoundVar.VarId != 0) host.SetVar(icon.BoundVar.VarId, value.Value);
+                               return host.CallIcon(icon) ? "" : host.Failure();
+                           });
 }
 
 CheckResult CheckMouseHandlers(const std::string& path)

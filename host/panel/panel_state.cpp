@@ -4,26 +4,6 @@
 #include <cmath>
 
 namespace bench {
-namespace {
-
-void Place(ElementHeader* element, const std::string& place, std::vector<PlacedElement>& out)
-{
-    out.push_back({element, place});
-    if (element->Children == nullptr) return;
-    const std::string prefix = place == "root" ? "child " : place + ".";
-    int position = 1;
-    for (ElementHeader* const* child = element->Children; *child != nullptr; ++child, ++position)
-        Place(*child, prefix + std::to_string(position), out);
-}
-
-} // namespace
-
-std::vector<PlacedElement> PlacedElementTree(const GaugeHeader& gauge)
-{
-    std::vector<PlacedElement> out;
-    Place(gauge.ElementList[0], "root", out);
-    return out;
-}
 
 std::string ElementKindName(uint32_t kind)
 {

@@ -13,16 +13,6 @@
 
 namespace bench {
 
-// An element with its place in the tree: "root", "child 3" (the root's third
-// child) or "child 3.2" (that child's second).
-struct PlacedElement {
-    ElementHeader* Element = nullptr;
-    std::string Place;
-};
-
-// Root first, then each element's children in list order, depth first.
-std::vector<PlacedElement> PlacedElementTree(const GaugeHeader& gauge);
-
 // "static image", "text", "icon", or "kind N" for a kind this host does not know.
 std::string ElementKindName(uint32_t kind);
 

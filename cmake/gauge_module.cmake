@@ -35,6 +35,14 @@ function(gauge_module name)
         ${GAUGE_FRAME_DIR}/display_text.cpp
         ${def})
     set_target_properties(${name} PROPERTIES PREFIX "" SUFFIX ".gau")
+    # The resource compiler's bitmaps are inputs too: a redrawn bitmap must
+    # rebuild the module.
+    file(GLOB art CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/art/*.bmp)
+    foreach(source ${ARG_SOURCES})
+        if(source MATCHES "\\.rc$")
+            set_source_files_properties(${source} PROPERTIES OBJECT_DEPENDS "${art}")
+        endif()
+    endforeach()
     target_compile_options(${name} PRIVATE $<$<COMPILE_LANGUAGE:CXX>:${GAUGE_COMPILE_OPTIONS}>)
     target_link_options(${name} PRIVATE ${GAUGE_LINK_OPTIONS})
     target_link_libraries(${name} PRIVATE ${ARG_LIBRARIES})

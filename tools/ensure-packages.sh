@@ -4,7 +4,7 @@
 set -eu
 
 packages="cmake make g++ g++-multilib g++-mingw-w64-i686 binutils-mingw-w64-i686
-qemu-user googletest libstb-dev fonts-liberation"
+qemu-user googletest libstb-dev fonts-liberation zip"
 
 missing=""
 for package in $packages; do

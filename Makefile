@@ -1,13 +1,14 @@
 # The two commands: `make` builds dist/selvane.gau, dist/torvik.gau,
-# dist/gaugehost.exe and the previews; `make test` builds and runs every test.
-# Both install the Debian packages they need first.
+# dist/gaugehost, dist/gaugehost.exe and the previews; `make test` builds and runs every test.
+# Both install the Debian packages they need first. `make release` packs the
+# modules for users.
 
 JOBS ?= $(shell nproc)
 MODULES_BUILD := build/modules
 BENCH_BUILD := build/bench
 WINDOWS_BENCH_BUILD := build/windows-bench
 
-.PHONY: all packages modules bench windows-bench previews test clean
+.PHONY: all packages modules bench windows-bench gaugehost previews release test clean
 
 all: previews windows-bench
 
@@ -36,20 +37,37 @@ windows-bench: packages
 	mkdir -p dist
 	cp $(WINDOWS_BENCH_BUILD)/host/gaugehost.exe dist/
 
-# Pictures of the gauges in typical states, drawn by gaugehost from the built
-# modules; run-i386 runs the i386 program natively or through qemu-i386.
-PREVIEWS := dist/preview
-GAUGEHOST := $(BENCH_BUILD)/run-i386 $(BENCH_BUILD)/host/gaugehost
-CRUISE := 103=1 106=1 108=1 115=1 124=1 116=250 107=275 120=-1500 109=24000
+# gaugehost outside the build tree: the i386 program and a launcher that runs
+# it natively or through qemu-i386, whichever this machine needs.
+GAUGEHOST := dist/gaugehost
 
-previews: modules bench
+gaugehost: bench
+	mkdir -p dist
+	cp $(BENCH_BUILD)/host/gaugehost dist/gaugehost-i386
+	cp tools/release/gaugehost.sh $(GAUGEHOST)
+
+# Pictures of the gauges in typical states, drawn by gaugehost from the built
+# modules. The lamp test lights every lamp (IAS MACH by its click) and puts
+# both switches up, for reviewing each lit button's art.
+PREVIEWS := dist/preview
+CRUISE := 103=1 106=1 108=1 115=1 124=1 116=250 107=275 120=-1500 109=24000
+LAMP_TEST := 103=1 104=1 105=1 106=1 108=1 112=1 113=1 114=1 115=1 117=1 124=1 \
+	118=0.78 107=275 120=-1500 109=35000
+
+previews: modules gaugehost
 	mkdir -p $(PREVIEWS)
 	$(GAUGEHOST) dist/torvik.gau --png $(PREVIEWS)/torvik-master-off.png \
 		--set 103=0 124=0 116=250 107=275 120=-1500 109=24000
 	$(GAUGEHOST) dist/torvik.gau --png $(PREVIEWS)/torvik-cruise.png --set $(CRUISE)
 	$(GAUGEHOST) dist/torvik.gau --png $(PREVIEWS)/torvik-mach.png \
 		--set $(CRUISE) 115=0 117=1 118=0.78 109=35000 120=0 --click 18,102
+	$(GAUGEHOST) dist/torvik.gau --png $(PREVIEWS)/torvik-lamp-test.png --set $(LAMP_TEST) --click 18,102
 	$(GAUGEHOST) dist/selvane.gau --png $(PREVIEWS)/selvane.png --set 45=127
+
+# One zip for users, named after both modules and their versions, e.g.
+# dist/torvik-0.1.0-selvane-0.9.0.zip: the modules, README.txt, the previews.
+release: previews
+	tools/release/make-release.sh dist $(GAUGEHOST)
 
 # Labels `linux` and `windows` (the Wine runs) end ctest's report with a
 # summary per label; where Wine cannot run, one line says so first.

@@ -8,7 +8,7 @@ set(CMAKE_C_STANDARD_LIBRARIES "")
 
 set(GAUGE_COMPILE_OPTIONS
     -march=i486 -mtune=i486 -mno-mmx -mno-sse
-    -O2 -fno-toplevel-reorder -ffreestanding -fno-exceptions -fno-rtti -fno-threadsafe-statics
+    -Os -fno-toplevel-reorder -ffreestanding -fno-exceptions -fno-rtti -fno-threadsafe-statics
     -fno-asynchronous-unwind-tables -fno-unwind-tables -fno-stack-protector
     -fno-ident -ffile-prefix-map=${CMAKE_SOURCE_DIR}/=
     -Wall -Wextra -Wpedantic -Wconversion -Wshadow -Werror)
@@ -35,6 +35,14 @@ function(gauge_module name)
         ${GAUGE_FRAME_DIR}/display_text.cpp
         ${def})
     set_target_properties(${name} PROPERTIES PREFIX "" SUFFIX ".gau")
+    # The resource compiler's bitmaps are inputs too: a redrawn bitmap must
+    # rebuild the module.
+    file(GLOB art CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/art/*.bmp)
+    foreach(source ${ARG_SOURCES})
+        if(source MATCHES "\\.rc$")
+            set_source_files_properties(${source} PROPERTIES OBJECT_DEPENDS "${art}")
+        endif()
+    endforeach()
     target_compile_options(${name} PRIVATE $<$<COMPILE_LANGUAGE:CXX>:${GAUGE_COMPILE_OPTIONS}>)
     target_link_options(${name} PRIVATE ${GAUGE_LINK_OPTIONS})
     target_link_libraries(${name} PRIVATE ${ARG_LIBRARIES})

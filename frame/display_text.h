@@ -6,11 +6,6 @@
 
 #include "records.h"
 
-// Room for any number a display formats: the longest is a 64-bit float with
-// two decimals (309 digits, sign, point, decimals), and USER32's formatter
-// writes at most 1024 characters.
-inline constexpr int FormattedTextCapacity = 1025;
-
 // Writes `text` (`length` characters; negative if the formatter reported that
 // it did not fit) into the element's buffer. Trailing padding spaces that do
 // not fit are dropped; a number that still does not fit is shown as CharCount

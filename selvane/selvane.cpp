@@ -77,10 +77,13 @@ constinit MouseRect CourseMouseTable[] = {
     {.RectKind = MouseTableEnd},
 };
 
+// wsprintfA writes at most 1024 characters and the terminating zero.
+constexpr int WsprintfCapacity = 1025;
+
 // Called by the host with the current value of variable 45.
 double GAUGE_CALL CourseDisplayText(double hostValue)
 {
-    char text[FormattedTextCapacity];
+    char text[WsprintfCapacity];
     const int length = wsprintfA(text, "%.3d", TruncateToInt32(hostValue));
     WriteDisplayText(CourseDisplay, text, length);
     return hostValue;

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "exact_decimal.h"
 #include "frame/truncation.h"
 #include "torvik_fixture.h"
 
@@ -82,17 +83,24 @@ bool SameValue(double received, double sent)
 }
 
 // A text shows `value`, or the display's dashes; never anything else.
-::testing::AssertionResult ShowsValueOrDashes(const std::string& text, uint32_t charCount, double value, bool decimal)
+::testing::AssertionResult ShowsValueOrDashes(const std::string& text, uint32_t charCount, double value)
 {
     if (text.size() > charCount) return ::testing::AssertionFailure() << "\"" << text << "\" is too long";
     if (text == std::string(charCount, '-')) return ::testing::AssertionSuccess();
     char* end = nullptr;
     const double shown = std::strtod(text.c_str(), &end);
     const bool whole = end != text.c_str() && std::string(end).find_first_not_of(' ') == std::string::npos;
-    const bool same = decimal ? std::isfinite(value) && std::fabs(shown - value) <= 0.0051
-                              : shown == static_cast<double>(TruncateToInt32(value));
-    if (whole && same) return ::testing::AssertionSuccess();
+    if (whole && shown == static_cast<double>(TruncateToInt32(value))) return ::testing::AssertionSuccess();
     return ::testing::AssertionFailure() << "\"" << text << "\" for " << value;
+}
+
+// The Mach number exactly as the platform's C runtime prints it, where it fits.
+::testing::AssertionResult ShowsMachExactly(const std::string& text, uint32_t charCount, double value)
+{
+    const std::string exact = std::isfinite(value) ? ExactTwoDecimalText(value) : "";
+    const std::string expected = !exact.empty() && exact.size() <= charCount ? exact : std::string(charCount, '-');
+    if (text == expected) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "\"" << text << "\" for " << value << ", not \"" << expected << "\"";
 }
 
 class TorvikSweep : public Torvik {};
@@ -103,18 +111,15 @@ TEST_F(TorvikSweep, TextCallbacksUnderAdversarialValues)
     const struct {
         StringElement& Display;
         uint32_t Var;
-        bool Decimal;
-    } displays[] = {{SpeedDisplay(), 116, false},
-                    {HeadingDisplay(), 107, false},
-                    {VerticalSpeedDisplay(), 120, false},
-                    {AltitudeDisplay(), 109, false}};
+    } displays[] = {
+        {SpeedDisplay(), 116}, {HeadingDisplay(), 107}, {VerticalSpeedDisplay(), 120}, {AltitudeDisplay(), 109}};
     for (double value : AdversarialValues(SweepValues)) {
         for (const auto& d : displays) {
             host->SetVar(d.Var, value);
             double result = 0;
             ASSERT_TRUE(host->CallText(d.Display, value, &result)) << host->Failure();
             ASSERT_TRUE(SameValue(result, value)) << value;
-            ASSERT_TRUE(ShowsValueOrDashes(host->Text(d.Display), d.Display.CharCount, value, d.Decimal));
+            ASSERT_TRUE(ShowsValueOrDashes(host->Text(d.Display), d.Display.CharCount, value));
         }
         host->ClearRecords();
     }
@@ -124,7 +129,7 @@ TEST_F(TorvikSweep, TextCallbacksUnderAdversarialValues)
         double result = 0;
         ASSERT_TRUE(host->CallText(SpeedDisplay(), value, &result)) << host->Failure();
         ASSERT_TRUE(SameValue(result, value)) << value;
-        ASSERT_TRUE(ShowsValueOrDashes(host->Text(SpeedDisplay()), 6, value, true));
+        ASSERT_TRUE(ShowsMachExactly(host->Text(SpeedDisplay()), 6, value));
         host->ClearRecords();
     }
 }
@@ -170,7 +175,7 @@ TEST(SelvaneSweep, CourseTextUnderAdversarialValues)
         double result = 0;
         ASSERT_TRUE(host->CallText(display, value, &result)) << host->Failure();
         ASSERT_TRUE(SameValue(result, value)) << value;
-        ASSERT_TRUE(ShowsValueOrDashes(host->Text(display), 3, value, false));
+        ASSERT_TRUE(ShowsValueOrDashes(host->Text(display), 3, value));
     }
 }
 

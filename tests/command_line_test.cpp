@@ -34,6 +34,34 @@ TEST(CommandLine, ReadsEveryOption)
     EXPECT_TRUE(options->Log);
 }
 
+TEST(CommandLine, ReadsTheReportAndValidatorOptions)
+{
+    const struct {
+        std::vector<std::string> Args;
+        bool State, Json, Check, ListChecks;
+        const char* Path;
+        const char* Only;
+    } cases[] = {
+        {{"a.gau", "--state", "--set", "1=2"}, true, false, false, false, "a.gau", ""},
+        {{"--json", "a.gau"}, false, true, false, false, "a.gau", ""},
+        {{"--check", "a.gau"}, false, false, true, false, "a.gau", ""},
+        {{"--only", "records", "--check", "a.gau"}, false, false, true, false, "a.gau", "records"},
+        {{"--list-checks"}, false, false, false, true, "", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Args.front());
+        std::string error;
+        const auto options = Parse(c.Args, error);
+        ASSERT_TRUE(options.has_value()) << error;
+        EXPECT_EQ(options->State, c.State);
+        EXPECT_EQ(options->Json, c.Json);
+        EXPECT_EQ(options->Check, c.Check);
+        EXPECT_EQ(options->ListChecks, c.ListChecks);
+        EXPECT_EQ(options->ModulePath, c.Path);
+        EXPECT_EQ(options->OnlyCheck, c.Only);
+    }
+}
+
 TEST(CommandLine, DefaultsToOneUpdateOfTheFirstGaugeAndNoPicture)
 {
     std::string error;
@@ -106,6 +134,16 @@ TEST(CommandLine, RefusesBadArgumentsWithTheReason)
         {{"a.gau", "--png"}, "--png needs OUT.png"},
         {{"a.gau", "--png", ""}, "--png needs a file name"},
         {{"a.gau", "--png", "a.png", "--png", "b.png"}, "--png given twice"},
+        {{"--check"}, "--check needs FILE.gau"},
+        {{"--check", "a.gau", "--check", "b.gau"}, "--check given twice"},
+        {{"a.gau", "--check", "b.gau"}, "one module file only"},
+        {{"--check", "a.gau", "--set", "1=2"}, "--check runs its own steps; it does not combine with --set"},
+        {{"--check", "a.gau", "--state"}, "does not combine with --state"},
+        {{"--check", "a.gau", "--only", "nope"}, "no check named \"nope\""},
+        {{"--only", "records", "a.gau"}, "--only names a check of --check"},
+        {{"a.gau", "--json", "--log"}, "--json prints one JSON document"},
+        {{"a.gau", "--state", "--json"}, "does not combine with --log or --state"},
+        {{"--list-checks", "a.gau"}, "--list-checks takes no module"},
     };
     for (const auto& c : cases) {
         std::string joined;

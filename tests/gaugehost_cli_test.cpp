@@ -38,6 +38,9 @@ TEST(GaugehostProgram, RefusesWhatItCannotRunWithAMessageAndAStatus)
         {Quoted(::testing::TempDir()), 1, "is a directory, not a gauge module"},
         {Dist("torvik.gau") + " --gauge nope", 1, "no gauge named \"nope\"; the module has: TAVO_TORVIK"},
         {Dist("selvane.gau") + " --png /nonexistent/x.png", 1, "cannot write /nonexistent/x.png"},
+        {"--check " + Dist("torvik.gau") + " --click 1,1", 2, "does not combine with --click"},
+        {"--check " + Quoted(text), 1, text + " is not a usable gauge module: "},
+        {"--check /nonexistent/x.gau", 1, "cannot read /nonexistent/x.gau"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Args);
@@ -74,6 +77,73 @@ TEST(GaugehostProgram, PrintsKeyEventsAndWritesThePicture)
     EXPECT_EQ(file.substr(16, 8), std::string("\0\0\x02\x95\0\0\0\x8C", 8));
 }
 
+// Each argument by what a panel builder knows: the variable and the value the
+// host gave it, the element by its place in the tree, the gauge by name.
+TEST(GaugehostProgram, LogNamesVariablesElementsAndTheMouseTable)
+{
+    const ProgramRun run = RunGaugehost(Dist("torvik.gau") + " --log --set 103=1 117=1 118=0.78 --click 18,102");
+    EXPECT_EQ(run.Status, 0) << run.Err;
+    for (const char* line :
+         {"\nInstallElementList(root, static image; value 0)\n",
+          "\nInstallMouseList(mouse table; gauge TAVO_TORVIK; host image record + 4)\n", "\nInitializeVar(var 108)\n",
+          "\n# set 118 = 0.78\n", "\nLookupVar(var 118) = 0.78\n", "\nLookupVar(var 103) = 1\n",
+          "\nBeginElementChange(child 13, text)\n", "\n# click 18,102 on mouse record 10\n"}) {
+        EXPECT_NE(run.Out.find(line), std::string::npos) << line << "in:\n" << run.Out;
+    }
+    EXPECT_EQ(run.Out.find("(0x"), std::string::npos) << "an argument left as an address:\n" << run.Out;
+}
+
+TEST(GaugehostProgram, StateShowsLampsIconsAndDisplays)
+{
+    const struct {
+        std::string Args;
+        std::vector<std::string> Lines;
+    } cases[] = {
+        {" --set 103=1 106=1 124=1 117=1 118=0.78 --click 18,102",
+         {"module " + std::string(GAUGE_DIST_DIR) + "/torvik.gau, version 0.1.0, gauge TAVO_TORVIK",
+          "root: static image at 0,0, bitmap 4096", "child 1: static image at 456,7, bitmap 4720, dark",
+          "child 2: static image at 1,85, bitmap 4736, lit", "child 6: static image at 292,62, bitmap 4656, lit",
+          "child 11: icon at 120,70, value 1, image 5891", "child 12: icon at 470,70, value 1, image 5897",
+          "child 13: text at 50,11, text \"0.78\", colour 0x0000FFFF (yellow)"}},
+        // Master off: dark displays, both switches down.
+        {" --set 109=24000",
+         {"child 11: icon at 120,70, value 0, image 5888", "child 12: icon at 470,70, value 0, image 5894",
+          "child 14: text at 520,11, text \"24000\", colour 0x00000000 (black)"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Args);
+        const ProgramRun run = RunGaugehost(Dist("torvik.gau") + c.Args + " --state");
+        EXPECT_EQ(run.Status, 0) << run.Err;
+        for (const std::string& line : c.Lines)
+            EXPECT_NE(run.Out.find(line + "\n"), std::string::npos) << line << "\nin:\n" << run.Out;
+    }
+}
+
+TEST(GaugehostProgram, JsonIsOneDocumentWithTheKeyEvents)
+{
+    const ProgramRun selvane = RunGaugehost(Dist("selvane.gau") + " --set 45=7 --click 30,10 --json");
+    EXPECT_EQ(selvane.Status, 0) << selvane.Err;
+    EXPECT_EQ(selvane.Out, "{\n"
+                           "  \"module\": \"" +
+                               std::string(GAUGE_DIST_DIR) +
+                               "/selvane.gau\",\n"
+                               "  \"version\": \"0.9.0\",\n"
+                               "  \"gauge\": \"selvane\",\n"
+                               "  \"key_events\": [{\"id\": \"0x1007F\", \"value\": 0}],\n"
+                               "  \"elements\": [\n"
+                               "    {\"place\": \"root\", \"kind\": \"static image\", \"x\": 0, \"y\": 0, "
+                               "\"bitmap\": 4096},\n"
+                               "    {\"place\": \"child 1\", \"kind\": \"text\", \"x\": 0, \"y\": 0, \"text\": "
+                               "\"007\", \"colour\": \"0x0000FFFF\"}\n"
+                               "  ]\n"
+                               "}\n");
+    // Key events that torvik sends at initialize go into the document, not before it.
+    const ProgramRun torvik = RunGaugehost(Dist("torvik.gau") + " --set 118=nan --json");
+    EXPECT_EQ(torvik.Status, 0) << torvik.Err;
+    EXPECT_EQ(torvik.Out.rfind("{\n", 0), 0u) << torvik.Out;
+    EXPECT_NE(torvik.Out.find("\"key_events\": [{\"id\": \"0x10144\", \"value\": 1}]"), std::string::npos);
+}
+
 TEST(GaugehostProgram, LogShowsEachStepsServiceCalls)
 {
     const ProgramRun run = RunGaugehost(Dist("selvane.gau") + " --log --update 2 --click 30,10 --click 60,60");
@@ -85,6 +155,91 @@ TEST(GaugehostProgram, LogShowsEachStepsServiceCalls)
         EXPECT_NE(run.Out.find(line), std::string::npos) << line << "\nin:\n" << run.Out;
     }
     EXPECT_NE(run.Err.find("the click at 60,60 is in no mouse box"), std::string::npos) << run.Err;
+}
+
+TEST(GaugehostCheck, PassesBothModulesCheckByCheck)
+{
+    const struct {
+        const char* Module;
+        const char* Summary;
+        const char* Skipped; // a check with nothing to run on in this module
+    } cases[] = {
+        {"torvik.gau", "11 passed, 0 failed\n", nullptr},
+        {"selvane.gau", "9 passed, 0 failed, 2 skipped\n",
+         "skipped mouse-handlers: gauge selvane: 0 handlers, 2 records"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Module);
+        const ProgramRun run = RunGaugehost("--check " + Dist(c.Module));
+        EXPECT_EQ(run.Status, 0) << run.Out << run.Err;
+        EXPECT_TRUE(run.Out.ends_with(c.Summary)) << run.Out;
+        EXPECT_NE(run.Out.find("passed  records: gauges: "), std::string::npos) << run.Out;
+        if (c.Skipped) {
+            EXPECT_NE(run.Out.find(c.Skipped), std::string::npos) << run.Out;
+        }
+    }
+}
+
+TEST(GaugehostCheck, RunsOneNamedCheckAloneAndListsThemAll)
+{
+    const ProgramRun one = RunGaugehost("--check " + Dist("torvik.gau") + " --only variables");
+    EXPECT_EQ(one.Status, 0) << one.Err;
+    EXPECT_EQ(one.Out, "passed  variables: gauge TAVO_TORVIK: 17 variables\n1 passed, 0 failed\n");
+
+    const ProgramRun list = RunGaugehost("--list-checks");
+    EXPECT_EQ(list.Status, 0) << list.Err;
+    for (const char* name : {"module-loads", "records", "entry-points", "routines", "service-slots", "kill-releases",
+                             "reinstall", "text-callbacks", "icon-callbacks", "mouse-handlers", "variables"}) {
+        EXPECT_NE(("\n" + list.Out).find(std::string("\n") + name + " "), std::string::npos) << name << " in\n"
+                                                                                             << list.Out;
+    }
+}
+
+// torvik with one word changed, found by its distance from a run of bytes
+// that occurs once in the module.
+std::string DamagedTorvik(const std::string& name, const std::string& landmark, int offset, uint32_t value)
+{
+    std::string file = Slurp(std::string(GAUGE_DIST_DIR) + "/torvik.gau");
+    const std::size_t found = file.find(landmark);
+    EXPECT_NE(found, std::string::npos);
+    EXPECT_EQ(file.find(landmark, found + 1), std::string::npos);
+    for (int i = 0; i < 4; ++i)
+        file.at(found + offset + i) = static_cast<char>(value >> (8 * i));
+    const std::string path = TempPath(name);
+    std::ofstream(path, std::ios::binary) << file;
+    return path;
+}
+
+// Record kinds a host of this format does not know, as a module of another
+// author might carry: reported by the check they break, never a crash.
+TEST(GaugehostCheck, ReportsRecordKindsItDoesNotKnow)
+{
+    // The speed display's tail: weight 400, character set 1, layout 0x25, 6 characters.
+    const std::string speedDisplayTail("\x90\x01\0\0\x01\0\0\0\x25\0\0\0\x06\0\0\0", 16);
+    constexpr int CharCountOffset = 0x124;
+    // The mouse table's first record: kind 1, an empty box, cursor -1, help id 0xA402.
+    const std::string mouseTableStart =
+        std::string("\x01\0\0\0", 4) + std::string(16, '\0') + "\xFF\xFF\xFF\xFF" + std::string("\x02\xA4\0\0", 4);
+    constexpr int MouseRectBytes = 44;
+    const struct {
+        std::string Module;
+        std::string Failure;
+        std::string Summary;
+    } cases[] = {
+        {DamagedTorvik("element.gau", speedDisplayTail, 12 - CharCountOffset, 7), ": unknown ElementKind 7\n",
+         "1 failed, 9 skipped\n"},
+        {DamagedTorvik("mouse.gau", mouseTableStart, MouseRectBytes, 9),
+         "FAILED  routines: gauge TAVO_TORVIK: OnInstall: InstallMouseList: mouse record 2 has unknown kind 9\n",
+         "2 failed, 6 skipped\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Failure);
+        const ProgramRun run = RunGaugehost("--check " + Quoted(c.Module));
+        EXPECT_EQ(run.Status, 1) << run.Out << run.Err;
+        EXPECT_NE(run.Out.find(c.Failure), std::string::npos) << run.Out;
+        EXPECT_TRUE(run.Out.ends_with(c.Summary)) << run.Out;
+        std::remove(c.Module.c_str());
+    }
 }
 
 } // namespace

@@ -20,18 +20,13 @@ namespace {
 
 using Import = std::pair<std::string, std::string>; // (DLL, function)
 
-// Functions that Windows 95's system DLLs export and a module may import:
-// msvcrt.dll as the simulator's era shipped it, before C99's snprintf and the
-// later _s variants existed. A new import must be checked against that DLL
-// before it goes here.
+// Functions that every Windows 95 installation's system DLLs export and a
+// module may import. No C runtime: msvcrt.dll came with later updates, so a
+// module importing it would not load on a first-release Windows 95. A new
+// import must be checked against that era's DLL before it goes here.
 const std::set<Import>& Windows95Imports()
 {
-    static const std::set<Import> imports = {
-        {"msvcrt.dll", "_snprintf"},  {"msvcrt.dll", "_vsnprintf"}, {"msvcrt.dll", "sprintf"},
-        {"msvcrt.dll", "vsprintf"},   {"msvcrt.dll", "memcpy"},     {"msvcrt.dll", "memmove"},
-        {"msvcrt.dll", "memset"},     {"msvcrt.dll", "strlen"},     {"user32.dll", "wsprintfa"},
-        {"user32.dll", "wvsprintfa"},
-    };
+    static const std::set<Import> imports = {{"user32.dll", "wsprintfa"}, {"user32.dll", "wvsprintfa"}};
     return imports;
 }
 
@@ -44,7 +39,7 @@ std::ostream& operator<<(std::ostream& out, const ModuleFile& module) { return o
 
 const ModuleFile Modules[] = {
     {"selvane.gau", {{"USER32.dll", "wsprintfA"}}},
-    {"torvik.gau", {{"msvcrt.dll", "_snprintf"}}},
+    {"torvik.gau", {}},
 };
 
 // The loader compares DLL and function names without regard to case.
@@ -118,14 +113,6 @@ TEST_P(ModuleBinary, ImportsOnlyWhatWindows95Exports)
 {
     for (const auto& [dll, name] : Imports()) {
         EXPECT_TRUE(Windows95Imports().contains({Lower(dll), Lower(name)})) << dll << "!" << name;
-    }
-}
-
-TEST_P(ModuleBinary, ImportsNoLaterCRuntimeFunction)
-{
-    for (const auto& [dll, name] : Imports()) {
-        EXPECT_NE(name, "snprintf") << dll << ": C99 snprintf is not in Windows 95's msvcrt.dll";
-        EXPECT_FALSE(name.ends_with("_s")) << dll << "!" << name << ": the _s variants came much later";
     }
 }
 

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "torvik_fixture.h"
+#include "x87_control.h"
 
 namespace bench {
 namespace {
@@ -41,6 +42,31 @@ TEST_F(Torvik, ExactTestButtonsToggleTheirMode)
             EXPECT_EQ(host->Calls(), (std::vector<ServiceCall>{{Slot::LookupVar, {VarWord(button.Var)}},
                                                                {Slot::TriggerKeyEvent, {event, 0}}}));
         }
+    }
+}
+
+// Values whose answer a rounding x87 would flip: just below 1 in magnitude
+// (1.0 at 24 bits) and the smallest non-zero magnitudes.
+TEST_F(Torvik, ZeroTestsHoldUnderEveryX87Setting)
+{
+    Start();
+    for (const X87Setting& setting : X87Settings) {
+        SCOPED_TRACE(setting.Name);
+        host->SetVar(105, 4.9e-324);       // NAV: exactly non-zero
+        host->SetVar(115, 0.99999999999);  // KTS: truncates to zero
+        host->SetVar(123, -0.99999999999); // autothrottle: truncates to zero
+        host->ClearRecords();
+        {
+            X87Scope x87(setting.ControlWord);
+            ASSERT_TRUE(ClickRecord(3)) << host->Failure();
+            ASSERT_TRUE(ClickRecord(2)) << host->Failure();
+            ASSERT_HOST(*host, Update());
+            ASSERT_EQ(X87ControlWord(), setting.ControlWord);
+        }
+        EXPECT_EQ(host->KeyEvents(), (std::vector<KeyEvent>{{0x1011B, 0}, {0x1022D, 0}, {0x10144, 1}}));
+        // The lamps take the exact test: both values are non-zero.
+        EXPECT_EQ(NavLamp().Header.RenderFlags & ImageHiddenFlag, 0u);
+        EXPECT_EQ(KtsLamp().Header.RenderFlags & ImageHiddenFlag, 0u);
     }
 }
 

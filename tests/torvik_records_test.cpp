@@ -30,13 +30,6 @@ void ExpectHostWordsZero(const ModuleVar& v)
         EXPECT_EQ(byte, 0);
 }
 
-TEST_F(Torvik, ImportsOnlyTheFormatter)
-{
-    ASSERT_EQ(host->Image().Imports().size(), 1u);
-    EXPECT_EQ(host->Image().Imports()[0].Dll, "msvcrt.dll");
-    EXPECT_EQ(host->Image().Imports()[0].Name, "_snprintf");
-}
-
 TEST_F(Torvik, ElementTreeReadInPlace)
 {
     EXPECT_STREQ(host->Gauge().GaugeName, "TAVO_TORVIK");

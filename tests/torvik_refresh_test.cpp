@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "torvik_fixture.h"
+#include "x87_control.h"
 
 namespace bench {
 namespace {
@@ -160,15 +161,18 @@ TEST_F(Torvik, SwitchIconsShowTheirVariables)
     EXPECT_EQ(host->IconValue(AutothrottleSwitch()), 1.0);
 }
 
-TEST_F(Torvik, DisplayTextsFitTheirCharacterCounts)
+// The same texts under every precision and rounding the host may have set,
+// with the control word handed back as it was.
+TEST_F(Torvik, DisplayTextsFitTheirCharacterCountsUnderEveryX87Setting)
 {
     Start();
+    const double inf = std::numeric_limits<double>::infinity();
     const struct {
         StringElement& Display;
         uint32_t Var;
         double Value;
         const char* Text;
-    } cases[] = {
+    } integers[] = {
         {HeadingDisplay(), 107, 7.9, "007"},
         {HeadingDisplay(), 107, -3.7, "-03"},
         {HeadingDisplay(), 107, -0.5, "000"},
@@ -177,10 +181,12 @@ TEST_F(Torvik, DisplayTextsFitTheirCharacterCounts)
         {HeadingDisplay(), 107, -10.0, "-10"},
         {HeadingDisplay(), 107, -100.0, "---"},
         {HeadingDisplay(), 107, Nan, "000"},
+        {HeadingDisplay(), 107, -2147483648.0, "---"},
         {VerticalSpeedDisplay(), 120, -1500.7, "-1500"},
         {VerticalSpeedDisplay(), 120, 700.0, "  700"},
         {VerticalSpeedDisplay(), 120, 0.0, "    0"},
         {VerticalSpeedDisplay(), 120, 99999.0, "99999"},
+        {VerticalSpeedDisplay(), 120, -9999.9, "-9999"},
         {VerticalSpeedDisplay(), 120, -10000.0, "-----"},
         {AltitudeDisplay(), 109, 35000.0, "35000"},
         {AltitudeDisplay(), 109, 123456.0, "-----"},
@@ -188,24 +194,46 @@ TEST_F(Torvik, DisplayTextsFitTheirCharacterCounts)
         {AltitudeDisplay(), 109, -1e300, "-----"},
         {SpeedDisplay(), 116, 99.9, " 99"},
         {SpeedDisplay(), 116, 250.0, "250"},
+        {SpeedDisplay(), 116, -0.5, "  0"},
+        {SpeedDisplay(), 116, -99999.0, "-99999"},
         {SpeedDisplay(), 116, 1e6, "------"},
+        {SpeedDisplay(), 116, 2147483647.0, "------"},
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(std::to_string(c.Var) + ": " + std::to_string(c.Value));
-        host->SetVar(c.Var, c.Value);
-        host->ClearRecords();
-        ASSERT_HOST(*host, CallText(c.Display, 0.0));
-        EXPECT_EQ(host->Text(c.Display), c.Text);
-        EXPECT_EQ(host->Calls(), (std::vector<ServiceCall>{{Slot::LookupVar, {VarWord(c.Var)}}}));
-    }
+    // As the platform's C runtime prints "%3.2f": the exact value rounded,
+    // ties away from zero; what does not fit six places shows dashes.
+    const std::pair<double, const char*> machs[] = {
+        {0.8, "0.80"},      {1.0, "1.00"},       {0.785, "0.79"},    {0.125, "0.13"},     {0.625, "0.63"},
+        {-0.125, "-0.13"},  {0.025, "0.03"},     {2.675, "2.67"},    {1.005, "1.00"},     {0.285, "0.28"},
+        {-0.001, "-0.00"},  {-0.0, "-0.00"},     {99.995, "100.00"}, {999.994, "999.99"}, {999.995, "------"},
+        {-99.99, "-99.99"}, {-99.995, "------"}, {4.9e-324, "0.00"}, {Nan, "------"},     {-inf, "------"},
+    };
+    for (const X87Setting& setting : X87Settings) {
+        SCOPED_TRACE(setting.Name);
+        for (const auto& c : integers) {
+            SCOPED_TRACE(std::to_string(c.Var) + ": " + std::to_string(c.Value));
+            host->SetVar(c.Var, c.Value);
+            host->ClearRecords();
+            {
+                X87Scope x87(setting.ControlWord);
+                ASSERT_HOST(*host, CallText(c.Display, 0.0));
+                ASSERT_EQ(X87ControlWord(), setting.ControlWord);
+            }
+            EXPECT_EQ(host->Text(c.Display), c.Text);
+            EXPECT_EQ(host->Calls(), (std::vector<ServiceCall>{{Slot::LookupVar, {VarWord(c.Var)}}}));
+        }
 
-    ASSERT_TRUE(ClickRecord(10)) << host->Failure(); // Mach mode
-    for (const auto& [mach, text] : {std::pair{0.8, "0.80"}, std::pair{1.0, "1.00"}, std::pair{0.785, "0.79"},
-                                     std::pair{Nan, "------"}, std::pair{-Nan, "------"}}) {
-        SCOPED_TRACE(mach);
-        host->SetVar(118, mach);
-        ASSERT_HOST(*host, CallText(SpeedDisplay(), 0.0));
-        EXPECT_EQ(host->Text(SpeedDisplay()), text);
+        ASSERT_TRUE(ClickRecord(10)) << host->Failure(); // Mach mode
+        for (const auto& [mach, text] : machs) {
+            SCOPED_TRACE(mach);
+            host->SetVar(118, mach);
+            {
+                X87Scope x87(setting.ControlWord);
+                ASSERT_HOST(*host, CallText(SpeedDisplay(), 0.0));
+                ASSERT_EQ(X87ControlWord(), setting.ControlWord);
+            }
+            EXPECT_EQ(host->Text(SpeedDisplay()), text);
+        }
+        ASSERT_TRUE(ClickRecord(10)) << host->Failure(); // back to IAS
     }
 }
 

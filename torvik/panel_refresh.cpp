@@ -45,7 +45,7 @@ void ShowLampWhileEngaged(ModuleVar& mode, StaticImageElement& lamp)
     }
 }
 
-double WriteIntegerOf(ModuleVar& var, const StringElement& display, const char* format, double hostValue)
+double WriteIntegerOf(ModuleVar& var, const StringElement& display, const NumberFormat& format, double hostValue)
 {
     Host().LookupVar(&var);
     WriteInteger(display, format, TruncateToInt32(var.Value));
@@ -95,8 +95,8 @@ void RefreshLamps()
     ShowLampWhileEngaged(YawModeVar, YawLamp);
 }
 
-void WriteIasText() { WriteInteger(SpeedDisplay, "%3d", TruncateToInt32(IasValueVar.Value)); }
-void WriteMachText() { WriteDecimal(SpeedDisplay, "%3.2f", MachValueVar.Value); }
+void WriteIasText() { WriteInteger(SpeedDisplay, IasFormat, TruncateToInt32(IasValueVar.Value)); }
+void WriteMachText() { WriteDecimal(SpeedDisplay, MachFormat, MachValueVar.Value); }
 
 void RefreshSpeedText()
 {
@@ -128,15 +128,15 @@ double GAUGE_CALL SpeedDisplayText(double hostValue)
 
 double GAUGE_CALL HeadingDisplayText(double hostValue)
 {
-    return WriteIntegerOf(HeadingValueVar, HeadingDisplay, "%03d ", hostValue);
+    return WriteIntegerOf(HeadingValueVar, HeadingDisplay, HeadingFormat, hostValue);
 }
 
 double GAUGE_CALL VerticalSpeedDisplayText(double hostValue)
 {
-    return WriteIntegerOf(VerticalSpeedValueVar, VerticalSpeedDisplay, "%5d ", hostValue);
+    return WriteIntegerOf(VerticalSpeedValueVar, VerticalSpeedDisplay, VerticalSpeedFormat, hostValue);
 }
 
 double GAUGE_CALL AltitudeDisplayText(double hostValue)
 {
-    return WriteIntegerOf(AltitudeValueVar, AltitudeDisplay, "%5d ", hostValue);
+    return WriteIntegerOf(AltitudeValueVar, AltitudeDisplay, AltitudeFormat, hostValue);
 }

@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <limits>
 
+#include "host/checks/module_checks.h"
+
 namespace bench {
 namespace {
 
@@ -62,12 +64,28 @@ public:
     std::optional<GaugeHostOptions> Run()
     {
         GaugeHostOptions options;
-        bool sawGauge = false, sawUpdate = false, sawPng = false;
+        bool sawGauge = false, sawUpdate = false, sawPng = false, sawOnly = false;
         while (next_ < args_.size()) {
             const std::string& arg = args_[next_++];
+            if (arg != "--check" && arg != "--only" && arg != "--list-checks" && IsOption(arg)) runOption_ = arg;
             if (arg == "--help" || arg == "-h") {
                 options.Help = true;
                 return options;
+            } else if (arg == "--check") {
+                std::string path;
+                if (!Once(options.Check, arg) || !Value(arg, "FILE.gau", path)) return std::nullopt;
+                if (!ModulePath(options, path)) return std::nullopt;
+            } else if (arg == "--only") {
+                if (!Once(sawOnly, arg) || !Value(arg, "NAME", options.OnlyCheck)) return std::nullopt;
+                if (FindModuleCheck(options.OnlyCheck) == nullptr) {
+                    return Fail("no check named \"" + options.OnlyCheck + "\"; 'gaugehost --list-checks' lists them");
+                }
+            } else if (arg == "--list-checks") {
+                options.ListChecks = true;
+            } else if (arg == "--state") {
+                options.State = true;
+            } else if (arg == "--json") {
+                options.Json = true;
             } else if (arg == "--gauge") {
                 if (!Once(sawGauge, arg) || !Value(arg, "NAME", options.GaugeName)) return std::nullopt;
                 if (options.GaugeName.empty()) return Fail("--gauge needs a non-empty NAME");
@@ -93,18 +111,42 @@ public:
                 options.Log = true;
             } else if (IsOption(arg)) {
                 return Fail("unknown option " + arg);
-            } else if (!options.ModulePath.empty()) {
-                return Fail("one module file only: \"" + options.ModulePath + "\", then \"" + arg + "\"");
-            } else {
-                options.ModulePath = arg;
+            } else if (!ModulePath(options, arg)) {
+                return std::nullopt;
             }
         }
-        if (options.ModulePath.empty()) return Fail("no module file given");
-        return options;
+        return Combination(options);
     }
 
 private:
     static constexpr long long MaxUpdates = 1'000'000;
+
+    bool ModulePath(GaugeHostOptions& options, const std::string& path)
+    {
+        if (!options.ModulePath.empty()) {
+            Fail("one module file only: \"" + options.ModulePath + "\", then \"" + path + "\"");
+            return false;
+        }
+        options.ModulePath = path;
+        return true;
+    }
+
+    // Options that each make sense only without some others.
+    std::optional<GaugeHostOptions> Combination(const GaugeHostOptions& options)
+    {
+        if (options.ListChecks) {
+            if (!options.ModulePath.empty() || !runOption_.empty() || !options.OnlyCheck.empty())
+                return Fail("--list-checks takes no module and no other option");
+            return options;
+        }
+        if (options.ModulePath.empty()) return Fail("no module file given");
+        if (options.Check && !runOption_.empty())
+            return Fail("--check runs its own steps; it does not combine with " + runOption_);
+        if (!options.OnlyCheck.empty() && !options.Check) return Fail("--only names a check of --check");
+        if (options.Json && (options.Log || options.State))
+            return Fail("--json prints one JSON document; it does not combine with --log or --state");
+        return options;
+    }
 
     std::nullopt_t Fail(const std::string& message)
     {
@@ -158,6 +200,7 @@ private:
     std::span<const std::string> args_;
     std::string& error_;
     std::size_t next_ = 0;
+    std::string runOption_; // the last option that runs a gauge, such as --set; empty: none
 };
 
 } // namespace
@@ -170,7 +213,9 @@ std::optional<GaugeHostOptions> ParseCommandLine(std::span<const std::string> ar
 std::string UsageLine()
 {
     return "usage: gaugehost FILE.gau [--gauge NAME] [--set ID=VALUE ...] [--update N] [--click X,Y ...] "
-           "[--png OUT.png] [--boxes] [--log]";
+           "[--png OUT.png] [--boxes] [--log] [--state | --json]\n"
+           "       gaugehost --check FILE.gau [--only NAME]\n"
+           "       gaugehost --list-checks";
 }
 
 std::string HelpText()
@@ -178,7 +223,8 @@ std::string HelpText()
     return UsageLine() + R"help(
 
 Loads a gauge module, runs one of its gauges as the simulator's panel system
-would, prints the key events it sends and can draw it.
+would, prints the key events it sends and what the panel shows, and can draw
+it; or checks that a module is sound.
 
   FILE.gau          the gauge module (a 32-bit Windows DLL)
   --gauge NAME      the gauge to run; default: the module's first gauge
@@ -190,6 +236,13 @@ would, prints the key events it sends and can draw it.
   --png OUT.png     write the picture of the gauge after the last step
   --boxes           outline every mouse box of the registered table in magenta
   --log             also print every host service the module calls
+  --state           after the steps, print every element: lamps lit or dark,
+                    the image each icon shows, each display's text and colour
+  --json            print the same as --state, and the key events, as one
+                    JSON document and nothing else
+  --check FILE.gau  run the validator's checks on the module instead
+  --only NAME       with --check: run only the check NAME
+  --list-checks     name and describe every check
   --help            this text
 
 Steps, in this order: load the module, install and initialize the gauge, set
@@ -201,11 +254,21 @@ refresh so that the picture shows what the click did.
 Output: one line for every key event the gauge sends, in order, e.g.
   key event 0x1022D value 0
 With --log, each step starts with a line "# STEP", followed by the service
-calls it made, e.g. "LookupVar(0x5A3C0010)", then its key events.
+calls it made, e.g. "LookupVar(var 118) = 0.78" (the variable and the value
+the host gave it) or "BeginElementChange(child 13, text)" (the root's 13th
+child), then its key events. --state then prints one line per element in
+tree order, e.g.
+  child 1: static image at 456,7, bitmap 4720, lit
+  child 13: text at 50,11, text "0.78", colour 0x0000FFFF (yellow)
 
-Exit status: 0 done; 1 the file is not a usable gauge module, the gauge is
-unknown, the module faulted or the picture could not be written; 2 bad
-arguments.
+--check loads the module, checks its records before any of its code runs,
+then drives every gauge through its routines, callbacks and handlers with
+adversarial values, one line per check (passed, failed or skipped) and
+"N passed, N failed" last.
+
+Exit status: 0 done, or every check passed; 1 the file is not a usable gauge
+module, the gauge is unknown, the module faulted, the picture could not be
+written, or a check failed; 2 bad arguments.
 )help";
 }
 

@@ -1,6 +1,8 @@
 // The gaugehost command line:
 //   gaugehost FILE.gau [--gauge NAME] [--set ID=VALUE ...] [--update N]
-//             [--click X,Y ...] [--png OUT.png] [--boxes] [--log]
+//             [--click X,Y ...] [--png OUT.png] [--boxes] [--log] [--state | --json]
+//   gaugehost --check FILE.gau [--only NAME]
+//   gaugehost --list-checks
 #pragma once
 
 #include <cstdint>
@@ -33,6 +35,11 @@ struct GaugeHostOptions {
     std::string PngPath; // empty: no picture
     bool MouseBoxes = false;
     bool Log = false;
+    bool State = false;    // print what the panel shows after the steps
+    bool Json = false;     // the same as one JSON document, and nothing else
+    bool Check = false;    // validate ModulePath instead of running it
+    std::string OnlyCheck; // empty: every check
+    bool ListChecks = false;
 };
 
 // The arguments after the program name; null with `error` saying what is

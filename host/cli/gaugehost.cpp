@@ -1,17 +1,20 @@
 // gaugehost: runs a gauge module in the stand-in host from the command line,
-// prints what it sends to the simulator and draws it. See HelpText().
+// prints what it sends to the simulator and what the panel shows, and draws
+// it; or validates a module. See HelpText().
 #include <algorithm>
-#include <cerrno>
-#include <cstring>
 #include <exception>
-#include <filesystem>
-#include <fstream>
 #include <iostream>
 #include <string>
 #include <vector>
 
+#include "host/cli/call_log.h"
+#include "host/cli/check_command.h"
 #include "host/cli/command_line.h"
+#include "host/cli/module_file.h"
+#include "host/cli/number_text.h"
+#include "host/cli/state_report.h"
 #include "host/panel/panel_host.h"
+#include "host/panel/panel_state.h"
 #include "host/picture/panel_renderer.h"
 #include "host/picture/png_output.h"
 
@@ -32,7 +35,7 @@ public:
         if (!Step("initialize", host_.Initialize())) return RuntimeFailure;
         for (const VariableSetting& setting : options_.Settings) {
             host_.SetVar(setting.Id, setting.Value);
-            if (options_.Log) std::cout << "# set " << setting.Id << " = " << setting.Value << '\n';
+            if (options_.Log) std::cout << "# set " << setting.Id << " = " << NumberText(setting.Value) << '\n';
         }
         for (uint32_t i = 1; i <= options_.Updates; ++i) {
             if (!UpdateAndRefresh("update " + std::to_string(i))) return RuntimeFailure;
@@ -41,6 +44,7 @@ public:
             if (!Click(click)) return RuntimeFailure;
         }
         if (!options_.PngPath.empty() && !WritePicture()) return RuntimeFailure;
+        if (options_.State || options_.Json) Report();
         return 0;
     }
 
@@ -48,9 +52,7 @@ private:
     bool Load()
     {
         const std::string& path = options_.ModulePath;
-        std::error_code ignored;
-        if (std::filesystem::is_directory(path, ignored)) return Fail(path + " is a directory, not a gauge module");
-        if (!std::ifstream(path, std::ios::binary)) return Fail("cannot read " + path + ": " + std::strerror(errno));
+        if (const std::string problem = UnreadableModuleFile(path); !problem.empty()) return Fail(problem);
         std::string error;
         if (host_.Load(path, error, options_.GaugeName)) return true;
         // Say which gauges there are when only the name was wrong.
@@ -72,10 +74,17 @@ private:
         if (options_.Log) {
             std::cout << "# " << name << '\n';
             for (const ServiceCall& call : host_.Calls())
-                std::cout << Describe(call) << '\n';
+                std::cout << ReadableCall(host_, call) << '\n';
         }
-        for (const KeyEvent& event : host_.KeyEvents())
-            std::cout << event << '\n';
+        // The JSON document lists the key events itself; nothing else may
+        // come before it.
+        for (const KeyEvent& event : host_.KeyEvents()) {
+            if (options_.Json) {
+                keyEvents_.push_back(event);
+            } else {
+                std::cout << event << '\n';
+            }
+        }
         host_.ClearRecords();
         if (!ok) return Fail(options_.ModulePath + ": " + name + ": " + host_.Failure());
         return true;
@@ -109,6 +118,20 @@ private:
         return true;
     }
 
+    void Report()
+    {
+        const PanelReport report{.ModulePath = options_.ModulePath,
+                                 .Version = ModuleVersion(host_.Image()),
+                                 .Gauge = host_.Gauge().GaugeName,
+                                 .KeyEvents = keyEvents_,
+                                 .Elements = ReadPanelState(host_)};
+        if (options_.Json) {
+            PrintStateJson(std::cout, report);
+        } else {
+            PrintStateText(std::cout, report);
+        }
+    }
+
     bool Fail(const std::string& message)
     {
         std::cout.flush();
@@ -118,6 +141,7 @@ private:
 
     const GaugeHostOptions& options_;
     PanelHost host_;
+    std::vector<KeyEvent> keyEvents_; // for the JSON document
 };
 
 } // namespace
@@ -137,6 +161,11 @@ try {
         std::cout << HelpText();
         return 0;
     }
+    if (options->ListChecks) {
+        ListChecks(std::cout);
+        return 0;
+    }
+    if (options->Check) return RunChecks(options->ModulePath, options->OnlyCheck, std::cout, std::cerr);
     return Session(*options).Run();
 } catch (const std::exception& exception) {
     // Out of memory on a huge file, say: a message, not an abort.

@@ -1,5 +1,6 @@
 #include "host/panel/panel_host.h"
 
+#include <bit>
 #include <cstring>
 #include <utility>
 
@@ -219,7 +220,16 @@ bool PanelHost::Kill()
 
 void PanelHost::Refresh(ModuleVar& var)
 {
-    if (var.VarId != 0) var.Value = Var(var.VarId);
+    if (var.VarId != 0) Store(var);
+}
+
+// As bits, never through the x87: a load there quiets a signalling NaN, and an
+// emulated x87 rounds even loads to the precision the module's host has set.
+void PanelHost::Store(ModuleVar& var) const
+{
+    const auto found = variables_.find(var.VarId);
+    const uint64_t bits = found == variables_.end() ? 0 : found->second;
+    std::memcpy(&var.Value, &bits, sizeof bits);
 }
 
 bool PanelHost::RefreshElements()
@@ -297,7 +307,7 @@ bool PanelHost::Click(int x, int y, int* hit)
 double PanelHost::Var(uint32_t id) const
 {
     const auto found = variables_.find(id);
-    return found == variables_.end() ? 0.0 : found->second;
+    return found == variables_.end() ? 0.0 : std::bit_cast<double>(found->second);
 }
 
 void PanelHost::ClearRecords()
@@ -392,8 +402,7 @@ uint32_t PanelHost::Serve(Slot slot, const std::vector<uint32_t>& args)
     case Slot::InitializeVar: require(args[0], sizeof(ModuleVar), "variable"); break;
     case Slot::LookupVar: {
         require(args[0], sizeof(ModuleVar), "variable");
-        auto* var = static_cast<ModuleVar*>(pointer(args[0]));
-        var->Value = Var(var->VarId);
+        Store(*static_cast<ModuleVar*>(pointer(args[0])));
         break;
     }
     default: break;

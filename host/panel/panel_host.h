@@ -8,6 +8,7 @@
 // then says what happened.
 #pragma once
 
+#include <bit>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -68,7 +69,7 @@ public:
 
     const std::string& Failure() const { return failure_; }
 
-    void SetVar(uint32_t id, double value) { variables_[id] = value; }
+    void SetVar(uint32_t id, double value) { variables_[id] = std::bit_cast<uint64_t>(value); }
     double Var(uint32_t id) const;
 
     const std::vector<ServiceCall>& Calls() const { return calls_; }
@@ -105,13 +106,14 @@ private:
     void InstallBuffers();
     void ReleaseBuffers();
     void Refresh(ModuleVar& var);
+    void Store(ModuleVar& var) const;
 
     std::unique_ptr<LoadedModule> image_;
     ModuleRecords records_;
     GaugeHeader* gauge_ = nullptr;
     HostServiceTable table_{};
     std::string failure_;
-    std::map<uint32_t, double> variables_;
+    std::map<uint32_t, uint64_t> variables_; // each value's bits
     std::vector<ServiceCall> calls_;
     std::vector<KeyEvent> keyEvents_;
     std::map<const StringElement*, TextBuffer> buffers_;

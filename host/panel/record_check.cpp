@@ -191,12 +191,14 @@ bool CheckGauge(const LoadedModule& image, GaugeHeader* gauge, std::string& erro
     return true;
 }
 
-void CollectTree(ElementHeader* element, std::vector<ElementHeader*>& out)
+void Place(ElementHeader* element, const std::string& place, std::vector<PlacedElement>& out)
 {
-    out.push_back(element);
+    out.push_back({element, place});
     if (element->Children == nullptr) return;
-    for (ElementHeader* const* child = element->Children; *child != nullptr; ++child)
-        CollectTree(*child, out);
+    const std::string prefix = place == "root" ? "child " : place + ".";
+    int position = 1;
+    for (ElementHeader* const* child = element->Children; *child != nullptr; ++child, ++position)
+        Place(*child, prefix + std::to_string(position), out);
 }
 
 } // namespace
@@ -283,7 +285,15 @@ bool CheckMouseTable(const LoadedModule& image, const MouseRect* table, std::str
 std::vector<ElementHeader*> ElementTree(const GaugeHeader& gauge)
 {
     std::vector<ElementHeader*> out;
-    CollectTree(gauge.ElementList[0], out);
+    for (const PlacedElement& placed : PlacedElementTree(gauge))
+        out.push_back(placed.Element);
+    return out;
+}
+
+std::vector<PlacedElement> PlacedElementTree(const GaugeHeader& gauge)
+{
+    std::vector<PlacedElement> out;
+    Place(gauge.ElementList[0], "root", out);
     return out;
 }
 

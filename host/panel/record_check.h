@@ -32,4 +32,14 @@ bool CheckMouseTable(const LoadedModule& image, const MouseRect* table, std::str
 // Root first, then each element's children in list order, depth first.
 std::vector<ElementHeader*> ElementTree(const GaugeHeader& gauge);
 
+// An element with its place in the tree: "root", "child 3" (the root's third
+// child) or "child 3.2" (that child's second).
+struct PlacedElement {
+    ElementHeader* Element = nullptr;
+    std::string Place;
+};
+
+// The elements of ElementTree, in its order, each with its place.
+std::vector<PlacedElement> PlacedElementTree(const GaugeHeader& gauge);
+
 } // namespace bench

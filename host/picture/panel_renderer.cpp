@@ -22,14 +22,6 @@ bool DrawBitmap(const PanelHost& host, const ElementHeader& element, int32_t id,
 
 } // namespace
 
-int32_t IconBitmapId(const IconElement& icon, double value)
-{
-    constexpr int32_t IdsPerState = 3;
-    const double lastState = std::max<double>(icon.StateCount, 1.0) - 1.0;
-    const double state = std::isnan(value) ? 0.0 : std::clamp(std::trunc(value), 0.0, lastState);
-    return icon.Header.BitmapId + IdsPerState * static_cast<int32_t>(state);
-}
-
 PanelRenderer::PanelRenderer(RenderOptions options) : options_(std::move(options)) {}
 PanelRenderer::~PanelRenderer() = default;
 

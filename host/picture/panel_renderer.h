@@ -11,6 +11,7 @@
 
 #include "frame/records.h"
 #include "host/panel/panel_host.h"
+#include "host/panel/panel_state.h"
 #include "host/picture/font_choice.h"
 #include "host/picture/picture.h"
 #include "host/picture/truetype_font.h"
@@ -23,10 +24,6 @@ struct RenderOptions {
 };
 
 inline constexpr uint32_t MouseBoxColour = 0xFF00FF;
-
-// The bitmap id an icon shows for a value: each state's image lies three ids
-// above the one before, and a value past the states shows the nearest state.
-int32_t IconBitmapId(const IconElement& icon, double value);
 
 class PanelRenderer {
 public:

@@ -200,4 +200,14 @@ std::optional<VersionInfo> ParseVersionInfo(std::span<const uint8_t> resource, s
     return info;
 }
 
+std::string FileVersionText(const VersionInfo& info)
+{
+    for (const auto& [language, strings] : info.Strings) {
+        const auto found = strings.find("FileVersion");
+        if (found != strings.end() && !found->second.empty()) return found->second;
+    }
+    return std::to_string(info.FileVersionMs >> 16) + "." + std::to_string(info.FileVersionMs & 0xFFFF) + "." +
+           std::to_string(info.FileVersionLs >> 16) + "." + std::to_string(info.FileVersionLs & 0xFFFF);
+}
+
 } // namespace bench

@@ -22,4 +22,8 @@ struct VersionInfo {
 
 std::optional<VersionInfo> ParseVersionInfo(std::span<const uint8_t> resource, std::string& error);
 
+// The version a user is shown: the first string table's FileVersion, else the
+// fixed part's file version as "a.b.c.d".
+std::string FileVersionText(const VersionInfo& info);
+
 } // namespace bench

@@ -10,7 +10,10 @@
 enum class Lighting { Unlit, Lit };
 
 inline constexpr Rgb kLegendWhite{232, 232, 228};
-inline constexpr Rgb kDisplayRed{236, 38, 26};
+// The speed window's printed digits: as dim as an unlit segment, so that the
+// host's lit text drawn over them reads cleanly and they only show while the
+// display is dark.
+inline constexpr Rgb kDisplayRed{70, 16, 12};
 
 void setColour(cairo_t* cr, Rgb c, double alpha = 1.0);
 

@@ -1,0 +1,129 @@
+#include "host/checks/check_support.h"
+
+#include <cstring>
+#include <limits>
+
+#include "host/panel/panel_state.h"
+
+namespace bench {
+
+std::string Counted(std::size_t count, const std::string& thing)
+{
+    return std::to_string(count) + " " + thing + (count == 1 ? "" : "s");
+}
+
+CheckResult Passed(std::string detail) { return {CheckOutcome::Passed, std::move(detail)}; }
+CheckResult Failed(std::string detail) { return {CheckOutcome::Failed, std::move(detail)}; }
+CheckResult Skipped(std::string detail) { return {CheckOutcome::Skipped, std::move(detail)}; }
+
+CheckResult ForEachGauge(const std::string& modulePath, const std::function<CheckResult(PanelHost&)>& check)
+{
+    std::vector<std::string> names;
+    {
+        PanelHost probe;
+        std::string error;
+        if (!probe.Load(modulePath, error)) return Failed("the module does not load: " + error);
+        for (const GaugeHeader* gauge : probe.Records().Gauges)
+            names.emplace_back(gauge->GaugeName);
+    }
+    std::vector<std::string> passed, skipped;
+    for (const std::string& name : names) {
+        const auto host = std::make_unique<PanelHost>();
+        std::string error;
+        if (!host->Load(modulePath, error, name)) return Failed("gauge " + name + ": " + error);
+        const CheckResult result = check(*host);
+        const std::string detail = "gauge " + name + (result.Detail.empty() ? "" : ": " + result.Detail);
+        if (result.Outcome == CheckOutcome::Failed) return Failed(detail);
+        (result.Outcome == CheckOutcome::Passed ? passed : skipped).push_back(detail);
+    }
+    const auto join = [](const std::vector<std::string>& parts) {
+        std::string text;
+        for (const std::string& part : parts)
+            text += (text.empty() ? "" : "; ") + part;
+        return text;
+    };
+    if (passed.empty()) return Skipped(join(skipped));
+    return Passed(join(passed));
+}
+
+std::string StartGauge(PanelHost& host)
+{
+    if (!host.Install()) return host.Failure();
+    if (!host.Initialize()) return host.Failure();
+    if (!host.Update()) return host.Failure();
+    if (!host.RefreshElements()) return host.Failure();
+    return "";
+}
+
+std::string CallEveryHandler(PanelHost& host, uint32_t first, uint32_t second)
+{
+    const MouseRect* table = host.RegisteredMouseTable();
+    for (int i = 0; table != nullptr && table[i].RectKind != MouseTableEnd; ++i) {
+        if (table[i].RectKind != MouseChild || table[i].ClickHandler == nullptr) continue;
+        uint32_t result = 0;
+        const std::string what = "mouse record " + std::to_string(i + 1) + ": ";
+        if (!host.CallHandler(table[i], first, second, &result)) return what + host.Failure();
+        if (result != 1) return what + "its handler returned " + std::to_string(result) + ", not 1";
+    }
+    return "";
+}
+
+std::string UnterminatedText(const PanelHost& host)
+{
+    for (const PlacedElement& placed : PlacedElementTree(host.Gauge())) {
+        if (placed.Element->ElementKind != StringKind) continue;
+        const auto* text = reinterpret_cast<const StringElement*>(placed.Element);
+        if (text->TextBuffer != nullptr && std::memchr(text->TextBuffer, 0, text->CharCount + 1) == nullptr)
+            return placed.Place;
+    }
+    return "";
+}
+
+std::set<uint32_t> VariablesRead(const PanelHost& host, const std::vector<ServiceCall>& calls)
+{
+    std::set<uint32_t> ids;
+    for (const ServiceCall& call : calls) {
+        if (call.Service != Slot::LookupVar && call.Service != Slot::InitializeVar) continue;
+        const auto* var = reinterpret_cast<const ModuleVar*>(static_cast<uintptr_t>(call.Args[0]));
+        if (host.Image().Contains(var, sizeof(ModuleVar)) && var->VarId != 0) ids.insert(var->VarId);
+    }
+    for (ElementHeader* element : ElementTree(host.Gauge())) {
+        if (element->ElementKind == StringKind) {
+            for (const ModuleVar& var : reinterpret_cast<StringElement*>(element)->BoundVars) {
+                if (var.VarId != 0) ids.insert(var.VarId);
+            }
+        } else if (element->ElementKind == IconKind) {
+            const ModuleVar& var = reinterpret_cast<IconElement*>(element)->BoundVar;
+            if (var.VarId != 0) ids.insert(var.VarId);
+        }
+    }
+    return ids;
+}
+
+std::span<const AdversarialValue> AdversarialValues()
+{
+    using limits = std::numeric_limits<double>;
+    static const AdversarialValue values[] = {
+        {0.0, "0"},
+        {-0.0, "-0"},
+        {limits::quiet_NaN(), "NaN"},
+        {-limits::quiet_NaN(), "-NaN"},
+        {limits::infinity(), "infinity"},
+        {-limits::infinity(), "-infinity"},
+        {limits::max(), "the largest double"},
+        {-limits::max(), "the most negative double"},
+        {1e300, "1e300"},
+        {-1e300, "-1e300"},
+        {2147483648.0, "2^31"},
+        {-2147483649.0, "-2^31 - 1"},
+        {1e10, "1e10"},
+        {-123456.75, "-123456.75"},
+        {-1.0, "-1"},
+        {0.999999, "0.999999"},
+        {limits::denorm_min(), "the smallest denormal"},
+        {-limits::min(), "the smallest negative normal"},
+    };
+    return values;
+}
+
+} // namespace bench

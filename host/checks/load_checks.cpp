@@ -1,0 +1,39 @@
+// Checks of the file and its records, made before any of the module's code
+// runs, and of the module's own entry points.
+#include "host/checks/check_support.h"
+
+#include "host/loader/loaded_module.h"
+
+namespace bench {
+
+CheckResult CheckModuleLoads(const std::string& path)
+{
+    std::string error;
+    const std::unique_ptr<LoadedModule> module = LoadModule(path, error);
+    if (!module) return Failed(error);
+    return Passed(Counted(module->Imports().size(), "import") + " bound");
+}
+
+CheckResult CheckRecords(const std::string& path)
+{
+    PanelHost host;
+    std::string error;
+    if (!host.Load(path, error)) return Failed(error);
+    std::string names;
+    for (const GaugeHeader* gauge : host.Records().Gauges)
+        names += (names.empty() ? "" : ", ") + std::string(gauge->GaugeName);
+    return Passed("gauges: " + names);
+}
+
+CheckResult CheckEntryPoints(const std::string& path)
+{
+    PanelHost host;
+    std::string error;
+    if (!host.Load(path, error)) return Failed("the module does not load: " + error);
+    constexpr uint32_t ProcessAttach = 1, ProcessDetach = 0;
+    if (!host.CallEntry(ProcessAttach) || !host.CallInit() || !host.CallDeinit() || !host.CallEntry(ProcessDetach))
+        return Failed(host.Failure());
+    return Passed();
+}
+
+} // namespace bench

@@ -1,0 +1,36 @@
+#include "host/checks/module_checks.h"
+
+#include "host/checks/check_support.h"
+
+namespace bench {
+namespace {
+
+// clang-format off
+constexpr ModuleCheck Checks[] = {
+    {"module-loads",   "the file loads as a 32-bit Windows module with every import bound",          CheckModuleLoads,          true},
+    {"records",        "Linkage, ImportTable, gauge headers and element trees, before any code runs", CheckRecords,              true},
+    {"entry-points",   "the module entry reports success; InitRoutine and DeinitRoutine return",      CheckEntryPoints,          false},
+    {"routines",       "each gauge runs install, initialize, update, generate, draw, query and kill", CheckRoutines,             false},
+    {"service-slots",  "every host service the gauge calls is one the host offers",                   CheckServiceSlots,         false},
+    {"kill-releases",  "kill unregisters the mouse table and kills the element list",                 CheckKillReleases,         false},
+    {"reinstall",      "install and kill again and again, the gauge working after each install",      CheckReinstall,            false},
+    {"text-callbacks", "every text callback, fed adversarial values, ends its text inside its buffer", CheckTextCallbacks,       false},
+    {"icon-callbacks", "every icon callback, with adversarial values bound, returns",                 CheckIconCallbacks,        false},
+    {"mouse-handlers", "every mouse handler, given adversarial arguments, returns 1",                 CheckMouseHandlers,        false},
+    {"variables",      "update and refresh with every variable the gauge reads set adversarially",    CheckAdversarialVariables, false},
+};
+// clang-format on
+
+} // namespace
+
+std::span<const ModuleCheck> ModuleChecks() { return Checks; }
+
+const ModuleCheck* FindModuleCheck(std::string_view name)
+{
+    for (const ModuleCheck& check : Checks) {
+        if (name == check.Name) return &check;
+    }
+    return nullptr;
+}
+
+} // namespace bench

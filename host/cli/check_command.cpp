@@ -1,0 +1,64 @@
+#include "host/cli/check_command.h"
+
+#include <iomanip>
+#include <vector>
+
+#include "host/checks/module_checks.h"
+#include "host/cli/module_file.h"
+
+namespace bench {
+namespace {
+
+const char* OutcomeWord(CheckOutcome outcome)
+{
+    switch (outcome) {
+    case CheckOutcome::Passed: return "passed";
+    case CheckOutcome::Failed: return "FAILED";
+    case CheckOutcome::Skipped: return "skipped";
+    }
+    return "?";
+}
+
+} // namespace
+
+int RunChecks(const std::string& modulePath, const std::string& only, std::ostream& out, std::ostream& err)
+{
+    if (const std::string problem = UnreadableModuleFile(modulePath); !problem.empty()) {
+        err << "gaugehost: " << problem << '\n';
+        return 1;
+    }
+    std::vector<const ModuleCheck*> checks;
+    for (const ModuleCheck& check : ModuleChecks()) {
+        if (only.empty() || only == check.Name) checks.push_back(&check);
+    }
+    int passed = 0, failed = 0, skipped = 0;
+    std::string gateFailure; // once a gate fails, the rest have nothing to run on
+    for (const ModuleCheck* check : checks) {
+        const CheckResult result = gateFailure.empty()
+                                       ? check->Run(modulePath)
+                                       : CheckResult{CheckOutcome::Skipped, "after " + gateFailure + " failed"};
+        out << std::left << std::setw(8) << OutcomeWord(result.Outcome) << check->Name
+            << (result.Detail.empty() ? "" : ": " + result.Detail) << '\n';
+        if (result.Outcome == CheckOutcome::Failed) {
+            ++failed;
+            if (check->Gate && gateFailure.empty()) {
+                gateFailure = check->Name;
+                err << "gaugehost: " << modulePath << " is not a usable gauge module: " << result.Detail << '\n';
+            }
+        } else {
+            ++(result.Outcome == CheckOutcome::Passed ? passed : skipped);
+        }
+    }
+    out << passed << " passed, " << failed << " failed";
+    if (skipped > 0) out << ", " << skipped << " skipped";
+    out << '\n';
+    return failed == 0 ? 0 : 1;
+}
+
+void ListChecks(std::ostream& out)
+{
+    for (const ModuleCheck& check : ModuleChecks())
+        out << std::left << std::setw(16) << check.Name << check.Description << '\n';
+}
+
+} // namespace bench

@@ -1,0 +1,18 @@
+#include "host/cli/module_file.h"
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+
+namespace bench {
+
+std::string UnreadableModuleFile(const std::string& path)
+{
+    std::error_code ignored;
+    if (std::filesystem::is_directory(path, ignored)) return path + " is a directory, not a gauge module";
+    if (!std::ifstream(path, std::ios::binary)) return "cannot read " + path + ": " + std::strerror(errno);
+    return "";
+}
+
+} // namespace bench

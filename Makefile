@@ -7,6 +7,9 @@ JOBS ?= $(shell nproc)
 MODULES_BUILD := build/modules
 BENCH_BUILD := build/bench
 WINDOWS_BENCH_BUILD := build/windows-bench
+# A toolchain file counts only at a build's first configure; cmake would call
+# it unused on every later one.
+CONFIGURE := cmake --no-warn-unused-cli
 
 .PHONY: all packages modules bench windows-bench gaugehost previews release test clean
 
@@ -16,14 +19,14 @@ packages:
 	@tools/ensure-packages.sh
 
 modules: packages
-	cmake -S . -B $(MODULES_BUILD) -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-i686.cmake -DCMAKE_BUILD_TYPE=Release
+	$(CONFIGURE) -S . -B $(MODULES_BUILD) -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-i686.cmake -DCMAKE_BUILD_TYPE=Release
 	cmake --build $(MODULES_BUILD) -j $(JOBS)
 	mkdir -p dist
 	cp $(MODULES_BUILD)/selvane/selvane.gau $(MODULES_BUILD)/torvik/torvik.gau dist/
 
 # The Linux bench runs the Windows bench's suites under Wine where it can.
 bench: packages
-	cmake -S . -B $(BENCH_BUILD) -DCMAKE_TOOLCHAIN_FILE=cmake/linux-i386.cmake -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	$(CONFIGURE) -S . -B $(BENCH_BUILD) -DCMAKE_TOOLCHAIN_FILE=cmake/linux-i386.cmake -DCMAKE_BUILD_TYPE=RelWithDebInfo \
 		-DWINDOWS_BENCH_DIR=$(CURDIR)/$(WINDOWS_BENCH_BUILD)
 	cmake --build $(BENCH_BUILD) -j $(JOBS)
 
@@ -31,8 +34,8 @@ bench: packages
 # module suites. Built with the Linux bench's optimisation, so that both draw
 # text with the same floating-point steps.
 windows-bench: packages
-	cmake -S . -B $(WINDOWS_BENCH_BUILD) -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-i686-bench.cmake -DGAUGE_WINDOWS_BENCH=ON \
-		-DCMAKE_BUILD_TYPE=RelWithDebInfo --no-warn-unused-cli
+	$(CONFIGURE) -S . -B $(WINDOWS_BENCH_BUILD) -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-i686-bench.cmake -DGAUGE_WINDOWS_BENCH=ON \
+		-DCMAKE_BUILD_TYPE=RelWithDebInfo
 	cmake --build $(WINDOWS_BENCH_BUILD) -j $(JOBS)
 	mkdir -p dist
 	cp $(WINDOWS_BENCH_BUILD)/host/gaugehost.exe dist/
@@ -98,7 +101,7 @@ size: modules
 SANITIZED_BUILD := build/bench-sanitized
 .PHONY: test-sanitized
 test-sanitized: modules
-	cmake -S . -B $(SANITIZED_BUILD) -DCMAKE_TOOLCHAIN_FILE=cmake/linux-i386.cmake -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	$(CONFIGURE) -S . -B $(SANITIZED_BUILD) -DCMAKE_TOOLCHAIN_FILE=cmake/linux-i386.cmake -DCMAKE_BUILD_TYPE=RelWithDebInfo \
 		-DBENCH_SANITIZE=address,undefined
 	cmake --build $(SANITIZED_BUILD) -j $(JOBS)
 	cd $(SANITIZED_BUILD) && ctest --output-on-failure -j $(JOBS)

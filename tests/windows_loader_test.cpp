@@ -2,6 +2,7 @@
 // base, loaded and unloaded many times, living through another thread's start
 // and end, and loaded beside the other module.
 #include <windows.h>
+#include <winternl.h>
 
 #include <gtest/gtest.h>
 
@@ -106,22 +107,61 @@ TEST(WindowsLoader, AThousandLoadInstallKillUnloadCycles)
 
 DWORD WINAPI ShortThread(void*) { return 42; }
 
-// The system calls each loaded module's entry with thread attach and detach
-// around the thread's life; an entry that failed those would take the thread
-// or the process down. The module's records are untouched by them.
+// The loader keeps each module's entry point in its record of the module (the
+// word after DllBase, which winternl.h leaves unnamed) and calls it from there
+// as each thread starts and ends. For one thread's life a recorder stands in
+// front of the module's entry.
+using ModuleEntry = BOOL(WINAPI*)(HINSTANCE, DWORD, void*);
+ModuleEntry recordedEntry = nullptr;
+DWORD watchedThread = 0;
+std::vector<DWORD> reasonsSeen;
+
+BOOL WINAPI RecordingEntry(HINSTANCE module, DWORD reason, void* reserved)
+{
+    if (GetCurrentThreadId() == watchedThread) reasonsSeen.push_back(reason);
+    return recordedEntry(module, reason, reserved);
+}
+
+void*& LoaderEntryWord(const void* base)
+{
+    // On 32-bit Windows, fs:0x30 holds the process environment block.
+    PEB* process = nullptr;
+    asm("movl %%fs:0x30, %0" : "=r"(process));
+    LIST_ENTRY* head = &process->Ldr->InMemoryOrderModuleList;
+    for (LIST_ENTRY* link = head->Flink; link != head; link = link->Flink) {
+        auto* record = CONTAINING_RECORD(link, LDR_DATA_TABLE_ENTRY, InMemoryOrderLinks);
+        if (record->DllBase == base) return record->Reserved3[0];
+    }
+    static void* none = nullptr;
+    return none;
+}
+
 TEST(WindowsLoader, AThreadStartsAndEndsWhileAModuleIsLoaded)
 {
     for (const char* file : Modules) {
         SCOPED_TRACE(file);
         auto host = LoadGauge(file);
         ASSERT_NE(host, nullptr);
-        HANDLE thread = CreateThread(nullptr, 0, ShortThread, nullptr, 0, nullptr);
+        void*& entryWord = LoaderEntryWord(host->Image().Base());
+        ASSERT_EQ(entryWord, host->Image().EntryPoint()) << "the loader's record of the module was not found";
+        recordedEntry = reinterpret_cast<ModuleEntry>(entryWord);
+        entryWord = reinterpret_cast<void*>(&RecordingEntry);
+        reasonsSeen.clear();
+
+        // Suspended until its id is known: the attach runs as it starts.
+        DWORD id = 0;
+        HANDLE thread = CreateThread(nullptr, 0, ShortThread, nullptr, CREATE_SUSPENDED, &id);
         ASSERT_NE(thread, nullptr);
-        ASSERT_EQ(WaitForSingleObject(thread, 10000), WAIT_OBJECT_0);
+        watchedThread = id;
+        ResumeThread(thread);
+        const DWORD waited = WaitForSingleObject(thread, 10000);
         DWORD exitCode = 0;
-        EXPECT_TRUE(GetExitCodeThread(thread, &exitCode));
-        EXPECT_EQ(exitCode, 42u);
+        GetExitCodeThread(thread, &exitCode);
         CloseHandle(thread);
+        entryWord = reinterpret_cast<void*>(recordedEntry);
+        ASSERT_EQ(waited, WAIT_OBJECT_0);
+        EXPECT_EQ(exitCode, 42u);
+        EXPECT_EQ(reasonsSeen, (std::vector<DWORD>{DLL_THREAD_ATTACH, DLL_THREAD_DETACH}));
         ExpectGaugeWorks(*host, file);
     }
 }

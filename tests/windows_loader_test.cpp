@@ -44,9 +44,9 @@ bool ClickRecord(PanelHost& host, int number)
 
 constexpr int HdgButtonRecord = 4;
 
-// Install, initialize and one update with the host's refresh; selvane's text
-// and a click on torvik's HDG button show that the module's code and data
-// work where it landed.
+// Install, initialize and one update with the host's refresh of every
+// element; selvane's text and a click on torvik's HDG button show that the
+// module's code and data work where it landed.
 void ExpectGaugeWorks(PanelHost& host, const std::string& file)
 {
     ASSERT_HOST(host, Install(0));
@@ -58,6 +58,8 @@ void ExpectGaugeWorks(PanelHost& host, const std::string& file)
         EXPECT_EQ(host.Text(*As<StringElement>(host.Children().at(0))), "127");
     } else {
         host.SetVar(106, 0.0);
+        ASSERT_HOST(host, Update());
+        ASSERT_HOST(host, RefreshElements());
         host.ClearRecords();
         ASSERT_TRUE(ClickRecord(host, HdgButtonRecord)) << host.Failure();
         EXPECT_EQ(host.KeyEvents(), (std::vector<KeyEvent>{{0x1010F, 0}}));

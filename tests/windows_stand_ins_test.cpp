@@ -12,7 +12,6 @@ namespace bench {
 namespace {
 
 using Wsprintf = int(__attribute__((cdecl)) *)(char*, const char*, ...);
-using Snprintf = int(__attribute__((cdecl)) *)(char*, unsigned, const char*, ...);
 
 template <typename T>
 T StandInFor(const char* name)
@@ -22,37 +21,6 @@ T StandInFor(const char* name)
     }
     ADD_FAILURE() << "no stand-in for " << name;
     return nullptr;
-}
-
-TEST(WindowsStandIns, SnprintfKeepsTheWindowsReturnConventions)
-{
-    const auto snprintf = StandInFor<Snprintf>("_snprintf");
-    ASSERT_NE(snprintf, nullptr);
-    const struct {
-        unsigned Count;
-        const char* Format;
-        double Value;
-        int Result;
-        const char* Text; // what the buffer holds after the call, up to the first '#'
-    } cases[] = {
-        {16, "%3.2f", 0.8, 4, "0.80"},      // room to spare: terminated
-        {4, "%3.2f", 0.8, 4, "0.80####"},   // exactly full: not terminated
-        {3, "%3.2f", 0.8, -1, "0.8#####"},  // too long: cut, -1, not terminated
-        {16, "%5d ", -1500.0, 6, "-1500 "}, // (an int, passed below)
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.Format + std::to_string(c.Count));
-        char buffer[17];
-        std::memset(buffer, '#', sizeof buffer);
-        const bool integer = std::strchr(c.Format, 'd') != nullptr;
-        const int result = integer ? snprintf(buffer, c.Count, c.Format, static_cast<int>(c.Value))
-                                   : snprintf(buffer, c.Count, c.Format, c.Value);
-        EXPECT_EQ(result, c.Result);
-        EXPECT_EQ(std::string(buffer, std::strlen(c.Text)), c.Text);
-        if (result >= 0 && static_cast<unsigned>(result) < c.Count) {
-            EXPECT_EQ(buffer[result], '\0');
-        }
-    }
 }
 
 TEST(WindowsStandIns, WsprintfFormatsIntegersWithinItsLimit)

@@ -6,6 +6,8 @@
 
 #include <cstdint>
 
+#include "host/panel/x87_state.h"
+
 namespace bench {
 
 struct X87Setting {
@@ -18,15 +20,6 @@ inline constexpr X87Setting X87Settings[] = {
     {"64-bit, chop", 0x0F7F},       {"24-bit, chop", 0x0C7F},       {"53-bit, down", 0x067F},
     {"53-bit, up", 0x0A7F},
 };
-
-inline uint16_t X87ControlWord()
-{
-    uint16_t word;
-    asm volatile("fnstcw %0" : "=m"(word));
-    return word;
-}
-
-inline void SetX87ControlWord(uint16_t word) { asm volatile("fldcw %0" : : "m"(word)); }
 
 // Sets a control word for one scope and restores the one before it.
 class X87Scope {

@@ -14,6 +14,8 @@ inline uint16_t X87ControlWord()
     return word;
 }
 
+inline void SetX87ControlWord(uint16_t controlWord) { asm volatile("fldcw %0" : : "m"(controlWord)); }
+
 // Empties the register stack and puts back `controlWord`.
 inline void ResetX87(uint16_t controlWord) { asm volatile("fninit\n\tfldcw %0" : : "m"(controlWord)); }
 

@@ -69,10 +69,9 @@ std::string SignInPrecision(const std::string& conversion)
     return conversion.substr(0, point + 1) + std::to_string(precision - 1) + conversion.substr(end);
 }
 
-// Formats with the C library after checking every conversion against what the
-// Windows function supports; `allowed` lists the conversion types.
-std::string Format(const char* function, const char* allowed, bool signedPrecisionCountsSign, const char* format,
-                   va_list arguments)
+// Formats with the C library after checking every conversion against what
+// USER32's formatter supports: no floating point.
+std::string Format(const char* format, va_list arguments)
 {
     std::string text;
     for (std::size_t at = 0; format[at] != '\0';) {
@@ -86,21 +85,18 @@ std::string Format(const char* function, const char* allowed, bool signedPrecisi
             continue;
         }
         Conversion conversion;
-        if (!ReadConversion(format, at, conversion) || std::strchr(allowed, conversion.Type) == nullptr) {
-            ReportModuleFault(std::string(function) + ": unsupported format \"" + format + "\"");
+        if (!ReadConversion(format, at, conversion) || std::strchr("diuxXcs", conversion.Type) == nullptr) {
+            ReportModuleFault(std::string("wsprintfA: unsupported format \"") + format + "\"");
         }
         switch (conversion.Type) {
         case 's': Append(text, conversion.Text, va_arg(arguments, const char*)); break;
-        case 'f':
-        case 'e':
-        case 'g': Append(text, conversion.Text, va_arg(arguments, double)); break;
         default: {
             // The C library's own size letters mean other widths: every
             // integer the modules pass is 32 bits.
             std::string plain = conversion.Text;
             if (conversion.Size != 0) plain.erase(plain.size() - 2, 1);
             const int32_t value = va_arg(arguments, int32_t);
-            if (signedPrecisionCountsSign && value < 0) plain = SignInPrecision(plain);
+            if (value < 0) plain = SignInPrecision(plain);
             Append(text, plain, value);
         }
         }
@@ -114,7 +110,7 @@ STAND_IN int WsprintfA(char* out, const char* format, ...)
 {
     va_list arguments;
     va_start(arguments, format);
-    std::string text = Format("wsprintfA", "diuxXcs", true, format, arguments);
+    std::string text = Format(format, arguments);
     va_end(arguments);
     constexpr std::size_t limit = 1023;
     if (text.size() > limit) text.resize(limit);
@@ -122,27 +118,8 @@ STAND_IN int WsprintfA(char* out, const char* format, ...)
     return static_cast<int>(text.size());
 }
 
-// The Windows runtime's _snprintf: writes at most `count` characters; when the
-// text is longer it returns -1, and when it fills `count` exactly it leaves
-// the buffer unterminated.
-STAND_IN int Snprintf(char* out, std::size_t count, const char* format, ...)
-{
-    va_list arguments;
-    va_start(arguments, format);
-    const std::string text = Format("_snprintf", "diuxXcsfeg", false, format, arguments);
-    va_end(arguments);
-    if (text.size() > count) {
-        std::memcpy(out, text.data(), count);
-        return -1;
-    }
-    std::memcpy(out, text.data(), text.size());
-    if (text.size() < count) out[text.size()] = '\0';
-    return static_cast<int>(text.size());
-}
-
 const StandIn standIns[] = {
     {"USER32.dll", "wsprintfA", reinterpret_cast<const void*>(&WsprintfA)},
-    {"msvcrt.dll", "_snprintf", reinterpret_cast<const void*>(&Snprintf)},
 };
 
 } // namespace

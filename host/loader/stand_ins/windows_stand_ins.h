@@ -9,7 +9,8 @@
 
 namespace bench {
 
-// USER32!wsprintfA and msvcrt!_snprintf; the loader binds imports to these.
+// USER32!wsprintfA, the one system function the modules import; the loader
+// binds imports to these.
 std::span<const StandIn> WindowsStandIns();
 
 } // namespace bench

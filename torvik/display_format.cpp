@@ -13,7 +13,8 @@ struct Number {
     uint32_t Units;
 };
 
-// Sign, ten digits, point, padding up to a width of 8 and the trailing space.
+// The longest text: a sign, ten digits, the point and the trailing space, or
+// a width of up to 23 and the trailing space.
 constexpr int TextCapacity = 24;
 
 void Write(const StringElement& display, const NumberFormat& format, Number number)

@@ -16,21 +16,28 @@ extern "C" __declspec(dllimport) int __cdecl wsprintfA(char* out, const char* fo
 
 namespace bench {
 
+#ifndef _WIN32
+using Wsprintf = int(__attribute__((cdecl)) *)(char*, const char*, ...);
+
+// The bench's stand-in, as the loader binds it to a module's import.
+inline Wsprintf StandInWsprintf()
+{
+    for (const StandIn& standIn : WindowsStandIns()) {
+        if (standIn.Name == "wsprintfA") return reinterpret_cast<Wsprintf>(standIn.Address);
+    }
+    ADD_FAILURE() << "no stand-in for wsprintfA";
+    return nullptr;
+}
+#endif
+
 inline std::string SystemWsprintf(const char* format, int32_t value)
 {
     char text[1025] = {};
 #ifdef _WIN32
     const int length = wsprintfA(text, format, value);
 #else
-    using Wsprintf = int(__attribute__((cdecl))*)(char*, const char*, ...);
-    Wsprintf wsprintf = nullptr;
-    for (const StandIn& standIn : WindowsStandIns()) {
-        if (standIn.Name == "wsprintfA") wsprintf = reinterpret_cast<Wsprintf>(standIn.Address);
-    }
-    if (wsprintf == nullptr) {
-        ADD_FAILURE() << "no stand-in for wsprintfA";
-        return "";
-    }
+    const Wsprintf wsprintf = StandInWsprintf();
+    if (wsprintf == nullptr) return "";
     const int length = wsprintf(text, format, value);
 #endif
     return std::string(text, static_cast<std::size_t>(length < 0 ? 0 : length));

@@ -1,31 +1,19 @@
-// The bench's stand-ins for the system formatters keep the Windows
-// originals' rules, since the modules are written against those.
+// The bench's stand-in for USER32's formatter keeps the Windows original's
+// rules, since the modules are written against those.
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <string>
 
-#include "host/loader/stand_ins/windows_stand_ins.h"
 #include "host/panel/module_fault.h"
+#include "system_formatter.h"
 
 namespace bench {
 namespace {
 
-using Wsprintf = int(__attribute__((cdecl)) *)(char*, const char*, ...);
-
-template <typename T>
-T StandInFor(const char* name)
-{
-    for (const StandIn& standIn : WindowsStandIns()) {
-        if (standIn.Name == name) return reinterpret_cast<T>(standIn.Address);
-    }
-    ADD_FAILURE() << "no stand-in for " << name;
-    return nullptr;
-}
-
 TEST(WindowsStandIns, WsprintfFormatsIntegersWithinItsLimit)
 {
-    const auto wsprintf = StandInFor<Wsprintf>("wsprintfA");
+    const auto wsprintf = StandInWsprintf();
     ASSERT_NE(wsprintf, nullptr);
     char buffer[2048];
     EXPECT_EQ(wsprintf(buffer, "%.3d", 45), 3);
@@ -45,7 +33,7 @@ TEST(WindowsStandIns, WsprintfFormatsIntegersWithinItsLimit)
 
 TEST(WindowsStandIns, AFormatTheOriginalCannotServeIsAModuleFault)
 {
-    const auto wsprintf = StandInFor<Wsprintf>("wsprintfA");
+    const auto wsprintf = StandInWsprintf();
     ASSERT_NE(wsprintf, nullptr);
     std::string failure;
     char buffer[64];

@@ -93,13 +93,7 @@ std::unique_ptr<PeImage> PeImage::Load(std::span<const uint8_t> file, std::span<
     state.Size = headers.SizeOfImage;
     const std::span<uint8_t> mapped(state.Base, state.Size);
 
-    // ReadLayout has checked every range copied here against the file and the image.
-    std::memcpy(state.Base, file.data(), layout->SizeOfHeaders);
-    for (const pe::SectionLayout& section : layout->Sections) {
-        if (section.CopySize != 0) {
-            std::memcpy(state.Base + section.Info.VirtualAddress, file.data() + section.RawOffset, section.CopySize);
-        }
-    }
+    pe::CopySections(*layout, file, mapped);
 
     const auto& directories = layout->Directories;
     const auto delta = static_cast<uint32_t>(reinterpret_cast<uintptr_t>(state.Base) - headers.ImageBase);

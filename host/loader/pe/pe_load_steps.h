@@ -52,6 +52,9 @@ using ResourceTable = std::map<uint32_t, std::map<uint32_t, ResourceData>>;
 inline constexpr uint32_t MaxImageSize = 64u << 20;
 
 std::optional<ImageLayout> ReadLayout(ByteView file, std::string& error);
+// Copies the headers and every section's bytes from the file into `image`,
+// SizeOfImage zeroed bytes; ReadLayout has checked every range copied.
+void CopySections(const ImageLayout& layout, std::span<const uint8_t> file, std::span<uint8_t> image);
 bool ApplyRelocations(std::span<uint8_t> image, DataDirectory relocations, uint32_t delta, std::string& error);
 bool BindImports(std::span<uint8_t> image, DataDirectory imports, std::span<const StandIn> standIns,
                  std::vector<ImportName>& bound, std::string& error);

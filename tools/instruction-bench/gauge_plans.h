@@ -1,0 +1,44 @@
+// What the benchmark knows of each gauge it measures: the names a reader
+// knows its callbacks and handlers by, which variable's change makes an
+// update recolour, which click switches a display between two modes, and
+// the budgets the gauge must keep. A gauge it does not know is measured all
+// the same, under names by place, with no budgets.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace instruction_bench {
+
+struct Budget {
+    std::string Row;
+    bool OfMedian; // otherwise of the maximum
+    uint64_t Instructions;
+};
+
+struct GaugePlan {
+    std::map<int, std::string> Texts;    // by place in the root's child list
+    std::map<int, std::string> Icons;    // by place in the root's child list
+    std::map<int, std::string> Handlers; // by record in the mouse table
+    // Zero where no variable makes the update do more.
+    uint32_t MasterVar = 0;
+    // A click that switches the display at ModeDisplay between two modes.
+    int ModeSwitchRecord = 0;
+    int ModeDisplay = 0;
+    std::string Modes[2];
+    // Zero where there is none.
+    uint32_t CodeBudget = 0;
+    std::vector<Budget> Budgets;
+};
+
+// The rows every gauge has.
+inline constexpr std::string_view UpdateRow = "update, master unchanged";
+inline constexpr std::string_view UpdateChangedRow = "update, master changed";
+inline constexpr std::string_view EveryHandlerRow = "every handler";
+
+GaugePlan PlanFor(std::string_view gaugeName);
+
+} // namespace instruction_bench

@@ -11,7 +11,7 @@ WINDOWS_BENCH_BUILD := build/windows-bench
 # it unused on every later one.
 CONFIGURE := cmake --no-warn-unused-cli
 
-.PHONY: all packages modules bench windows-bench gaugehost previews release test clean
+.PHONY: all packages modules linux-bench windows-bench gaugehost previews release test clean bench instruction-bench
 
 all: previews windows-bench
 
@@ -24,10 +24,11 @@ modules: packages
 	mkdir -p dist
 	cp $(MODULES_BUILD)/selvane/selvane.gau $(MODULES_BUILD)/torvik/torvik.gau dist/
 
-# The Linux bench runs the Windows bench's suites under Wine where it can.
-bench: packages
+# The Linux bench runs the Windows bench's suites under Wine where it can,
+# and the instruction benchmark as a test of the budgets.
+linux-bench: packages
 	$(CONFIGURE) -S . -B $(BENCH_BUILD) -DCMAKE_TOOLCHAIN_FILE=cmake/linux-i386.cmake -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-		-DWINDOWS_BENCH_DIR=$(CURDIR)/$(WINDOWS_BENCH_BUILD)
+		-DWINDOWS_BENCH_DIR=$(CURDIR)/$(WINDOWS_BENCH_BUILD) -DINSTRUCTION_BENCH=$(CURDIR)/$(INSTRUCTION_BENCH)
 	cmake --build $(BENCH_BUILD) -j $(JOBS)
 
 # The same bench for Windows, on the Windows loader: gaugehost.exe and the
@@ -44,7 +45,7 @@ windows-bench: packages
 # it natively or through qemu-i386, whichever this machine needs.
 GAUGEHOST := dist/gaugehost
 
-gaugehost: bench
+gaugehost: linux-bench
 	mkdir -p dist
 	cp $(BENCH_BUILD)/host/gaugehost dist/gaugehost-i386
 	cp tools/release/gaugehost.sh $(GAUGEHOST)
@@ -74,7 +75,7 @@ release: previews
 
 # Labels `linux` and `windows` (the Wine runs) end ctest's report with a
 # summary per label; where Wine cannot run, one line says so first.
-test: modules bench windows-bench
+test: modules linux-bench windows-bench instruction-bench
 	@cat $(BENCH_BUILD)/windows-runs-skipped 2>/dev/null || true
 	cd $(BENCH_BUILD) && ctest --output-on-failure -j $(JOBS)
 
@@ -83,13 +84,25 @@ clean:
 
 # The loader fuzz test with many more damaged copies than `make test` runs.
 .PHONY: fuzz-long
-fuzz-long: modules bench
+fuzz-long: modules linux-bench
 	cd $(BENCH_BUILD) && GAUGE_FUZZ_ITERATIONS=200000 ctest -R LoaderFuzz --output-on-failure --timeout 7200
 
 # Two clean builds of HEAD, at different paths, must give identical modules.
 .PHONY: reproducible
 reproducible: packages
 	tools/check-reproducible.sh
+
+# What each call into the built modules costs on a 486DX-33, per call, and
+# whether it keeps its budget: a native program that runs them in an emulator.
+INSTRUCTION_BENCH_BUILD := build/instruction-bench
+INSTRUCTION_BENCH := $(INSTRUCTION_BENCH_BUILD)/instruction-bench
+
+instruction-bench: packages
+	cmake -S tools/instruction-bench -B $(INSTRUCTION_BENCH_BUILD) -DCMAKE_BUILD_TYPE=Release
+	cmake --build $(INSTRUCTION_BENCH_BUILD) -j $(JOBS)
+
+bench: modules instruction-bench
+	$(INSTRUCTION_BENCH) dist/torvik.gau dist/selvane.gau
 
 # Each module's sections, imports and size without its artwork.
 .PHONY: size

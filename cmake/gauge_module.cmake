@@ -8,7 +8,7 @@ set(CMAKE_C_STANDARD_LIBRARIES "")
 
 set(GAUGE_COMPILE_OPTIONS
     -march=i486 -mtune=i486 -mno-mmx -mno-sse
-    -Os -fno-toplevel-reorder -ffreestanding -fno-exceptions -fno-rtti -fno-threadsafe-statics
+    -Os -fomit-frame-pointer -fno-toplevel-reorder -ffreestanding -fno-exceptions -fno-rtti -fno-threadsafe-statics
     -fno-asynchronous-unwind-tables -fno-unwind-tables -fno-stack-protector
     -fno-ident -ffile-prefix-map=${CMAKE_SOURCE_DIR}/=
     -Wall -Wextra -Wpedantic -Wconversion -Wshadow -Werror)

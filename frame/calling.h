@@ -9,3 +9,8 @@
 #endif
 
 #define GAUGE_CALL __attribute__((stdcall))
+
+// The modules' calls among their own functions on a text's way to the
+// display: the first three arguments in registers, where a 486 needs no
+// memory access to pass them.
+#define IN_REGISTERS __attribute__((regparm(3)))

@@ -1,6 +1,7 @@
 #include "display_text.h"
 
-void WriteDisplayText(const StringElement& display, const char* text, int length)
+// Both loops run from the end down, in four instructions a character.
+IN_REGISTERS void WriteDisplayText(const StringElement& display, const char* text, int length)
 {
     const int capacity = static_cast<int>(display.CharCount);
     char* const out = display.TextBuffer;
@@ -9,12 +10,15 @@ void WriteDisplayText(const StringElement& display, const char* text, int length
         --length;
 
     if (length < 0 || length > capacity) {
-        for (int i = 0; i < capacity; ++i)
-            out[i] = '-';
         out[capacity] = '\0';
+        for (int i = capacity - 1; i >= 0; --i)
+            out[i] = '-';
         return;
     }
-    for (int i = 0; i < length; ++i)
-        out[i] = text[i];
     out[length] = '\0';
+    if (length == 0) return;
+    int i = length - 1;
+    do {
+        out[i] = text[i];
+    } while (--i >= 0);
 }

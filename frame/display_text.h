@@ -10,4 +10,4 @@
 // it did not fit) into the element's buffer. Trailing padding spaces that do
 // not fit are dropped; a number that still does not fit is shown as CharCount
 // '-' characters rather than cut into a different number. Always terminated.
-void WriteDisplayText(const StringElement& display, const char* text, int length);
+IN_REGISTERS void WriteDisplayText(const StringElement& display, const char* text, int length);

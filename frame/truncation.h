@@ -5,35 +5,60 @@
 //
 // The conversion works on the bits of the double, never on the x87: the host
 // owns the x87's precision and rounding control, and a Direct3D host runs it
-// at 24-bit precision, so nothing the gauges decide may pass through it.
+// at 24-bit precision, so nothing the gauges decide may pass through it. It
+// works on the double's two 32-bit words, which a 486 handles in a register
+// each, rather than on one 64-bit integer, which costs it pairs of them.
 #pragma once
 
 #include <bit>
 #include <cstdint>
 
 namespace double_bits {
-inline constexpr uint64_t Sign = uint64_t{1} << 63;
-inline constexpr uint64_t Exponent = uint64_t{0x7FF} << 52;
-inline constexpr uint64_t Fraction = (uint64_t{1} << 52) - 1;
+// The double as it lies in memory on x86: the low word first.
+struct Words {
+    uint32_t Low;
+    uint32_t High; // sign, 11 exponent bits, the top 20 bits of the fraction
+};
+inline constexpr uint32_t Sign = 0x80000000;
+inline constexpr uint32_t Magnitude = ~Sign;
+inline constexpr uint32_t Infinity = 0x7FF00000; // the high word of +infinity
+inline constexpr int ExponentShift = 20;
+inline constexpr uint32_t ExponentMask = 0x7FF;
+inline constexpr uint32_t HighFraction = (uint32_t{1} << ExponentShift) - 1;
 inline constexpr int Bias = 1023;
+
+[[gnu::always_inline]] constexpr Words WordsOf(const double& value) { return std::bit_cast<Words>(value); }
+[[gnu::always_inline]] constexpr uint32_t BiasedExponent(const Words& words)
+{
+    return (words.High >> ExponentShift) & ExponentMask;
+}
+// The magnitude's high word, with its lowest bit set when the low word is
+// not zero: above Infinity's high word exactly for a NaN.
+[[gnu::always_inline]] constexpr uint32_t MagnitudeKey(const Words& words)
+{
+    return (words.High & Magnitude) | (words.Low != 0 ? 1 : 0);
+}
 } // namespace double_bits
 
-constexpr bool IsNan(const double& value)
+[[gnu::always_inline]] constexpr bool IsNan(const double& value)
 {
-    const uint64_t bits = std::bit_cast<uint64_t>(value);
-    return (bits & double_bits::Exponent) == double_bits::Exponent && (bits & double_bits::Fraction) != 0;
+    return double_bits::MagnitudeKey(double_bits::WordsOf(value)) > double_bits::Infinity;
 }
 
 // Toward zero; a NaN gives 0, and values beyond the range saturate.
-constexpr int32_t TruncateToInt32(const double& value)
+[[gnu::always_inline]] constexpr int32_t TruncateToInt32(const double& value)
 {
-    const uint64_t bits = std::bit_cast<uint64_t>(value);
-    if (IsNan(value)) return 0;
-    const bool negative = (bits & double_bits::Sign) != 0;
-    const int exponent = static_cast<int>((bits & double_bits::Exponent) >> 52) - double_bits::Bias;
-    if (exponent < 0) return 0;                                  // below 1 in magnitude
-    if (exponent >= 31) return negative ? INT32_MIN : INT32_MAX; // 2^31 or more, infinities too
-    const uint64_t mantissa = (bits & double_bits::Fraction) | uint64_t{1} << 52;
-    const auto magnitude = static_cast<int32_t>(mantissa >> (52 - exponent));
-    return negative ? -magnitude : magnitude;
+    using namespace double_bits;
+    const Words words = WordsOf(value);
+    const uint32_t biased = BiasedExponent(words);
+    if (biased < Bias) return 0; // below 1 in magnitude
+    const bool negative = (words.High & Sign) != 0;
+    if (biased >= Bias + 31) { // 2^31 or more, infinities and NaNs too
+        if (IsNan(value)) return 0;
+        return negative ? INT32_MIN : INT32_MAX;
+    }
+    // The 32 leading bits of the mantissa, its leading 1 at the top.
+    const uint32_t leading = Sign | words.High << (32 - ExponentShift - 1) | words.Low >> (ExponentShift + 1);
+    const uint32_t magnitude = leading >> (Bias + 31 - biased);
+    return static_cast<int32_t>(negative ? 0u - magnitude : magnitude);
 }

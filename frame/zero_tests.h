@@ -7,10 +7,19 @@
 #include "truncation.h"
 
 // 0.0, -0.0 and a NaN are zero; every other value, however small, is not.
-constexpr bool IsExactZero(const double& value)
+// The magnitude's high word, less one when the low word is zero, reaches
+// Infinity's high word exactly for both zeros (it wraps) and every NaN, and
+// stays below it for every other value, denormals and infinities too: one
+// subtraction with borrow and one comparison.
+[[gnu::always_inline]] constexpr bool IsExactZero(const double& value)
 {
-    return (std::bit_cast<uint64_t>(value) & ~double_bits::Sign) == 0 || IsNan(value);
+    const double_bits::Words words = double_bits::WordsOf(value);
+    return (words.High & double_bits::Magnitude) - (words.Low == 0 ? 1u : 0u) >= double_bits::Infinity;
 }
 
-// Zero once truncated toward zero: everything strictly between -1 and 1, and a NaN.
-constexpr bool IsTruncatedZero(const double& value) { return TruncateToInt32(value) == 0; }
+// Zero once truncated toward zero (TruncateToInt32 gives 0): everything
+// strictly between -1 and 1, and a NaN, since larger values saturate.
+[[gnu::always_inline]] constexpr bool IsTruncatedZero(const double& value)
+{
+    return double_bits::BiasedExponent(double_bits::WordsOf(value)) < double_bits::Bias || IsNan(value);
+}

@@ -4,6 +4,9 @@
 #include <vector>
 
 #include "gauge_fixture.h"
+// Compiled here against the records, so the instruction benchmark's offsets
+// cannot drift from them.
+#include "tools/instruction-bench/record_offsets.h"
 
 namespace bench {
 namespace {

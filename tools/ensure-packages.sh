@@ -4,7 +4,8 @@
 set -eu
 
 packages="cmake make g++ g++-multilib g++-mingw-w64-i686 g++-mingw-w64-i686-posix binutils-mingw-w64-i686
-qemu-user googletest libstb-dev fonts-liberation zip"
+qemu-user googletest libstb-dev fonts-liberation zip
+libunicorn-dev libcapstone-dev libcli11-dev pkg-config"
 # Wine runs the Windows build of the bench, where 32-bit programs run natively.
 wine_packages="wine wine32:i386"
 

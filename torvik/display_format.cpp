@@ -1,90 +1,111 @@
 #include "display_format.h"
 
-#include <bit>
-
 #include "../frame/display_text.h"
 #include "../frame/truncation.h"
 
 namespace {
-// A number as its text shows it: the sign, and the magnitude in units of the
-// format's last decimal place.
-struct Number {
-    bool Negative;
-    uint32_t Units;
-};
-
 // The longest text: a sign, ten digits, the point and the trailing space, or
 // a width of up to 23 and the trailing space.
 constexpr int TextCapacity = 24;
 
-void Write(const StringElement& display, const NumberFormat& format, Number number)
-{
-    char digits[10];
-    int count = 0;
-    for (uint32_t rest = number.Units; rest != 0 || count <= format.Decimals; rest /= 10)
-        digits[count++] = static_cast<char>('0' + rest % 10);
+constexpr uint32_t PowersOfTen[] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000, 100000000, 1000000000};
 
-    const int length = (number.Negative ? 1 : 0) + count + (format.Decimals > 0 ? 1 : 0);
-    const int padding = format.Width > length ? format.Width - length : 0;
-    char text[TextCapacity];
-    int at = 0;
-    for (int i = 0; format.Fill == ' ' && i < padding; ++i)
-        text[at++] = ' ';
-    if (number.Negative) text[at++] = '-';
-    for (int i = 0; format.Fill == '0' && i < padding; ++i)
-        text[at++] = '0';
-    for (; count > 0; --count) {
-        if (count == format.Decimals) text[at++] = '.';
-        text[at++] = digits[count - 1];
+// "00" to "99", two characters each.
+constexpr char DigitPairs[] = "0001020304050607080910111213141516171819"
+                              "2021222324252627282930313233343536373839"
+                              "4041424344454647484950515253545556575859"
+                              "6061626364656667686970717273747576777879"
+                              "8081828384858687888990919293949596979899";
+
+// Writes the digits of `units` backwards from `end`, at least one, and
+// returns where they start: two digits for each division, by a hundred,
+// since a 486 divides in 40 clocks and copies a pair of characters in one.
+// Kept apart, so its loop has the registers to itself.
+[[gnu::noinline]] IN_REGISTERS char* WriteDigits(char* end, uint32_t units)
+{
+    for (; units >= 100; units /= 100) {
+        end -= 2;
+        __builtin_memcpy(end, DigitPairs + 2 * (units % 100), 2);
     }
-    if (format.TrailingSpace) text[at++] = ' ';
-    WriteDisplayText(display, text, at);
+    if (units >= 10) {
+        end -= 2;
+        __builtin_memcpy(end, DigitPairs + 2 * units, 2);
+    } else {
+        *--end = static_cast<char>('0' + units);
+    }
+    return end;
 }
 
-// The magnitude of the double with these bits, in units of 10^-decimals,
-// rounded half away from zero. The value is exactly mantissa / 2^shift, so the
-// scaled quotient and its remainder are exact integers whatever the x87 is set
-// to. False for a NaN, an infinity or more units than 32 bits hold.
-bool RoundToUnits(uint64_t bits, int32_t decimals, uint32_t& units)
-{
-    if ((bits & double_bits::Exponent) == double_bits::Exponent) return false;
-    const int exponent = static_cast<int>((bits & double_bits::Exponent) >> 52);
-    const uint64_t fraction = bits & double_bits::Fraction;
-    // Denormals share the smallest normal exponent, without the leading 1.
-    const uint64_t mantissa = exponent == 0 ? fraction : fraction | uint64_t{1} << 52;
-    const int shift = double_bits::Bias + 52 - (exponent == 0 ? 1 : exponent);
-    if (shift <= 0) return false; // at least 2^52
-
-    uint32_t scale = 1;
-    for (int32_t i = 0; i < decimals; ++i)
-        scale *= 10;
-    const uint64_t scaled = mantissa * scale; // below 2^63 for up to three decimals
-    if (shift >= 64) {
-        units = 0; // below 2^63 / 2^64: less than half a unit
-        return true;
-    }
-    const uint64_t whole = scaled >> shift;
-    const uint64_t remainder = scaled - (whole << shift);
-    const uint64_t rounded = whole + (remainder >= uint64_t{1} << (shift - 1) ? 1 : 0);
-    if (rounded > UINT32_MAX) return false;
-    units = static_cast<uint32_t>(rounded);
-    return true;
-}
 } // namespace
 
-void WriteInteger(const StringElement& display, const NumberFormat& format, int32_t value)
+// The text of a number: the sign, and the magnitude in units of the format's
+// last decimal place. Built from its end, so each digit is written once,
+// where it stays: one division by ten a digit gives both the digit and the
+// rest. A number with more digits than its display holds could only show as
+// dashes, so it gets those at once, without its digits being worked out.
+IN_REGISTERS void WriteNumber(const StringElement& display, const NumberFormat& format, uint32_t units, bool negative)
 {
-    const uint32_t magnitude = static_cast<uint32_t>(value);
-    Write(display, format, {.Negative = value < 0, .Units = value < 0 ? 0u - magnitude : magnitude});
+    const int decimals = format.Decimals;
+    const int room = static_cast<int>(display.CharCount) - (negative ? 1 : 0) - (decimals != 0 ? 1 : 0);
+    if (room <= decimals || (room < 10 && units >= PowersOfTen[room])) {
+        WriteDisplayText(display, "", -1);
+        return;
+    }
+    char text[TextCapacity];
+    char* const end = text + TextCapacity;
+    char* at = end;
+    if (format.TrailingSpace) *--at = ' ';
+    char* const numberEnd = at;
+    // The last `decimals` digits come from the remainder plus 10^decimals,
+    // whose leading 1 is where the point goes.
+    if (decimals != 0) {
+        const uint32_t scale = PowersOfTen[decimals];
+        at = WriteDigits(at, units % scale + scale);
+        *at = '.';
+        units /= scale;
+    }
+    at = WriteDigits(at, units);
+
+    // Zeros go between the sign and the digits, spaces before the sign.
+    int padding = format.Width - static_cast<int>(numberEnd - at) - (negative ? 1 : 0);
+    if (format.Fill == '0') {
+        for (; padding > 0; --padding)
+            *--at = '0';
+    }
+    if (negative) *--at = '-';
+    for (; padding > 0; --padding)
+        *--at = ' ';
+    WriteDisplayText(display, at, static_cast<int>(end - at));
 }
 
-void WriteDecimal(const StringElement& display, const NumberFormat& format, const double& value)
+// The magnitude in units of 10^-decimals, rounded half away from zero. The
+// value is exactly mantissa / 2^shift, so the scaled sum and its shift are
+// exact integers whatever the x87 is set to.
+IN_REGISTERS void WriteDecimal(const StringElement& display, const NumberFormat& format, const double& value)
 {
-    const uint64_t bits = std::bit_cast<uint64_t>(value);
-    uint32_t units = 0;
-    if (RoundToUnits(bits, format.Decimals, units)) {
-        Write(display, format, {.Negative = (bits & double_bits::Sign) != 0, .Units = units});
-    } else {
+    using namespace double_bits;
+    const Words words = WordsOf(value);
+    const uint32_t biased = BiasedExponent(words);
+    // 2^32 or more has more units than 32 bits hold; that takes in the
+    // infinities and NaNs, which show as "does not fit" too.
+    if (biased >= Bias + 32) {
         WriteDisplayText(display, "", -1);
+        return;
     }
+    // Below 2^-11, a value is less than half of a thousandth: no unit at all.
+    // That leaves denormals out of the sum below.
+    uint32_t units = 0;
+    if (biased >= Bias - 11) {
+        const uint64_t mantissa = uint64_t{(words.High & HighFraction) | (HighFraction + 1)} << 32 | words.Low;
+        // The units are the scaled mantissa shifted right by 21 to 63 places,
+        // rounded: shifted one place less, plus one, halved.
+        const uint32_t shift = Bias + 52 - biased;
+        const uint64_t rounded = ((mantissa * PowersOfTen[format.Decimals] >> (shift - 1)) + 1) >> 1;
+        if (rounded > UINT32_MAX) {
+            WriteDisplayText(display, "", -1);
+            return;
+        }
+        units = static_cast<uint32_t>(rounded);
+    }
+    WriteNumber(display, format, units, (words.High & Sign) != 0);
 }

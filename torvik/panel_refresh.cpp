@@ -24,6 +24,15 @@ ModuleVar* const InitializedVars[] = {&AltModeVar,
                                       &AutopilotMasterVar,
                                       &AutothrottleVar};
 
+// Each lamp shows while its mode variable is non-zero, in this order.
+struct LampRule {
+    ModuleVar* Mode;
+    StaticImageElement* Lamp;
+};
+constexpr LampRule LampRules[] = {{&NavModeVar, &NavLamp}, {&KtsModeVar, &KtsLamp}, {&HdgModeVar, &HdgLamp},
+                                  {&AprModeVar, &AprLamp}, {&BcModeVar, &BcLamp},   {&MachModeVar, &MachLamp},
+                                  {&AltModeVar, &AltLamp}, {&LvlModeVar, &LvlLamp}, {&YawModeVar, &YawLamp}};
+
 void Recolour(uint32_t colour)
 {
     for (StringElement* display : RecolourOrder) {
@@ -34,22 +43,11 @@ void Recolour(uint32_t colour)
     }
 }
 
-// Written on every update, whether or not the mode changed.
-void ShowLampWhileEngaged(ModuleVar& mode, StaticImageElement& lamp)
-{
-    Host().LookupVar(&mode);
-    if (IsExactZero(mode.Value)) {
-        lamp.Header.RenderFlags |= ImageHiddenFlag;
-    } else {
-        lamp.Header.RenderFlags &= ~ImageHiddenFlag;
-    }
-}
-
-double WriteIntegerOf(ModuleVar& var, const StringElement& display, const NumberFormat& format, double hostValue)
+[[gnu::always_inline]] inline void WriteIntegerOf(ModuleVar& var, const StringElement& display,
+                                                  const NumberFormat& format)
 {
     Host().LookupVar(&var);
     WriteInteger(display, format, TruncateToInt32(var.Value));
-    return hostValue;
 }
 } // namespace
 
@@ -82,17 +80,14 @@ void RefreshDisplayLighting()
     }
 }
 
+// Written on every update, whether or not the mode changed.
 void RefreshLamps()
 {
-    ShowLampWhileEngaged(NavModeVar, NavLamp);
-    ShowLampWhileEngaged(KtsModeVar, KtsLamp);
-    ShowLampWhileEngaged(HdgModeVar, HdgLamp);
-    ShowLampWhileEngaged(AprModeVar, AprLamp);
-    ShowLampWhileEngaged(BcModeVar, BcLamp);
-    ShowLampWhileEngaged(MachModeVar, MachLamp);
-    ShowLampWhileEngaged(AltModeVar, AltLamp);
-    ShowLampWhileEngaged(LvlModeVar, LvlLamp);
-    ShowLampWhileEngaged(YawModeVar, YawLamp);
+    for (const LampRule& rule : LampRules) {
+        Host().LookupVar(rule.Mode);
+        uint32_t& flags = rule.Lamp->Header.RenderFlags;
+        flags = (flags & ~ImageHiddenFlag) | (IsExactZero(rule.Mode->Value) ? ImageHiddenFlag : 0);
+    }
 }
 
 void WriteIasText() { WriteInteger(SpeedDisplay, IasFormat, TruncateToInt32(IasValueVar.Value)); }
@@ -128,15 +123,18 @@ double GAUGE_CALL SpeedDisplayText(double hostValue)
 
 double GAUGE_CALL HeadingDisplayText(double hostValue)
 {
-    return WriteIntegerOf(HeadingValueVar, HeadingDisplay, HeadingFormat, hostValue);
+    WriteIntegerOf(HeadingValueVar, HeadingDisplay, HeadingFormat);
+    return hostValue;
 }
 
 double GAUGE_CALL VerticalSpeedDisplayText(double hostValue)
 {
-    return WriteIntegerOf(VerticalSpeedValueVar, VerticalSpeedDisplay, VerticalSpeedFormat, hostValue);
+    WriteIntegerOf(VerticalSpeedValueVar, VerticalSpeedDisplay, VerticalSpeedFormat);
+    return hostValue;
 }
 
 double GAUGE_CALL AltitudeDisplayText(double hostValue)
 {
-    return WriteIntegerOf(AltitudeValueVar, AltitudeDisplay, AltitudeFormat, hostValue);
+    WriteIntegerOf(AltitudeValueVar, AltitudeDisplay, AltitudeFormat);
+    return hostValue;
 }

@@ -381,6 +381,11 @@ bool EmulatedModule::Call(uint32_t routine, const std::vector<uint32_t>& args, C
     emulator.Failure.clear();
     const uc_err status = uc_emu_start(engine, routine, ReturnAddress, 0, 0);
     cost = emulator.Cost;
+    // The host takes a returned double off the x87 stack, as every caller must.
+    const uint32_t emptyStack = 0;
+    const uint32_t allEmpty = 0xFFFF;
+    uc_reg_write(engine, UC_X86_REG_FPSW, &emptyStack);
+    uc_reg_write(engine, UC_X86_REG_FPTAG, &allEmpty);
     const uint32_t eip = emulator.Register(UC_X86_REG_EIP);
     std::string failure = emulator.Failure;
     if (failure.empty() && status != UC_ERR_OK) failure = uc_strerror(status);

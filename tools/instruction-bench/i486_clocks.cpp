@@ -175,6 +175,9 @@ bool I486Clocks::Clocks(uint32_t address, const uint8_t* bytes, std::size_t size
                mnemonic == "ror") {
         const bool byImmediate = x86.op_count == 2 && x86.operands[1].type == X86_OP_IMM && x86.operands[1].imm != 1;
         entry.Clocks = store ? 4 : byImmediate ? 2 : 3;
+    } else if (mnemonic == "shld" || mnemonic == "shrd") {
+        const bool byImmediate = x86.op_count == 3 && x86.operands[2].type == X86_OP_IMM;
+        entry.Clocks = (byImmediate ? 2 : 3) + (store ? 1 : 0);
     } else if (mnemonic == "mul" || mnemonic == "imul") {
         entry.Clocks = BySize(width, 18, 26, 42);
     } else if (mnemonic == "div") {

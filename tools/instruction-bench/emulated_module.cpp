@@ -441,9 +441,4 @@ bool EmulatedModule::Click(const MouseHandler& handler, CallCost& cost)
     return Call(handler.Handler, {0, 0}, cost, "handler of mouse record " + std::to_string(handler.Record));
 }
 
-std::string EmulatedModule::TextOf(const TextElement& text) const
-{
-    return emulator_->ReadText(emulator_->Read32(text.Address + offset::StringTextBuffer), 64);
-}
-
 } // namespace instruction_bench

@@ -65,8 +65,6 @@ public:
     bool Icon(const IconCallback& icon, CallCost& cost);
     bool Click(const MouseHandler& handler, CallCost& cost);
     const std::string& Failure() const { return failure_; }
-    // The text in a display's buffer.
-    std::string TextOf(const TextElement& text) const;
 
     // The emulator and the host's state; public only to its hooks.
     struct Emulator;

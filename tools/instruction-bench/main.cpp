@@ -105,7 +105,12 @@ int main(int argc, char** argv)
                  "checks them against the gauge's budgets."};
     std::vector<std::string> paths;
     app.add_option("modules", paths, "the built .gau files")->required()->check(CLI::ExistingFile);
-    CLI11_PARSE(app, argc, argv);
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::ParseError& error) {
+        // --help is not an error; a bad argument exits 2, as gaugehost's do.
+        return app.exit(error) == 0 ? 0 : 2;
+    }
 
     std::vector<std::string> exceeded;
     for (const std::string& path : paths) {

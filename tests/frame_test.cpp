@@ -1,11 +1,16 @@
 // What both modules share: the exported records and the gauge routines.
 #include <algorithm>
+#include <bit>
+#include <cmath>
+#include <limits>
+#include <random>
 #include <string>
 #include <vector>
 
 #include "gauge_fixture.h"
 // Compiled here against the records, so the instruction benchmark's offsets
 // cannot drift from them.
+#include "frame/zero_tests.h"
 #include "tools/instruction-bench/record_offsets.h"
 
 namespace bench {
@@ -110,6 +115,51 @@ TEST_P(Frame, EntryInitAndDeinitRunWithoutServices)
     EXPECT_HOST(*host, CallInit());
     EXPECT_HOST(*host, CallDeinit());
     EXPECT_TRUE(host->Calls().empty());
+}
+
+// The zero tests and the truncation work on the double's two words with
+// tricks of borrow and shift; they must agree with the plain arithmetic they
+// stand for on every kind of value: both zeros, denormals, the edges of 1
+// and of the 32-bit range, infinities, NaNs of every payload, and random bits.
+TEST(BitTests, AgreeWithTheArithmeticTheyStandFor)
+{
+    const double inf = std::numeric_limits<double>::infinity();
+    std::vector<double> values = {0.0,
+                                  -0.0,
+                                  inf,
+                                  -inf,
+                                  std::numeric_limits<double>::denorm_min(),
+                                  std::numeric_limits<double>::min(),
+                                  std::numeric_limits<double>::max(),
+                                  std::bit_cast<double>(uint64_t{0x7FF0'0000'0000'0001}),
+                                  std::bit_cast<double>(uint64_t{0xFFF8'0000'0000'0000}),
+                                  std::bit_cast<double>(uint64_t{0x0000'0000'FFFF'FFFF}),
+                                  std::bit_cast<double>(uint64_t{0x0000'0001'0000'0000})};
+    for (double edge : {1.0, 2147483647.0, 2147483648.0, 4294967296.0}) {
+        for (double sign : {1.0, -1.0}) {
+            double below = sign * edge, above = sign * edge;
+            for (int i = 0; i < 3; ++i) {
+                values.push_back(below = std::nextafter(below, 0.0));
+                values.push_back(above = std::nextafter(above, sign * inf));
+            }
+            values.push_back(sign * edge);
+        }
+    }
+    std::mt19937_64 random(1998);
+    for (int i = 0; i < 200000; ++i)
+        values.push_back(std::bit_cast<double>(random()));
+
+    for (double value : values) {
+        const double whole = std::trunc(value);
+        const int32_t truncated = std::isnan(value)        ? 0
+                                  : whole >= 2147483648.0  ? INT32_MAX
+                                  : whole <= -2147483648.0 ? INT32_MIN
+                                                           : static_cast<int32_t>(whole);
+        ASSERT_EQ(IsNan(value), std::isnan(value)) << std::hexfloat << value;
+        ASSERT_EQ(IsExactZero(value), value == 0.0 || std::isnan(value)) << std::hexfloat << value;
+        ASSERT_EQ(TruncateToInt32(value), truncated) << std::hexfloat << value;
+        ASSERT_EQ(IsTruncatedZero(value), truncated == 0) << std::hexfloat << value;
+    }
 }
 
 } // namespace

@@ -94,7 +94,8 @@ std::vector<std::string> Normalized(std::span<const std::string> args)
         }
     }
     const bool subcommandFirst = !out.empty() && (out[0] == "run" || out[0] == "check");
-    const bool programOption = !out.empty() && (out[0] == "--help" || out[0] == "-h" || out[0] == "--list-checks");
+    const bool programOption = !out.empty() && (out[0] == "--help" || out[0] == "-h" || out[0] == "--list-checks" ||
+                                                out[0] == "--print-model");
     if (check) {
         out.insert(out.begin(), "check");
     } else if (!subcommandFirst && !programOption) {
@@ -111,6 +112,11 @@ refresh so that the picture shows what the click did.
 
 Output: one line for every key event the gauge sends, in order, e.g.
   key event 0x1022D value 0
+With --sim or --model, each followed by what the model did with it, e.g.
+  key event 0x10157 value 0: var 107 275 -> 276
+A TABLE has one row per key event: EVENT VARIABLE and set VALUE, toggle, or
+step AMOUNT [wrap MIN MAX | limit MIN MAX]; '#' starts a comment. The
+built-in one is what 'gaugehost --print-model' prints.
 With --log, each step starts with a line "# STEP", followed by the service
 calls it made, e.g. "LookupVar(var 118) = 0.78" (the variable and the value
 the host gave it) or "BeginElementChange(child 13, text)" (the root's 13th
@@ -139,6 +145,8 @@ public:
                          "that a module is sound. A bare 'gaugehost FILE.gau ...' is 'gaugehost run FILE.gau ...'.");
         app_.footer("'gaugehost COMMAND --help' tells more of each.\n\n" + UsageLine());
         app_.add_flag("--list-checks", listChecks_, "name and describe every check");
+        app_.add_flag("--print-model", printModel_,
+                      "print the built-in simulator model of --sim, a table to copy and change for --model");
         app_.require_subcommand(0, 1);
         AddRun();
         AddCheck();
@@ -174,6 +182,12 @@ private:
         run_ = app_.add_subcommand("run", "run a gauge and print what it sends and shows (the default)");
         run_->footer(RunFooter);
         run_->add_option("FILE.gau", options_.ModulePath, "the gauge module (a 32-bit Windows DLL)");
+        run_->add_flag("--sim", options_.Simulate,
+                       "answer the gauge's key events as the simulator would, with the built-in model: a click "
+                       "on HDG engages the heading mode and lights its lamp");
+        run_->add_option("--model", options_.ModelPath, "like --sim, with the model read from TABLE")
+            ->type_name("TABLE")
+            ->check(PlainValue("file name"));
         run_->add_option("--gauge", options_.GaugeName, "the gauge to run; default: the module's first gauge")
             ->type_name("NAME")
             ->check(PlainValue("NAME"));
@@ -224,10 +238,11 @@ private:
 
     std::optional<GaugeHostOptions> Finish(std::string& error)
     {
-        if (listChecks_) {
-            options_.Action = Command::ListChecks;
-            if (run_->parsed() || check_->parsed()) {
-                error = "--list-checks takes no module and no other option";
+        if (listChecks_ || printModel_) {
+            const char* name = listChecks_ ? "--list-checks" : "--print-model";
+            options_.Action = listChecks_ ? Command::ListChecks : Command::PrintModel;
+            if (run_->parsed() || check_->parsed() || (listChecks_ && printModel_)) {
+                error = std::string(name) + " takes no module and no other option";
                 return std::nullopt;
             }
             return options_;
@@ -242,6 +257,7 @@ private:
         for (const std::string& text : clickTexts_)
             options_.Clicks.push_back(*ParseClick(text));
         if (!updateText_.empty()) options_.Updates = *ParseUpdates(updateText_);
+        if (!options_.ModelPath.empty()) options_.Simulate = true;
         return options_;
     }
 
@@ -250,6 +266,7 @@ private:
     CLI::App* run_ = nullptr;
     CLI::App* check_ = nullptr;
     bool listChecks_ = false;
+    bool printModel_ = false;
     std::vector<std::string> setTexts_, clickTexts_;
     std::string updateText_;
 };
@@ -264,10 +281,11 @@ std::optional<GaugeHostOptions> ParseCommandLine(std::span<const std::string> ar
 
 std::string UsageLine()
 {
-    return "usage: gaugehost [run] FILE.gau [--gauge NAME] [--set ID=VALUE ...] [--update N] [--click X,Y ...] "
+    return "usage: gaugehost [run] FILE.gau [--sim | --model TABLE] [--gauge NAME] [--set ID=VALUE ...] [--update N] "
+           "[--click X,Y ...] "
            "[--png OUT.png] [--boxes] [--log] [--state | --json]\n"
            "       gaugehost check FILE.gau [--only NAME]\n"
-           "       gaugehost --list-checks\n"
+           "       gaugehost --list-checks | --print-model\n"
            "       gaugehost [COMMAND] --help";
 }
 

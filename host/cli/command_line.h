@@ -1,8 +1,8 @@
 // The gaugehost command line, a subcommand per job:
-//   gaugehost [run] FILE.gau [--gauge NAME] [--set ID=VALUE ...] [--update N]
-//             [--click X,Y ...] [--png OUT.png] [--boxes] [--log] [--state | --json]
+//   gaugehost [run] FILE.gau [--sim | --model TABLE] [--gauge NAME] [--set ID=VALUE ...]
+//             [--update N] [--click X,Y ...] [--png OUT.png] [--boxes] [--log] [--state | --json]
 //   gaugehost check FILE.gau [--only NAME]      (also: gaugehost --check FILE.gau)
-//   gaugehost --list-checks
+//   gaugehost --list-checks | --print-model
 #pragma once
 
 #include <cstdint>
@@ -29,6 +29,7 @@ enum class Command {
     Run,        // run a gauge through the given steps
     Check,      // validate ModulePath instead of running it
     ListChecks, // name and describe every check
+    PrintModel, // print the built-in simulator model
 };
 
 struct GaugeHostOptions {
@@ -46,6 +47,8 @@ struct GaugeHostOptions {
     bool Log = false;
     bool State = false;    // print what the panel shows after the steps
     bool Json = false;     // the same as one JSON document, and nothing else
+    bool Simulate = false; // the simulator model answers the key events
+    std::string ModelPath; // empty: the built-in model
     std::string OnlyCheck; // empty: every check
 };
 

@@ -93,7 +93,7 @@ std::vector<std::string> Normalized(std::span<const std::string> args)
             first = false;
         }
     }
-    const bool subcommandFirst = !out.empty() && (out[0] == "run" || out[0] == "check");
+    const bool subcommandFirst = !out.empty() && (out[0] == "run" || out[0] == "check" || out[0] == "serve");
     const bool programOption = !out.empty() && (out[0] == "--help" || out[0] == "-h" || out[0] == "--list-checks" ||
                                                 out[0] == "--print-model");
     if (check) {
@@ -129,6 +129,20 @@ Exit status: 0 done; 1 the file is not a usable gauge module, the gauge is
 unknown, the module faulted or the picture could not be written; 2 bad
 arguments.)help";
 
+const char* const ServeFooter = R"help(Loads the gauge, installs and initializes it, and serves a page at
+http://127.0.0.1:PORT/ that shows it live: the picture, redrawn about 18
+times a second while the page is open; a click on it is a click on the
+gauge; every variable it reads, editable; the key events it sends and what
+the simulator model made of each; its elements. The page's JSON API serves
+scripts too: GET /api/state, POST /api/click {"x": X, "y": Y},
+POST /api/set {"id": ID, "value": V}, GET /api/picture.png.
+
+It listens on 127.0.0.1 only and refuses requests whose Host or Origin is
+not that address. Ctrl-C stops it.
+
+Exit status: 0 stopped by Ctrl-C; 1 the file is not a usable gauge module
+or the port is taken; 2 bad arguments.)help";
+
 const char* const CheckFooter = R"help(Loads the module, checks its records before any of its code runs, then drives
 every gauge through its routines, callbacks and handlers with adversarial
 values, one line per check (passed, failed or skipped) and "N passed,
@@ -150,6 +164,7 @@ public:
         app_.require_subcommand(0, 1);
         AddRun();
         AddCheck();
+        AddServe();
     }
 
     std::optional<GaugeHostOptions> Parse(std::span<const std::string> args, std::string& error)
@@ -181,22 +196,10 @@ private:
     {
         run_ = app_.add_subcommand("run", "run a gauge and print what it sends and shows (the default)");
         run_->footer(RunFooter);
-        run_->add_option("FILE.gau", options_.ModulePath, "the gauge module (a 32-bit Windows DLL)");
+        AddGaugeOptions(run_);
         run_->add_flag("--sim", options_.Simulate,
                        "answer the gauge's key events as the simulator would, with the built-in model: a click "
                        "on HDG engages the heading mode and lights its lamp");
-        run_->add_option("--model", options_.ModelPath, "like --sim, with the model read from TABLE")
-            ->type_name("TABLE")
-            ->check(PlainValue("file name"));
-        run_->add_option("--gauge", options_.GaugeName, "the gauge to run; default: the module's first gauge")
-            ->type_name("NAME")
-            ->check(PlainValue("NAME"));
-        run_->add_option("--set", setTexts_,
-                         "give simulator variable ID (decimal or 0x hex) a value; several may follow one --set, "
-                         "and --set may repeat")
-            ->type_name("ID=VALUE ...")
-            ->allow_extra_args(false)
-            ->check(Form(ParseSetting, "ID=VALUE"));
         run_->add_option("--update", updateText_, "how many updates to run before the clicks; default 1")
             ->type_name("N")
             ->check(Form(ParseUpdates, "a whole number from 0 to " + std::to_string(MaxUpdates)));
@@ -220,6 +223,38 @@ private:
             ->excludes(state);
     }
 
+    // What run and serve share: the module, its gauge, the variables to set
+    // and the model.
+    void AddGaugeOptions(CLI::App* command)
+    {
+        command->add_option("FILE.gau", options_.ModulePath, "the gauge module (a 32-bit Windows DLL)");
+        command->add_option("--gauge", options_.GaugeName, "the gauge to run; default: the module's first gauge")
+            ->type_name("NAME")
+            ->check(PlainValue("NAME"));
+        command
+            ->add_option("--set", setTexts_,
+                         "give simulator variable ID (decimal or 0x hex) a value after initialize; several may follow "
+                         "one --set, and --set may repeat")
+            ->type_name("ID=VALUE ...")
+            ->allow_extra_args(false)
+            ->check(Form(ParseSetting, "ID=VALUE"));
+        command
+            ->add_option("--model", options_.ModelPath,
+                         "the simulator model from TABLE instead of the built-in one ('gaugehost --print-model')")
+            ->type_name("TABLE")
+            ->check(PlainValue("file name"));
+    }
+
+    void AddServe()
+    {
+        serve_ = app_.add_subcommand("serve", "the workbench: the gauge live in a web page, answering its clicks");
+        serve_->footer(ServeFooter);
+        AddGaugeOptions(serve_);
+        serve_->add_option("--port", options_.Port, "the port to listen on, on 127.0.0.1; 0 picks a free one")
+            ->type_name("N")
+            ->check(CLI::Range(0, 65535));
+    }
+
     void AddCheck()
     {
         check_ = app_.add_subcommand("check", "run the validator's checks on a module (also: --check FILE.gau)");
@@ -241,13 +276,13 @@ private:
         if (listChecks_ || printModel_) {
             const char* name = listChecks_ ? "--list-checks" : "--print-model";
             options_.Action = listChecks_ ? Command::ListChecks : Command::PrintModel;
-            if (run_->parsed() || check_->parsed() || (listChecks_ && printModel_)) {
+            if (run_->parsed() || check_->parsed() || serve_->parsed() || (listChecks_ && printModel_)) {
                 error = std::string(name) + " takes no module and no other option";
                 return std::nullopt;
             }
             return options_;
         }
-        options_.Action = check_->parsed() ? Command::Check : Command::Run;
+        options_.Action = check_->parsed() ? Command::Check : serve_->parsed() ? Command::Serve : Command::Run;
         if (options_.ModulePath.empty()) {
             error = "no module file given";
             return std::nullopt;
@@ -257,7 +292,7 @@ private:
         for (const std::string& text : clickTexts_)
             options_.Clicks.push_back(*ParseClick(text));
         if (!updateText_.empty()) options_.Updates = *ParseUpdates(updateText_);
-        if (!options_.ModelPath.empty()) options_.Simulate = true;
+        if (!options_.ModelPath.empty() || options_.Action == Command::Serve) options_.Simulate = true;
         return options_;
     }
 
@@ -265,6 +300,7 @@ private:
     CLI::App app_{"", "gaugehost"};
     CLI::App* run_ = nullptr;
     CLI::App* check_ = nullptr;
+    CLI::App* serve_ = nullptr;
     bool listChecks_ = false;
     bool printModel_ = false;
     std::vector<std::string> setTexts_, clickTexts_;
@@ -285,6 +321,7 @@ std::string UsageLine()
            "[--click X,Y ...] "
            "[--png OUT.png] [--boxes] [--log] [--state | --json]\n"
            "       gaugehost check FILE.gau [--only NAME]\n"
+           "       gaugehost serve FILE.gau [--port N] [--model TABLE] [--gauge NAME] [--set ID=VALUE ...]\n"
            "       gaugehost --list-checks | --print-model\n"
            "       gaugehost [COMMAND] --help";
 }

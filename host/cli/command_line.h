@@ -2,6 +2,7 @@
 //   gaugehost [run] FILE.gau [--sim | --model TABLE] [--gauge NAME] [--set ID=VALUE ...]
 //             [--update N] [--click X,Y ...] [--png OUT.png] [--boxes] [--log] [--state | --json]
 //   gaugehost check FILE.gau [--only NAME]      (also: gaugehost --check FILE.gau)
+//   gaugehost serve FILE.gau [--port N] [--model TABLE] [--gauge NAME] [--set ID=VALUE ...]
 //   gaugehost --list-checks | --print-model
 #pragma once
 
@@ -30,6 +31,7 @@ enum class Command {
     Check,      // validate ModulePath instead of running it
     ListChecks, // name and describe every check
     PrintModel, // print the built-in simulator model
+    Serve,      // the workbench: the gauge live in a web page
 };
 
 struct GaugeHostOptions {
@@ -50,6 +52,7 @@ struct GaugeHostOptions {
     bool Simulate = false; // the simulator model answers the key events
     std::string ModelPath; // empty: the built-in model
     std::string OnlyCheck; // empty: every check
+    uint16_t Port = 8098;  // serve's; 0 picks a free one
 };
 
 // The arguments after the program name; null with `error` saying what is

@@ -12,6 +12,7 @@
 #include "host/cli/command_line.h"
 #include "host/cli/module_file.h"
 #include "host/cli/number_text.h"
+#include "host/cli/serve_command.h"
 #include "host/cli/state_report.h"
 #include "host/panel/panel_host.h"
 #include "host/panel/panel_state.h"
@@ -181,6 +182,7 @@ try {
     case Command::ListChecks: ListChecks(std::cout); return 0;
     case Command::PrintModel: std::cout << SimulatorModel::DefaultText(); return 0;
     case Command::Check: return RunChecks(options->ModulePath, options->OnlyCheck, std::cout, std::cerr);
+    case Command::Serve: return RunServe(*options);
     case Command::Run: break;
     }
     return Session(*options).Run();

@@ -69,13 +69,16 @@ std::string Utf8OfLatin1(const std::string& text)
     return out;
 }
 
-// JSON has no NaN or infinity: those go as text; a whole number as one.
+} // namespace
+
 nlohmann::ordered_json JsonNumber(double value)
 {
     if (!std::isfinite(value)) return NumberText(value);
     if (value == std::trunc(value) && std::fabs(value) < 1e15) return static_cast<int64_t>(value);
     return value;
 }
+
+namespace {
 
 std::string EffectText(const ModelEffect& effect)
 {
@@ -127,6 +130,20 @@ void PrintStateText(std::ostream& out, const PanelReport& report)
     }
 }
 
+nlohmann::ordered_json KeyEventJson(const SentKeyEvent& sent)
+{
+    nlohmann::ordered_json item = {{"id", Hex(sent.Event.Id, 1)}, {"value", sent.Event.Value}};
+    if (sent.Effect) {
+        item["effect"] = EffectText(*sent.Effect);
+        if (sent.Effect->Known) {
+            item["variable"] = sent.Effect->Variable;
+            item["before"] = JsonNumber(sent.Effect->Before);
+            item["after"] = JsonNumber(sent.Effect->After);
+        }
+    }
+    return item;
+}
+
 nlohmann::ordered_json StateJson(const PanelReport& report)
 {
     nlohmann::ordered_json json = {
@@ -134,18 +151,8 @@ nlohmann::ordered_json StateJson(const PanelReport& report)
         {"version", report.Version.empty() ? nlohmann::ordered_json() : nlohmann::ordered_json(report.Version)},
         {"gauge", Utf8OfLatin1(report.Gauge)}};
     nlohmann::ordered_json& events = json["key_events"] = nlohmann::ordered_json::array();
-    for (const SentKeyEvent& sent : report.KeyEvents) {
-        nlohmann::ordered_json item = {{"id", Hex(sent.Event.Id, 1)}, {"value", sent.Event.Value}};
-        if (sent.Effect) {
-            item["effect"] = EffectText(*sent.Effect);
-            if (sent.Effect->Known) {
-                item["variable"] = sent.Effect->Variable;
-                item["before"] = JsonNumber(sent.Effect->Before);
-                item["after"] = JsonNumber(sent.Effect->After);
-            }
-        }
-        events.push_back(std::move(item));
-    }
+    for (const SentKeyEvent& sent : report.KeyEvents)
+        events.push_back(KeyEventJson(sent));
     nlohmann::ordered_json& elements = json["elements"] = nlohmann::ordered_json::array();
     for (const ElementState& element : report.Elements) {
         nlohmann::ordered_json item = {

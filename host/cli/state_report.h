@@ -39,6 +39,12 @@ struct PanelReport {
 std::string ModuleVersion(const LoadedModule& module);
 
 void PrintStateText(std::ostream& out, const PanelReport& report);
+// A number as JSON holds it: a whole number as one, NaN and the infinities
+// (which JSON has not) as the text --state shows.
+nlohmann::ordered_json JsonNumber(double value);
+
+// One entry of key_events: id, value, and with a model what it did.
+nlohmann::ordered_json KeyEventJson(const SentKeyEvent& sent);
 // The JSON document: module, version, gauge, key_events, elements.
 nlohmann::ordered_json StateJson(const PanelReport& report);
 void PrintStateJson(std::ostream& out, const PanelReport& report);

@@ -40,15 +40,18 @@ function stop({ server }) {
   });
 }
 
-function get(port, path, headers) {
+function send(port, method, path, headers, body) {
   return new Promise((resolve, reject) => {
-    request({ host: "127.0.0.1", port, path, headers }, (response) => {
-      let body = "";
-      response.on("data", (chunk) => (body += chunk));
-      response.on("end", () => resolve({ status: response.statusCode, body }));
-    }).on("error", reject).end();
+    const outgoing = request({ host: "127.0.0.1", port, method, path, headers }, (response) => {
+      let text = "";
+      response.on("data", (chunk) => (text += chunk));
+      response.on("end", () => resolve({ status: response.statusCode, body: text }));
+    }).on("error", reject);
+    outgoing.end(body);
   });
 }
+
+const get = (port, path, headers) => send(port, "GET", path, headers);
 
 async function element(page, place) {
   return page.locator(`#elements tr[data-place="${place}"] td:nth-child(4)`).textContent();
@@ -185,6 +188,33 @@ try {
   await page.waitForTimeout(300);
   assert.equal((await element(page, "child 13")).includes("colour 0x00000000"), true,
     "a click from another origin must change nothing");
+
+  // Malformed requests: a 400 with the reason, and nothing changes.
+  const before = await get(torvik.port, "/api/state");
+  const json = { "Content-Type": "application/json" };
+  for (const [path, headers, body, reason] of [
+    ["/api/click", json, "{\"x\": 10", /not a JSON object/],
+    ["/api/click", json, "[310, 80]", /not a JSON object/],
+    ["/api/click", json, '{"x": 310}', /whole numbers x and y/],
+    ["/api/click", json, '{"x": 310.5, "y": 80}', /whole numbers x and y/],
+    ["/api/click", json, '{"x": "310", "y": 80}', /whole numbers x and y/],
+    ["/api/click", json, '{"x": 1e12, "y": 80}', /whole numbers x and y/],
+    ["/api/click", { "Content-Type": "text/plain" }, '{"x": 310, "y": 80}', /Content-Type application\/json/],
+    ["/api/set", json, '{"id": -1, "value": 1}', /variable id/],
+    ["/api/set", json, '{"id": 4294967296, "value": 1}', /variable id/],
+    ["/api/set", json, '{"id": 103}', /a value, a number/],
+    ["/api/set", json, '{"id": 103, "value": "lots"}', /a value, a number/],
+    ["/api/set", json, '{"id": 103, "value": [1]}', /a value, a number/],
+  ]) {
+    const answer = await send(torvik.port, "POST", path, headers, body);
+    assert.equal(answer.status, 400, body);
+    assert.match(JSON.parse(answer.body).error, reason, body);
+  }
+  const tooLarge = await send(torvik.port, "POST", "/api/set", json, JSON.stringify({ id: 103, value: 1, pad: "x".repeat(10000) }));
+  assert.equal(tooLarge.status, 413);
+  const after = await get(torvik.port, "/api/state");
+  assert.deepEqual(JSON.parse(after.body).variables, JSON.parse(before.body).variables);
+  assert.deepEqual(JSON.parse(after.body).key_events, JSON.parse(before.body).key_events);
 
   assert.deepEqual(await stop(torvik), { code: 0, signal: null });
 

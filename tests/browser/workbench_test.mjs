@@ -6,7 +6,8 @@
 // node workbench_test.mjs PLAYWRIGHT_DIR DIST_DIR SCREENSHOT GAUGEHOST [RUNNER]
 import { spawn } from "node:child_process";
 import { request } from "node:http";
-import { mkdirSync } from "node:fs";
+import { mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from "node:fs";
+import { tmpdir } from "node:os";
 import { dirname, join } from "node:path";
 import { pathToFileURL } from "node:url";
 import assert from "node:assert/strict";
@@ -17,7 +18,7 @@ const { chromium } = await import(pathToFileURL(join(playwrightDir, "index.mjs")
 // Starts `gaugehost serve` on a free port; resolves with its address.
 function serve(module) {
   const command = runner ? [runner, gaugehost] : [gaugehost];
-  const server = spawn(command[0], [...command.slice(1), "serve", join(dist, module), "--port", "0"],
+  const server = spawn(command[0], [...command.slice(1), "serve", module, "--port", "0"],
     { stdio: ["ignore", "pipe", "inherit"] });
   let out = "";
   const started = new Promise((resolve, reject) => {
@@ -119,7 +120,7 @@ const browser = await chromium.launch({
 });
 const servers = [];
 try {
-  const torvik = await serve("torvik.gau");
+  const torvik = await serve(join(dist, "torvik.gau"));
   servers.push(torvik);
   const page = await openPage(browser, torvik.url);
   assert.match(await page.locator("#module").textContent(), /torvik\.gau, version 0\.1\.0, gauge TAVO_TORVIK/);
@@ -219,13 +220,35 @@ try {
   assert.deepEqual(await stop(torvik), { code: 0, signal: null });
 
   // selvane: one click on its right half steps the course.
-  const selvane = await serve("selvane.gau");
+  const selvane = await serve(join(dist, "selvane.gau"));
   servers.push(selvane);
   const course = await openPage(browser, selvane.url);
   await waitForElement(course, "child 1", '"000"');
   await clickGauge(course, 40, 10);
   await waitForElement(course, "child 1", '"001"');
   assert.deepEqual(await stop(selvane), { code: 0, signal: null });
+  // A module that fails inside its own code: torvik with its mouse table's
+  // second record of a kind no host knows, which its install hands over. The
+  // page says so, the server stays up, and clicks are refused.
+  const file = readFileSync(join(dist, "torvik.gau"));
+  const tableStart = Buffer.concat([Buffer.from([1, 0, 0, 0]), Buffer.alloc(16), Buffer.from([0xff, 0xff, 0xff, 0xff, 0x02, 0xa4, 0, 0])]);
+  const at = file.indexOf(tableStart);
+  assert.ok(at > 0 && file.indexOf(tableStart, at + 1) < 0);
+  file.writeUInt32LE(9, at + 44);
+  const folder = mkdtempSync(join(tmpdir(), "workbench-"));
+  writeFileSync(join(folder, "broken.gau"), file);
+  const broken = await serve(join(folder, "broken.gau"));
+  servers.push(broken);
+  const faulted = await browser.newPage();
+  await faulted.goto(broken.url);
+  await faulted.waitForSelector("#fault.shown");
+  assert.match(await faulted.locator("#fault").textContent(), /broken\.gau: install: OnInstall: InstallMouseList: mouse record 2 has unknown kind 9/);
+  const click = await send(broken.port, "POST", "/api/click", json, '{"x": 1, "y": 1}');
+  assert.equal(click.status, 409);
+  assert.match(JSON.parse(click.body).error, /the module has faulted/);
+  assert.deepEqual(await stop(broken), { code: 0, signal: null });
+  rmSync(folder, { recursive: true });
+
   console.log("workbench browser test passed; screenshot " + screenshot);
 } finally {
   await browser.close();

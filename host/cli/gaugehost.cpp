@@ -1,6 +1,6 @@
 // gaugehost: runs a gauge module in the stand-in host from the command line,
 // prints what it sends to the simulator and what the panel shows, and draws
-// it; or validates a module. See HelpText().
+// it; or validates a module. See its --help.
 #include <algorithm>
 #include <exception>
 #include <iostream>
@@ -12,11 +12,13 @@
 #include "host/cli/command_line.h"
 #include "host/cli/module_file.h"
 #include "host/cli/number_text.h"
+#include "host/cli/serve_command.h"
 #include "host/cli/state_report.h"
 #include "host/panel/panel_host.h"
 #include "host/panel/panel_state.h"
 #include "host/picture/panel_renderer.h"
 #include "host/picture/png_output.h"
+#include "host/simulator/simulator_model.h"
 
 namespace bench {
 namespace {
@@ -30,7 +32,7 @@ public:
 
     int Run()
     {
-        if (!Load()) return RuntimeFailure;
+        if (!LoadModel() || !Load()) return RuntimeFailure;
         if (!Step("install", host_.Install())) return RuntimeFailure;
         if (!Step("initialize", host_.Initialize())) return RuntimeFailure;
         for (const VariableSetting& setting : options_.Settings) {
@@ -49,6 +51,18 @@ public:
     }
 
 private:
+    bool LoadModel()
+    {
+        if (!options_.Simulate) return true;
+        if (options_.ModelPath.empty()) {
+            model_ = SimulatorModel::Default();
+            return true;
+        }
+        std::string error;
+        model_ = SimulatorModel::Load(options_.ModelPath, error);
+        return model_ ? true : Fail(error);
+    }
+
     bool Load()
     {
         const std::string& path = options_.ModulePath;
@@ -79,10 +93,12 @@ private:
         // The JSON document lists the key events itself; nothing else may
         // come before it.
         for (const KeyEvent& event : host_.KeyEvents()) {
+            SentKeyEvent sent{event, std::nullopt};
+            if (model_) sent.Effect = ApplyKeyEvent(*model_, host_, event);
             if (options_.Json) {
-                keyEvents_.push_back(event);
+                keyEvents_.push_back(sent);
             } else {
-                std::cout << event << '\n';
+                std::cout << KeyEventText(sent) << '\n';
             }
         }
         host_.ClearRecords();
@@ -141,7 +157,8 @@ private:
 
     const GaugeHostOptions& options_;
     PanelHost host_;
-    std::vector<KeyEvent> keyEvents_; // for the JSON document
+    std::vector<SentKeyEvent> keyEvents_; // for the JSON document
+    std::optional<SimulatorModel> model_; // with --sim or --model
 };
 
 } // namespace
@@ -154,18 +171,20 @@ try {
     std::string error;
     const std::optional<GaugeHostOptions> options = ParseCommandLine(args, error);
     if (!options) {
-        std::cerr << "gaugehost: " << error << '\n' << UsageLine() << "\nTry 'gaugehost --help'.\n";
+        std::cerr << "gaugehost: " << error << '\n' << UsageLine() << '\n';
         return UsageFailure;
     }
     if (options->Help) {
-        std::cout << HelpText();
+        std::cout << options->HelpText;
         return 0;
     }
-    if (options->ListChecks) {
-        ListChecks(std::cout);
-        return 0;
+    switch (options->Action) {
+    case Command::ListChecks: ListChecks(std::cout); return 0;
+    case Command::PrintModel: std::cout << SimulatorModel::DefaultText(); return 0;
+    case Command::Check: return RunChecks(options->ModulePath, options->OnlyCheck, std::cout, std::cerr);
+    case Command::Serve: return RunServe(*options);
+    case Command::Run: break;
     }
-    if (options->Check) return RunChecks(options->ModulePath, options->OnlyCheck, std::cout, std::cerr);
     return Session(*options).Run();
 } catch (const std::exception& exception) {
     // Out of memory on a huge file, say: a message, not an abort.

@@ -64,6 +64,8 @@ mke2fs -q -t ext4 -L wine-guest -d "$work/tree" "$work/image/root.img" 4G
 # so that every run starts from it; the downloaded packages go.
 finish='set -e
 /debootstrap/debootstrap --second-stage
+# debootstrap unmounts the /proc Wine needs as it ends.
+[ -e /proc/self/exe ] || mount -t proc proc /proc
 wineboot --init
 wineserver --wait
 apt-get clean'

@@ -47,8 +47,9 @@ if(I386_RUNNER)
     endforeach()
     file(WRITE ${windows_runs} "Windows suites: under Wine in an i386 Debian guest under qemu-system-i386, "
         "one boot per suite (this kernel runs no 32-bit programs)\n")
-    # One boot a suite keeps each suite's run its own, and lets two run at
-    # once; a boot costs seconds beside the suite's minute.
+    # One boot a suite keeps each suite's run its own, its status and its
+    # time limit, and lets ctest run several at once, for the cost of a boot
+    # and Wine's first start in each (about 20 seconds on an idle machine).
     foreach(test ${windows_tests})
         add_test(NAME ${test} COMMAND ${CMAKE_SOURCE_DIR}/tools/wine-guest/run.sh --share ${CMAKE_SOURCE_DIR}
             --time-limit 900 ${${test}_command})

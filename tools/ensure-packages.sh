@@ -43,8 +43,8 @@ install() {
 
 install "$(missing_from $packages)"
 
-missing_wine=$(missing_from $wine_packages)
 if runs_32bit_natively; then
+    missing_wine=$(missing_from $wine_packages)
     if [ -n "$missing_wine" ]; then
         add_architecture=""
         dpkg --print-foreign-architectures | grep -qx i386 || add_architecture="dpkg --add-architecture i386"

@@ -74,9 +74,9 @@ release: previews
 	tools/release/make-release.sh dist $(GAUGEHOST)
 
 # Labels `linux` and `windows` (the Wine runs) end ctest's report with a
-# summary per label; where Wine cannot run, one line says so first.
+# summary per label; one line says first where the Windows suites run.
 test: modules linux-bench windows-bench instruction-bench
-	@cat $(BENCH_BUILD)/windows-runs-skipped 2>/dev/null || true
+	@cat $(BENCH_BUILD)/windows-runs 2>/dev/null || true
 	cd $(BENCH_BUILD) && ctest --output-on-failure -j $(JOBS)
 
 clean:

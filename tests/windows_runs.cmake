@@ -1,16 +1,18 @@
 # The Windows suites, built by the Windows bench build in WINDOWS_BENCH_DIR,
 # run here under Wine with the label `windows`, on the system's loader and
-# DLLs. Wine needs a machine that runs 32-bit programs itself; it cannot start
-# under qemu-i386, so there the runs are skipped and the file
-# windows-runs-skipped says why (`make test` prints it).
+# DLLs. Wine needs a kernel that runs 32-bit programs; where this one does
+# not (the bench itself then runs through qemu-i386, under which Wine cannot
+# start), each suite runs in an i386 Debian guest under qemu-system-i386,
+# with Debian's Wine and the source folder shared in at the same path
+# (tools/wine-guest/). The file windows-runs says which (`make test` prints it).
 set(WINDOWS_BENCH_DIR "" CACHE PATH "the Windows bench build, whose suites run under Wine")
-set(skipped ${CMAKE_BINARY_DIR}/windows-runs-skipped)
-file(REMOVE ${skipped})
+set(windows_runs ${CMAKE_BINARY_DIR}/windows-runs)
+file(REMOVE ${windows_runs})
 if(NOT WINDOWS_BENCH_DIR)
     return()
 endif()
 # gaugehost.exe and the Linux gaugehost, same arguments: same key events,
-# same pixels. Built wherever the Windows bench is, run where Wine runs.
+# same pixels.
 add_library(stb_image_part OBJECT stb_image_impl.cpp)
 add_executable(gaugehost_platforms_test gaugehost_platforms_test.cpp $<TARGET_OBJECTS:stb_image_part>)
 target_link_libraries(gaugehost_platforms_test PRIVATE GTest::gtest_main)
@@ -21,15 +23,47 @@ target_compile_definitions(gaugehost_platforms_test PRIVATE
     GAUGE_DIST_DIR="${GAUGE_DIST_DIR}" LINUX_GAUGEHOST="$<TARGET_FILE:gaugehost>"
     WINDOWS_GAUGEHOST="${WINDOWS_BENCH_DIR}/host/gaugehost.exe" WINE="wine")
 
+# The tests and their commands, with Wine as WINE_PROGRAM names it.
+function(windows_test_commands wine_program)
+    set(tests)
+    foreach(suite ${SHARED_SUITES} windows_loader_test)
+        list(APPEND tests windows.${suite})
+        set(windows.${suite}_command ${wine_program} ${WINDOWS_BENCH_DIR}/tests/${suite}.exe PARENT_SCOPE)
+    endforeach()
+    list(APPEND tests windows.gaugehost_platforms)
+    set(windows.gaugehost_platforms_command $<TARGET_FILE:gaugehost_platforms_test> PARENT_SCOPE)
+    set(windows_tests ${tests} PARENT_SCOPE)
+endfunction()
+
 if(I386_RUNNER)
-    file(WRITE ${skipped} "Windows suites built, not run: this machine runs 32-bit programs only through "
-        "qemu-i386, and Wine cannot run there.\n")
+    windows_test_commands(wine)
+    # The guest sees only the source folder, so every build it runs from
+    # must lie inside it.
+    foreach(folder ${CMAKE_BINARY_DIR} ${WINDOWS_BENCH_DIR})
+        cmake_path(IS_PREFIX CMAKE_SOURCE_DIR ${folder} NORMALIZE inside)
+        if(NOT inside)
+            message(FATAL_ERROR "the Wine guest shares only ${CMAKE_SOURCE_DIR}, not ${folder}")
+        endif()
+    endforeach()
+    file(WRITE ${windows_runs} "Windows suites: under Wine in an i386 Debian guest under qemu-system-i386, "
+        "one boot per suite (this kernel runs no 32-bit programs)\n")
+    # One boot a suite keeps each suite's run its own, its status and its
+    # time limit, and lets ctest run several at once, for the cost of a boot
+    # and Wine's first start in each (about 20 seconds on an idle machine).
+    foreach(test ${windows_tests})
+        add_test(NAME ${test} COMMAND ${CMAKE_SOURCE_DIR}/tools/wine-guest/run.sh --share ${CMAKE_SOURCE_DIR}
+            --time-limit 900 ${${test}_command})
+        set_tests_properties(${test} PROPERTIES LABELS windows TIMEOUT 1000)
+    endforeach()
     return()
 endif()
+
 find_program(WINE wine)
 if(NOT WINE)
     message(FATAL_ERROR "wine not found: the Windows suites need Debian's wine and wine32")
 endif()
+file(WRITE ${windows_runs} "Windows suites: under this machine's Wine\n")
+windows_test_commands(${WINE})
 
 # Its own prefix, made once before the first run, so that parallel runs do
 # not race to create one; without Wine's .NET and HTML engines, which the
@@ -39,12 +73,8 @@ add_test(NAME windows_wine_prefix COMMAND ${CMAKE_COMMAND} -E env ${wine_environ
 set_tests_properties(windows_wine_prefix PROPERTIES FIXTURES_SETUP wine LABELS windows)
 
 # A suite is one test here: listing its cases would need Wine at build time.
-foreach(suite ${SHARED_SUITES} windows_loader_test)
-    add_test(NAME windows.${suite} COMMAND ${WINE} ${WINDOWS_BENCH_DIR}/tests/${suite}.exe)
-    set_tests_properties(windows.${suite} PROPERTIES
+foreach(test ${windows_tests})
+    add_test(NAME ${test} COMMAND ${${test}_command})
+    set_tests_properties(${test} PROPERTIES
         ENVIRONMENT "${wine_environment}" FIXTURES_REQUIRED wine LABELS windows TIMEOUT 600)
 endforeach()
-
-add_test(NAME windows.gaugehost_platforms COMMAND gaugehost_platforms_test)
-set_tests_properties(windows.gaugehost_platforms PROPERTIES
-    ENVIRONMENT "${wine_environment}" FIXTURES_REQUIRED wine LABELS windows TIMEOUT 600)

@@ -76,10 +76,17 @@ if [ ! -d "$playwright" ]; then
     npm install --prefix build/cache/node --no-audit --no-fund --silent playwright-core@1.55.1
 fi
 
-missing_wine=$(missing_from $wine_packages)
-if [ -n "$missing_wine" ] && runs_32bit_natively; then
-    add_architecture=""
-    dpkg --print-foreign-architectures | grep -qx i386 || add_architecture="dpkg --add-architecture i386"
-    install "$missing_wine" "$add_architecture"
+if runs_32bit_natively; then
+    missing_wine=$(missing_from $wine_packages)
+    if [ -n "$missing_wine" ]; then
+        add_architecture=""
+        dpkg --print-foreign-architectures | grep -qx i386 || add_architecture="dpkg --add-architecture i386"
+        install "$missing_wine" "$add_architecture"
+    fi
+else
+    # Elsewhere Wine runs in an i386 guest under qemu-system-i386, whose
+    # image is built here once per machine.
+    install "$(missing_from qemu-system-x86 debootstrap busybox-static e2fsprogs)"
+    "$(dirname "$0")/wine-guest/build-image.sh"
 fi
 exit 0

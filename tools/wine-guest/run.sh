@@ -1,0 +1,61 @@
+#!/usr/bin/env bash
+# Runs one command in the Wine guest (build-image.sh) and exits with its
+# status, its output and errors printed after it ends:
+#   run.sh [--share DIR] [--time-limit SECONDS] [--writable] COMMAND [ARG...]
+# DIR appears in the guest at the same path; the command starts in the
+# current folder. Each run boots a fresh guest from the image, whose disk
+# changes are dropped unless --writable. A guest that does not boot or a
+# command that outlasts the time limit ends the run with a message.
+set -euo pipefail
+
+share="" time_limit=900 snapshot=on
+while [ $# -gt 0 ]; do
+    case $1 in
+    --share) share=$(cd "$2" && pwd); shift 2 ;;
+    --time-limit) time_limit=$2; shift 2 ;;
+    --writable) snapshot=off; shift ;;
+    *) break ;;
+    esac
+done
+[ $# -gt 0 ] || { echo "usage: $0 [--share DIR] [--time-limit SECONDS] [--writable] COMMAND [ARG...]" >&2; exit 2; }
+
+image=${WINE_GUEST_IMAGE:-$("$(dirname "$0")/image-dir.sh")}
+if [ ! -e "$image/root.img" ]; then
+    echo "wine guest: no image in $image; tools/ensure-packages.sh builds it (as root)" >&2
+    exit 1
+fi
+
+job=$(mktemp -d "${TMPDIR:-/tmp}/wine-guest.XXXXXX")
+trap 'rm -rf "$job"' EXIT
+printf '%s\n' "$share" >"$job/share"
+{
+    printf 'cd %q 2>/dev/null || cd /\n' "$PWD"
+    printf 'exec'
+    printf ' %q' "$@"
+    printf '\n'
+} >"$job/command"
+
+project=()
+[ -n "$share" ] && project=(-virtfs "local,path=$share,mount_tag=project,security_model=none,multidevs=remap")
+# SMAP off: QEMU's emulation of an IRET to user mode reads the user stack
+# with supervisor rights, which SMAP turns into an oops, and Wine returns
+# from every exception with IRET. More than about 3.5 GiB of memory would put
+# RAM above 4 GiB, where this guest hangs at start.
+status=0
+timeout --kill-after=10 "$time_limit" qemu-system-i386 -cpu max,-smap -m 1024 \
+    -nodefaults -no-reboot -display none -monitor none -serial "file:$job/console" \
+    -kernel "$image/vmlinuz" -initrd "$image/initrd.gz" -append "console=ttyS0 panic=1 quiet" \
+    -drive "file=$image/root.img,if=virtio,format=raw,snapshot=$snapshot" \
+    -virtfs "local,path=$job,mount_tag=job,security_model=none" "${project[@]}" </dev/null || status=$?
+
+[ -e "$job/output" ] && cat "$job/output"
+if [ ! -s "$job/status" ]; then
+    if [ $status -eq 124 ] || [ $status -eq 137 ]; then
+        echo "wine guest: no result within the time limit of $time_limit seconds; its console ends:" >&2
+    else
+        echo "wine guest: ended without a result (qemu status $status); its console ends:" >&2
+    fi
+    tail -20 "$job/console" >&2
+    exit 1
+fi
+exit "$(cat "$job/status")"

@@ -55,16 +55,8 @@ private:
         if (const std::string problem = UnreadableModuleFile(path); !problem.empty()) return Fail(problem);
         std::string error;
         if (host_.Load(path, error, options_.GaugeName)) return true;
-        // Say which gauges there are when only the name was wrong.
-        PanelHost probe;
-        std::string probeError;
-        if (!options_.GaugeName.empty() && probe.Load(path, probeError)) {
-            std::string names;
-            for (const GaugeHeader* gauge : probe.Records().Gauges) {
-                names += (names.empty() ? "" : ", ") + std::string(gauge->GaugeName);
-            }
-            return Fail(path + ": no gauge named \"" + options_.GaugeName + "\"; the module has: " + names);
-        }
+        // Only the name was wrong: the records were read.
+        if (!host_.Records().Gauges.empty()) return Fail(path + ": " + error);
         return Fail(path + " is not a usable gauge module: " + error);
     }
 

@@ -1,0 +1,163 @@
+#include "host/cli/panel_command.h"
+
+#include <sstream>
+
+#include "host/cli/state_report.h"
+#include "host/panel_window/gauges_folder.h"
+#include "host/panel_window/window_picture.h"
+#include "host/picture/png_output.h"
+
+namespace bench {
+namespace {
+
+std::string WindowName(int number) { return std::string("Window") + (number < 10 ? "0" : "") + std::to_string(number); }
+
+std::string Where(const PixelRect& rect)
+{
+    return std::to_string(rect.X) + "," + std::to_string(rect.Y) + ", " + std::to_string(rect.Width) + " x " +
+           std::to_string(rect.Height);
+}
+
+class PanelSession {
+public:
+    PanelSession(const PanelOptions& options, std::ostream& out, std::ostream& err)
+        : options_(options), out_(out), err_(err)
+    {
+    }
+
+    int Run()
+    {
+        std::string error;
+        const std::optional<PanelConfig> config = ReadPanelConfig(options_.PanelPath, error);
+        if (!config) return Fail(error);
+        for (const std::string& problem : config->Problems)
+            Warn(problem);
+        const PanelWindow* window = options_.Window ? config->Window(*options_.Window) : config->FirstVisible();
+        if (window == nullptr) return Fail(NoWindow(*config));
+
+        const std::string folder =
+            options_.GaugesFolder.empty() ? DefaultGaugesFolder(options_.PanelPath) : options_.GaugesFolder;
+        window_.emplace(*config, *window, folder);
+        for (const std::string& problem : window_->Problems())
+            Warn(problem + "; drawn as a box");
+        Events();
+
+        for (const VariableSetting& setting : options_.Settings)
+            window_->SetVar(setting.Id, setting.Value);
+        for (uint32_t i = 0; i < options_.Updates; ++i) {
+            window_->Update();
+            Events();
+        }
+        for (const ClickPoint& click : options_.Clicks)
+            Click(click);
+        if (!options_.PngPath.empty() && !WritePicture()) return 1;
+        if (options_.State) PrintState();
+        return 0;
+    }
+
+private:
+    std::string NoWindow(const PanelConfig& config) const
+    {
+        std::string names;
+        for (const PanelWindow& window : config.Windows)
+            names += (names.empty() ? "" : ", ") + WindowName(window.Number);
+        if (names.empty()) return options_.PanelPath + " places no gauges: it has no [WindowNN] section";
+        return options_.PanelPath + " has no [" + WindowName(*options_.Window) + "]; it has " + names;
+    }
+
+    void Click(const ClickPoint& click)
+    {
+        const std::string where = std::to_string(click.X) + "," + std::to_string(click.Y);
+        const WindowClick hit = window_->Click(click.X, click.Y);
+        Events();
+        if (hit.Gauge < 0) return Warn("the click at " + where + " is on no gauge");
+        const PlacedGauge& gauge = window_->Gauges()[static_cast<std::size_t>(hit.Gauge)];
+        if (!gauge.Host || (hit.Record < 0 && gauge.Running())) {
+            Warn("the click at " + where + " is in no mouse box of " + gauge.Label());
+        }
+    }
+
+    // Key events as the gauges sent them, each under its gauge's name, and
+    // gauges a fault stopped.
+    void Events()
+    {
+        for (PlacedGauge& gauge : window_->Gauges()) {
+            if (!gauge.Host) continue;
+            for (const KeyEvent& event : gauge.Host->KeyEvents()) {
+                if (!options_.Json) out_ << gauge.Placement.Key << ": " << event << '\n';
+            }
+            gauge.Host->ClearRecords();
+        }
+        for (const std::string& news : window_->TakeNews())
+            Warn(news + "; drawn as a box from here on");
+    }
+
+    bool WritePicture()
+    {
+        PanelRenderer renderer(RenderOptions{.MouseBoxes = options_.MouseBoxes});
+        std::vector<std::string> problems;
+        std::string error;
+        const std::optional<Picture> picture = DrawPanelWindow(*window_, renderer, problems, error);
+        for (const std::string& problem : problems)
+            Warn(problem);
+        if (picture && WritePng(*picture, options_.PngPath, error)) return true;
+        Warn(error);
+        return false;
+    }
+
+    void PrintState()
+    {
+        const PanelWindow& window = window_->Window();
+        out_ << "panel " << options_.PanelPath << ", " << WindowName(window.Number);
+        if (!window.Title.empty()) out_ << " \"" << window.Title << "\"";
+        out_ << ", " << window_->Width() << " x " << window_->Height() << '\n';
+        for (const PlacedGauge& gauge : window_->Gauges()) {
+            out_ << gauge.Placement.Key << ": " << gauge.Placement.Name() << " at " << Where(gauge.Place.Window);
+            if (!gauge.Running()) {
+                out_ << ", not shown: " << gauge.Problem << '\n';
+                continue;
+            }
+            out_ << '\n';
+            std::ostringstream report;
+            PrintStateText(report, Report(gauge));
+            std::istringstream lines(report.str());
+            for (std::string line; std::getline(lines, line);)
+                out_ << "  " << line << '\n';
+        }
+    }
+
+    static PanelReport Report(const PlacedGauge& gauge)
+    {
+        return {.ModulePath = gauge.ModulePath,
+                .Version = ModuleVersion(gauge.Host->Image()),
+                .Gauge = gauge.Host->Gauge().GaugeName,
+                .KeyEvents = {},
+                .Elements = ReadPanelState(*gauge.Host)};
+    }
+
+    void Warn(const std::string& message)
+    {
+        out_.flush();
+        err_ << "gaugehost: " << message << '\n';
+    }
+
+    int Fail(const std::string& message)
+    {
+        Warn(message);
+        return 1;
+    }
+
+    const PanelOptions& options_;
+    std::ostream& out_;
+    std::ostream& err_;
+    std::optional<PanelWindowHost> window_;
+};
+
+} // namespace
+
+int RunPanel(const PanelOptions& options, std::ostream& out, std::ostream& err)
+{
+    return PanelSession(options, out, err).Run();
+}
+
+} // namespace bench

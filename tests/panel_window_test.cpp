@@ -3,6 +3,7 @@
 // clicks in window pixels reaching the gauge under them; gauges that cannot
 // be shown boxed and reported, never stopping the rest.
 #include <algorithm>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -281,7 +282,8 @@ TEST(PanelWindow, NamesEveryReasonAGaugeCannotBeShown)
 
 TEST(PanelWindow, GaugesAreLookedForThreeFoldersUpFromThePanel)
 {
-    EXPECT_EQ(DefaultGaugesFolder("/sim/Aircraft/Fixture/Panel/panel.cfg"), "/sim/Gauges");
+    EXPECT_EQ(std::filesystem::path(DefaultGaugesFolder(PanelFile)),
+              std::filesystem::path(std::string(PANEL_FIXTURE_DIR) + "/Gauges").lexically_normal());
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <fstream>
+#include <nlohmann/json.hpp>
 #include <string>
 
 #include "program_run.h"
@@ -29,16 +30,17 @@ TEST(GaugehostProgram, RefusesWhatItCannotRunWithAMessageAndAStatus)
         int Status;
         std::string Message;
     } cases[] = {
-        {"", 2, "gaugehost: no module file given\nusage: gaugehost FILE.gau"},
-        {Dist("torvik.gau") + " --update many", 2, "--update needs a whole number"},
-        {Dist("torvik.gau") + " --wobble", 2, "unknown option --wobble"},
+        {"", 2, "gaugehost: no module file given\nusage: gaugehost [run] FILE.gau"},
+        {Dist("torvik.gau") + " --update many", 2, "--update: needs a whole number"},
+        {Dist("torvik.gau") + " --wobble", 2, "not expected here: --wobble"},
         {Quoted(text), 1, text + " is not a usable gauge module: "},
         {Quoted(GAUGEHOST_PROGRAM), 1, " is not a usable gauge module: "},
         {"/nonexistent/x.gau", 1, "cannot read /nonexistent/x.gau: No such file or directory"},
         {Quoted(::testing::TempDir()), 1, "is a directory, not a gauge module"},
         {Dist("torvik.gau") + " --gauge nope", 1, "no gauge named \"nope\"; the module has: TAVO_TORVIK"},
         {Dist("selvane.gau") + " --png /nonexistent/x.png", 1, "cannot write /nonexistent/x.png"},
-        {"--check " + Dist("torvik.gau") + " --click 1,1", 2, "does not combine with --click"},
+        {"--check " + Dist("torvik.gau") + " --click 1,1", 2, "not expected here: --click 1,1"},
+        {"check " + Dist("torvik.gau") + " --png x.png", 2, "not expected here: --png x.png"},
         {"--check " + Quoted(text), 1, text + " is not a usable gauge module: "},
         {"--check /nonexistent/x.gau", 1, "cannot read /nonexistent/x.gau"},
     };
@@ -51,13 +53,23 @@ TEST(GaugehostProgram, RefusesWhatItCannotRunWithAMessageAndAStatus)
     std::remove(text.c_str());
 }
 
-TEST(GaugehostProgram, HelpExplainsTheStepsAndSucceeds)
+TEST(GaugehostProgram, HelpExplainsEachCommandAndSucceeds)
 {
-    const ProgramRun run = RunGaugehost("--help");
-    EXPECT_EQ(run.Status, 0);
-    EXPECT_EQ(run.Out.rfind("usage: gaugehost FILE.gau", 0), 0u) << run.Out;
-    EXPECT_NE(run.Out.find("each followed by one more update"), std::string::npos);
-    EXPECT_EQ(run.Err, "");
+    const struct {
+        const char* Args;
+        const char* Text;
+    } cases[] = {
+        {"--help", "gaugehost check FILE.gau [--only NAME]"},
+        {"run --help", "each followed by one more update"},
+        {"check -h", "N passed,"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Args);
+        const ProgramRun run = RunGaugehost(c.Args);
+        EXPECT_EQ(run.Status, 0);
+        EXPECT_NE(run.Out.find(c.Text), std::string::npos) << run.Out;
+        EXPECT_EQ(run.Err, "");
+    }
 }
 
 TEST(GaugehostProgram, PrintsKeyEventsAndWritesThePicture)
@@ -123,25 +135,23 @@ TEST(GaugehostProgram, JsonIsOneDocumentWithTheKeyEvents)
 {
     const ProgramRun selvane = RunGaugehost(Dist("selvane.gau") + " --set 45=7 --click 30,10 --json");
     EXPECT_EQ(selvane.Status, 0) << selvane.Err;
-    EXPECT_EQ(selvane.Out, "{\n"
-                           "  \"module\": \"" +
-                               std::string(GAUGE_DIST_DIR) +
-                               "/selvane.gau\",\n"
-                               "  \"version\": \"0.9.0\",\n"
-                               "  \"gauge\": \"selvane\",\n"
-                               "  \"key_events\": [{\"id\": \"0x1007F\", \"value\": 0}],\n"
-                               "  \"elements\": [\n"
-                               "    {\"place\": \"root\", \"kind\": \"static image\", \"x\": 0, \"y\": 0, "
-                               "\"bitmap\": 4096},\n"
-                               "    {\"place\": \"child 1\", \"kind\": \"text\", \"x\": 0, \"y\": 0, \"text\": "
-                               "\"007\", \"colour\": \"0x0000FFFF\"}\n"
-                               "  ]\n"
-                               "}\n");
-    // Key events that torvik sends at initialize go into the document, not before it.
-    const ProgramRun torvik = RunGaugehost(Dist("torvik.gau") + " --set 118=nan --json");
+    EXPECT_EQ(nlohmann::json::parse(selvane.Out), nlohmann::json::parse(R"({
+        "module": ")" + std::string(GAUGE_DIST_DIR) + R"(/selvane.gau",
+        "version": "0.9.0",
+        "gauge": "selvane",
+        "key_events": [{"id": "0x1007F", "value": 0}],
+        "elements": [
+            {"place": "root", "kind": "static image", "x": 0, "y": 0, "bitmap": 4096},
+            {"place": "child 1", "kind": "text", "x": 0, "y": 0, "text": "007", "colour": "0x0000FFFF"}
+        ]})"));
+    // Key events that torvik sends at initialize go into the document, not
+    // before it; lamps as true or false, an icon's value as a number.
+    const ProgramRun torvik = RunGaugehost(Dist("torvik.gau") + " --set 118=nan 117=1 --json");
     EXPECT_EQ(torvik.Status, 0) << torvik.Err;
-    EXPECT_EQ(torvik.Out.rfind("{\n", 0), 0u) << torvik.Out;
-    EXPECT_NE(torvik.Out.find("\"key_events\": [{\"id\": \"0x10144\", \"value\": 1}]"), std::string::npos);
+    const nlohmann::json document = nlohmann::json::parse(torvik.Out);
+    EXPECT_EQ(document["key_events"], nlohmann::json::parse(R"([{"id": "0x10144", "value": 1}])"));
+    EXPECT_EQ(document["elements"][1]["lit"], false);
+    EXPECT_EQ(document["elements"][11]["value"], 0);
 }
 
 TEST(GaugehostProgram, LogShowsEachStepsServiceCalls)

@@ -1,4 +1,4 @@
-// gaugehost --check and --list-checks: runs the validator's named checks on a
+// gaugehost check and --list-checks: runs the validator's named checks on a
 // module and reports one line per check, then "N passed, N failed".
 #pragma once
 

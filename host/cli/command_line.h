@@ -1,7 +1,7 @@
-// The gaugehost command line:
-//   gaugehost FILE.gau [--gauge NAME] [--set ID=VALUE ...] [--update N]
+// The gaugehost command line, a subcommand per job:
+//   gaugehost [run] FILE.gau [--gauge NAME] [--set ID=VALUE ...] [--update N]
 //             [--click X,Y ...] [--png OUT.png] [--boxes] [--log] [--state | --json]
-//   gaugehost --check FILE.gau [--only NAME]
+//   gaugehost check FILE.gau [--only NAME]      (also: gaugehost --check FILE.gau)
 //   gaugehost --list-checks
 #pragma once
 
@@ -25,8 +25,17 @@ struct ClickPoint {
     friend bool operator==(const ClickPoint&, const ClickPoint&) = default;
 };
 
+enum class Command {
+    Run,        // run a gauge through the given steps
+    Check,      // validate ModulePath instead of running it
+    ListChecks, // name and describe every check
+};
+
 struct GaugeHostOptions {
+    Command Action = Command::Run;
+    // --help anywhere: print HelpText, the help of the subcommand it followed.
     bool Help = false;
+    std::string HelpText;
     std::string ModulePath;
     std::string GaugeName; // empty: the module's first gauge
     std::vector<VariableSetting> Settings;
@@ -37,16 +46,14 @@ struct GaugeHostOptions {
     bool Log = false;
     bool State = false;    // print what the panel shows after the steps
     bool Json = false;     // the same as one JSON document, and nothing else
-    bool Check = false;    // validate ModulePath instead of running it
     std::string OnlyCheck; // empty: every check
-    bool ListChecks = false;
 };
 
 // The arguments after the program name; null with `error` saying what is
 // wrong with them.
 std::optional<GaugeHostOptions> ParseCommandLine(std::span<const std::string> args, std::string& error);
 
+// One line per subcommand, for the message after a bad argument.
 std::string UsageLine();
-std::string HelpText();
 
 } // namespace bench

@@ -1,6 +1,6 @@
 // gaugehost: runs a gauge module in the stand-in host from the command line,
 // prints what it sends to the simulator and what the panel shows, and draws
-// it; or validates a module. See HelpText().
+// it; or validates a module. See its --help.
 #include <algorithm>
 #include <exception>
 #include <iostream>
@@ -146,18 +146,18 @@ try {
     std::string error;
     const std::optional<GaugeHostOptions> options = ParseCommandLine(args, error);
     if (!options) {
-        std::cerr << "gaugehost: " << error << '\n' << UsageLine() << "\nTry 'gaugehost --help'.\n";
+        std::cerr << "gaugehost: " << error << '\n' << UsageLine() << '\n';
         return UsageFailure;
     }
     if (options->Help) {
-        std::cout << HelpText();
+        std::cout << options->HelpText;
         return 0;
     }
-    if (options->ListChecks) {
-        ListChecks(std::cout);
-        return 0;
+    switch (options->Action) {
+    case Command::ListChecks: ListChecks(std::cout); return 0;
+    case Command::Check: return RunChecks(options->ModulePath, options->OnlyCheck, std::cout, std::cerr);
+    case Command::Run: break;
     }
-    if (options->Check) return RunChecks(options->ModulePath, options->OnlyCheck, std::cout, std::cerr);
     return Session(*options).Run();
 } catch (const std::exception& exception) {
     // Out of memory on a huge file, say: a message, not an abort.

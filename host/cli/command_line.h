@@ -2,6 +2,7 @@
 //   gaugehost [run] FILE.gau [--gauge NAME] [--set ID=VALUE ...] [--update N]
 //             [--click X,Y ...] [--png OUT.png] [--boxes] [--log] [--state | --json]
 //   gaugehost check FILE.gau [--only NAME]      (also: gaugehost --check FILE.gau)
+//   gaugehost panel PANEL.CFG [--window N] [--gauges DIR] [the steps of run] [--png OUT.png]
 //   gaugehost --list-checks
 #pragma once
 
@@ -29,6 +30,7 @@ enum class Command {
     Run,        // run a gauge through the given steps
     Check,      // validate ModulePath instead of running it
     ListChecks, // name and describe every check
+    Panel,      // run and draw a window of the panel.cfg at PanelPath
 };
 
 struct GaugeHostOptions {
@@ -47,6 +49,9 @@ struct GaugeHostOptions {
     bool State = false;    // print what the panel shows after the steps
     bool Json = false;     // the same as one JSON document, and nothing else
     std::string OnlyCheck; // empty: every check
+    std::string PanelPath;
+    std::optional<int> Window; // NN of [WindowNN]; none: the panel's first visible window
+    std::string GaugesFolder;  // empty: the Gauges folder three levels up from the panel's
 };
 
 // The arguments after the program name; null with `error` saying what is

@@ -12,6 +12,7 @@
 #include "host/cli/command_line.h"
 #include "host/cli/module_file.h"
 #include "host/cli/number_text.h"
+#include "host/cli/panel_command.h"
 #include "host/cli/state_report.h"
 #include "host/panel/panel_host.h"
 #include "host/panel/panel_state.h"
@@ -156,6 +157,7 @@ try {
     switch (options->Action) {
     case Command::ListChecks: ListChecks(std::cout); return 0;
     case Command::Check: return RunChecks(options->ModulePath, options->OnlyCheck, std::cout, std::cerr);
+    case Command::Panel: return RunPanel(*options, std::cout, std::cerr);
     case Command::Run: break;
     }
     return Session(*options).Run();

@@ -1,5 +1,6 @@
 #include "host/cli/panel_command.h"
 
+#include <map>
 #include <sstream>
 
 #include "host/cli/state_report.h"
@@ -20,7 +21,7 @@ std::string Where(const PixelRect& rect)
 
 class PanelSession {
 public:
-    PanelSession(const PanelOptions& options, std::ostream& out, std::ostream& err)
+    PanelSession(const GaugeHostOptions& options, std::ostream& out, std::ostream& err)
         : options_(options), out_(out), err_(err)
     {
     }
@@ -52,6 +53,7 @@ public:
             Click(click);
         if (!options_.PngPath.empty() && !WritePicture()) return 1;
         if (options_.State) PrintState();
+        if (options_.Json) PrintJson();
         return 0;
     }
 
@@ -72,7 +74,9 @@ private:
         Events();
         if (hit.Gauge < 0) return Warn("the click at " + where + " is on no gauge");
         const PlacedGauge& gauge = window_->Gauges()[static_cast<std::size_t>(hit.Gauge)];
-        if (!gauge.Host || (hit.Record < 0 && gauge.Running())) {
+        if (!gauge.Running()) {
+            Warn("the click at " + where + " is on " + gauge.Label() + ", which is not shown");
+        } else if (hit.Record < 0) {
             Warn("the click at " + where + " is in no mouse box of " + gauge.Label());
         }
     }
@@ -84,7 +88,11 @@ private:
         for (PlacedGauge& gauge : window_->Gauges()) {
             if (!gauge.Host) continue;
             for (const KeyEvent& event : gauge.Host->KeyEvents()) {
-                if (!options_.Json) out_ << gauge.Placement.Key << ": " << event << '\n';
+                if (options_.Json) {
+                    keyEvents_[gauge.Placement.Key].push_back(event);
+                } else {
+                    out_ << gauge.Placement.Key << ": " << event << '\n';
+                }
             }
             gauge.Host->ClearRecords();
         }
@@ -126,13 +134,44 @@ private:
         }
     }
 
-    static PanelReport Report(const PlacedGauge& gauge)
+    PanelReport Report(const PlacedGauge& gauge) const
     {
+        const auto events = keyEvents_.find(gauge.Placement.Key);
         return {.ModulePath = gauge.ModulePath,
                 .Version = ModuleVersion(gauge.Host->Image()),
                 .Gauge = gauge.Host->Gauge().GaugeName,
-                .KeyEvents = {},
+                .KeyEvents = events == keyEvents_.end() ? std::vector<KeyEvent>{} : events->second,
                 .Elements = ReadPanelState(*gauge.Host)};
+    }
+
+    // The window, then each gauge: where it is and, when shown, what
+    // `run --json` says of it (its own key events among them), else why not.
+    void PrintJson()
+    {
+        const PanelWindow& window = window_->Window();
+        nlohmann::ordered_json json = {{"panel", options_.PanelPath},
+                                       {"window", window.Number},
+                                       {"title", window.Title},
+                                       {"width", window_->Width()},
+                                       {"height", window_->Height()}};
+        nlohmann::ordered_json& gauges = json["gauges"] = nlohmann::ordered_json::array();
+        for (const PlacedGauge& gauge : window_->Gauges()) {
+            const PixelRect& place = gauge.Place.Window;
+            nlohmann::ordered_json item = {{"key", gauge.Placement.Key},
+                                           {"name", gauge.Placement.Name()},
+                                           {"x", place.X},
+                                           {"y", place.Y},
+                                           {"width", place.Width},
+                                           {"height", place.Height},
+                                           {"shown", gauge.Running()}};
+            if (gauge.Running()) {
+                item.update(StateJson(Report(gauge)));
+            } else {
+                item["problem"] = gauge.Problem;
+            }
+            gauges.push_back(std::move(item));
+        }
+        out_ << json.dump(2, ' ', true, nlohmann::ordered_json::error_handler_t::replace) << '\n';
     }
 
     void Warn(const std::string& message)
@@ -147,15 +186,16 @@ private:
         return 1;
     }
 
-    const PanelOptions& options_;
+    const GaugeHostOptions& options_;
     std::ostream& out_;
     std::ostream& err_;
     std::optional<PanelWindowHost> window_;
+    std::map<std::string, std::vector<KeyEvent>> keyEvents_; // by gauge key, for the JSON document
 };
 
 } // namespace
 
-int RunPanel(const PanelOptions& options, std::ostream& out, std::ostream& err)
+int RunPanel(const GaugeHostOptions& options, std::ostream& out, std::ostream& err)
 {
     return PanelSession(options, out, err).Run();
 }

@@ -101,7 +101,8 @@ std::vector<std::string> Normalized(std::span<const std::string> args)
         }
     }
     const bool subcommandFirst = !out.empty() && (out[0] == "run" || out[0] == "check" || out[0] == "panel");
-    const bool programOption = !out.empty() && (out[0] == "--help" || out[0] == "-h" || out[0] == "--list-checks");
+    const bool programOption = !out.empty() && (out[0] == "--help" || out[0] == "-h" || out[0] == "--list-checks" ||
+                                                out[0] == "--print-model");
     if (check) {
         out.insert(out.begin(), "check");
     } else if (!subcommandFirst && !programOption) {
@@ -118,6 +119,11 @@ refresh so that the picture shows what the click did.
 
 Output: one line for every key event the gauge sends, in order, e.g.
   key event 0x1022D value 0
+With --sim or --model, each followed by what the model did with it, e.g.
+  key event 0x10157 value 0: var 107 275 -> 276
+A TABLE has one row per key event: EVENT VARIABLE and set VALUE, toggle, or
+step AMOUNT [wrap MIN MAX | limit MIN MAX]; '#' starts a comment. The
+built-in one is what 'gaugehost --print-model' prints.
 With --log, each step starts with a line "# STEP", followed by the service
 calls it made, e.g. "LookupVar(var 118) = 0.78" (the variable and the value
 the host gave it) or "BeginElementChange(child 13, text)" (the root's 13th
@@ -143,7 +149,8 @@ simulator's Gauges folder, three levels up from the panel's folder, unless
 set of simulator variables, and installs and initializes them. Then the steps
 of 'gaugehost run', on every gauge: the variables, the updates, each click in
 window pixels to the gauge drawn on top there (the last listed where two
-overlap), followed by one more update of every gauge.
+overlap), followed by one more update of every gauge. With --sim or --model
+the model answers every gauge's key events.
 
 The picture is the window at one pixel per design unit: size_mm units across,
 the background scaled to it, each gauge at X,Y and scaled to its W[,H].
@@ -167,6 +174,8 @@ public:
                          "that a module is sound. A bare 'gaugehost FILE.gau ...' is 'gaugehost run FILE.gau ...'.");
         app_.footer("'gaugehost COMMAND --help' tells more of each.\n\n" + UsageLine());
         app_.add_flag("--list-checks", listChecks_, "name and describe every check");
+        app_.add_flag("--print-model", printModel_,
+                      "print the built-in simulator model of --sim, a table to copy and change for --model");
         app_.require_subcommand(0, 1);
         AddRun();
         AddCheck();
@@ -214,6 +223,12 @@ private:
     // The steps that run and panel share, and what they print; returns --json.
     CLI::Option* AddSteps(CLI::App& command, const std::string& clickPlace)
     {
+        command.add_flag("--sim", options_.Simulate,
+                         "answer the gauge's key events as the simulator would, with the built-in model: a click "
+                         "on HDG engages the heading mode and lights its lamp");
+        command.add_option("--model", options_.ModelPath, "like --sim, with the model read from TABLE")
+            ->type_name("TABLE")
+            ->check(PlainValue("file name"));
         command
             .add_option("--set", setTexts_,
                         "give simulator variable ID (decimal or 0x hex) a value; several may follow one --set, "
@@ -277,10 +292,11 @@ private:
 
     std::optional<GaugeHostOptions> Finish(std::string& error)
     {
-        if (listChecks_) {
-            options_.Action = Command::ListChecks;
-            if (run_->parsed() || check_->parsed() || panel_->parsed()) {
-                error = "--list-checks takes no module and no other option";
+        if (listChecks_ || printModel_) {
+            const char* name = listChecks_ ? "--list-checks" : "--print-model";
+            options_.Action = listChecks_ ? Command::ListChecks : Command::PrintModel;
+            if (run_->parsed() || check_->parsed() || panel_->parsed() || (listChecks_ && printModel_)) {
+                error = std::string(name) + " takes no module and no other option";
                 return std::nullopt;
             }
             return options_;
@@ -300,6 +316,7 @@ private:
         for (const std::string& text : clickTexts_)
             options_.Clicks.push_back(*ParseClick(text));
         if (!updateText_.empty()) options_.Updates = *ParseUpdates(updateText_);
+        if (!options_.ModelPath.empty()) options_.Simulate = true;
         return options_;
     }
 
@@ -309,6 +326,7 @@ private:
     CLI::App* check_ = nullptr;
     CLI::App* panel_ = nullptr;
     bool listChecks_ = false;
+    bool printModel_ = false;
     std::vector<std::string> setTexts_, clickTexts_;
     std::string updateText_, windowText_;
 };
@@ -323,12 +341,13 @@ std::optional<GaugeHostOptions> ParseCommandLine(std::span<const std::string> ar
 
 std::string UsageLine()
 {
-    return "usage: gaugehost [run] FILE.gau [--gauge NAME] [--set ID=VALUE ...] [--update N] [--click X,Y ...] "
+    return "usage: gaugehost [run] FILE.gau [--sim | --model TABLE] [--gauge NAME] [--set ID=VALUE ...] [--update N] "
+           "[--click X,Y ...] "
            "[--png OUT.png] [--boxes] [--log] [--state | --json]\n"
            "       gaugehost check FILE.gau [--only NAME]\n"
-           "       gaugehost panel PANEL.CFG [--window N] [--gauges DIR] [--set ID=VALUE ...] [--update N] "
-           "[--click X,Y ...] [--png OUT.png] [--boxes] [--state | --json]\n"
-           "       gaugehost --list-checks\n"
+           "       gaugehost panel PANEL.CFG [--window N] [--gauges DIR] [--sim | --model TABLE] [--set ID=VALUE ...] "
+           "[--update N] [--click X,Y ...] [--png OUT.png] [--boxes] [--state | --json]\n"
+           "       gaugehost --list-checks | --print-model\n"
            "       gaugehost [COMMAND] --help";
 }
 

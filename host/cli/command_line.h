@@ -1,9 +1,9 @@
 // The gaugehost command line, a subcommand per job:
-//   gaugehost [run] FILE.gau [--gauge NAME] [--set ID=VALUE ...] [--update N]
-//             [--click X,Y ...] [--png OUT.png] [--boxes] [--log] [--state | --json]
+//   gaugehost [run] FILE.gau [--sim | --model TABLE] [--gauge NAME] [--set ID=VALUE ...]
+//             [--update N] [--click X,Y ...] [--png OUT.png] [--boxes] [--log] [--state | --json]
 //   gaugehost check FILE.gau [--only NAME]      (also: gaugehost --check FILE.gau)
 //   gaugehost panel PANEL.CFG [--window N] [--gauges DIR] [the steps of run] [--png OUT.png]
-//   gaugehost --list-checks
+//   gaugehost --list-checks | --print-model
 #pragma once
 
 #include <cstdint>
@@ -31,6 +31,7 @@ enum class Command {
     Check,      // validate ModulePath instead of running it
     ListChecks, // name and describe every check
     Panel,      // run and draw a window of the panel.cfg at PanelPath
+    PrintModel, // print the built-in simulator model
 };
 
 struct GaugeHostOptions {
@@ -48,6 +49,8 @@ struct GaugeHostOptions {
     bool Log = false;
     bool State = false;    // print what the panel shows after the steps
     bool Json = false;     // the same as one JSON document, and nothing else
+    bool Simulate = false; // the simulator model answers the key events
+    std::string ModelPath; // empty: the built-in model
     std::string OnlyCheck; // empty: every check
     std::string PanelPath;
     std::optional<int> Window; // NN of [WindowNN]; none: the panel's first visible window

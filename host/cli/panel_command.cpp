@@ -7,6 +7,7 @@
 #include "host/panel_window/gauges_folder.h"
 #include "host/panel_window/window_picture.h"
 #include "host/picture/png_output.h"
+#include "host/simulator/simulator_model.h"
 
 namespace bench {
 namespace {
@@ -29,6 +30,11 @@ public:
     int Run()
     {
         std::string error;
+        if (options_.Simulate) {
+            model_ = options_.ModelPath.empty() ? SimulatorModel::Default()
+                                                : SimulatorModel::Load(options_.ModelPath, error);
+            if (!model_) return Fail(error);
+        }
         const std::optional<PanelConfig> config = ReadPanelConfig(options_.PanelPath, error);
         if (!config) return Fail(error);
         for (const std::string& problem : config->Problems)
@@ -72,6 +78,9 @@ private:
         const std::string where = std::to_string(click.X) + "," + std::to_string(click.Y);
         const WindowClick hit = window_->Click(click.X, click.Y);
         Events();
+        // The simulator's next cycle shows what the click did.
+        window_->Update();
+        Events();
         if (hit.Gauge < 0) return Warn("the click at " + where + " is on no gauge");
         const PlacedGauge& gauge = window_->Gauges()[static_cast<std::size_t>(hit.Gauge)];
         if (!gauge.Running()) {
@@ -88,10 +97,12 @@ private:
         for (PlacedGauge& gauge : window_->Gauges()) {
             if (!gauge.Host) continue;
             for (const KeyEvent& event : gauge.Host->KeyEvents()) {
+                SentKeyEvent sent{event, std::nullopt};
+                if (model_) sent.Effect = ApplyKeyEvent(*model_, *gauge.Host, event);
                 if (options_.Json) {
-                    keyEvents_[gauge.Placement.Key].push_back(event);
+                    keyEvents_[gauge.Placement.Key].push_back(sent);
                 } else {
-                    out_ << gauge.Placement.Key << ": " << event << '\n';
+                    out_ << gauge.Placement.Key << ": " << KeyEventText(sent) << '\n';
                 }
             }
             gauge.Host->ClearRecords();
@@ -140,7 +151,7 @@ private:
         return {.ModulePath = gauge.ModulePath,
                 .Version = ModuleVersion(gauge.Host->Image()),
                 .Gauge = gauge.Host->Gauge().GaugeName,
-                .KeyEvents = events == keyEvents_.end() ? std::vector<KeyEvent>{} : events->second,
+                .KeyEvents = events == keyEvents_.end() ? std::vector<SentKeyEvent>{} : events->second,
                 .Elements = ReadPanelState(*gauge.Host)};
     }
 
@@ -190,7 +201,8 @@ private:
     std::ostream& out_;
     std::ostream& err_;
     std::optional<PanelWindowHost> window_;
-    std::map<std::string, std::vector<KeyEvent>> keyEvents_; // by gauge key, for the JSON document
+    std::map<std::string, std::vector<SentKeyEvent>> keyEvents_; // by gauge key, for the JSON document
+    std::optional<SimulatorModel> model_;                        // with --sim or --model
 };
 
 } // namespace

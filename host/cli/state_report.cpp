@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <sstream>
 
 #include "host/cli/number_text.h"
 #include "host/resources/version_info.h"
@@ -76,6 +77,13 @@ nlohmann::ordered_json JsonNumber(double value)
     return value;
 }
 
+std::string EffectText(const ModelEffect& effect)
+{
+    if (!effect.Known) return "no effect (not in the model)";
+    return "var " + std::to_string(effect.Variable) + " " + NumberText(effect.Before) + " -> " +
+           NumberText(effect.After);
+}
+
 std::string Position(const ElementState& element)
 {
     return std::to_string(element.X) + "," + std::to_string(element.Y);
@@ -91,6 +99,14 @@ std::string ModuleVersion(const LoadedModule& module)
     std::string error;
     const std::optional<VersionInfo> info = resource ? ParseVersionInfo(*resource, error) : std::nullopt;
     return info ? FileVersionText(*info) : "";
+}
+
+std::string KeyEventText(const SentKeyEvent& sent)
+{
+    std::ostringstream text;
+    text << sent.Event;
+    if (sent.Effect) text << ": " << EffectText(*sent.Effect);
+    return text.str();
 }
 
 void PrintStateText(std::ostream& out, const PanelReport& report)
@@ -118,8 +134,18 @@ nlohmann::ordered_json StateJson(const PanelReport& report)
         {"version", report.Version.empty() ? nlohmann::ordered_json() : nlohmann::ordered_json(report.Version)},
         {"gauge", Utf8OfLatin1(report.Gauge)}};
     nlohmann::ordered_json& events = json["key_events"] = nlohmann::ordered_json::array();
-    for (const KeyEvent& event : report.KeyEvents)
-        events.push_back({{"id", Hex(event.Id, 1)}, {"value", event.Value}});
+    for (const SentKeyEvent& sent : report.KeyEvents) {
+        nlohmann::ordered_json item = {{"id", Hex(sent.Event.Id, 1)}, {"value", sent.Event.Value}};
+        if (sent.Effect) {
+            item["effect"] = EffectText(*sent.Effect);
+            if (sent.Effect->Known) {
+                item["variable"] = sent.Effect->Variable;
+                item["before"] = JsonNumber(sent.Effect->Before);
+                item["after"] = JsonNumber(sent.Effect->After);
+            }
+        }
+        events.push_back(std::move(item));
+    }
     nlohmann::ordered_json& elements = json["elements"] = nlohmann::ordered_json::array();
     for (const ElementState& element : report.Elements) {
         nlohmann::ordered_json item = {

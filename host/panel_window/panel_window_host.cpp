@@ -117,7 +117,6 @@ WindowClick PanelWindowHost::Click(int x, int y)
         if (gauge.Running() && !gauge.Host->Click(click.GaugeX, click.GaugeY, &click.Record)) Stop(gauge, "click");
         break;
     }
-    Update();
     return click;
 }
 

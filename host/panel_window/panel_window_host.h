@@ -63,7 +63,8 @@ public:
     // its elements' refresh.
     void Update();
     // A click in window pixels goes to the gauge drawn on top there (the last
-    // listed), in that gauge's own pixels; then every gauge updates.
+    // listed), in that gauge's own pixels. The simulator acts on the key
+    // events it sent before the next Update shows what they did.
     WindowClick Click(int x, int y);
 
     // The window's own problems (its background) and each gauge's, as lines.

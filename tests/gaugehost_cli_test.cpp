@@ -251,8 +251,8 @@ TEST(GaugehostPanel, SimAnswersEveryGaugesKeyEventsOnTheSharedVariables)
     }
     // Each torvik shows the lamp lit, in its own part of the list.
     const std::string lit = "  child 6: static image at 292,62, bitmap 4656, lit\n";
-    EXPECT_LT(out.find(lit, out.find("gauge00: ")), out.find("gauge01: ")) << out;
-    EXPECT_LT(out.find(lit, out.find("gauge02: ")), out.find("gauge03: ")) << out;
+    EXPECT_LT(out.find(lit, out.find("gauge00: torvik")), out.find("gauge01: Selvane")) << out;
+    EXPECT_LT(out.find(lit, out.find("gauge02: torvik")), out.find("gauge03: selvane")) << out;
 }
 
 TEST(GaugehostPanel, JsonListsEachGaugeWithItsOwnKeyEventsOrWhyItIsNotShown)

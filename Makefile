@@ -58,6 +58,10 @@ CRUISE := 103=1 106=1 108=1 115=1 124=1 116=250 107=275 120=-1500 109=24000
 LAMP_TEST := 103=1 104=1 105=1 106=1 108=1 112=1 113=1 114=1 115=1 117=1 124=1 \
 	118=0.78 107=275 120=-1500 109=35000
 
+# The test panel; the two messages it prints, a missing module and a typo,
+# are its own.
+PANEL_FIXTURE := tests/panel_fixture/Aircraft/Fixture/Panel/panel.cfg
+
 previews: modules gaugehost
 	mkdir -p $(PREVIEWS)
 	$(GAUGEHOST) dist/torvik.gau --png $(PREVIEWS)/torvik-master-off.png \
@@ -67,6 +71,7 @@ previews: modules gaugehost
 		--set $(CRUISE) 115=0 117=1 118=0.78 109=35000 120=0 --click 18,102
 	$(GAUGEHOST) dist/torvik.gau --png $(PREVIEWS)/torvik-lamp-test.png --set $(LAMP_TEST) --click 18,102
 	$(GAUGEHOST) dist/selvane.gau --png $(PREVIEWS)/selvane.png --set 45=127
+	$(GAUGEHOST) panel $(PANEL_FIXTURE) --gauges dist --png $(PREVIEWS)/panel.png --set $(CRUISE) 45=127
 
 # One zip for users, named after both modules and their versions, e.g.
 # dist/torvik-0.1.0-selvane-0.9.0.zip: the modules, README.txt, the previews.

@@ -67,6 +67,28 @@ TEST(CommandLine, ReadsTheSubcommandsAndTheirOldSpellings)
     }
 }
 
+TEST(CommandLine, ReadsThePanelCommandWithTheStepsOfRun)
+{
+    std::string error;
+    const auto options = Parse({"panel", "Panel/panel.cfg", "--window", "01", "--gauges", "/sim/Gauges", "--set",
+                                "103=1", "--click", "330,120", "175,240", "--png", "p.png", "--boxes", "--state"},
+                               error);
+    ASSERT_TRUE(options.has_value()) << error;
+    EXPECT_EQ(options->Action, Command::Panel);
+    EXPECT_EQ(options->PanelPath, "Panel/panel.cfg");
+    EXPECT_EQ(options->Window, 1);
+    EXPECT_EQ(options->GaugesFolder, "/sim/Gauges");
+    EXPECT_EQ(options->Settings, (std::vector<VariableSetting>{{103, 1.0}}));
+    EXPECT_EQ(options->Clicks, (std::vector<ClickPoint>{{330, 120}, {175, 240}}));
+    EXPECT_EQ(options->PngPath, "p.png");
+    EXPECT_TRUE(options->MouseBoxes && options->State);
+
+    const auto plain = Parse({"panel", "panel.cfg"}, error);
+    ASSERT_TRUE(plain.has_value()) << error;
+    EXPECT_EQ(plain->Window, std::nullopt);
+    EXPECT_EQ(plain->GaugesFolder, "");
+}
+
 TEST(CommandLine, DefaultsToOneUpdateOfTheFirstGaugeAndNoPicture)
 {
     std::string error;

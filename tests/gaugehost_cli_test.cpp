@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -20,6 +21,9 @@ ProgramRun RunGaugehost(const std::string& args)
 }
 
 std::string Dist(const std::string& file) { return Quoted(std::string(GAUGE_DIST_DIR) + "/" + file); }
+
+const std::string FixturePanel = std::string(PANEL_FIXTURE_DIR) + "/Aircraft/Fixture/Panel/panel.cfg";
+const std::string PanelArgs = "panel " + Quoted(FixturePanel) + " --gauges " + Quoted(GAUGE_DIST_DIR);
 
 TEST(GaugehostProgram, RefusesWhatItCannotRunWithAMessageAndAStatus)
 {
@@ -43,6 +47,12 @@ TEST(GaugehostProgram, RefusesWhatItCannotRunWithAMessageAndAStatus)
         {"check " + Dist("torvik.gau") + " --png x.png", 2, "not expected here: --png x.png"},
         {"--check " + Quoted(text), 1, text + " is not a usable gauge module: "},
         {"--check /nonexistent/x.gau", 1, "cannot read /nonexistent/x.gau"},
+        {"panel", 2, "gaugehost: no panel.cfg given\n"},
+        {"panel /nonexistent/panel.cfg", 1, "cannot read the panel configuration /nonexistent/panel.cfg"},
+        {PanelArgs + " --window 7", 1, "panel.cfg has no [Window07]; it has Window00, Window01"},
+        {PanelArgs + " --window x", 2, "--window: needs a window number from 0 to 99, not \"x\""},
+        {PanelArgs + " --log", 2, "not expected here: --log"},
+        {PanelArgs + " --png /nonexistent/x.png", 1, "cannot write /nonexistent/x.png"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Args);
@@ -165,6 +175,102 @@ TEST(GaugehostProgram, LogShowsEachStepsServiceCalls)
         EXPECT_NE(run.Out.find(line), std::string::npos) << line << "\nin:\n" << run.Out;
     }
     EXPECT_NE(run.Err.find("the click at 60,60 is in no mouse box"), std::string::npos) << run.Err;
+}
+
+// The picture's size, from the PNG's header.
+std::pair<uint32_t, uint32_t> PngSize(const std::string& path)
+{
+    const std::string bytes = Slurp(path);
+    if (bytes.size() < 24) return {0, 0};
+    const auto word = [&](std::size_t at) {
+        return uint32_t{static_cast<uint8_t>(bytes[at])} << 24 | uint32_t{static_cast<uint8_t>(bytes[at + 1])} << 16 |
+               uint32_t{static_cast<uint8_t>(bytes[at + 2])} << 8 | static_cast<uint8_t>(bytes[at + 3]);
+    };
+    return {word(16), word(20)};
+}
+
+TEST(GaugehostPanel, DrawsTheWindowClicksTheGaugeUnderThePointerAndSaysWhatItSkips)
+{
+    const std::string png = TempPath("cli_panel.png");
+    // HDG engaged; the HDG button of the full-size torvik, then of the
+    // half-size one, each at its own place and scale.
+    const ProgramRun run =
+        RunGaugehost(PanelArgs + " --set 103=1 106=1 --click 330,120 175,240 --png " + Quoted(png) + " --state");
+    EXPECT_EQ(run.Status, 0) << run.Err;
+    EXPECT_EQ(Lines(run.Err), "gaugehost: " + FixturePanel +
+                                  ":22: gauge05: expected MODULE!GAUGE, X, Y[, WIDTH[, HEIGHT]]; line skipped\n"
+                                  "gaugehost: gauge04 (bendix!ADF): no module bendix in " +
+                                  std::string(GAUGE_DIST_DIR) + "; drawn as a box\n");
+    const std::string out = Lines(run.Out);
+    for (const std::string& line : {
+             std::string("gauge00: key event 0x10117 value 0\ngauge02: key event 0x10117 value 0\n"),
+             "panel " + FixturePanel + ", Window00 \"Main Panel\", 800 x 320\n",
+             std::string("gauge02: torvik!tavo_torvik at 20,200, 331 x 70\n  module "),
+             std::string("gauge03: selvane!selvane at 400,200, 100 x 40\n"),
+             "gauge04: bendix!ADF at 550,200, 120 x 60, not shown: no module bendix in " + std::string(GAUGE_DIST_DIR),
+         }) {
+        EXPECT_NE(out.find(line), std::string::npos) << line << "\nin:\n" << out;
+    }
+    EXPECT_EQ(PngSize(png), (std::pair<uint32_t, uint32_t>{800, 320}));
+    std::remove(png.c_str());
+}
+
+TEST(GaugehostPanel, FindsModulesInTheSimulatorsGaugesFolderWhateverTheirCase)
+{
+    namespace fs = std::filesystem;
+    const fs::path sim = TempPath("sim");
+    const fs::path panel = sim / "Aircraft" / "Fixture" / "Panel";
+    fs::create_directories(panel);
+    fs::create_directories(sim / "Gauges");
+    fs::copy_file(FixturePanel, panel / "panel.cfg", fs::copy_options::overwrite_existing);
+    fs::copy_file(fs::path(FixturePanel).parent_path() / "panel.bmp", panel / "panel.bmp",
+                  fs::copy_options::overwrite_existing);
+    fs::copy_file(std::string(GAUGE_DIST_DIR) + "/torvik.gau", sim / "Gauges" / "TORVIK.GAU",
+                  fs::copy_options::overwrite_existing);
+
+    const ProgramRun run = RunGaugehost("panel " + Quoted((panel / "panel.cfg").string()) + " --state");
+    EXPECT_EQ(run.Status, 0) << run.Err;
+    EXPECT_NE(Lines(run.Out).find("gauge00: torvik!TAVO_TORVIK at 20,40, 661 x 140\n  module "), std::string::npos)
+        << run.Out;
+    EXPECT_NE(run.Err.find("gauge01 (Selvane!SELVANE): no module Selvane in "), std::string::npos) << run.Err;
+    fs::remove_all(sim);
+}
+
+// One simulator behind every gauge: HDG clicked on the half-size torvik
+// lights the lamp of both; selvane's course steps on both selvanes.
+TEST(GaugehostPanel, SimAnswersEveryGaugesKeyEventsOnTheSharedVariables)
+{
+    const ProgramRun run = RunGaugehost(PanelArgs + " --sim --set 103=1 45=359 --click 175,240 475,220 --state");
+    EXPECT_EQ(run.Status, 0) << run.Err;
+    const std::string out = Lines(run.Out);
+    for (const std::string line :
+         {"gauge02: key event 0x1010F value 0: var 106 0 -> 1\n",
+          "gauge03: key event 0x1007F value 0: var 45 359 -> 0\n", "gauge00: torvik!TAVO_TORVIK at 20,40, 661 x 140\n",
+          "gauge01: Selvane!SELVANE at 700,40, 50 x 20\n", "  child 1: text at 0,0, text \"000\""}) {
+        EXPECT_NE(out.find(line), std::string::npos) << line << "\nin:\n" << out;
+    }
+    // Each torvik shows the lamp lit, in its own part of the list.
+    const std::string lit = "  child 6: static image at 292,62, bitmap 4656, lit\n";
+    EXPECT_LT(out.find(lit, out.find("gauge00: torvik")), out.find("gauge01: Selvane")) << out;
+    EXPECT_LT(out.find(lit, out.find("gauge02: torvik")), out.find("gauge03: selvane")) << out;
+}
+
+TEST(GaugehostPanel, JsonListsEachGaugeWithItsOwnKeyEventsOrWhyItIsNotShown)
+{
+    const ProgramRun run = RunGaugehost(PanelArgs + " --set 45=7 --click 475,220 --json");
+    EXPECT_EQ(run.Status, 0) << run.Err;
+    const nlohmann::json document = nlohmann::json::parse(run.Out);
+    EXPECT_EQ(document["width"], 800);
+    EXPECT_EQ(document["title"], "Main Panel");
+    ASSERT_EQ(document["gauges"].size(), 5u);
+    const nlohmann::json& doubled = document["gauges"][3];
+    EXPECT_EQ(doubled["key"], "gauge03");
+    EXPECT_EQ(doubled["width"], 100);
+    EXPECT_EQ(doubled["key_events"], nlohmann::json::parse(R"([{"id": "0x1007F", "value": 0}])"));
+    EXPECT_EQ(doubled["elements"][1]["text"], "007");
+    EXPECT_EQ(document["gauges"][1]["key_events"], nlohmann::json::array());
+    EXPECT_EQ(document["gauges"][4]["shown"], false);
+    EXPECT_EQ(document["gauges"][4]["problem"], "no module bendix in " + std::string(GAUGE_DIST_DIR));
 }
 
 // With the simulator model the panel answers its own clicks; each key event

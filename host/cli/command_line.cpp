@@ -36,6 +36,13 @@ std::optional<ClickPoint> ParseClick(const std::string& text)
     return ClickPoint{static_cast<int>(*x), static_cast<int>(*y)};
 }
 
+std::optional<int> ParseWindow(const std::string& text)
+{
+    const std::optional<long long> n = ParseWholeInteger(text);
+    if (!n || *n < 0 || *n > 99) return std::nullopt;
+    return static_cast<int>(*n);
+}
+
 std::optional<uint32_t> ParseUpdates(const std::string& text)
 {
     const std::optional<long long> n = ParseWholeInteger(text, 10);
@@ -93,7 +100,8 @@ std::vector<std::string> Normalized(std::span<const std::string> args)
             first = false;
         }
     }
-    const bool subcommandFirst = !out.empty() && (out[0] == "run" || out[0] == "check" || out[0] == "serve");
+    const bool subcommandFirst =
+        !out.empty() && (out[0] == "run" || out[0] == "check" || out[0] == "serve" || out[0] == "panel");
     const bool programOption = !out.empty() && (out[0] == "--help" || out[0] == "-h" || out[0] == "--list-checks" ||
                                                 out[0] == "--print-model");
     if (check) {
@@ -150,6 +158,28 @@ N failed" last. 'gaugehost --list-checks' names them.
 
 Exit status: 0 every check passed; 1 a check failed; 2 bad arguments.)help";
 
+const char* const PanelFooter = R"help(Reads the panel.cfg, loads every gauge the window places (modules from the
+simulator's Gauges folder, three levels up from the panel's folder, unless
+--gauges names another), each in its own instance of its module, all on one
+set of simulator variables, and installs and initializes them. Then the steps
+of 'gaugehost run', on every gauge: the variables, the updates, each click in
+window pixels to the gauge drawn on top there (the last listed where two
+overlap), followed by one more update of every gauge. With --sim or --model
+the model answers every gauge's key events.
+
+The picture is the window at one pixel per design unit: size_mm units across,
+the background scaled to it, each gauge at X,Y and scaled to its W[,H].
+
+Output: key events under their gauge's name, e.g.
+  gauge02: key event 0x1010F value 0
+A line of the panel.cfg that cannot be read, and a gauge that cannot be shown
+(module missing or not of this format, no such gauge, a fault), are said on
+stderr; the gauge is drawn as an outlined box with its name. --state lists
+every gauge with its place and size, then its elements as 'run --state' does.
+
+Exit status: 0 done, gauges not shown included; 1 the panel.cfg or its window
+cannot be had or the picture could not be written; 2 bad arguments.)help";
+
 class CommandLine {
 public:
     explicit CommandLine(GaugeHostOptions& options) : options_(options)
@@ -165,6 +195,7 @@ public:
         AddRun();
         AddCheck();
         AddServe();
+        AddPanel();
     }
 
     std::optional<GaugeHostOptions> Parse(std::span<const std::string> args, std::string& error)
@@ -196,63 +227,93 @@ private:
     {
         run_ = app_.add_subcommand("run", "run a gauge and print what it sends and shows (the default)");
         run_->footer(RunFooter);
-        AddGaugeOptions(run_);
-        run_->add_flag("--sim", options_.Simulate,
-                       "answer the gauge's key events as the simulator would, with the built-in model: a click "
-                       "on HDG engages the heading mode and lights its lamp");
-        run_->add_option("--update", updateText_, "how many updates to run before the clicks; default 1")
-            ->type_name("N")
-            ->check(Form(ParseUpdates, "a whole number from 0 to " + std::to_string(MaxUpdates)));
-        run_->add_option("--click", clickTexts_,
-                         "a click at gauge pixel (X, Y), through the mouse table the gauge registered; several may "
-                         "follow, and --click may repeat")
-            ->type_name("X,Y ...")
-            ->allow_extra_args(false)
-            ->check(Form(ParseClick, "X,Y"));
-        run_->add_option("--png", options_.PngPath, "write the picture of the gauge after the last step")
-            ->type_name("OUT.png")
-            ->check(PlainValue("file name"));
-        run_->add_flag("--boxes", options_.MouseBoxes, "outline every mouse box of the registered table in magenta");
+        AddGaugeChoice(*run_);
+        // Declared first, so that a clash names it first.
         CLI::Option* log = run_->add_flag("--log", options_.Log, "also print every host service the module calls");
-        CLI::Option* state = run_->add_flag("--state", options_.State,
-                                            "after the steps, print every element: lamps lit or dark, the image each "
-                                            "icon shows, each display's text and colour");
-        run_->add_flag("--json", options_.Json,
-                       "print the same as --state, and the key events, as one JSON document and nothing else")
-            ->excludes(log)
-            ->excludes(state);
+        AddSteps(*run_, "gauge pixel (X, Y), through the mouse table the gauge registered")->excludes(log);
     }
 
-    // What run and serve share: the module, its gauge, the variables to set
-    // and the model.
-    void AddGaugeOptions(CLI::App* command)
+    // What run and serve share: the module and its gauge.
+    void AddGaugeChoice(CLI::App& command)
     {
-        command->add_option("FILE.gau", options_.ModulePath, "the gauge module (a 32-bit Windows DLL)");
-        command->add_option("--gauge", options_.GaugeName, "the gauge to run; default: the module's first gauge")
+        command.add_option("FILE.gau", options_.ModulePath, "the gauge module (a 32-bit Windows DLL)");
+        command.add_option("--gauge", options_.GaugeName, "the gauge to run; default: the module's first gauge")
             ->type_name("NAME")
             ->check(PlainValue("NAME"));
+    }
+
+    // What every command that runs gauges shares: the variables to set and
+    // the model.
+    void AddVariables(CLI::App& command)
+    {
         command
-            ->add_option("--set", setTexts_,
-                         "give simulator variable ID (decimal or 0x hex) a value after initialize; several may follow "
-                         "one --set, and --set may repeat")
+            .add_option("--set", setTexts_,
+                        "give simulator variable ID (decimal or 0x hex) a value after initialize; several may follow "
+                        "one --set, and --set may repeat")
             ->type_name("ID=VALUE ...")
             ->allow_extra_args(false)
             ->check(Form(ParseSetting, "ID=VALUE"));
         command
-            ->add_option("--model", options_.ModelPath,
-                         "the simulator model from TABLE instead of the built-in one ('gaugehost --print-model')")
+            .add_option("--model", options_.ModelPath,
+                        "the simulator model from TABLE instead of the built-in one ('gaugehost --print-model')")
             ->type_name("TABLE")
             ->check(PlainValue("file name"));
+    }
+
+    // The steps that run and panel share, and what they print; returns --json.
+    CLI::Option* AddSteps(CLI::App& command, const std::string& clickPlace)
+    {
+        command.add_flag("--sim", options_.Simulate,
+                         "answer the gauge's key events as the simulator would, with the built-in model: a click "
+                         "on HDG engages the heading mode and lights its lamp");
+        AddVariables(command);
+        command.add_option("--update", updateText_, "how many updates to run before the clicks; default 1")
+            ->type_name("N")
+            ->check(Form(ParseUpdates, "a whole number from 0 to " + std::to_string(MaxUpdates)));
+        command
+            .add_option("--click", clickTexts_,
+                        "a click at " + clickPlace + "; several may follow, and --click may repeat")
+            ->type_name("X,Y ...")
+            ->allow_extra_args(false)
+            ->check(Form(ParseClick, "X,Y"));
+        command.add_option("--png", options_.PngPath, "write the picture after the last step")
+            ->type_name("OUT.png")
+            ->check(PlainValue("file name"));
+        command.add_flag("--boxes", options_.MouseBoxes, "outline every mouse box of the registered table in magenta");
+        CLI::Option* state = command.add_flag("--state", options_.State,
+                                              "after the steps, print every element: lamps lit or dark, the image "
+                                              "each icon shows, each display's text and colour");
+        return command
+            .add_flag("--json", options_.Json,
+                      "print the same as --state, and the key events, as one JSON document and nothing else")
+            ->excludes(state);
     }
 
     void AddServe()
     {
         serve_ = app_.add_subcommand("serve", "the workbench: the gauge live in a web page, answering its clicks");
         serve_->footer(ServeFooter);
-        AddGaugeOptions(serve_);
+        AddGaugeChoice(*serve_);
+        AddVariables(*serve_);
         serve_->add_option("--port", options_.Port, "the port to listen on, on 127.0.0.1; 0 picks a free one")
             ->type_name("N")
             ->check(CLI::Range(0, 65535));
+    }
+
+    void AddPanel()
+    {
+        panel_ = app_.add_subcommand("panel", "draw a window of an aircraft's panel.cfg with every gauge in place");
+        panel_->footer(PanelFooter);
+        panel_->add_option("PANEL.CFG", options_.PanelPath, "the aircraft's panel configuration");
+        panel_->add_option("--window", windowText_, "the window [WindowNN] to show; default: the first visible one")
+            ->type_name("N")
+            ->check(Form(ParseWindow, "a window number from 0 to 99"));
+        panel_
+            ->add_option("--gauges", options_.GaugesFolder,
+                         "the folder of the gauge modules; default: <panel folder>/../../../Gauges")
+            ->type_name("DIR")
+            ->check(PlainValue("folder"));
+        AddSteps(*panel_, "window pixel (X, Y), on the gauge drawn there");
     }
 
     void AddCheck()
@@ -276,17 +337,26 @@ private:
         if (listChecks_ || printModel_) {
             const char* name = listChecks_ ? "--list-checks" : "--print-model";
             options_.Action = listChecks_ ? Command::ListChecks : Command::PrintModel;
-            if (run_->parsed() || check_->parsed() || serve_->parsed() || (listChecks_ && printModel_)) {
+            if (run_->parsed() || check_->parsed() || serve_->parsed() || panel_->parsed() ||
+                (listChecks_ && printModel_)) {
                 error = std::string(name) + " takes no module and no other option";
                 return std::nullopt;
             }
             return options_;
         }
-        options_.Action = check_->parsed() ? Command::Check : serve_->parsed() ? Command::Serve : Command::Run;
-        if (options_.ModulePath.empty()) {
+        options_.Action = check_->parsed()   ? Command::Check
+                          : serve_->parsed() ? Command::Serve
+                          : panel_->parsed() ? Command::Panel
+                                             : Command::Run;
+        if (options_.Action == Command::Panel && options_.PanelPath.empty()) {
+            error = "no panel.cfg given";
+            return std::nullopt;
+        }
+        if (options_.Action != Command::Panel && options_.ModulePath.empty()) {
             error = "no module file given";
             return std::nullopt;
         }
+        if (!windowText_.empty()) options_.Window = *ParseWindow(windowText_);
         for (const std::string& text : setTexts_)
             options_.Settings.push_back(*ParseSetting(text));
         for (const std::string& text : clickTexts_)
@@ -301,10 +371,11 @@ private:
     CLI::App* run_ = nullptr;
     CLI::App* check_ = nullptr;
     CLI::App* serve_ = nullptr;
+    CLI::App* panel_ = nullptr;
     bool listChecks_ = false;
     bool printModel_ = false;
     std::vector<std::string> setTexts_, clickTexts_;
-    std::string updateText_;
+    std::string updateText_, windowText_;
 };
 
 } // namespace
@@ -322,6 +393,8 @@ std::string UsageLine()
            "[--png OUT.png] [--boxes] [--log] [--state | --json]\n"
            "       gaugehost check FILE.gau [--only NAME]\n"
            "       gaugehost serve FILE.gau [--port N] [--model TABLE] [--gauge NAME] [--set ID=VALUE ...]\n"
+           "       gaugehost panel PANEL.CFG [--window N] [--gauges DIR] [--sim | --model TABLE] [--set ID=VALUE ...] "
+           "[--update N] [--click X,Y ...] [--png OUT.png] [--boxes] [--state | --json]\n"
            "       gaugehost --list-checks | --print-model\n"
            "       gaugehost [COMMAND] --help";
 }

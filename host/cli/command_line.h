@@ -3,6 +3,7 @@
 //             [--update N] [--click X,Y ...] [--png OUT.png] [--boxes] [--log] [--state | --json]
 //   gaugehost check FILE.gau [--only NAME]      (also: gaugehost --check FILE.gau)
 //   gaugehost serve FILE.gau [--port N] [--model TABLE] [--gauge NAME] [--set ID=VALUE ...]
+//   gaugehost panel PANEL.CFG [--window N] [--gauges DIR] [the steps of run] [--png OUT.png]
 //   gaugehost --list-checks | --print-model
 #pragma once
 
@@ -30,6 +31,7 @@ enum class Command {
     Run,        // run a gauge through the given steps
     Check,      // validate ModulePath instead of running it
     ListChecks, // name and describe every check
+    Panel,      // run and draw a window of the panel.cfg at PanelPath
     PrintModel, // print the built-in simulator model
     Serve,      // the workbench: the gauge live in a web page
 };
@@ -53,6 +55,9 @@ struct GaugeHostOptions {
     std::string ModelPath; // empty: the built-in model
     std::string OnlyCheck; // empty: every check
     uint16_t Port = 8098;  // serve's; 0 picks a free one
+    std::string PanelPath;
+    std::optional<int> Window; // NN of [WindowNN]; none: the panel's first visible window
+    std::string GaugesFolder;  // empty: the Gauges folder three levels up from the panel's
 };
 
 // The arguments after the program name; null with `error` saying what is

@@ -12,6 +12,7 @@
 #include "host/cli/command_line.h"
 #include "host/cli/module_file.h"
 #include "host/cli/number_text.h"
+#include "host/cli/panel_command.h"
 #include "host/cli/serve_command.h"
 #include "host/cli/state_report.h"
 #include "host/panel/panel_host.h"
@@ -69,16 +70,8 @@ private:
         if (const std::string problem = UnreadableModuleFile(path); !problem.empty()) return Fail(problem);
         std::string error;
         if (host_.Load(path, error, options_.GaugeName)) return true;
-        // Say which gauges there are when only the name was wrong.
-        PanelHost probe;
-        std::string probeError;
-        if (!options_.GaugeName.empty() && probe.Load(path, probeError)) {
-            std::string names;
-            for (const GaugeHeader* gauge : probe.Records().Gauges) {
-                names += (names.empty() ? "" : ", ") + std::string(gauge->GaugeName);
-            }
-            return Fail(path + ": no gauge named \"" + options_.GaugeName + "\"; the module has: " + names);
-        }
+        // Only the name was wrong: the records were read.
+        if (!host_.Records().Gauges.empty()) return Fail(path + ": " + error);
         return Fail(path + " is not a usable gauge module: " + error);
     }
 
@@ -183,6 +176,7 @@ try {
     case Command::PrintModel: std::cout << SimulatorModel::DefaultText(); return 0;
     case Command::Check: return RunChecks(options->ModulePath, options->OnlyCheck, std::cout, std::cerr);
     case Command::Serve: return RunServe(*options);
+    case Command::Panel: return RunPanel(*options, std::cout, std::cerr);
     case Command::Run: break;
     }
     return Session(*options).Run();

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "host/panel/module_fault.h"
+#include "host/resources/windows_name.h"
 
 namespace bench {
 namespace {
@@ -74,7 +75,7 @@ void FillUnoffered(void** slots, std::integer_sequence<unsigned, N...>)
 
 } // namespace
 
-PanelHost::PanelHost()
+PanelHost::PanelHost(std::shared_ptr<SimVariables> variables) : variables_(std::move(variables))
 {
     auto** slots = reinterpret_cast<void**>(&table_);
     FillUnoffered(slots, std::make_integer_sequence<unsigned, HostServiceSlotCount>{});
@@ -109,16 +110,22 @@ bool PanelHost::Load(const std::string& path, std::string& error, const std::str
 
 bool PanelHost::Link(std::string& error, const std::string& gaugeName)
 {
-    if (!CheckModuleRecords(*image_, records_, error)) return false;
+    if (!CheckModuleRecords(*image_, records_, error)) {
+        records_ = {};
+        return false;
+    }
     gauge_ = nullptr;
+    std::string names;
+    // Panel configurations name gauges in any case, as Windows matches names.
     for (GaugeHeader* gauge : records_.Gauges) {
-        if (gaugeName.empty() || gaugeName == gauge->GaugeName) {
+        if (gaugeName.empty() || SameWindowsName(gaugeName, gauge->GaugeName)) {
             gauge_ = gauge;
             break;
         }
+        names += (names.empty() ? "" : ", ") + std::string(gauge->GaugeName);
     }
     if (gauge_ == nullptr) {
-        error = "the module has no gauge named \"" + gaugeName + "\"";
+        error = "no gauge named \"" + gaugeName + "\"; the module has: " + names;
         return false;
     }
     // What the host does before it calls any routine.
@@ -227,8 +234,8 @@ void PanelHost::Refresh(ModuleVar& var)
 // emulated x87 rounds even loads to the precision the module's host has set.
 void PanelHost::Store(ModuleVar& var) const
 {
-    const auto found = variables_.find(var.VarId);
-    const uint64_t bits = found == variables_.end() ? 0 : found->second;
+    const auto found = variables_->find(var.VarId);
+    const uint64_t bits = found == variables_->end() ? 0 : found->second;
     std::memcpy(&var.Value, &bits, sizeof bits);
 }
 
@@ -306,8 +313,8 @@ bool PanelHost::Click(int x, int y, int* hit)
 
 double PanelHost::Var(uint32_t id) const
 {
-    const auto found = variables_.find(id);
-    return found == variables_.end() ? 0.0 : std::bit_cast<double>(found->second);
+    const auto found = variables_->find(id);
+    return found == variables_->end() ? 0.0 : std::bit_cast<double>(found->second);
 }
 
 void PanelHost::ClearRecords()

@@ -24,9 +24,14 @@
 
 namespace bench {
 
+// The simulator's variables, each value's bits by id. The gauges of one panel
+// share one set, as they share one simulator.
+using SimVariables = std::map<uint32_t, uint64_t>;
+
 class PanelHost {
 public:
-    PanelHost();
+    // A host with variables of its own, or with a set it shares with others.
+    explicit PanelHost(std::shared_ptr<SimVariables> variables = std::make_shared<SimVariables>());
     ~PanelHost();
     PanelHost(const PanelHost&) = delete;
     PanelHost& operator=(const PanelHost&) = delete;
@@ -36,6 +41,7 @@ public:
     bool Load(const std::string& path, std::string& error, const std::string& gaugeName = "");
 
     const LoadedModule& Image() const { return *image_; }
+    // Empty until a module's records pass their checks.
     const ModuleRecords& Records() const { return records_; }
     GaugeHeader& Gauge() const { return *gauge_; }
     StaticImageElement& Root() const;
@@ -69,7 +75,7 @@ public:
 
     const std::string& Failure() const { return failure_; }
 
-    void SetVar(uint32_t id, double value) { variables_[id] = std::bit_cast<uint64_t>(value); }
+    void SetVar(uint32_t id, double value) { (*variables_)[id] = std::bit_cast<uint64_t>(value); }
     double Var(uint32_t id) const;
 
     const std::vector<ServiceCall>& Calls() const { return calls_; }
@@ -113,7 +119,7 @@ private:
     GaugeHeader* gauge_ = nullptr;
     HostServiceTable table_{};
     std::string failure_;
-    std::map<uint32_t, uint64_t> variables_; // each value's bits
+    std::shared_ptr<SimVariables> variables_;
     std::vector<ServiceCall> calls_;
     std::vector<KeyEvent> keyEvents_;
     std::map<const StringElement*, TextBuffer> buffers_;

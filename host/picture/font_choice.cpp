@@ -1,19 +1,13 @@
 #include "host/picture/font_choice.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cstdlib>
 #include <filesystem>
 
+#include "host/resources/windows_name.h"
+
 namespace bench {
 namespace {
-
-bool SameName(std::string_view a, std::string_view b)
-{
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
-           });
-}
 
 struct Family {
     std::string_view Face;
@@ -49,7 +43,7 @@ std::string FontFileFor(std::string_view face, uint32_t weight, bool windowsName
     // Windows' font mapper falls back to a sans-serif face for a name it lacks.
     const Family* family = &Families[0];
     for (const Family& known : Families) {
-        if (SameName(face, known.Face)) family = &known;
+        if (SameWindowsName(face, known.Face)) family = &known;
     }
     // The mapper takes the family's nearest weight; these families have 400 and 700.
     const bool bold = weight > 550;

@@ -1,7 +1,6 @@
 #include "host/picture/panel_renderer.h"
 
 #include <algorithm>
-#include <cmath>
 #include <cstring>
 
 #include "host/panel/record_check.h"
@@ -12,11 +11,14 @@ namespace {
 
 std::string_view FaceName(const StringElement& text) { return {text.FontFace, strnlen(text.FontFace, FontFaceBytes)}; }
 
-bool DrawBitmap(const PanelHost& host, const ElementHeader& element, int32_t id, Picture& picture, std::string& error)
+int Rows(const Dib& dib) { return dib.Height < 0 ? -dib.Height : dib.Height; }
+
+bool DrawBitmap(const PanelHost& host, const ElementHeader& element, int32_t id, const GaugePlace& place,
+                Picture& picture, std::string& error)
 {
     const std::optional<Dib> dib = ModuleBitmap(host.Image(), id, error);
     if (!dib) return false;
-    picture.DrawDib(*dib, element.PosX, element.PosY);
+    picture.DrawDibScaled(*dib, place.WindowRect({element.PosX, element.PosY, dib->Width, Rows(*dib)}));
     return true;
 }
 
@@ -25,21 +27,32 @@ bool DrawBitmap(const PanelHost& host, const ElementHeader& element, int32_t id,
 PanelRenderer::PanelRenderer(RenderOptions options) : options_(std::move(options)) {}
 PanelRenderer::~PanelRenderer() = default;
 
-std::optional<Picture> PanelRenderer::Render(const PanelHost& host, std::string& error)
+std::optional<PixelRect> PanelRenderer::NaturalSize(const PanelHost& host, std::string& error)
 {
-    const ElementHeader& root = host.Root().Header;
-    const std::optional<Dib> background = ModuleBitmap(host.Image(), root.BitmapId, error);
+    const std::optional<Dib> background = ModuleBitmap(host.Image(), host.Root().Header.BitmapId, error);
     if (!background) {
         error = "the background: " + error;
         return std::nullopt;
     }
-    Picture picture(background->Width, std::abs(background->Height));
+    return PixelRect{0, 0, background->Width, Rows(*background)};
+}
 
+std::optional<Picture> PanelRenderer::Render(const PanelHost& host, std::string& error)
+{
+    const std::optional<PixelRect> size = NaturalSize(host, error);
+    if (!size) return std::nullopt;
+    Picture picture(size->Width, size->Height);
+    if (!Draw(host, GaugePlace::Alone(size->Width, size->Height), picture, error)) return std::nullopt;
+    return picture;
+}
+
+bool PanelRenderer::Draw(const PanelHost& host, const GaugePlace& place, Picture& picture, std::string& error)
+{
     int index = 0;
     for (const ElementHeader* element : ElementTree(host.Gauge())) {
-        if (!DrawElement(host, *element, picture, error)) {
+        if (!DrawElement(host, *element, place, picture, error)) {
             error = "element " + std::to_string(index) + " of the tree: " + error;
-            return std::nullopt;
+            return false;
         }
         ++index;
     }
@@ -47,32 +60,37 @@ std::optional<Picture> PanelRenderer::Render(const PanelHost& host, std::string&
     if (options_.MouseBoxes && host.RegisteredMouseTable() != nullptr) {
         for (const MouseRect* rect = host.RegisteredMouseTable(); rect->RectKind != MouseTableEnd; ++rect) {
             if (rect->RectKind != MouseChild) continue;
-            picture.Outline({rect->BoxX, rect->BoxY, rect->BoxWidth, rect->BoxHeight}, MouseBoxColour);
+            picture.Outline(place.WindowRect({rect->BoxX, rect->BoxY, rect->BoxWidth, rect->BoxHeight}),
+                            MouseBoxColour);
         }
     }
-    return picture;
+    return true;
 }
 
-bool PanelRenderer::DrawElement(const PanelHost& host, const ElementHeader& element, Picture& picture,
-                                std::string& error)
+bool PanelRenderer::DrawElement(const PanelHost& host, const ElementHeader& element, const GaugePlace& place,
+                                Picture& picture, std::string& error)
 {
     switch (element.ElementKind) {
     case StaticImageKind:
         if (element.RenderFlags & ImageHiddenFlag) return true;
-        return DrawBitmap(host, element, element.BitmapId, picture, error);
+        return DrawBitmap(host, element, element.BitmapId, place, picture, error);
     case IconKind: {
         const auto& icon = reinterpret_cast<const IconElement&>(element);
-        return DrawBitmap(host, element, IconBitmapId(icon, host.IconValue(icon)), picture, error);
+        return DrawBitmap(host, element, IconBitmapId(icon, host.IconValue(icon)), place, picture, error);
     }
-    case StringKind: return DrawText(host, reinterpret_cast<const StringElement&>(element), picture, error);
+    case StringKind: return DrawText(host, reinterpret_cast<const StringElement&>(element), place, picture, error);
     default: return true;
     }
 }
 
 const TrueTypeFont* PanelRenderer::FontFor(const StringElement& text, std::string& error)
 {
-    const std::string path =
-        options_.Fonts.Directory + "/" + FontFileFor(FaceName(text), text.FontWeight, options_.Fonts.WindowsNames);
+    return Font(FaceName(text), text.FontWeight, error);
+}
+
+const TrueTypeFont* PanelRenderer::Font(std::string_view face, uint32_t weight, std::string& error)
+{
+    const std::string path = options_.Fonts.Directory + "/" + FontFileFor(face, weight, options_.Fonts.WindowsNames);
     auto found = fonts_.find(path);
     if (found == fonts_.end()) {
         std::unique_ptr<TrueTypeFont> font = TrueTypeFont::LoadFile(path, error);
@@ -82,7 +100,8 @@ const TrueTypeFont* PanelRenderer::FontFor(const StringElement& text, std::strin
     return found->second.get();
 }
 
-bool PanelRenderer::DrawText(const PanelHost& host, const StringElement& text, Picture& picture, std::string& error)
+bool PanelRenderer::DrawText(const PanelHost& host, const StringElement& text, const GaugePlace& place,
+                             Picture& picture, std::string& error)
 {
     const std::string content = host.Text(text);
     if (content.empty() || text.BoxHeight == 0) return true;
@@ -91,12 +110,14 @@ bool PanelRenderer::DrawText(const PanelHost& host, const StringElement& text, P
 
     // Bounds keep a wild size from overflowing; no gauge is this large.
     constexpr uint32_t Largest = 1u << 16;
-    const PixelRect box{text.Header.PosX, text.Header.PosY, static_cast<int>(std::min(text.BoxWidth, Largest)),
-                        static_cast<int>(std::min(text.BoxHeight, Largest))};
+    const PixelRect box =
+        place.WindowRect({text.Header.PosX, text.Header.PosY, static_cast<int>(std::min(text.BoxWidth, Largest)),
+                          static_cast<int>(std::min(text.BoxHeight, Largest))});
+    if (box.Height <= 0) return true;
     // As CreateFont with the box's height: the font's cell fills the box.
     const int cellHeight = box.Height;
-    const TextPlacement place = PlaceLine(box, font->Measure(content, cellHeight), text.TextLayout);
-    font->DrawLine(picture, content, cellHeight, place.X, place.Baseline, RgbOfColorRef(text.TextColour), place.Clip);
+    const TextPlacement line = PlaceLine(box, font->Measure(content, cellHeight), text.TextLayout);
+    font->DrawLine(picture, content, cellHeight, line.X, line.Baseline, RgbOfColorRef(text.TextColour), line.Clip);
     return true;
 }
 

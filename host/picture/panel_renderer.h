@@ -13,6 +13,7 @@
 #include "host/panel/panel_host.h"
 #include "host/panel/panel_state.h"
 #include "host/picture/font_choice.h"
+#include "host/picture/gauge_place.h"
 #include "host/picture/picture.h"
 #include "host/picture/truetype_font.h"
 
@@ -33,13 +34,23 @@ public:
     // The picture of a loaded gauge, as large as its background; null with
     // `error` set when a bitmap or font the gauge names cannot be had.
     std::optional<Picture> Render(const PanelHost& host, std::string& error);
+    // The same, drawn into a panel window's picture at the gauge's place and
+    // size: bitmaps scaled, text set at the scaled height. False with `error`
+    // as Render.
+    bool Draw(const PanelHost& host, const GaugePlace& place, Picture& picture, std::string& error);
+
+    // The gauge's own size: its background bitmap's.
+    static std::optional<PixelRect> NaturalSize(const PanelHost& host, std::string& error);
 
     // The font a text element asks for, loaded once.
     const TrueTypeFont* FontFor(const StringElement& text, std::string& error);
+    const TrueTypeFont* Font(std::string_view face, uint32_t weight, std::string& error);
 
 private:
-    bool DrawElement(const PanelHost& host, const ElementHeader& element, Picture& picture, std::string& error);
-    bool DrawText(const PanelHost& host, const StringElement& text, Picture& picture, std::string& error);
+    bool DrawElement(const PanelHost& host, const ElementHeader& element, const GaugePlace& place, Picture& picture,
+                     std::string& error);
+    bool DrawText(const PanelHost& host, const StringElement& text, const GaugePlace& place, Picture& picture,
+                  std::string& error);
 
     RenderOptions options_;
     std::map<std::string, std::unique_ptr<TrueTypeFont>> fonts_;

@@ -55,6 +55,39 @@ void Picture::DrawDib(const Dib& dib, int x, int y)
     }
 }
 
+void Picture::DrawDibScaled(const Dib& dib, const PixelRect& target)
+{
+    const int64_t width = dib.Width, height = dib.Height < 0 ? -int64_t{dib.Height} : dib.Height;
+    if (width <= 0 || height <= 0 || target.Empty()) return;
+    const PixelRect visible = target.Intersect(Bounds());
+    for (int y = visible.Y; y < visible.Y + visible.Height; ++y) {
+        // The bitmap rows this row covers, at least one.
+        const int64_t row = y - target.Y;
+        const int top = static_cast<int>(row * height / target.Height);
+        const int bottom =
+            std::max(top + 1, static_cast<int>(((row + 1) * height + target.Height - 1) / target.Height));
+        for (int x = visible.X; x < visible.X + visible.Width; ++x) {
+            const int64_t column = x - target.X;
+            const int left = static_cast<int>(column * width / target.Width);
+            const int right =
+                std::max(left + 1, static_cast<int>(((column + 1) * width + target.Width - 1) / target.Width));
+            uint32_t sum[3] = {};
+            for (int sy = top; sy < bottom; ++sy) {
+                for (int sx = left; sx < right; ++sx) {
+                    const uint32_t rgb = dib.Rgb(sx, sy);
+                    for (int c = 0; c < 3; ++c)
+                        sum[c] += (rgb >> (16 - 8 * c)) & 0xFF;
+                }
+            }
+            const uint32_t count = static_cast<uint32_t>((bottom - top) * (right - left));
+            uint32_t mean = 0;
+            for (int c = 0; c < 3; ++c)
+                mean |= ((sum[c] + count / 2) / count) << (16 - 8 * c);
+            Set(x, y, mean);
+        }
+    }
+}
+
 void Picture::Outline(const PixelRect& rect, uint32_t rgb)
 {
     if (rect.Empty()) return;

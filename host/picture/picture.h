@@ -36,6 +36,9 @@ public:
     void Blend(int x, int y, uint32_t rgb, uint8_t coverage, const PixelRect& clip);
 
     void DrawDib(const Dib& dib, int x, int y);
+    // The bitmap scaled to fill `target`, each pixel the mean of the bitmap's
+    // pixels under it; at the bitmap's own size, the same as DrawDib.
+    void DrawDibScaled(const Dib& dib, const PixelRect& target);
     void Outline(const PixelRect& rect, uint32_t rgb);
 
     // Rows top-down, three bytes a pixel in R, G, B order.

@@ -1,9 +1,9 @@
 // Fills the module's import address table with the bench's stand-ins, so the
 // module calls into the bench wherever it would call a system DLL.
 #include <algorithm>
-#include <cctype>
 
 #include "host/loader/pe/pe_load_steps.h"
+#include "host/resources/windows_name.h"
 
 namespace bench::pe {
 
@@ -11,17 +11,10 @@ namespace {
 
 constexpr std::size_t MaxImports = 0x10000;
 
-bool SameDll(std::string_view a, std::string_view b)
-{
-    return std::ranges::equal(a, b, [](char x, char y) {
-        return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
-    });
-}
-
 const StandIn* FindStandIn(std::span<const StandIn> standIns, std::string_view dll, std::string_view name)
 {
     const auto found = std::ranges::find_if(
-        standIns, [&](const StandIn& standIn) { return standIn.Name == name && SameDll(standIn.Dll, dll); });
+        standIns, [&](const StandIn& standIn) { return standIn.Name == name && SameWindowsName(standIn.Dll, dll); });
     return found == standIns.end() ? nullptr : &*found;
 }
 

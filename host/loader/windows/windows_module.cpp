@@ -7,6 +7,8 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string>
+#include <utility>
 
 #include "host/loader/loaded_module.h"
 
@@ -15,11 +17,16 @@ namespace {
 
 class WindowsModule final : public LoadedModule {
 public:
-    explicit WindowsModule(HMODULE module) : module_(module), base_(reinterpret_cast<uint8_t*>(module))
+    WindowsModule(HMODULE module, std::string privateCopy)
+        : module_(module), base_(reinterpret_cast<uint8_t*>(module)), privateCopy_(std::move(privateCopy))
     {
         ReadHeaders();
     }
-    ~WindowsModule() override { FreeLibrary(module_); }
+    ~WindowsModule() override
+    {
+        FreeLibrary(module_);
+        if (!privateCopy_.empty()) DeleteFileA(privateCopy_.c_str());
+    }
     WindowsModule(const WindowsModule&) = delete;
     WindowsModule& operator=(const WindowsModule&) = delete;
 
@@ -128,6 +135,7 @@ private:
 
     HMODULE module_;
     uint8_t* base_;
+    std::string privateCopy_; // the file this instance was loaded from, removed with it
     std::vector<SectionInfo> sections_;
     std::vector<std::string> exportNames_;
     std::vector<ImportName> imports_;
@@ -156,13 +164,31 @@ std::unique_ptr<LoadedModule> LoadModule(const std::string& path, std::string& e
         error = "cannot resolve the path " + path + ": " + SystemMessage(GetLastError());
         return nullptr;
     }
+    // The system maps a file once per process, however often it is loaded;
+    // a panel that places one module's gauge twice needs a second instance,
+    // with records of its own, so that one comes from a copy of the file.
+    std::string privateCopy;
+    HMODULE already = nullptr;
+    if (GetModuleHandleExA(0, full, &already)) {
+        FreeLibrary(already);
+        char folder[MAX_PATH];
+        char copy[MAX_PATH];
+        if (GetTempPathA(sizeof folder, folder) == 0 || GetTempFileNameA(folder, "gau", 0, copy) == 0 ||
+            !CopyFileA(full, copy, FALSE)) {
+            error = "cannot make a second instance of " + path + ": " + SystemMessage(GetLastError());
+            return nullptr;
+        }
+        privateCopy = copy;
+    }
+    const char* file = privateCopy.empty() ? full : privateCopy.c_str();
     SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOOPENFILEERRORBOX);
-    HMODULE module = LoadLibraryExA(full, nullptr, LOAD_WITH_ALTERED_SEARCH_PATH);
+    HMODULE module = LoadLibraryExA(file, nullptr, LOAD_WITH_ALTERED_SEARCH_PATH);
     if (module == nullptr) {
         error = "the Windows loader refused it: " + SystemMessage(GetLastError());
+        if (!privateCopy.empty()) DeleteFileA(privateCopy.c_str());
         return nullptr;
     }
-    return std::make_unique<WindowsModule>(module);
+    return std::make_unique<WindowsModule>(module, std::move(privateCopy));
 }
 
 } // namespace bench

@@ -1,0 +1,215 @@
+#include "host/cli/panel_command.h"
+
+#include <map>
+#include <sstream>
+
+#include "host/cli/state_report.h"
+#include "host/panel_window/gauges_folder.h"
+#include "host/panel_window/window_picture.h"
+#include "host/picture/png_output.h"
+#include "host/simulator/simulator_model.h"
+
+namespace bench {
+namespace {
+
+std::string WindowName(int number) { return std::string("Window") + (number < 10 ? "0" : "") + std::to_string(number); }
+
+std::string Where(const PixelRect& rect)
+{
+    return std::to_string(rect.X) + "," + std::to_string(rect.Y) + ", " + std::to_string(rect.Width) + " x " +
+           std::to_string(rect.Height);
+}
+
+class PanelSession {
+public:
+    PanelSession(const GaugeHostOptions& options, std::ostream& out, std::ostream& err)
+        : options_(options), out_(out), err_(err)
+    {
+    }
+
+    int Run()
+    {
+        std::string error;
+        if (options_.Simulate) {
+            model_ = options_.ModelPath.empty() ? SimulatorModel::Default()
+                                                : SimulatorModel::Load(options_.ModelPath, error);
+            if (!model_) return Fail(error);
+        }
+        const std::optional<PanelConfig> config = ReadPanelConfig(options_.PanelPath, error);
+        if (!config) return Fail(error);
+        for (const std::string& problem : config->Problems)
+            Warn(problem);
+        const PanelWindow* window = options_.Window ? config->Window(*options_.Window) : config->FirstVisible();
+        if (window == nullptr) return Fail(NoWindow(*config));
+
+        const std::string folder =
+            options_.GaugesFolder.empty() ? DefaultGaugesFolder(options_.PanelPath) : options_.GaugesFolder;
+        window_.emplace(*config, *window, folder);
+        for (const std::string& problem : window_->Problems())
+            Warn(problem + "; drawn as a box");
+        Events();
+
+        for (const VariableSetting& setting : options_.Settings)
+            window_->SetVar(setting.Id, setting.Value);
+        for (uint32_t i = 0; i < options_.Updates; ++i) {
+            window_->Update();
+            Events();
+        }
+        for (const ClickPoint& click : options_.Clicks)
+            Click(click);
+        if (!options_.PngPath.empty() && !WritePicture()) return 1;
+        if (options_.State) PrintState();
+        if (options_.Json) PrintJson();
+        return 0;
+    }
+
+private:
+    std::string NoWindow(const PanelConfig& config) const
+    {
+        std::string names;
+        for (const PanelWindow& window : config.Windows)
+            names += (names.empty() ? "" : ", ") + WindowName(window.Number);
+        if (names.empty()) return options_.PanelPath + " places no gauges: it has no [WindowNN] section";
+        return options_.PanelPath + " has no [" + WindowName(*options_.Window) + "]; it has " + names;
+    }
+
+    void Click(const ClickPoint& click)
+    {
+        const std::string where = std::to_string(click.X) + "," + std::to_string(click.Y);
+        const WindowClick hit = window_->Click(click.X, click.Y);
+        Events();
+        // The simulator's next cycle shows what the click did.
+        window_->Update();
+        Events();
+        if (hit.Gauge < 0) return Warn("the click at " + where + " is on no gauge");
+        const PlacedGauge& gauge = window_->Gauges()[static_cast<std::size_t>(hit.Gauge)];
+        if (!gauge.Running()) {
+            Warn("the click at " + where + " is on " + gauge.Label() + ", which is not shown");
+        } else if (hit.Record < 0) {
+            Warn("the click at " + where + " is in no mouse box of " + gauge.Label());
+        }
+    }
+
+    // Key events as the gauges sent them, each under its gauge's name, and
+    // gauges a fault stopped.
+    void Events()
+    {
+        for (PlacedGauge& gauge : window_->Gauges()) {
+            if (!gauge.Host) continue;
+            for (const KeyEvent& event : gauge.Host->KeyEvents()) {
+                SentKeyEvent sent{event, std::nullopt};
+                if (model_) sent.Effect = ApplyKeyEvent(*model_, *gauge.Host, event);
+                if (options_.Json) {
+                    keyEvents_[gauge.Placement.Key].push_back(sent);
+                } else {
+                    out_ << gauge.Placement.Key << ": " << KeyEventText(sent) << '\n';
+                }
+            }
+            gauge.Host->ClearRecords();
+        }
+        for (const std::string& news : window_->TakeNews())
+            Warn(news + "; drawn as a box from here on");
+    }
+
+    bool WritePicture()
+    {
+        PanelRenderer renderer(RenderOptions{.MouseBoxes = options_.MouseBoxes});
+        std::vector<std::string> problems;
+        std::string error;
+        const std::optional<Picture> picture = DrawPanelWindow(*window_, renderer, problems, error);
+        for (const std::string& problem : problems)
+            Warn(problem);
+        if (picture && WritePng(*picture, options_.PngPath, error)) return true;
+        Warn(error);
+        return false;
+    }
+
+    void PrintState()
+    {
+        const PanelWindow& window = window_->Window();
+        out_ << "panel " << options_.PanelPath << ", " << WindowName(window.Number);
+        if (!window.Title.empty()) out_ << " \"" << window.Title << "\"";
+        out_ << ", " << window_->Width() << " x " << window_->Height() << '\n';
+        for (const PlacedGauge& gauge : window_->Gauges()) {
+            out_ << gauge.Placement.Key << ": " << gauge.Placement.Name() << " at " << Where(gauge.Place.Window);
+            if (!gauge.Running()) {
+                out_ << ", not shown: " << gauge.Problem << '\n';
+                continue;
+            }
+            out_ << '\n';
+            std::ostringstream report;
+            PrintStateText(report, Report(gauge));
+            std::istringstream lines(report.str());
+            for (std::string line; std::getline(lines, line);)
+                out_ << "  " << line << '\n';
+        }
+    }
+
+    PanelReport Report(const PlacedGauge& gauge) const
+    {
+        const auto events = keyEvents_.find(gauge.Placement.Key);
+        return {.ModulePath = gauge.ModulePath,
+                .Version = ModuleVersion(gauge.Host->Image()),
+                .Gauge = gauge.Host->Gauge().GaugeName,
+                .KeyEvents = events == keyEvents_.end() ? std::vector<SentKeyEvent>{} : events->second,
+                .Elements = ReadPanelState(*gauge.Host)};
+    }
+
+    // The window, then each gauge: where it is and, when shown, what
+    // `run --json` says of it (its own key events among them), else why not.
+    void PrintJson()
+    {
+        const PanelWindow& window = window_->Window();
+        nlohmann::ordered_json json = {{"panel", options_.PanelPath},
+                                       {"window", window.Number},
+                                       {"title", window.Title},
+                                       {"width", window_->Width()},
+                                       {"height", window_->Height()}};
+        nlohmann::ordered_json& gauges = json["gauges"] = nlohmann::ordered_json::array();
+        for (const PlacedGauge& gauge : window_->Gauges()) {
+            const PixelRect& place = gauge.Place.Window;
+            nlohmann::ordered_json item = {{"key", gauge.Placement.Key},
+                                           {"name", gauge.Placement.Name()},
+                                           {"x", place.X},
+                                           {"y", place.Y},
+                                           {"width", place.Width},
+                                           {"height", place.Height},
+                                           {"shown", gauge.Running()}};
+            if (gauge.Running()) {
+                item.update(StateJson(Report(gauge)));
+            } else {
+                item["problem"] = gauge.Problem;
+            }
+            gauges.push_back(std::move(item));
+        }
+        out_ << json.dump(2, ' ', true, nlohmann::ordered_json::error_handler_t::replace) << '\n';
+    }
+
+    void Warn(const std::string& message)
+    {
+        out_.flush();
+        err_ << "gaugehost: " << message << '\n';
+    }
+
+    int Fail(const std::string& message)
+    {
+        Warn(message);
+        return 1;
+    }
+
+    const GaugeHostOptions& options_;
+    std::ostream& out_;
+    std::ostream& err_;
+    std::optional<PanelWindowHost> window_;
+    std::map<std::string, std::vector<SentKeyEvent>> keyEvents_; // by gauge key, for the JSON document
+    std::optional<SimulatorModel> model_;                        // with --sim or --model
+};
+
+} // namespace
+
+int RunPanel(const GaugeHostOptions& options, std::ostream& out, std::ostream& err)
+{
+    return PanelSession(options, out, err).Run();
+}
+
+} // namespace bench

@@ -1,0 +1,16 @@
+// `gaugehost panel PANEL.CFG`: one window of an aircraft's panel, every gauge
+// in place, driven through the usual steps and drawn; what is skipped or not
+// shown is said on stderr and never stops the rest.
+#pragma once
+
+#include <ostream>
+
+#include "host/cli/command_line.h"
+
+namespace bench {
+
+// The exit status: 0 done (gauges that cannot be shown included), 1 the
+// panel.cfg, its window or the picture could not be had.
+int RunPanel(const GaugeHostOptions& options, std::ostream& out, std::ostream& err);
+
+} // namespace bench

@@ -1,0 +1,226 @@
+#include "host/panel_config/panel_config.h"
+
+#include <algorithm>
+#include <charconv>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string_view>
+
+#include "host/resources/windows_name.h"
+
+namespace bench {
+namespace {
+
+std::string_view Trim(std::string_view text)
+{
+    constexpr std::string_view blanks = " \t\r\n";
+    const std::size_t first = text.find_first_not_of(blanks);
+    if (first == std::string_view::npos) return {};
+    return text.substr(first, text.find_last_not_of(blanks) - first + 1);
+}
+
+// Both comment forms end a line wherever they start.
+std::string_view WithoutComment(std::string_view line)
+{
+    return line.substr(0, std::min(line.find("//"), line.find(';')));
+}
+
+std::vector<std::string_view> SplitCommas(std::string_view text)
+{
+    std::vector<std::string_view> parts;
+    for (std::size_t start = 0;;) {
+        const std::size_t comma = text.find(',', start);
+        parts.push_back(Trim(text.substr(start, comma - start)));
+        if (comma == std::string_view::npos) return parts;
+        start = comma + 1;
+    }
+}
+
+std::optional<int> Integer(std::string_view text)
+{
+    int value = 0;
+    const char* end = text.data() + text.size();
+    if (text.empty()) return std::nullopt;
+    const auto [stop, problem] = std::from_chars(text.data() + (text[0] == '+' ? 1 : 0), end, value);
+    if (problem != std::errc() || stop != end) return std::nullopt;
+    return value;
+}
+
+// The NN of "windowNN" or "gaugeNN"; null for any other name.
+std::optional<int> Numbered(std::string_view lowerName, std::string_view prefix)
+{
+    if (!lowerName.starts_with(prefix) || lowerName.size() == prefix.size()) return std::nullopt;
+    const std::string_view digits = lowerName.substr(prefix.size());
+    if (!std::ranges::all_of(digits, [](char c) { return c >= '0' && c <= '9'; })) return std::nullopt;
+    return Integer(digits);
+}
+
+// "" when read, else what is wrong with the value.
+std::string ReadPlacement(std::string_view value, GaugePlacement& placement)
+{
+    const std::vector<std::string_view> parts = SplitCommas(value);
+    if (parts.size() < 3 || parts.size() > 5) return "expected MODULE!GAUGE, X, Y[, WIDTH[, HEIGHT]]";
+    const std::size_t bang = parts[0].find('!');
+    placement.Module = std::string(Trim(parts[0].substr(0, bang)));
+    if (bang != std::string_view::npos) placement.Gauge = std::string(Trim(parts[0].substr(bang + 1)));
+    if (placement.Module.empty()) return "no module named before the '!'";
+    std::optional<int> numbers[4];
+    for (std::size_t i = 1; i < parts.size(); ++i) {
+        numbers[i - 1] = Integer(parts[i]);
+        if (!numbers[i - 1]) return "\"" + std::string(parts[i]) + "\" is not a whole number";
+        if (i >= 3 && *numbers[i - 1] <= 0) return "a gauge's width and height must be above 0";
+    }
+    placement.X = *numbers[0];
+    placement.Y = *numbers[1];
+    placement.Width = numbers[2];
+    placement.Height = numbers[3];
+    return "";
+}
+
+class Reader {
+public:
+    Reader(PanelConfig& config, const std::string& fileName) : config_(config), fileName_(fileName) {}
+
+    void Line(std::string_view raw, int number)
+    {
+        line_ = number;
+        const std::string_view line = Trim(WithoutComment(raw));
+        if (line.empty()) return;
+        if (line.front() == '[') return Section(line);
+        const std::size_t equals = line.find('=');
+        const std::string key = LowerCase(Trim(line.substr(0, equals)));
+        if (equals == std::string_view::npos || key.empty()) return Problem("expected KEY=VALUE or [SECTION]");
+        const std::string_view value = Trim(line.substr(equals + 1));
+        if (window_ != nullptr) return WindowKey(key, value);
+        if (inTitles_) {
+            if (const std::optional<int> window = Numbered(key, "window")) {
+                titles_[*window] = std::string(value);
+                return;
+            }
+        }
+        // Keys of sections this reader skips are theirs to mean.
+        if (!inUnknownSection_) config_.Unknown.push_back({sectionName_, key, line_});
+    }
+
+    void Finish()
+    {
+        for (PanelWindow& window : config_.Windows) {
+            if (const auto title = titles_.find(window.Number); title != titles_.end()) window.Title = title->second;
+        }
+    }
+
+private:
+    void Section(std::string_view line)
+    {
+        window_ = nullptr;
+        inTitles_ = inUnknownSection_ = false;
+        if (line.back() != ']') {
+            // The lines up to the next section are skipped with it, unread.
+            inUnknownSection_ = true;
+            return Problem("a section name without its closing ']'");
+        }
+        sectionName_ = std::string(Trim(line.substr(1, line.size() - 2)));
+        const std::string lower = LowerCase(sectionName_);
+        if (lower == "window titles") {
+            inTitles_ = true;
+        } else if (const std::optional<int> number = Numbered(lower, "window")) {
+            const auto found = std::ranges::find(config_.Windows, *number, &PanelWindow::Number);
+            window_ = found != config_.Windows.end() ? &*found : &config_.Windows.emplace_back();
+            window_->Number = *number;
+        } else {
+            inUnknownSection_ = true;
+            config_.Unknown.push_back({sectionName_, "", line_});
+        }
+    }
+
+    void WindowKey(const std::string& key, std::string_view value)
+    {
+        PanelWindow& window = *window_;
+        if (key == "file") {
+            window.File = std::string(value);
+        } else if (key == "size_mm") {
+            const std::vector<std::string_view> parts = SplitCommas(value);
+            const std::optional<int> width = Integer(parts[0]);
+            const std::optional<int> height = parts.size() == 2 ? Integer(parts[1]) : std::nullopt;
+            if (parts.size() > 2 || !width || *width <= 0 || (parts.size() == 2 && (!height || *height <= 0))) {
+                return Problem("size_mm must be a width, or a width and a height, above 0");
+            }
+            window.SizeWidth = width;
+            window.SizeHeight = height;
+        } else if (key == "position") {
+            window.Position = std::string(value);
+        } else if (key == "visible") {
+            const std::optional<int> visible = Integer(value);
+            if (!visible || (*visible != 0 && *visible != 1)) return Problem("visible must be 0 or 1");
+            window.Visible = *visible == 1;
+        } else if (key == "ident") {
+            window.Ident = std::string(value);
+        } else if (Numbered(key, "gauge")) {
+            GaugePlacement placement;
+            placement.Key = key;
+            placement.Line = line_;
+            if (const std::string problem = ReadPlacement(value, placement); !problem.empty()) {
+                return Problem(key + ": " + problem);
+            }
+            window.Gauges.push_back(std::move(placement));
+        } else {
+            config_.Unknown.push_back({sectionName_, key, line_});
+        }
+    }
+
+    void Problem(const std::string& what)
+    {
+        config_.Problems.push_back(fileName_ + ":" + std::to_string(line_) + ": " + what + "; line skipped");
+    }
+
+    PanelConfig& config_;
+    const std::string& fileName_;
+    int line_ = 0;
+    std::string sectionName_;
+    PanelWindow* window_ = nullptr;
+    bool inTitles_ = false;
+    bool inUnknownSection_ = false;
+    std::map<int, std::string> titles_;
+};
+
+} // namespace
+
+const PanelWindow* PanelConfig::Window(int number) const
+{
+    const auto found = std::ranges::find(Windows, number, &PanelWindow::Number);
+    return found == Windows.end() ? nullptr : &*found;
+}
+
+const PanelWindow* PanelConfig::FirstVisible() const
+{
+    const auto found = std::ranges::find(Windows, true, &PanelWindow::Visible);
+    if (found != Windows.end()) return &*found;
+    return Windows.empty() ? nullptr : &Windows.front();
+}
+
+PanelConfig ParsePanelConfig(const std::string& text, const std::string& fileName)
+{
+    PanelConfig config;
+    config.Path = fileName;
+    Reader reader(config, fileName);
+    std::istringstream lines(text);
+    int number = 0;
+    for (std::string line; std::getline(lines, line);)
+        reader.Line(line, ++number);
+    reader.Finish();
+    return config;
+}
+
+std::optional<PanelConfig> ReadPanelConfig(const std::string& path, std::string& error)
+{
+    std::ifstream file(path, std::ios::binary);
+    std::ostringstream text;
+    if (!file || !(text << file.rdbuf())) {
+        error = "cannot read the panel configuration " + path;
+        return std::nullopt;
+    }
+    return ParsePanelConfig(text.str(), path);
+}
+
+} // namespace bench

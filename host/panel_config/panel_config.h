@@ -1,0 +1,61 @@
+// An aircraft's panel.cfg, the part that places gauges: its windows, each
+// with a background bitmap, a size in design units and a list of gauges at
+// their places. Everything else in the file is kept aside and ignored; a line
+// that cannot be read is reported with its file and line and skipped.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace bench {
+
+// gaugeNN=MODULE!GAUGE, X, Y[, W[, H]]
+struct GaugePlacement {
+    std::string Key;    // "gauge00", as written
+    std::string Module; // "torvik", without ".gau" when written so
+    std::string Gauge;  // empty: the module's first gauge
+    int X = 0;
+    int Y = 0;
+    std::optional<int> Width;  // the gauge is scaled to this many units across
+    std::optional<int> Height; // with Width alone, the gauge's own proportions
+    int Line = 0;
+
+    std::string Name() const { return Gauge.empty() ? Module : Module + "!" + Gauge; }
+};
+
+struct UnknownEntry {
+    std::string Section;
+    std::string Key; // empty for a section the reader does not know
+    int Line = 0;
+};
+
+struct PanelWindow {
+    int Number = 0;    // NN of [WindowNN]
+    std::string Title; // from [Window Titles]
+    std::string File;  // the background bitmap, beside the panel.cfg
+    std::optional<int> SizeWidth;
+    std::optional<int> SizeHeight;
+    std::string Position; // kept as written: where the simulator puts the window
+    bool Visible = true;
+    std::string Ident;
+    std::vector<GaugePlacement> Gauges;
+};
+
+struct PanelConfig {
+    std::string Path;
+    std::vector<PanelWindow> Windows;  // in the order of their sections
+    std::vector<std::string> Problems; // "panel.cfg:12: ..." for each line skipped
+    std::vector<UnknownEntry> Unknown;
+
+    const PanelWindow* Window(int number) const;
+    // The first window that is visible, else the first; null without windows.
+    const PanelWindow* FirstVisible() const;
+};
+
+// `fileName` names the text in problem reports.
+PanelConfig ParsePanelConfig(const std::string& text, const std::string& fileName);
+// Null with `error` when the file cannot be read at all.
+std::optional<PanelConfig> ReadPanelConfig(const std::string& path, std::string& error);
+
+} // namespace bench

@@ -1,0 +1,135 @@
+#include "host/panel_window/panel_window_host.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <utility>
+
+#include "host/panel_window/gauges_folder.h"
+#include "host/picture/panel_renderer.h"
+#include "host/resources/bmp_file.h"
+
+namespace bench {
+namespace {
+
+// b * numerator / denominator, to the nearest whole number.
+int Scaled(int b, int numerator, int denominator)
+{
+    return static_cast<int>((int64_t{b} * numerator + denominator / 2) / denominator);
+}
+
+} // namespace
+
+PanelWindowHost::PanelWindowHost(const PanelConfig& config, const PanelWindow& window, const std::string& gaugesFolder)
+    : window_(window)
+{
+    const std::string panelFolder = std::filesystem::path(config.Path).parent_path().string();
+    if (!window.File.empty()) {
+        std::string error;
+        const std::optional<std::string> file =
+            FindFileNamed(panelFolder.empty() ? "." : panelFolder, window.File, error);
+        if (file) background_ = ReadBmpFile(*file, error);
+        if (!background_) backgroundProblem_ = "background: " + error;
+    }
+    for (const GaugePlacement& placement : window.Gauges) {
+        PlacedGauge& gauge = gauges_.emplace_back();
+        gauge.Placement = placement;
+        Open(gauge, gaugesFolder);
+    }
+
+    // The window is size_mm units across; the background scales to it.
+    if (background_) {
+        const int rows = background_->Height < 0 ? -background_->Height : background_->Height;
+        width_ = window.SizeWidth.value_or(background_->Width);
+        height_ =
+            window.SizeHeight.value_or(window.SizeWidth ? Scaled(rows, *window.SizeWidth, background_->Width) : rows);
+    } else {
+        // Without a background, as far as the gauges reach.
+        for (const PlacedGauge& gauge : gauges_) {
+            width_ = std::max(width_, gauge.Place.Window.X + gauge.Place.Window.Width);
+            height_ = std::max(height_, gauge.Place.Window.Y + gauge.Place.Window.Height);
+        }
+        width_ = window.SizeWidth.value_or(width_);
+        height_ = window.SizeHeight.value_or(height_);
+    }
+}
+
+void PanelWindowHost::Open(PlacedGauge& gauge, const std::string& gaugesFolder)
+{
+    const GaugePlacement& placement = gauge.Placement;
+    std::optional<PixelRect> natural;
+    std::string error;
+    if (const std::optional<std::string> file = FindModuleFile(gaugesFolder, placement.Module, error)) {
+        gauge.ModulePath = *file;
+        gauge.Host = std::make_unique<PanelHost>(variables_);
+        if (!gauge.Host->Load(*file, error, placement.Gauge)) {
+            gauge.Problem =
+                gauge.Host->Records().Gauges.empty() ? "not a gauge module of this format: " + error : error;
+            gauge.Host.reset();
+        } else {
+            natural = PanelRenderer::NaturalSize(*gauge.Host, error);
+            if (!natural) gauge.Problem = error;
+        }
+    } else {
+        gauge.Problem = error;
+    }
+
+    // The size the panel.cfg gives, the gauge's own, or its own scaled to
+    // the width given.
+    const int naturalWidth = natural ? natural->Width : UnknownGaugeWidth;
+    const int naturalHeight = natural ? natural->Height : UnknownGaugeHeight;
+    const int width = std::max(1, placement.Width.value_or(naturalWidth));
+    const int height = std::max(1, placement.Height.value_or(Scaled(naturalHeight, width, naturalWidth)));
+    gauge.Place = {
+        {placement.X, placement.Y, width, height}, natural ? naturalWidth : width, natural ? naturalHeight : height};
+
+    if (!gauge.Running()) return;
+    if (!gauge.Host->Install()) return Stop(gauge, "install");
+    if (!gauge.Host->Initialize()) return Stop(gauge, "initialize");
+}
+
+void PanelWindowHost::Stop(PlacedGauge& gauge, const std::string& step)
+{
+    gauge.Problem = step + ": " + gauge.Host->Failure();
+    news_.push_back(gauge.Label() + " stopped: " + gauge.Problem);
+}
+
+void PanelWindowHost::Update()
+{
+    for (PlacedGauge& gauge : gauges_) {
+        if (!gauge.Running()) continue;
+        if (!gauge.Host->Update()) {
+            Stop(gauge, "update");
+        } else if (!gauge.Host->RefreshElements()) {
+            Stop(gauge, "refresh");
+        }
+    }
+}
+
+WindowClick PanelWindowHost::Click(int x, int y)
+{
+    WindowClick click;
+    for (int i = static_cast<int>(gauges_.size()) - 1; i >= 0; --i) {
+        PlacedGauge& gauge = gauges_[static_cast<std::size_t>(i)];
+        if (!gauge.Place.Window.Contains(x, y)) continue;
+        click.Gauge = i;
+        click.GaugeX = gauge.Place.GaugeX(x);
+        click.GaugeY = gauge.Place.GaugeY(y);
+        if (gauge.Running() && !gauge.Host->Click(click.GaugeX, click.GaugeY, &click.Record)) Stop(gauge, "click");
+        break;
+    }
+    return click;
+}
+
+std::vector<std::string> PanelWindowHost::Problems() const
+{
+    std::vector<std::string> problems;
+    if (!backgroundProblem_.empty()) problems.push_back(backgroundProblem_);
+    for (const PlacedGauge& gauge : gauges_) {
+        if (!gauge.Running()) problems.push_back(gauge.Label() + ": " + gauge.Problem);
+    }
+    return problems;
+}
+
+std::vector<std::string> PanelWindowHost::TakeNews() { return std::exchange(news_, {}); }
+
+} // namespace bench

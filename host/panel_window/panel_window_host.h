@@ -1,0 +1,88 @@
+// One window of an aircraft's panel, running: every gauge the window names,
+// each in its own stand-in host with its own instance of its module, all on
+// one set of simulator variables. A gauge that cannot be shown (its module
+// missing or not of this format, no gauge of that name, a fault) stays in the
+// list with the reason and is drawn as a labelled box; it never stops the rest.
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "host/panel/panel_host.h"
+#include "host/panel_config/panel_config.h"
+#include "host/picture/gauge_place.h"
+#include "host/resources/dib.h"
+
+namespace bench {
+
+struct PlacedGauge {
+    GaugePlacement Placement;
+    std::string ModulePath;          // empty when the module was not found
+    std::unique_ptr<PanelHost> Host; // null when the module could not be loaded
+    GaugePlace Place;
+    std::string Problem; // why it is not shown; empty while it runs
+
+    bool Running() const { return Problem.empty(); }
+    // "gauge01 (torvik!TAVO_TORVIK)"
+    std::string Label() const { return Placement.Key + " (" + Placement.Name() + ")"; }
+};
+
+// Where a click in window pixels went.
+struct WindowClick {
+    int Gauge = -1;  // index into Gauges(); -1 where no gauge lies under it
+    int Record = -1; // the mouse record that took it, as PanelHost::Click
+    int GaugeX = 0, GaugeY = 0;
+};
+
+class PanelWindowHost {
+public:
+    // The size a gauge gets when nothing tells it: no width in the panel.cfg
+    // and no background of its own to measure.
+    static constexpr int UnknownGaugeWidth = 64;
+    static constexpr int UnknownGaugeHeight = 32;
+
+    // Loads the window's background (beside the panel.cfg) and every gauge
+    // from `gaugesFolder`, and installs and initializes them.
+    PanelWindowHost(const PanelConfig& config, const PanelWindow& window, const std::string& gaugesFolder);
+
+    const PanelWindow& Window() const { return window_; }
+    int Width() const { return width_; }
+    int Height() const { return height_; }
+    // Null when the window names none or it could not be read (see Problems()).
+    const std::optional<Dib>& Background() const { return background_; }
+
+    std::vector<PlacedGauge>& Gauges() { return gauges_; }
+    const std::vector<PlacedGauge>& Gauges() const { return gauges_; }
+
+    void SetVar(uint32_t id, double value) { (*variables_)[id] = std::bit_cast<uint64_t>(value); }
+    const SimVariables& Variables() const { return *variables_; }
+
+    // What the simulator does each cycle: every running gauge's update, then
+    // its elements' refresh.
+    void Update();
+    // A click in window pixels goes to the gauge drawn on top there (the last
+    // listed), in that gauge's own pixels. The simulator acts on the key
+    // events it sent before the next Update shows what they did.
+    WindowClick Click(int x, int y);
+
+    // The window's own problems (its background) and each gauge's, as lines.
+    std::vector<std::string> Problems() const;
+    // What happened since the last call: gauges stopped by a fault.
+    std::vector<std::string> TakeNews();
+
+private:
+    void Open(PlacedGauge& gauge, const std::string& gaugesFolder);
+    void Stop(PlacedGauge& gauge, const std::string& step);
+
+    PanelWindow window_;
+    std::shared_ptr<SimVariables> variables_ = std::make_shared<SimVariables>();
+    std::optional<Dib> background_;
+    std::string backgroundProblem_;
+    int width_ = 0, height_ = 0;
+    std::vector<PlacedGauge> gauges_;
+    std::vector<std::string> news_;
+};
+
+} // namespace bench

@@ -1,0 +1,23 @@
+// The picture of a panel window, one pixel per design unit: the background
+// scaled to the window, then every gauge at its place and size in list order,
+// so the last listed lies on top; a gauge that is not shown is an outlined box
+// with its name.
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "host/panel_window/panel_window_host.h"
+#include "host/picture/panel_renderer.h"
+
+namespace bench {
+
+inline constexpr uint32_t WindowGround = 0x202020; // where no background is
+inline constexpr uint32_t MissingGaugeColour = 0xFF5050;
+
+// Null with `error` only when no picture can be made at all; a gauge that
+// cannot be drawn is boxed, and its problem added to `problems`.
+std::optional<Picture> DrawPanelWindow(const PanelWindowHost& window, PanelRenderer& renderer,
+                                       std::vector<std::string>& problems, std::string& error);
+
+} // namespace bench

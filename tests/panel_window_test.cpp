@@ -1,0 +1,290 @@
+// A panel.cfg's window in the stand-in host: the test panel's gauges in
+// place and at their sizes, on shared variables, each with its own state;
+// clicks in window pixels reaching the gauge under them; gauges that cannot
+// be shown boxed and reported, never stopping the rest.
+#include <algorithm>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "gauge_fixture.h"
+#include "host/panel_window/gauges_folder.h"
+#include "host/panel_window/window_picture.h"
+#include "host/resources/bmp_file.h"
+#include "picture_checks.h"
+
+namespace bench {
+namespace {
+
+const std::string PanelFolder = std::string(PANEL_FIXTURE_DIR) + "/Aircraft/Fixture/Panel";
+const std::string PanelFile = PanelFolder + "/panel.cfg";
+
+// Mouse records counted from 1, as the tables list them.
+constexpr int HdgButtonRecord = 4;
+constexpr int CourseLeftRecord = 3, CourseRightRecord = 4; // after the two open regions
+constexpr uint32_t HdgEngage = 0x1010F;
+constexpr uint32_t CourseDown = 0x1007E, CourseUp = 0x1007F;
+
+PanelConfig MustRead(const std::string& path)
+{
+    std::string error;
+    std::optional<PanelConfig> config = ReadPanelConfig(path, error);
+    if (!config) ADD_FAILURE() << error;
+    return config.value_or(PanelConfig{});
+}
+
+class FixturePanel : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_EQ(config.Windows.size(), 2u);
+        window = std::make_unique<PanelWindowHost>(config, *config.FirstVisible(), GAUGE_DIST_DIR);
+        ASSERT_EQ(window->Gauges().size(), 5u);
+        for (auto [id, value] : {std::pair{103u, 1.0}, {107u, 275.0}, {109u, 24000.0}, {45u, 127.0}})
+            window->SetVar(id, value);
+        window->Update();
+        for (PlacedGauge& gauge : window->Gauges()) {
+            if (gauge.Host) gauge.Host->ClearRecords();
+        }
+    }
+
+    PlacedGauge& Gauge(std::size_t index) { return window->Gauges()[index]; }
+
+    Picture Draw()
+    {
+        std::vector<std::string> problems;
+        std::string error;
+        std::optional<Picture> picture = DrawPanelWindow(*window, renderer, problems, error);
+        EXPECT_TRUE(picture) << error;
+        EXPECT_EQ(problems, std::vector<std::string>{});
+        return picture.value_or(Picture(0, 0));
+    }
+
+    // Window pixel at the centre of a gauge's mouse record, through its place.
+    std::pair<int, int> RecordCentre(const PlacedGauge& gauge, int record)
+    {
+        const MouseRect& rect = gauge.Host->RegisteredMouseTable()[record - 1];
+        const PixelRect box = gauge.Place.WindowRect({rect.BoxX, rect.BoxY, rect.BoxWidth, rect.BoxHeight});
+        return {box.X + box.Width / 2, box.Y + box.Height / 2};
+    }
+
+    PanelConfig config = MustRead(PanelFile);
+    std::unique_ptr<PanelWindowHost> window;
+    PanelRenderer renderer;
+};
+
+TEST_F(FixturePanel, PlacesEachGaugeAtItsSizeAndReportsWhatItCannotShow)
+{
+    EXPECT_EQ(config.Problems,
+              std::vector<std::string>{PanelFile +
+                                       ":22: gauge05: expected MODULE!GAUGE, X, Y[, WIDTH[, HEIGHT]]; line skipped"});
+    EXPECT_EQ(window->Width(), 800);
+    EXPECT_EQ(window->Height(), 320);
+
+    const struct {
+        const char* Key;
+        PixelRect Window;
+        bool Running;
+    } expected[] = {
+        {"gauge00", {20, 40, 661, 140}, true},   {"gauge01", {700, 40, 50, 20}, true},
+        {"gauge02", {20, 200, 331, 70}, true},   {"gauge03", {400, 200, 100, 40}, true},
+        {"gauge04", {550, 200, 120, 60}, false},
+    };
+    for (std::size_t i = 0; i < std::size(expected); ++i) {
+        const PlacedGauge& gauge = Gauge(i);
+        SCOPED_TRACE(gauge.Label());
+        EXPECT_EQ(gauge.Placement.Key, expected[i].Key);
+        EXPECT_EQ(gauge.Place.Window.X, expected[i].Window.X);
+        EXPECT_EQ(gauge.Place.Window.Y, expected[i].Window.Y);
+        EXPECT_EQ(gauge.Place.Window.Width, expected[i].Window.Width);
+        EXPECT_EQ(gauge.Place.Window.Height, expected[i].Window.Height);
+        EXPECT_EQ(gauge.Running(), expected[i].Running) << gauge.Problem;
+    }
+    EXPECT_EQ(window->Problems(),
+              std::vector<std::string>{"gauge04 (bendix!ADF): no module bendix in " + std::string(GAUGE_DIST_DIR)});
+}
+
+TEST_F(FixturePanel, EachGaugeHasItsOwnModuleInstanceAndAllShareTheVariables)
+{
+    EXPECT_NE(Gauge(0).Host->Image().Base(), Gauge(2).Host->Image().Base());
+    EXPECT_NE(Gauge(1).Host->Image().Base(), Gauge(3).Host->Image().Base());
+    for (std::size_t i : {1u, 3u}) {
+        const auto& text = *As<StringElement>(Gauge(i).Host->Children()[0]);
+        EXPECT_EQ(Gauge(i).Host->Text(text), "127") << Gauge(i).Label();
+    }
+    window->SetVar(45, 9);
+    window->Update();
+    for (std::size_t i : {1u, 3u}) {
+        const auto& text = *As<StringElement>(Gauge(i).Host->Children()[0]);
+        EXPECT_EQ(Gauge(i).Host->Text(text), "009") << Gauge(i).Label();
+    }
+}
+
+TEST_F(FixturePanel, TheBackgroundFillsTheWindowAtItsScaleAndAFullSizeGaugeIsItsOwnPicture)
+{
+    const Picture picture = Draw();
+    ASSERT_EQ(picture.Width(), 800);
+    std::string error;
+    const std::optional<Dib> background = ReadBmpFile(PanelFolder + "/panel.bmp", error);
+    ASSERT_TRUE(background) << error;
+    // size_mm is twice the bitmap's width: every bitmap pixel is two by two.
+    for (int y = 0; y < picture.Height(); ++y) {
+        for (int x = 0; x < picture.Width(); ++x) {
+            if (std::ranges::any_of(window->Gauges(),
+                                    [&](const PlacedGauge& g) { return g.Place.Window.Contains(x, y); }))
+                continue;
+            ASSERT_EQ(picture.At(x, y), background->Rgb(x / 2, y / 2)) << "at " << x << "," << y;
+        }
+    }
+    const Picture alone = MustRender(renderer, *Gauge(0).Host);
+    for (int y = 0; y < alone.Height(); ++y) {
+        for (int x = 0; x < alone.Width(); ++x)
+            ASSERT_EQ(picture.At(20 + x, 40 + y), alone.At(x, y)) << "torvik's pixel " << x << "," << y;
+    }
+}
+
+TEST_F(FixturePanel, AHalfSizeGaugeLightsItsLampAndDisplaysInsideTheirScaledBoxes)
+{
+    PlacedGauge& half = Gauge(2);
+    const Picture dark = Draw();
+    window->SetVar(106, 1);
+    window->Update();
+    const Picture lit = Draw();
+
+    const StaticImageElement& lamp = *As<StaticImageElement>(half.Host->Children()[5]);
+    const PixelRect lampBox = half.Place.WindowRect(BitmapRect(*half.Host, lamp.Header, lamp.Header.BitmapId));
+    EXPECT_EQ(lampBox.Width, (BitmapRect(*half.Host, lamp.Header, lamp.Header.BitmapId).Width + 1) / 2);
+    int changed = 0;
+    for (int y = half.Place.Window.Y; y < half.Place.Window.Y + half.Place.Window.Height; ++y) {
+        for (int x = half.Place.Window.X; x < half.Place.Window.X + half.Place.Window.Width; ++x) {
+            if (dark.At(x, y) == lit.At(x, y)) continue;
+            ASSERT_TRUE(lampBox.Contains(x, y)) << "pixel " << x << "," << y << " changed outside the HDG lamp";
+            ++changed;
+        }
+    }
+    EXPECT_GT(changed, lampBox.Width * lampBox.Height / 4);
+
+    const auto& heading = *As<StringElement>(half.Host->Children()[14]);
+    EXPECT_GT(CountLit(lit, half.Place.WindowRect(TextBox(heading))), 0);
+}
+
+// The height of the lit text's rows in an area.
+int LitRows(const Picture& picture, const PixelRect& area)
+{
+    int top = area.Y + area.Height, bottom = area.Y - 1;
+    for (int y = area.Y; y < area.Y + area.Height; ++y) {
+        if (CountLit(picture, {area.X, y, area.Width, 1}) == 0) continue;
+        top = std::min(top, y);
+        bottom = std::max(bottom, y);
+    }
+    return bottom - top + 1;
+}
+
+TEST_F(FixturePanel, ADoubleSizeGaugeSetsItsTextAtTheScaledHeight)
+{
+    const Picture picture = Draw();
+    const int natural = LitRows(picture, Gauge(1).Place.Window);
+    const int doubled = LitRows(picture, Gauge(3).Place.Window);
+    EXPECT_GT(natural, 4);
+    EXPECT_GE(doubled, natural * 2 - 2);
+}
+
+TEST_F(FixturePanel, AGaugeThatCannotBeShownIsAnOutlinedBoxWithItsName)
+{
+    const Picture picture = Draw();
+    const PixelRect box = Gauge(4).Place.Window;
+    for (int x = box.X; x < box.X + box.Width; ++x) {
+        EXPECT_EQ(picture.At(x, box.Y), MissingGaugeColour);
+        EXPECT_EQ(picture.At(x, box.Y + box.Height - 1), MissingGaugeColour);
+    }
+    int named = 0; // the name's pixels, inside the outline
+    for (int y = box.Y + 1; y < box.Y + box.Height - 1; ++y) {
+        for (int x = box.X + 1; x < box.X + box.Width - 1; ++x)
+            named += (picture.At(x, y) >> 16) > 0xA0 ? 1 : 0;
+    }
+    EXPECT_GT(named, 20);
+}
+
+TEST_F(FixturePanel, AClickInWindowPixelsReachesTheGaugeUnderItScaledBoxesIncluded)
+{
+    const struct {
+        std::size_t Gauge;
+        int Record;
+        uint32_t Event;
+    } cases[] = {{0, HdgButtonRecord, HdgEngage},  {2, HdgButtonRecord, HdgEngage},   {1, CourseLeftRecord, CourseDown},
+                 {1, CourseRightRecord, CourseUp}, {3, CourseLeftRecord, CourseDown}, {3, CourseRightRecord, CourseUp}};
+    for (const auto& c : cases) {
+        PlacedGauge& gauge = Gauge(c.Gauge);
+        SCOPED_TRACE(gauge.Label() + " record " + std::to_string(c.Record));
+        const auto [x, y] = RecordCentre(gauge, c.Record);
+        const WindowClick click = window->Click(x, y);
+        EXPECT_EQ(click.Gauge, static_cast<int>(c.Gauge));
+        EXPECT_EQ(click.Record, c.Record - 1);
+        for (std::size_t i = 0; i < window->Gauges().size(); ++i) {
+            PlacedGauge& other = Gauge(i);
+            if (!other.Host) continue;
+            const std::vector<KeyEvent> expected =
+                i == c.Gauge ? std::vector<KeyEvent>{{c.Event, 0}} : std::vector<KeyEvent>{};
+            EXPECT_EQ(other.Host->KeyEvents(), expected) << other.Label();
+            other.Host->ClearRecords();
+        }
+    }
+    // Just past the half-size gauge's right edge, and on the missing gauge's box.
+    for (auto [x, y] : {std::pair{351, 230}, {600, 230}}) {
+        window->Click(x, y);
+        for (PlacedGauge& gauge : window->Gauges())
+            EXPECT_TRUE(!gauge.Host || gauge.Host->KeyEvents().empty()) << gauge.Label();
+    }
+}
+
+TEST(PanelWindow, WhereGaugesOverlapTheLastListedTakesTheClick)
+{
+    const PanelConfig config = ParsePanelConfig("[Window00]\n"
+                                                "gauge00=selvane!selvane, 0, 0\n"
+                                                "gauge01=selvane!selvane, 25, 0\n",
+                                                "panel.cfg");
+    PanelWindowHost window(config, config.Windows[0], GAUGE_DIST_DIR);
+    EXPECT_EQ(window.Width(), 75);
+    EXPECT_EQ(window.Height(), 20);
+    const WindowClick click = window.Click(30, 10);
+    EXPECT_EQ(click.Gauge, 1);
+    EXPECT_EQ(click.GaugeX, 5);
+    EXPECT_EQ(window.Gauges()[1].Host->KeyEvents(), (std::vector<KeyEvent>{{CourseDown, 0}}));
+    EXPECT_TRUE(window.Gauges()[0].Host->KeyEvents().empty());
+}
+
+TEST(PanelWindow, NamesEveryReasonAGaugeCannotBeShown)
+{
+    const PanelConfig config = ParsePanelConfig("[Window00]\n"
+                                                "file=nothere.bmp\n"
+                                                "gauge00=torvik!NO_SUCH_GAUGE, 0, 0\n"
+                                                "gauge01=panel.bmp!gauge, 0, 0, 40\n"
+                                                "gauge02=TORVIK.GAU!TAVO_TORVIK, 0, 0, 100, 10\n",
+                                                PanelFolder + "/panel.cfg");
+    // The panel's own folder holds torvik under no name, and a bitmap that
+    // is no module; dist holds no bitmap.
+    PanelWindowHost fromPanel(config, config.Windows[0], PanelFolder);
+    const std::vector<std::string> problems = fromPanel.Problems();
+    ASSERT_EQ(problems.size(), 4u);
+    EXPECT_EQ(problems[0], "background: no file nothere.bmp in " + PanelFolder);
+    EXPECT_EQ(problems[1], "gauge00 (torvik!NO_SUCH_GAUGE): no module torvik in " + PanelFolder);
+    EXPECT_TRUE(problems[2].starts_with("gauge01 (panel.bmp!gauge): not a gauge module of this format: "))
+        << problems[2];
+    EXPECT_EQ(fromPanel.Gauges()[1].Place.Window.Height, 20); // the unknown size's proportions
+
+    PanelWindowHost fromDist(config, config.Windows[0], GAUGE_DIST_DIR);
+    EXPECT_EQ(fromDist.Gauges()[0].Problem, "no gauge named \"NO_SUCH_GAUGE\"; the module has: TAVO_TORVIK");
+    EXPECT_TRUE(fromDist.Gauges()[2].Running()) << fromDist.Gauges()[2].Problem;
+    // Without a background the window reaches as far as its gauges.
+    EXPECT_EQ(fromDist.Width(), 100);
+    EXPECT_EQ(fromDist.Height(), 32);
+}
+
+TEST(PanelWindow, GaugesAreLookedForThreeFoldersUpFromThePanel)
+{
+    EXPECT_EQ(std::filesystem::path(DefaultGaugesFolder(PanelFile)),
+              std::filesystem::path(std::string(PANEL_FIXTURE_DIR) + "/Gauges").lexically_normal());
+}
+
+} // namespace
+} // namespace bench

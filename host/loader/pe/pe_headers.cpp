@@ -44,7 +44,7 @@ std::string SectionName(ByteView header)
     for (uint32_t i = 0; i < section_header::NameSize && header.U8(section_header::Name + i) != 0; ++i) {
         name.push_back(static_cast<char>(header.U8(section_header::Name + i)));
     }
-    return name.empty() ? "(unnamed)" : Printable(name);
+    return name.empty() ? "(unnamed)" : ModuleText(name);
 }
 
 std::optional<ImageLayout> NoLayout(std::string& error, std::string message)

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <string>
 
+#include "host/loader/module_text.h"
 #include "host/panel/module_fault.h"
 
 namespace bench {
@@ -86,7 +87,7 @@ std::string Format(const char* format, va_list arguments)
         }
         Conversion conversion;
         if (!ReadConversion(format, at, conversion) || std::strchr("diuxXcs", conversion.Type) == nullptr) {
-            ReportModuleFault(std::string("wsprintfA: unsupported format \"") + format + "\"");
+            ReportModuleFault("wsprintfA: unsupported format " + ModuleText(format));
         }
         switch (conversion.Type) {
         case 's': Append(text, conversion.Text, va_arg(arguments, const char*)); break;

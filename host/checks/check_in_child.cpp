@@ -1,0 +1,38 @@
+#include "host/checks/check_in_child.h"
+
+#include "host/isolation/child_process.h"
+
+namespace bench {
+namespace {
+
+constexpr char CheckJobName[] = "check";
+
+// The result as its outcome's letter, then the detail.
+std::string CheckJob(std::span<const std::string> args)
+{
+    const ModuleCheck* check = args.size() == 2 ? FindModuleCheck(args[1]) : nullptr;
+    if (check == nullptr) return "Fno such check";
+    const CheckResult result = check->Run(args[0]);
+    const char letter = result.Outcome == CheckOutcome::Passed   ? 'P'
+                        : result.Outcome == CheckOutcome::Failed ? 'F'
+                                                                 : 'S';
+    return letter + result.Detail;
+}
+
+const bool registered = (RegisterChildJob(CheckJobName, CheckJob), true);
+
+} // namespace
+
+CheckResult RunCheckInChild(const ModuleCheck& check, const std::string& modulePath, double timeoutSeconds)
+{
+    (void)registered;
+    const ChildOutcome outcome = RunInChild(CheckJobName, {modulePath, check.Name}, timeoutSeconds);
+    if (!outcome.Finished) return {CheckOutcome::Failed, outcome.Problem};
+    const char letter = outcome.Result.empty() ? 'F' : outcome.Result[0];
+    const CheckOutcome verdict = letter == 'P'   ? CheckOutcome::Passed
+                                 : letter == 'S' ? CheckOutcome::Skipped
+                                                 : CheckOutcome::Failed;
+    return {verdict, outcome.Result.empty() ? "" : outcome.Result.substr(1)};
+}
+
+} // namespace bench

@@ -36,7 +36,7 @@ TEST(GaugehostProgram, RefusesWhatItCannotRunWithAMessageAndAStatus)
         {Quoted(GAUGEHOST_PROGRAM), 1, " is not a usable gauge module: "},
         {"/nonexistent/x.gau", 1, "cannot read /nonexistent/x.gau: No such file or directory"},
         {Quoted(::testing::TempDir()), 1, "is a directory, not a gauge module"},
-        {Dist("torvik.gau") + " --gauge nope", 1, "no gauge named \"nope\"; the module has: TAVO_TORVIK"},
+        {Dist("torvik.gau") + " --gauge nope", 1, "no gauge named \"nope\"; the module has: \"TAVO_TORVIK\""},
         {Dist("selvane.gau") + " --png /nonexistent/x.png", 1, "cannot write /nonexistent/x.png"},
         {"--check " + Dist("torvik.gau") + " --click 1,1", 2, "does not combine with --click"},
         {"--check " + Quoted(text), 1, text + " is not a usable gauge module: "},
@@ -83,11 +83,11 @@ TEST(GaugehostProgram, LogNamesVariablesElementsAndTheMouseTable)
 {
     const ProgramRun run = RunGaugehost(Dist("torvik.gau") + " --log --set 103=1 117=1 118=0.78 --click 18,102");
     EXPECT_EQ(run.Status, 0) << run.Err;
-    for (const char* line :
-         {"\nInstallElementList(root, static image; value 0)\n",
-          "\nInstallMouseList(mouse table; gauge TAVO_TORVIK; host image record + 4)\n", "\nInitializeVar(var 108)\n",
-          "\n# set 118 = 0.78\n", "\nLookupVar(var 118) = 0.78\n", "\nLookupVar(var 103) = 1\n",
-          "\nBeginElementChange(child 13, text)\n", "\n# click 18,102 on mouse record 10\n"}) {
+    for (const char* line : {"\nInstallElementList(root, static image; value 0)\n",
+                             "\nInstallMouseList(mouse table; gauge \"TAVO_TORVIK\"; host image record + 4)\n",
+                             "\nInitializeVar(var 108)\n", "\n# set 118 = 0.78\n", "\nLookupVar(var 118) = 0.78\n",
+                             "\nLookupVar(var 103) = 1\n", "\nBeginElementChange(child 13, text)\n",
+                             "\n# click 18,102 on mouse record 10\n"}) {
         EXPECT_NE(run.Out.find(line), std::string::npos) << line << "in:\n" << run.Out;
     }
     EXPECT_EQ(run.Out.find("(0x"), std::string::npos) << "an argument left as an address:\n" << run.Out;
@@ -166,7 +166,7 @@ TEST(GaugehostCheck, PassesBothModulesCheckByCheck)
     } cases[] = {
         {"torvik.gau", "11 passed, 0 failed\n", nullptr},
         {"selvane.gau", "9 passed, 0 failed, 2 skipped\n",
-         "skipped mouse-handlers: gauge selvane: 0 handlers, 2 records"},
+         "skipped mouse-handlers: gauge \"selvane\": 0 handlers, 2 records"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Module);
@@ -184,7 +184,7 @@ TEST(GaugehostCheck, RunsOneNamedCheckAloneAndListsThemAll)
 {
     const ProgramRun one = RunGaugehost("--check " + Dist("torvik.gau") + " --only variables");
     EXPECT_EQ(one.Status, 0) << one.Err;
-    EXPECT_EQ(one.Out, "passed  variables: gauge TAVO_TORVIK: 17 variables\n1 passed, 0 failed\n");
+    EXPECT_EQ(one.Out, "passed  variables: gauge \"TAVO_TORVIK\": 17 variables\n1 passed, 0 failed\n");
 
     const ProgramRun list = RunGaugehost("--list-checks");
     EXPECT_EQ(list.Status, 0) << list.Err;
@@ -229,7 +229,7 @@ TEST(GaugehostCheck, ReportsRecordKindsItDoesNotKnow)
         {DamagedTorvik("element.gau", speedDisplayTail, 12 - CharCountOffset, 7), ": unknown ElementKind 7\n",
          "1 failed, 9 skipped\n"},
         {DamagedTorvik("mouse.gau", mouseTableStart, MouseRectBytes, 9),
-         "FAILED  routines: gauge TAVO_TORVIK: OnInstall: InstallMouseList: mouse record 2 has unknown kind 9\n",
+         "FAILED  routines: gauge \"TAVO_TORVIK\": OnInstall: InstallMouseList: mouse record 2 has unknown kind 9\n",
          "2 failed, 6 skipped\n"},
     };
     for (const auto& c : cases) {

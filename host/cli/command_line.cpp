@@ -64,10 +64,11 @@ public:
     std::optional<GaugeHostOptions> Run()
     {
         GaugeHostOptions options;
-        bool sawGauge = false, sawUpdate = false, sawPng = false, sawOnly = false;
+        bool sawGauge = false, sawUpdate = false, sawPng = false, sawOnly = false, sawTimeout = false;
         while (next_ < args_.size()) {
             const std::string& arg = args_[next_++];
-            if (arg != "--check" && arg != "--only" && arg != "--list-checks" && IsOption(arg)) runOption_ = arg;
+            if (arg != "--check" && arg != "--only" && arg != "--list-checks" && arg != "--timeout" && IsOption(arg))
+                runOption_ = arg;
             if (arg == "--help" || arg == "-h") {
                 options.Help = true;
                 return options;
@@ -107,6 +108,14 @@ public:
                 if (options.PngPath.empty()) return Fail("--png needs a file name");
             } else if (arg == "--boxes") {
                 options.MouseBoxes = true;
+            } else if (arg == "--timeout") {
+                std::string seconds;
+                if (!Once(sawTimeout, arg) || !Value(arg, "SECONDS", seconds)) return std::nullopt;
+                const std::optional<double> value = WholeNumber(seconds);
+                if (!value || !(*value > 0) || *value > MaxTimeoutSeconds)
+                    return Fail("--timeout needs a number of seconds above 0, up to " +
+                                std::to_string(static_cast<int>(MaxTimeoutSeconds)) + ", not \"" + seconds + "\"");
+                options.TimeoutSeconds = *value;
             } else if (arg == "--log") {
                 options.Log = true;
             } else if (IsOption(arg)) {
@@ -120,6 +129,7 @@ public:
 
 private:
     static constexpr long long MaxUpdates = 1'000'000;
+    static constexpr double MaxTimeoutSeconds = 86400;
 
     bool ModulePath(GaugeHostOptions& options, const std::string& path)
     {

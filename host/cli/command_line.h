@@ -40,6 +40,9 @@ struct GaugeHostOptions {
     bool Check = false;    // validate ModulePath instead of running it
     std::string OnlyCheck; // empty: every check
     bool ListChecks = false;
+    // How long one check, or one step of a run, may take before gaugehost
+    // gives up on the module.
+    double TimeoutSeconds = 5;
 };
 
 // The arguments after the program name; null with `error` saying what is

@@ -13,6 +13,8 @@
 #include "host/cli/module_file.h"
 #include "host/cli/number_text.h"
 #include "host/cli/state_report.h"
+#include "host/isolation/child_process.h"
+#include "host/loader/module_text.h"
 #include "host/panel/panel_host.h"
 #include "host/panel/panel_state.h"
 #include "host/picture/panel_renderer.h"
@@ -61,7 +63,7 @@ private:
         if (!options_.GaugeName.empty() && probe.Load(path, probeError)) {
             std::string names;
             for (const GaugeHeader* gauge : probe.Records().Gauges) {
-                names += (names.empty() ? "" : ", ") + std::string(gauge->GaugeName);
+                names += (names.empty() ? "" : ", ") + ModuleText(gauge->GaugeName);
             }
             return Fail(path + ": no gauge named \"" + options_.GaugeName + "\"; the module has: " + names);
         }
@@ -86,6 +88,10 @@ private:
             }
         }
         host_.ClearRecords();
+        // What the step printed stays printed if a later one takes the
+        // process down.
+        std::cout.flush();
+        ReportChildProgress();
         if (!ok) return Fail(options_.ModulePath + ": " + name + ": " + host_.Failure());
         return true;
     }
@@ -147,9 +153,30 @@ private:
 } // namespace
 } // namespace bench
 
+namespace bench {
+namespace {
+
+constexpr char RunJobName[] = "run";
+
+// The module's whole life in a plain run, in a child process: the child
+// parses the same arguments and prints as the run goes; the parent gets its
+// exit status.
+std::string RunJob(std::span<const std::string> args)
+{
+    std::string error;
+    const std::optional<GaugeHostOptions> options = ParseCommandLine(args, error);
+    if (!options) return std::to_string(UsageFailure);
+    return std::to_string(Session(*options).Run());
+}
+
+} // namespace
+} // namespace bench
+
 int main(int argc, char** argv)
 try {
     using namespace bench;
+    RegisterChildJob(RunJobName, RunJob);
+    if (int status = 0; RunChildJobIfAsked(argc, argv, status)) return status;
     const std::vector<std::string> args(argv + std::min(argc, 1), argv + argc);
     std::string error;
     const std::optional<GaugeHostOptions> options = ParseCommandLine(args, error);
@@ -165,8 +192,12 @@ try {
         ListChecks(std::cout);
         return 0;
     }
-    if (options->Check) return RunChecks(options->ModulePath, options->OnlyCheck, std::cout, std::cerr);
-    return Session(*options).Run();
+    if (options->Check)
+        return RunChecks(options->ModulePath, options->OnlyCheck, options->TimeoutSeconds, std::cout, std::cerr);
+    const ChildOutcome run = RunInChild(RunJobName, args, options->TimeoutSeconds);
+    if (run.Finished) return run.Result == "0" ? 0 : RuntimeFailure;
+    std::cerr << "gaugehost: " << options->ModulePath << ": " << run.Problem << '\n';
+    return RuntimeFailure;
 } catch (const std::exception& exception) {
     // Out of memory on a huge file, say: a message, not an abort.
     std::cerr << "gaugehost: " << exception.what() << '\n';

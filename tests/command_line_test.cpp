@@ -18,10 +18,10 @@ std::optional<GaugeHostOptions> Parse(std::vector<std::string> args, std::string
 TEST(CommandLine, ReadsEveryOption)
 {
     std::string error;
-    const auto options =
-        Parse({"--set", "103=1", "0x7C=0.5", "torvik.gau", "--gauge", "TAVO_TORVIK", "--update", "3", "--click",
-               "18,102", "-5,0", "--set", "120=-1500", "--png", "out.png", "--boxes", "--log", "--click", "1,2"},
-              error);
+    const auto options = Parse({"--set",   "103=1",   "0x7C=0.5", "torvik.gau", "--gauge", "TAVO_TORVIK", "--update",
+                                "3",       "--click", "18,102",   "-5,0",       "--set",   "120=-1500",   "--png",
+                                "out.png", "--boxes", "--log",    "--click",    "1,2",     "--timeout",   "2.5"},
+                               error);
     ASSERT_TRUE(options.has_value()) << error;
     EXPECT_FALSE(options->Help);
     EXPECT_EQ(options->ModulePath, "torvik.gau");
@@ -32,31 +32,39 @@ TEST(CommandLine, ReadsEveryOption)
     EXPECT_EQ(options->PngPath, "out.png");
     EXPECT_TRUE(options->MouseBoxes);
     EXPECT_TRUE(options->Log);
+    EXPECT_EQ(options->TimeoutSeconds, 2.5);
 }
 
-TEST(CommandLine, ReadsTheReportAndValidatorOptions)
+TEST(CommandLine, ReadsTheSubcommandsAndTheirOldSpellings)
 {
     const struct {
         std::vector<std::string> Args;
-        bool State, Json, Check, ListChecks;
+        Command Action;
+        bool State, Json;
         const char* Path;
         const char* Only;
     } cases[] = {
-        {{"a.gau", "--state", "--set", "1=2"}, true, false, false, false, "a.gau", ""},
-        {{"--json", "a.gau"}, false, true, false, false, "a.gau", ""},
-        {{"--check", "a.gau"}, false, false, true, false, "a.gau", ""},
-        {{"--only", "records", "--check", "a.gau"}, false, false, true, false, "a.gau", "records"},
-        {{"--list-checks"}, false, false, false, true, "", ""},
+        {{"a.gau", "--state", "--set", "1=2"}, Command::Run, true, false, "a.gau", ""},
+        {{"run", "--json", "a.gau"}, Command::Run, false, true, "a.gau", ""},
+        {{"--json", "a.gau"}, Command::Run, false, true, "a.gau", ""},
+        {{"check", "a.gau"}, Command::Check, false, false, "a.gau", ""},
+        {{"--check", "a.gau"}, Command::Check, false, false, "a.gau", ""},
+        {{"--only", "records", "--check", "a.gau"}, Command::Check, false, false, "a.gau", "records"},
+        {{"check", "a.gau", "--only", "records"}, Command::Check, false, false, "a.gau", "records"},
+        {{"--list-checks"}, Command::ListChecks, false, false, "", ""},
+        {{"a.gau", "--timeout", "0.5"}, Command::Run, false, false, "a.gau", ""},
+        {{"--check", "a.gau", "--timeout", "30"}, Command::Check, false, false, "a.gau", ""},
+        // A file may carry a subcommand's name.
+        {{"run", "check"}, Command::Run, false, false, "check", ""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Args.front());
         std::string error;
         const auto options = Parse(c.Args, error);
         ASSERT_TRUE(options.has_value()) << error;
+        EXPECT_EQ(options->Action, c.Action);
         EXPECT_EQ(options->State, c.State);
         EXPECT_EQ(options->Json, c.Json);
-        EXPECT_EQ(options->Check, c.Check);
-        EXPECT_EQ(options->ListChecks, c.ListChecks);
         EXPECT_EQ(options->ModulePath, c.Path);
         EXPECT_EQ(options->OnlyCheck, c.Only);
     }
@@ -71,6 +79,7 @@ TEST(CommandLine, DefaultsToOneUpdateOfTheFirstGaugeAndNoPicture)
     EXPECT_EQ(options->Updates, 1u);
     EXPECT_TRUE(options->Settings.empty() && options->Clicks.empty() && options->PngPath.empty());
     EXPECT_FALSE(options->MouseBoxes || options->Log);
+    EXPECT_EQ(options->TimeoutSeconds, 5.0);
 }
 
 TEST(CommandLine, KeepsValuesASimulatorCanHold)
@@ -86,15 +95,29 @@ TEST(CommandLine, KeepsValuesASimulatorCanHold)
     EXPECT_EQ(options->Settings[4].Id, 255u);
 }
 
+// --help gives the help of the subcommand it follows, even after other
+// arguments.
 TEST(CommandLine, HelpWinsOverEverythingElse)
 {
-    std::string error;
-    for (const std::vector<std::string>& args : {std::vector<std::string>{"--help"}, {"a.gau", "-h"}}) {
-        const auto options = Parse(args, error);
+    const struct {
+        std::vector<std::string> Args;
+        const char* Text;
+    } cases[] = {
+        {{"--help"}, "check "},
+        {{"--help"}, "gaugehost check FILE.gau [--only NAME]"},
+        {{"a.gau", "-h"}, "each followed by one more update"},
+        {{"run", "--set", "1=2", "--help"}, "--click X,Y"},
+        {{"check", "--help"}, "adversarial"},
+        {{"--check", "a.gau", "--help"}, "--only NAME"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Text);
+        std::string error;
+        const auto options = Parse(c.Args, error);
         ASSERT_TRUE(options.has_value()) << error;
         EXPECT_TRUE(options->Help);
+        EXPECT_NE(options->HelpText.find(c.Text), std::string::npos) << options->HelpText;
     }
-    EXPECT_NE(HelpText().find(UsageLine()), std::string::npos);
 }
 
 TEST(CommandLine, RefusesBadArgumentsWithTheReason)
@@ -105,15 +128,15 @@ TEST(CommandLine, RefusesBadArgumentsWithTheReason)
     } cases[] = {
         {{}, "no module file given"},
         {{"--log"}, "no module file given"},
-        {{"a.gau", "b.gau"}, "one module file only"},
-        {{"a.gau", "--frob"}, "unknown option --frob"},
-        {{"a.gau", "--gauge"}, "--gauge needs NAME"},
-        {{"a.gau", "--gauge", "--log"}, "--gauge needs NAME"},
-        {{"a.gau", "--gauge", ""}, "--gauge needs a non-empty NAME"},
-        {{"a.gau", "--gauge", "x", "--gauge", "y"}, "--gauge given twice"},
-        {{"a.gau", "--set"}, "--set needs ID=VALUE"},
-        {{"a.gau", "--set", "103"}, "--set needs ID=VALUE"},
-        {{"a.gau", "--set", "103=abc"}, "--set needs ID=VALUE, not \"103=abc\""},
+        {{"a.gau", "b.gau"}, "not expected here: b.gau"},
+        {{"a.gau", "--frob"}, "not expected here: --frob"},
+        {{"a.gau", "--gauge"}, "--gauge: 1 required NAME missing"},
+        {{"a.gau", "--gauge", "--log"}, "--gauge: needs NAME, not the option --log"},
+        {{"a.gau", "--gauge", ""}, "--gauge: needs a non-empty NAME"},
+        {{"a.gau", "--gauge", "x", "--gauge", "y"}, "--gauge: At Most 1"},
+        {{"a.gau", "--set"}, "--set: 1 required ID=VALUE ... missing"},
+        {{"a.gau", "--set", "103"}, "--set: needs ID=VALUE, not \"103\""},
+        {{"a.gau", "--set", "103=abc"}, "--set: needs ID=VALUE, not \"103=abc\""},
         {{"a.gau", "--set", "=1"}, "not \"=1\""},
         {{"a.gau", "--set", "103="}, "not \"103=\""},
         {{"a.gau", "--set", "-1=1"}, "not \"-1=1\""},
@@ -121,29 +144,35 @@ TEST(CommandLine, RefusesBadArgumentsWithTheReason)
         {{"a.gau", "--set", "1 =1"}, "not \"1 =1\""},
         {{"a.gau", "--set", "0x=1"}, "not \"0x=1\""},
         {{"a.gau", "--set", "0x-5=1"}, "not \"0x-5=1\""},
-        {{"a.gau", "--update"}, "--update needs N"},
-        {{"a.gau", "--update", "x"}, "--update needs a whole number from 0 to 1000000, not \"x\""},
+        {{"a.gau", "--update"}, "--update: 1 required N missing"},
+        {{"a.gau", "--update", "x"}, "--update: needs a whole number from 0 to 1000000, not \"x\""},
         {{"a.gau", "--update", "-1"}, "not \"-1\""},
         {{"a.gau", "--update", "2.5"}, "not \"2.5\""},
         {{"a.gau", "--update", "1000001"}, "not \"1000001\""},
-        {{"a.gau", "--update", "1", "--update", "2"}, "--update given twice"},
-        {{"a.gau", "--click", "5"}, "--click needs X,Y"},
-        {{"a.gau", "--click", "5,"}, "--click needs X,Y, not \"5,\""},
+        {{"a.gau", "--update", "1", "--update", "2"}, "--update: At Most 1"},
+        {{"a.gau", "--click", "5"}, "--click: needs X,Y, not \"5\""},
+        {{"a.gau", "--click", "5,"}, "--click: needs X,Y, not \"5,\""},
         {{"a.gau", "--click", "5,6,7"}, "not \"5,6,7\""},
         {{"a.gau", "--click", "99999999999,1"}, "not \"99999999999,1\""},
-        {{"a.gau", "--png"}, "--png needs OUT.png"},
-        {{"a.gau", "--png", ""}, "--png needs a file name"},
-        {{"a.gau", "--png", "a.png", "--png", "b.png"}, "--png given twice"},
-        {{"--check"}, "--check needs FILE.gau"},
-        {{"--check", "a.gau", "--check", "b.gau"}, "--check given twice"},
-        {{"a.gau", "--check", "b.gau"}, "one module file only"},
-        {{"--check", "a.gau", "--set", "1=2"}, "--check runs its own steps; it does not combine with --set"},
-        {{"--check", "a.gau", "--state"}, "does not combine with --state"},
-        {{"--check", "a.gau", "--only", "nope"}, "no check named \"nope\""},
-        {{"--only", "records", "a.gau"}, "--only names a check of --check"},
-        {{"a.gau", "--json", "--log"}, "--json prints one JSON document"},
-        {{"a.gau", "--state", "--json"}, "does not combine with --log or --state"},
-        {{"--list-checks", "a.gau"}, "--list-checks takes no module"},
+        {{"a.gau", "--png"}, "--png: 1 required OUT.png missing"},
+        {{"a.gau", "--png", ""}, "--png: needs a non-empty file name"},
+        {{"a.gau", "--png", "a.png", "--png", "b.png"}, "--png: At Most 1"},
+        {{"a.gau", "--timeout", "0"}, "--timeout: needs a number of seconds above 0, up to 86400, not \"0\""},
+        {{"check", "a.gau", "--timeout", "nan"}, "not \"nan\""},
+        {{"a.gau", "--timeout", "86401"}, "not \"86401\""},
+        {{"a.gau", "--timeout", "-1"}, "not \"-1\""},
+        {{"--check"}, "no module file given"},
+        {{"check", "a.gau", "b.gau"}, "not expected here: b.gau"},
+        {{"a.gau", "--check", "b.gau"}, "not expected here: b.gau"},
+        {{"--check", "a.gau", "--set", "1=2"}, "not expected here: --set 1=2"},
+        {{"check", "a.gau", "--state"}, "not expected here: --state"},
+        {{"--check", "a.gau", "--only", "nope"}, "--only: no check named \"nope\""},
+        {{"run", "a.gau", "--only", "records"}, "not expected here: --only records"},
+        {{"a.gau", "--json", "--log"}, "--log excludes --json"},
+        {{"a.gau", "--state", "--json"}, "--state excludes --json"},
+        {{"--list-checks", "a.gau"}, "not expected here: a.gau"},
+        {{"--list-checks", "run", "a.gau"}, "--list-checks takes no module"},
+        {{"run", "--list-checks"}, "not expected here: --list-checks"},
     };
     for (const auto& c : cases) {
         std::string joined;

@@ -2,8 +2,10 @@
 // and the files it writes.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
+#include <nlohmann/json.hpp>
 #include <string>
 
 #include "program_run.h"
@@ -29,16 +31,17 @@ TEST(GaugehostProgram, RefusesWhatItCannotRunWithAMessageAndAStatus)
         int Status;
         std::string Message;
     } cases[] = {
-        {"", 2, "gaugehost: no module file given\nusage: gaugehost FILE.gau"},
-        {Dist("torvik.gau") + " --update many", 2, "--update needs a whole number"},
-        {Dist("torvik.gau") + " --wobble", 2, "unknown option --wobble"},
+        {"", 2, "gaugehost: no module file given\nusage: gaugehost [run] FILE.gau"},
+        {Dist("torvik.gau") + " --update many", 2, "--update: needs a whole number"},
+        {Dist("torvik.gau") + " --wobble", 2, "not expected here: --wobble"},
         {Quoted(text), 1, text + " is not a usable gauge module: "},
         {Quoted(GAUGEHOST_PROGRAM), 1, " is not a usable gauge module: "},
         {"/nonexistent/x.gau", 1, "cannot read /nonexistent/x.gau: No such file or directory"},
         {Quoted(::testing::TempDir()), 1, "is a directory, not a gauge module"},
         {Dist("torvik.gau") + " --gauge nope", 1, "no gauge named \"nope\"; the module has: \"TAVO_TORVIK\""},
         {Dist("selvane.gau") + " --png /nonexistent/x.png", 1, "cannot write /nonexistent/x.png"},
-        {"--check " + Dist("torvik.gau") + " --click 1,1", 2, "does not combine with --click"},
+        {"--check " + Dist("torvik.gau") + " --click 1,1", 2, "not expected here: --click 1,1"},
+        {"check " + Dist("torvik.gau") + " --png x.png", 2, "not expected here: --png x.png"},
         {"--check " + Quoted(text), 1, text + " is not a usable gauge module: "},
         {"--check /nonexistent/x.gau", 1, "cannot read /nonexistent/x.gau"},
     };
@@ -51,13 +54,23 @@ TEST(GaugehostProgram, RefusesWhatItCannotRunWithAMessageAndAStatus)
     std::remove(text.c_str());
 }
 
-TEST(GaugehostProgram, HelpExplainsTheStepsAndSucceeds)
+TEST(GaugehostProgram, HelpExplainsEachCommandAndSucceeds)
 {
-    const ProgramRun run = RunGaugehost("--help");
-    EXPECT_EQ(run.Status, 0);
-    EXPECT_EQ(run.Out.rfind("usage: gaugehost FILE.gau", 0), 0u) << run.Out;
-    EXPECT_NE(run.Out.find("each followed by one more update"), std::string::npos);
-    EXPECT_EQ(run.Err, "");
+    const struct {
+        const char* Args;
+        const char* Text;
+    } cases[] = {
+        {"--help", "gaugehost check FILE.gau [--only NAME]"},
+        {"run --help", "each followed by one more update"},
+        {"check -h", "N passed,"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Args);
+        const ProgramRun run = RunGaugehost(c.Args);
+        EXPECT_EQ(run.Status, 0);
+        EXPECT_NE(run.Out.find(c.Text), std::string::npos) << run.Out;
+        EXPECT_EQ(run.Err, "");
+    }
 }
 
 TEST(GaugehostProgram, PrintsKeyEventsAndWritesThePicture)
@@ -100,7 +113,7 @@ TEST(GaugehostProgram, StateShowsLampsIconsAndDisplays)
         std::vector<std::string> Lines;
     } cases[] = {
         {" --set 103=1 106=1 124=1 117=1 118=0.78 --click 18,102",
-         {"module " + std::string(GAUGE_DIST_DIR) + "/torvik.gau, version 0.1.0, gauge TAVO_TORVIK",
+         {"module " + std::string(GAUGE_DIST_DIR) + "/torvik.gau, version 0.1.0, gauge \"TAVO_TORVIK\"",
           "root: static image at 0,0, bitmap 4096", "child 1: static image at 456,7, bitmap 4720, dark",
           "child 2: static image at 1,85, bitmap 4736, lit", "child 6: static image at 292,62, bitmap 4656, lit",
           "child 11: icon at 120,70, value 1, image 5891", "child 12: icon at 470,70, value 1, image 5897",
@@ -123,25 +136,23 @@ TEST(GaugehostProgram, JsonIsOneDocumentWithTheKeyEvents)
 {
     const ProgramRun selvane = RunGaugehost(Dist("selvane.gau") + " --set 45=7 --click 30,10 --json");
     EXPECT_EQ(selvane.Status, 0) << selvane.Err;
-    EXPECT_EQ(selvane.Out, "{\n"
-                           "  \"module\": \"" +
-                               std::string(GAUGE_DIST_DIR) +
-                               "/selvane.gau\",\n"
-                               "  \"version\": \"0.9.0\",\n"
-                               "  \"gauge\": \"selvane\",\n"
-                               "  \"key_events\": [{\"id\": \"0x1007F\", \"value\": 0}],\n"
-                               "  \"elements\": [\n"
-                               "    {\"place\": \"root\", \"kind\": \"static image\", \"x\": 0, \"y\": 0, "
-                               "\"bitmap\": 4096},\n"
-                               "    {\"place\": \"child 1\", \"kind\": \"text\", \"x\": 0, \"y\": 0, \"text\": "
-                               "\"007\", \"colour\": \"0x0000FFFF\"}\n"
-                               "  ]\n"
-                               "}\n");
-    // Key events that torvik sends at initialize go into the document, not before it.
-    const ProgramRun torvik = RunGaugehost(Dist("torvik.gau") + " --set 118=nan --json");
+    EXPECT_EQ(nlohmann::json::parse(selvane.Out), nlohmann::json::parse(R"({
+        "module": ")" + std::string(GAUGE_DIST_DIR) + R"(/selvane.gau",
+        "version": "0.9.0",
+        "gauge": "selvane",
+        "key_events": [{"id": "0x1007F", "value": 0}],
+        "elements": [
+            {"place": "root", "kind": "static image", "x": 0, "y": 0, "bitmap": 4096},
+            {"place": "child 1", "kind": "text", "x": 0, "y": 0, "text": "007", "colour": "0x0000FFFF"}
+        ]})"));
+    // Key events that torvik sends at initialize go into the document, not
+    // before it; lamps as true or false, an icon's value as a number.
+    const ProgramRun torvik = RunGaugehost(Dist("torvik.gau") + " --set 118=nan 117=1 --json");
     EXPECT_EQ(torvik.Status, 0) << torvik.Err;
-    EXPECT_EQ(torvik.Out.rfind("{\n", 0), 0u) << torvik.Out;
-    EXPECT_NE(torvik.Out.find("\"key_events\": [{\"id\": \"0x10144\", \"value\": 1}]"), std::string::npos);
+    const nlohmann::json document = nlohmann::json::parse(torvik.Out);
+    EXPECT_EQ(document["key_events"], nlohmann::json::parse(R"([{"id": "0x10144", "value": 1}])"));
+    EXPECT_EQ(document["elements"][1]["lit"], false);
+    EXPECT_EQ(document["elements"][11]["value"], 0);
 }
 
 TEST(GaugehostProgram, LogShowsEachStepsServiceCalls)
@@ -208,6 +219,26 @@ std::string DamagedTorvik(const std::string& name, const std::string& landmark, 
     const std::string path = TempPath(name);
     std::ofstream(path, std::ios::binary) << file;
     return path;
+}
+
+// A module's own bytes never reach the output raw: a gauge name with a byte
+// that is not ASCII prints escaped, and the JSON document stays ASCII.
+TEST(GaugehostProgram, PrintsAModulesStringsEscaped)
+{
+    const std::string module = DamagedTorvik("name.gau", std::string("TAVO_TORVIK\0", 12), 0, 0x4FC34154); // "TA\xC3O"
+    const ProgramRun state = RunGaugehost(Quoted(module) + " --state");
+    EXPECT_EQ(state.Status, 0) << state.Err;
+    EXPECT_NE(state.Out.find(", gauge \"TA\\xC3O_TORVIK\"\n"), std::string::npos) << state.Out;
+    const ProgramRun json = RunGaugehost(Quoted(module) + " --json");
+    EXPECT_EQ(json.Status, 0) << json.Err;
+    EXPECT_NE(json.Out.find("\"gauge\": \"TA\\\\xC3O_TORVIK\""), std::string::npos) << json.Out;
+    const ProgramRun check = RunGaugehost("--check " + Quoted(module) + " --only records");
+    EXPECT_EQ(check.Status, 0) << check.Err;
+    EXPECT_NE(check.Out.find("gauges: \"TA\\xC3O_TORVIK\""), std::string::npos) << check.Out;
+    for (const std::string* out : {&state.Out, &json.Out, &check.Out}) {
+        EXPECT_TRUE(std::ranges::all_of(*out, [](char c) { return c == '\n' || (c >= 0x20 && c < 0x7F); })) << *out;
+    }
+    std::remove(module.c_str());
 }
 
 // Record kinds a host of this format does not know, as a module of another

@@ -1,5 +1,7 @@
 #include "host/checks/check_in_child.h"
 
+#include <exception>
+
 #include "host/isolation/child_process.h"
 
 namespace bench {
@@ -12,7 +14,12 @@ std::string CheckJob(std::span<const std::string> args)
 {
     const ModuleCheck* check = args.size() == 2 ? FindModuleCheck(args[1]) : nullptr;
     if (check == nullptr) return "Fno such check";
-    const CheckResult result = check->Run(args[0]);
+    CheckResult result;
+    try {
+        result = check->Run(args[0]);
+    } catch (const std::exception& exception) {
+        result = {CheckOutcome::Failed, exception.what()}; // out of memory on a huge file, say
+    }
     const char letter = result.Outcome == CheckOutcome::Passed   ? 'P'
                         : result.Outcome == CheckOutcome::Failed ? 'F'
                                                                  : 'S';

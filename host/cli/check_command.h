@@ -1,4 +1,4 @@
-// gaugehost --check and --list-checks: runs the validator's named checks on a
+// gaugehost check and --list-checks: runs the validator's named checks on a
 // module, each in a child process, and reports one line per check, then
 // "N passed, N failed", whatever the module does.
 #pragma once

@@ -1,261 +1,117 @@
 #include "host/cli/command_line.h"
 
-#include <cctype>
-#include <cerrno>
-#include <cstdlib>
+#include <CLI/CLI.hpp>
+
 #include <limits>
 
 #include "host/checks/module_checks.h"
+#include "host/panel/number_parse.h"
 
 namespace bench {
 namespace {
 
+constexpr long long MaxUpdates = 1'000'000;
+constexpr double MaxTimeoutSeconds = 86400;
+
 // "-5,3" is a click left of the gauge, not an option.
 bool IsOption(const std::string& arg) { return arg.size() > 1 && arg[0] == '-' && !(arg[1] >= '0' && arg[1] <= '9'); }
-
-// Whole-string conversions: "12x" or "" is an error, not 12 or 0.
-std::optional<long long> WholeInteger(const std::string& text, int base)
-{
-    if (text.empty() || std::isspace(static_cast<unsigned char>(text[0])) || text[0] == '+') return std::nullopt;
-    errno = 0;
-    char* end = nullptr;
-    const long long value = std::strtoll(text.c_str(), &end, base);
-    if (errno != 0 || end != text.c_str() + text.size()) return std::nullopt;
-    return value;
-}
-
-std::optional<double> WholeNumber(const std::string& text)
-{
-    if (text.empty() || std::isspace(static_cast<unsigned char>(text[0]))) return std::nullopt;
-    char* end = nullptr;
-    const double value = std::strtod(text.c_str(), &end);
-    if (end != text.c_str() + text.size()) return std::nullopt;
-    return value;
-}
 
 std::optional<VariableSetting> ParseSetting(const std::string& text)
 {
     const std::size_t equals = text.find('=');
     if (equals == std::string::npos) return std::nullopt;
-    // Decimal, or hex with 0x; never octal, so "010" is ten.
-    const std::string idText = text.substr(0, equals);
-    const bool hex = idText.size() > 2 && idText[0] == '0' && (idText[1] == 'x' || idText[1] == 'X');
-    const std::optional<long long> id = hex ? WholeInteger(idText.substr(2), 16) : WholeInteger(idText, 10);
-    const std::optional<double> value = WholeNumber(text.substr(equals + 1));
-    if (!id || !value || *id < 0 || *id > std::numeric_limits<uint32_t>::max()) return std::nullopt;
-    return VariableSetting{static_cast<uint32_t>(*id), *value};
+    const std::optional<uint32_t> id = ParseId(text.substr(0, equals));
+    const std::optional<double> value = ParseNumber(text.substr(equals + 1));
+    if (!id || !value) return std::nullopt;
+    return VariableSetting{*id, *value};
 }
 
 std::optional<ClickPoint> ParseClick(const std::string& text)
 {
     const std::size_t comma = text.find(',');
     if (comma == std::string::npos) return std::nullopt;
-    const std::optional<long long> x = WholeInteger(text.substr(0, comma), 10);
-    const std::optional<long long> y = WholeInteger(text.substr(comma + 1), 10);
+    const std::optional<long long> x = ParseWholeInteger(text.substr(0, comma), 10);
+    const std::optional<long long> y = ParseWholeInteger(text.substr(comma + 1), 10);
     constexpr long long limit = std::numeric_limits<int>::max();
     if (!x || !y || *x < -limit || *x > limit || *y < -limit || *y > limit) return std::nullopt;
     return ClickPoint{static_cast<int>(*x), static_cast<int>(*y)};
 }
 
-class Parser {
-public:
-    Parser(std::span<const std::string> args, std::string& error) : args_(args), error_(error) {}
-
-    std::optional<GaugeHostOptions> Run()
-    {
-        GaugeHostOptions options;
-        bool sawGauge = false, sawUpdate = false, sawPng = false, sawOnly = false, sawTimeout = false;
-        while (next_ < args_.size()) {
-            const std::string& arg = args_[next_++];
-            if (arg != "--check" && arg != "--only" && arg != "--list-checks" && arg != "--timeout" && IsOption(arg))
-                runOption_ = arg;
-            if (arg == "--help" || arg == "-h") {
-                options.Help = true;
-                return options;
-            } else if (arg == "--check") {
-                std::string path;
-                if (!Once(options.Check, arg) || !Value(arg, "FILE.gau", path)) return std::nullopt;
-                if (!ModulePath(options, path)) return std::nullopt;
-            } else if (arg == "--only") {
-                if (!Once(sawOnly, arg) || !Value(arg, "NAME", options.OnlyCheck)) return std::nullopt;
-                if (FindModuleCheck(options.OnlyCheck) == nullptr) {
-                    return Fail("no check named \"" + options.OnlyCheck + "\"; 'gaugehost --list-checks' lists them");
-                }
-            } else if (arg == "--list-checks") {
-                options.ListChecks = true;
-            } else if (arg == "--state") {
-                options.State = true;
-            } else if (arg == "--json") {
-                options.Json = true;
-            } else if (arg == "--gauge") {
-                if (!Once(sawGauge, arg) || !Value(arg, "NAME", options.GaugeName)) return std::nullopt;
-                if (options.GaugeName.empty()) return Fail("--gauge needs a non-empty NAME");
-            } else if (arg == "--set") {
-                if (!List(arg, "ID=VALUE", '=', ParseSetting, options.Settings)) return std::nullopt;
-            } else if (arg == "--update") {
-                std::string count;
-                if (!Once(sawUpdate, arg) || !Value(arg, "N", count)) return std::nullopt;
-                const std::optional<long long> n = WholeInteger(count, 10);
-                if (!n || *n < 0 || *n > MaxUpdates) {
-                    return Fail("--update needs a whole number from 0 to " + std::to_string(MaxUpdates) + ", not \"" +
-                                count + "\"");
-                }
-                options.Updates = static_cast<uint32_t>(*n);
-            } else if (arg == "--click") {
-                if (!List(arg, "X,Y", ',', ParseClick, options.Clicks)) return std::nullopt;
-            } else if (arg == "--png") {
-                if (!Once(sawPng, arg) || !Value(arg, "OUT.png", options.PngPath)) return std::nullopt;
-                if (options.PngPath.empty()) return Fail("--png needs a file name");
-            } else if (arg == "--boxes") {
-                options.MouseBoxes = true;
-            } else if (arg == "--timeout") {
-                std::string seconds;
-                if (!Once(sawTimeout, arg) || !Value(arg, "SECONDS", seconds)) return std::nullopt;
-                const std::optional<double> value = WholeNumber(seconds);
-                if (!value || !(*value > 0) || *value > MaxTimeoutSeconds)
-                    return Fail("--timeout needs a number of seconds above 0, up to " +
-                                std::to_string(static_cast<int>(MaxTimeoutSeconds)) + ", not \"" + seconds + "\"");
-                options.TimeoutSeconds = *value;
-            } else if (arg == "--log") {
-                options.Log = true;
-            } else if (IsOption(arg)) {
-                return Fail("unknown option " + arg);
-            } else if (!ModulePath(options, arg)) {
-                return std::nullopt;
-            }
-        }
-        return Combination(options);
-    }
-
-private:
-    static constexpr long long MaxUpdates = 1'000'000;
-    static constexpr double MaxTimeoutSeconds = 86400;
-
-    bool ModulePath(GaugeHostOptions& options, const std::string& path)
-    {
-        if (!options.ModulePath.empty()) {
-            Fail("one module file only: \"" + options.ModulePath + "\", then \"" + path + "\"");
-            return false;
-        }
-        options.ModulePath = path;
-        return true;
-    }
-
-    // Options that each make sense only without some others.
-    std::optional<GaugeHostOptions> Combination(const GaugeHostOptions& options)
-    {
-        if (options.ListChecks) {
-            if (!options.ModulePath.empty() || !runOption_.empty() || !options.OnlyCheck.empty())
-                return Fail("--list-checks takes no module and no other option");
-            return options;
-        }
-        if (options.ModulePath.empty()) return Fail("no module file given");
-        if (options.Check && !runOption_.empty())
-            return Fail("--check runs its own steps; it does not combine with " + runOption_);
-        if (!options.OnlyCheck.empty() && !options.Check) return Fail("--only names a check of --check");
-        if (options.Json && (options.Log || options.State))
-            return Fail("--json prints one JSON document; it does not combine with --log or --state");
-        return options;
-    }
-
-    std::nullopt_t Fail(const std::string& message)
-    {
-        error_ = message;
-        return std::nullopt;
-    }
-
-    bool Once(bool& seen, const std::string& option)
-    {
-        if (seen) {
-            Fail(option + " given twice");
-            return false;
-        }
-        seen = true;
-        return true;
-    }
-
-    bool Value(const std::string& option, const char* what, std::string& value)
-    {
-        if (next_ >= args_.size() || IsOption(args_[next_])) {
-            Fail(option + " needs " + what);
-            return false;
-        }
-        value = args_[next_++];
-        return true;
-    }
-
-    // An option followed by one or more values: every following argument
-    // that carries the separator belongs to it, so a file name ends the list.
-    template <typename T, typename ParseOne>
-    bool List(const std::string& option, const char* form, char separator, ParseOne parse, std::vector<T>& values)
-    {
-        std::size_t taken = 0;
-        while (next_ < args_.size() && !IsOption(args_[next_]) && args_[next_].find(separator) != std::string::npos) {
-            const std::string& text = args_[next_++];
-            const std::optional<T> value = parse(text);
-            if (!value) {
-                Fail(option + " needs " + form + ", not \"" + text + "\"");
-                return false;
-            }
-            values.push_back(*value);
-            ++taken;
-        }
-        if (taken == 0) {
-            Fail(option + " needs " + form);
-            return false;
-        }
-        return true;
-    }
-
-    std::span<const std::string> args_;
-    std::string& error_;
-    std::size_t next_ = 0;
-    std::string runOption_; // the last option that runs a gauge, such as --set; empty: none
-};
-
-} // namespace
-
-std::optional<GaugeHostOptions> ParseCommandLine(std::span<const std::string> args, std::string& error)
+std::optional<uint32_t> ParseUpdates(const std::string& text)
 {
-    return Parser(args, error).Run();
+    const std::optional<long long> n = ParseWholeInteger(text, 10);
+    if (!n || *n < 0 || *n > MaxUpdates) return std::nullopt;
+    return static_cast<uint32_t>(*n);
 }
 
-std::string UsageLine()
+std::optional<double> ParseTimeout(const std::string& text)
 {
-    return "usage: gaugehost FILE.gau [--gauge NAME] [--set ID=VALUE ...] [--update N] [--click X,Y ...] "
-           "[--png OUT.png] [--boxes] [--log] [--state | --json]\n"
-           "       gaugehost --check FILE.gau [--only NAME]\n"
-           "       gaugehost --list-checks";
+    const std::optional<double> seconds = ParseNumber(text);
+    if (!seconds || !(*seconds > 0) || *seconds > MaxTimeoutSeconds) return std::nullopt;
+    return seconds;
 }
 
-std::string HelpText()
+// A check on an option's text by the parser that later converts it, so that
+// a bad value is refused with the form it should have had.
+template <typename Parse>
+CLI::Validator Form(Parse parse, const std::string& form)
 {
-    return UsageLine() + R"help(
+    return CLI::Validator(
+        [parse, form](std::string& text) {
+            return parse(text) ? std::string() : "needs " + form + ", not \"" + text + "\"";
+        },
+        "", form);
+}
 
-Loads a gauge module, runs one of its gauges as the simulator's panel system
-would, prints the key events it sends and what the panel shows, and can draw
-it; or checks that a module is sound.
+// The parser hands an option the next argument even when it is another
+// option: `--gauge --log` names no gauge.
+CLI::Validator PlainValue(const std::string& what)
+{
+    return CLI::Validator(
+        [what](std::string& text) {
+            if (text.empty()) return "needs a non-empty " + what;
+            return IsOption(text) ? "needs " + what + ", not the option " + text : std::string();
+        },
+        "", "");
+}
 
-  FILE.gau          the gauge module (a 32-bit Windows DLL)
-  --gauge NAME      the gauge to run; default: the module's first gauge
-  --set ID=VALUE    give simulator variable ID (decimal or 0x hex) a value;
-                    several may follow one --set, and --set may repeat
-  --update N        how many updates to run before the clicks; default 1
-  --click X,Y       a click at gauge pixel (X, Y), through the mouse table the
-                    gauge registered; several may follow, and --click may repeat
-  --png OUT.png     write the picture of the gauge after the last step
-  --boxes           outline every mouse box of the registered table in magenta
-  --log             also print every host service the module calls
-  --state           after the steps, print every element: lamps lit or dark,
-                    the image each icon shows, each display's text and colour
-  --json            print the same as --state, and the key events, as one
-                    JSON document and nothing else
-  --check FILE.gau  run the validator's checks on the module instead
-  --only NAME       with --check: run only the check NAME
-  --list-checks     name and describe every check
-  --help            this text
+// The command line as it was before subcommands, and lists of values after
+// one option, in the form the parser takes:
+// - no subcommand first: `run` (a bare `gaugehost FILE.gau ...` runs it);
+// - `--check` anywhere: the `check` subcommand;
+// - `--set A B` (every following argument that carries the separator, so a
+//   file name ends the list): `--set A --set B`.
+std::vector<std::string> Normalized(std::span<const std::string> args)
+{
+    std::vector<std::string> out;
+    bool check = false;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        if (arg == "--check") {
+            check = true;
+            continue;
+        }
+        out.push_back(arg);
+        const char separator = arg == "--set" ? '=' : arg == "--click" ? ',' : '\0';
+        if (separator == '\0') continue;
+        bool first = true;
+        while (i + 1 < args.size() && !IsOption(args[i + 1]) && args[i + 1].find(separator) != std::string::npos) {
+            if (!first) out.push_back(arg);
+            out.push_back(args[++i]);
+            first = false;
+        }
+    }
+    const bool subcommandFirst = !out.empty() && (out[0] == "run" || out[0] == "check");
+    const bool programOption = !out.empty() && (out[0] == "--help" || out[0] == "-h" || out[0] == "--list-checks");
+    if (check) {
+        out.insert(out.begin(), "check");
+    } else if (!subcommandFirst && !programOption) {
+        out.insert(out.begin(), "run");
+    }
+    return out;
+}
 
-Steps, in this order: load the module, install and initialize the gauge, set
+const char* const RunFooter = R"help(Steps, in this order: load the module, install and initialize the gauge, set
 the variables, run the updates (each an update of the gauge, then the host's
 refresh of every element: variables bound, text and icon callbacks called),
 then each click in the order given, each followed by one more update and
@@ -271,15 +127,172 @@ tree order, e.g.
   child 1: static image at 456,7, bitmap 4720, lit
   child 13: text at 50,11, text "0.78", colour 0x0000FFFF (yellow)
 
---check loads the module, checks its records before any of its code runs,
-then drives every gauge through its routines, callbacks and handlers with
-adversarial values, one line per check (passed, failed or skipped) and
-"N passed, N failed" last.
+Exit status: 0 done; 1 the file is not a usable gauge module, the gauge is
+unknown, the module faulted, crashed the process it runs in or did not
+return within --timeout, or the picture could not be written; 2 bad
+arguments.)help";
 
-Exit status: 0 done, or every check passed; 1 the file is not a usable gauge
-module, the gauge is unknown, the module faulted, the picture could not be
-written, or a check failed; 2 bad arguments.
-)help";
+const char* const CheckFooter = R"help(Loads the module, checks its records before any of its code runs, then drives
+every gauge through its routines, callbacks and handlers with adversarial
+values, one line per check (passed, failed or skipped) and "N passed,
+N failed" last. 'gaugehost --list-checks' names them. Each check runs in a
+process of its own: one whose module crashes that process, or does not
+return within --timeout, fails, and the others still run.
+
+Exit status: 0 every check passed; 1 a check failed; 2 bad arguments.)help";
+
+class CommandLine {
+public:
+    explicit CommandLine(GaugeHostOptions& options) : options_(options)
+    {
+        app_.description("Loads a gauge module, runs one of its gauges as the simulator's panel system would,\n"
+                         "prints the key events it sends and what the panel shows, and can draw it; or checks\n"
+                         "that a module is sound. A bare 'gaugehost FILE.gau ...' is 'gaugehost run FILE.gau ...'.");
+        app_.footer("'gaugehost COMMAND --help' tells more of each.\n\n" + UsageLine());
+        app_.add_flag("--list-checks", listChecks_, "name and describe every check");
+        app_.require_subcommand(0, 1);
+        AddRun();
+        AddCheck();
+    }
+
+    std::optional<GaugeHostOptions> Parse(std::span<const std::string> args, std::string& error)
+    {
+        std::vector<std::string> reversed = Normalized(args);
+        std::reverse(reversed.begin(), reversed.end()); // the parser takes them from the back
+        try {
+            app_.parse(reversed);
+        } catch (const CLI::CallForHelp&) {
+            options_.Help = true;
+            options_.HelpText = app_.help();
+            return options_;
+        } catch (const CLI::ExtrasError&) {
+            // In the order given; the parser's own message lists them backwards.
+            std::string rest;
+            for (const std::string& arg : app_.remaining(true))
+                rest += " " + arg;
+            error = "not expected here:" + rest;
+            return std::nullopt;
+        } catch (const CLI::ParseError& failure) {
+            error = failure.what();
+            return std::nullopt;
+        }
+        return Finish(error);
+    }
+
+private:
+    void AddRun()
+    {
+        run_ = app_.add_subcommand("run", "run a gauge and print what it sends and shows (the default)");
+        run_->footer(RunFooter);
+        run_->add_option("FILE.gau", options_.ModulePath, "the gauge module (a 32-bit Windows DLL)");
+        run_->add_option("--gauge", options_.GaugeName, "the gauge to run; default: the module's first gauge")
+            ->type_name("NAME")
+            ->check(PlainValue("NAME"));
+        run_->add_option("--set", setTexts_,
+                         "give simulator variable ID (decimal or 0x hex) a value; several may follow one --set, "
+                         "and --set may repeat")
+            ->type_name("ID=VALUE ...")
+            ->allow_extra_args(false)
+            ->check(Form(ParseSetting, "ID=VALUE"));
+        run_->add_option("--update", updateText_, "how many updates to run before the clicks; default 1")
+            ->type_name("N")
+            ->check(Form(ParseUpdates, "a whole number from 0 to " + std::to_string(MaxUpdates)));
+        run_->add_option("--click", clickTexts_,
+                         "a click at gauge pixel (X, Y), through the mouse table the gauge registered; several may "
+                         "follow, and --click may repeat")
+            ->type_name("X,Y ...")
+            ->allow_extra_args(false)
+            ->check(Form(ParseClick, "X,Y"));
+        run_->add_option("--png", options_.PngPath, "write the picture of the gauge after the last step")
+            ->type_name("OUT.png")
+            ->check(PlainValue("file name"));
+        run_->add_flag("--boxes", options_.MouseBoxes, "outline every mouse box of the registered table in magenta");
+        CLI::Option* log = run_->add_flag("--log", options_.Log, "also print every host service the module calls");
+        CLI::Option* state = run_->add_flag("--state", options_.State,
+                                            "after the steps, print every element: lamps lit or dark, the image each "
+                                            "icon shows, each display's text and colour");
+        run_->add_flag("--json", options_.Json,
+                       "print the same as --state, and the key events, as one JSON document and nothing else")
+            ->excludes(log)
+            ->excludes(state);
+        AddTimeout(run_, "one step of the run (an update, a click)");
+    }
+
+    void AddTimeout(CLI::App* command, const std::string& unit)
+    {
+        command
+            ->add_option("--timeout", timeoutText_,
+                         "give up on the module when " + unit + " takes longer than SECONDS; default 5")
+            ->type_name("SECONDS")
+            ->check(Form(ParseTimeout,
+                         "a number of seconds above 0, up to " + std::to_string(static_cast<int>(MaxTimeoutSeconds))));
+    }
+
+    void AddCheck()
+    {
+        check_ = app_.add_subcommand("check", "run the validator's checks on a module (also: --check FILE.gau)");
+        check_->footer(CheckFooter);
+        check_->add_option("FILE.gau", options_.ModulePath, "the gauge module (a 32-bit Windows DLL)");
+        check_->add_option("--only", options_.OnlyCheck, "run only the check NAME")
+            ->type_name("NAME")
+            ->check(CLI::Validator(
+                [](std::string& name) {
+                    return FindModuleCheck(name)
+                               ? std::string()
+                               : "no check named \"" + name + "\"; 'gaugehost --list-checks' lists them";
+                },
+                "", ""));
+        AddTimeout(check_, "one check");
+    }
+
+    std::optional<GaugeHostOptions> Finish(std::string& error)
+    {
+        if (listChecks_) {
+            options_.Action = Command::ListChecks;
+            if (run_->parsed() || check_->parsed()) {
+                error = "--list-checks takes no module and no other option";
+                return std::nullopt;
+            }
+            return options_;
+        }
+        options_.Action = check_->parsed() ? Command::Check : Command::Run;
+        if (options_.ModulePath.empty()) {
+            error = "no module file given";
+            return std::nullopt;
+        }
+        for (const std::string& text : setTexts_)
+            options_.Settings.push_back(*ParseSetting(text));
+        for (const std::string& text : clickTexts_)
+            options_.Clicks.push_back(*ParseClick(text));
+        if (!updateText_.empty()) options_.Updates = *ParseUpdates(updateText_);
+        if (!timeoutText_.empty()) options_.TimeoutSeconds = *ParseTimeout(timeoutText_);
+        return options_;
+    }
+
+    GaugeHostOptions& options_;
+    CLI::App app_{"", "gaugehost"};
+    CLI::App* run_ = nullptr;
+    CLI::App* check_ = nullptr;
+    bool listChecks_ = false;
+    std::vector<std::string> setTexts_, clickTexts_;
+    std::string updateText_, timeoutText_;
+};
+
+} // namespace
+
+std::optional<GaugeHostOptions> ParseCommandLine(std::span<const std::string> args, std::string& error)
+{
+    GaugeHostOptions options;
+    return CommandLine(options).Parse(args, error);
+}
+
+std::string UsageLine()
+{
+    return "usage: gaugehost [run] FILE.gau [--gauge NAME] [--set ID=VALUE ...] [--update N] [--click X,Y ...] "
+           "[--png OUT.png] [--boxes] [--log] [--state | --json] [--timeout SECONDS]\n"
+           "       gaugehost check FILE.gau [--only NAME] [--timeout SECONDS]\n"
+           "       gaugehost --list-checks\n"
+           "       gaugehost [COMMAND] --help";
 }
 
 } // namespace bench

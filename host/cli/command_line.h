@@ -1,7 +1,8 @@
-// The gaugehost command line:
-//   gaugehost FILE.gau [--gauge NAME] [--set ID=VALUE ...] [--update N]
+// The gaugehost command line, a subcommand per job:
+//   gaugehost [run] FILE.gau [--gauge NAME] [--set ID=VALUE ...] [--update N]
 //             [--click X,Y ...] [--png OUT.png] [--boxes] [--log] [--state | --json]
-//   gaugehost --check FILE.gau [--only NAME]
+//             [--timeout SECONDS]
+//   gaugehost check FILE.gau [--only NAME] [--timeout SECONDS]   (also: --check FILE.gau)
 //   gaugehost --list-checks
 #pragma once
 
@@ -25,8 +26,17 @@ struct ClickPoint {
     friend bool operator==(const ClickPoint&, const ClickPoint&) = default;
 };
 
+enum class Command {
+    Run,        // run a gauge through the given steps
+    Check,      // validate ModulePath instead of running it
+    ListChecks, // name and describe every check
+};
+
 struct GaugeHostOptions {
+    Command Action = Command::Run;
+    // --help anywhere: print HelpText, the help of the subcommand it followed.
     bool Help = false;
+    std::string HelpText;
     std::string ModulePath;
     std::string GaugeName; // empty: the module's first gauge
     std::vector<VariableSetting> Settings;
@@ -37,9 +47,7 @@ struct GaugeHostOptions {
     bool Log = false;
     bool State = false;    // print what the panel shows after the steps
     bool Json = false;     // the same as one JSON document, and nothing else
-    bool Check = false;    // validate ModulePath instead of running it
     std::string OnlyCheck; // empty: every check
-    bool ListChecks = false;
     // How long one check, or one step of a run, may take before gaugehost
     // gives up on the module.
     double TimeoutSeconds = 5;
@@ -49,7 +57,7 @@ struct GaugeHostOptions {
 // wrong with them.
 std::optional<GaugeHostOptions> ParseCommandLine(std::span<const std::string> args, std::string& error);
 
+// One line per subcommand, for the message after a bad argument.
 std::string UsageLine();
-std::string HelpText();
 
 } // namespace bench

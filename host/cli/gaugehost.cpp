@@ -1,6 +1,6 @@
 // gaugehost: runs a gauge module in the stand-in host from the command line,
 // prints what it sends to the simulator and what the panel shows, and draws
-// it; or validates a module. See HelpText().
+// it; or validates a module. See its --help.
 #include <algorithm>
 #include <exception>
 #include <iostream>
@@ -150,12 +150,6 @@ private:
     std::vector<KeyEvent> keyEvents_; // for the JSON document
 };
 
-} // namespace
-} // namespace bench
-
-namespace bench {
-namespace {
-
 constexpr char RunJobName[] = "run";
 
 // The module's whole life in a plain run, in a child process: the child
@@ -166,7 +160,12 @@ std::string RunJob(std::span<const std::string> args)
     std::string error;
     const std::optional<GaugeHostOptions> options = ParseCommandLine(args, error);
     if (!options) return std::to_string(UsageFailure);
-    return std::to_string(Session(*options).Run());
+    try {
+        return std::to_string(Session(*options).Run());
+    } catch (const std::exception& exception) {
+        std::cerr << "gaugehost: " << exception.what() << '\n';
+        return std::to_string(RuntimeFailure);
+    }
 }
 
 } // namespace
@@ -181,19 +180,19 @@ try {
     std::string error;
     const std::optional<GaugeHostOptions> options = ParseCommandLine(args, error);
     if (!options) {
-        std::cerr << "gaugehost: " << error << '\n' << UsageLine() << "\nTry 'gaugehost --help'.\n";
+        std::cerr << "gaugehost: " << error << '\n' << UsageLine() << '\n';
         return UsageFailure;
     }
     if (options->Help) {
-        std::cout << HelpText();
+        std::cout << options->HelpText;
         return 0;
     }
-    if (options->ListChecks) {
-        ListChecks(std::cout);
-        return 0;
-    }
-    if (options->Check)
+    switch (options->Action) {
+    case Command::ListChecks: ListChecks(std::cout); return 0;
+    case Command::Check:
         return RunChecks(options->ModulePath, options->OnlyCheck, options->TimeoutSeconds, std::cout, std::cerr);
+    case Command::Run: break;
+    }
     const ChildOutcome run = RunInChild(RunJobName, args, options->TimeoutSeconds);
     if (run.Finished) return run.Result == "0" ? 0 : RuntimeFailure;
     std::cerr << "gaugehost: " << options->ModulePath << ": " << run.Problem << '\n';

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "host/cli/number_text.h"
+#include "host/loader/module_text.h"
 #include "host/resources/version_info.h"
 
 namespace bench {
@@ -31,38 +32,12 @@ std::string ColourText(uint32_t colour)
     return text;
 }
 
-// The module's 8-bit text in quotes, with a quote or backslash escaped and
-// any byte that does not print as itself written by `byteEscape`, which
-// takes its value.
-std::string Quoted(const std::string& text, const char* byteEscape)
+// JSON has no NaN or infinity: those go as text; a whole number as one.
+nlohmann::ordered_json JsonNumber(double value)
 {
-    std::string out = "\"";
-    for (const char c : text) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (c == '"' || c == '\\') {
-            out += '\\';
-            out += c;
-        } else if (byte < 0x20 || byte >= 0x7F) {
-            char escaped[8];
-            std::snprintf(escaped, sizeof escaped, byteEscape, byte);
-            out += escaped;
-        } else {
-            out += c;
-        }
-    }
-    return out + "\"";
-}
-
-std::string QuotedText(const std::string& text) { return Quoted(text, "\\x%02X"); }
-
-// Bytes read as Latin-1, so that any text makes valid JSON.
-std::string JsonString(const std::string& text) { return Quoted(text, "\\u%04X"); }
-
-// JSON has no NaN or infinity: those go as strings.
-std::string JsonNumber(double value)
-{
-    const std::string text = NumberText(value);
-    return std::isfinite(value) ? text : "\"" + text + "\"";
+    if (!std::isfinite(value)) return NumberText(value);
+    if (value == std::trunc(value) && std::fabs(value) < 1e15) return static_cast<int64_t>(value);
+    return value;
 }
 
 std::string Position(const ElementState& element)
@@ -85,7 +60,7 @@ std::string ModuleVersion(const LoadedModule& module)
 void PrintStateText(std::ostream& out, const PanelReport& report)
 {
     out << "module " << report.ModulePath << ", version " << (report.Version.empty() ? "none" : report.Version)
-        << ", gauge " << report.Gauge << '\n';
+        << ", gauge " << ModuleText(report.Gauge) << '\n';
     for (const ElementState& element : report.Elements) {
         out << element.Place << ": " << ElementKindName(element.Kind) << " at " << Position(element);
         if (element.Kind == StaticImageKind) {
@@ -94,39 +69,44 @@ void PrintStateText(std::ostream& out, const PanelReport& report)
         } else if (element.Kind == IconKind) {
             out << ", value " << NumberText(element.IconValue) << ", image " << element.BitmapId;
         } else if (element.Kind == StringKind) {
-            out << ", text " << QuotedText(element.Text) << ", colour " << ColourText(element.TextColour);
+            out << ", text " << ModuleText(element.Text) << ", colour " << ColourText(element.TextColour);
         }
         out << '\n';
     }
 }
 
+nlohmann::ordered_json StateJson(const PanelReport& report)
+{
+    nlohmann::ordered_json json = {
+        {"module", report.ModulePath},
+        {"version", report.Version.empty() ? nlohmann::ordered_json() : nlohmann::ordered_json(report.Version)},
+        {"gauge", EscapedModuleText(report.Gauge)}};
+    nlohmann::ordered_json& events = json["key_events"] = nlohmann::ordered_json::array();
+    for (const KeyEvent& event : report.KeyEvents)
+        events.push_back({{"id", Hex(event.Id, 1)}, {"value", event.Value}});
+    nlohmann::ordered_json& elements = json["elements"] = nlohmann::ordered_json::array();
+    for (const ElementState& element : report.Elements) {
+        nlohmann::ordered_json item = {
+            {"place", element.Place}, {"kind", ElementKindName(element.Kind)}, {"x", element.X}, {"y", element.Y}};
+        if (element.Kind == StaticImageKind) {
+            item["bitmap"] = element.BitmapId;
+            if (element.Place != "root") item["lit"] = element.Lit;
+        } else if (element.Kind == IconKind) {
+            item["value"] = JsonNumber(element.IconValue);
+            item["image"] = element.BitmapId;
+        } else if (element.Kind == StringKind) {
+            item["text"] = EscapedModuleText(element.Text);
+            item["colour"] = Hex(element.TextColour, 8);
+        }
+        elements.push_back(std::move(item));
+    }
+    return json;
+}
+
 void PrintStateJson(std::ostream& out, const PanelReport& report)
 {
-    out << "{\n  \"module\": " << JsonString(report.ModulePath)
-        << ",\n  \"version\": " << (report.Version.empty() ? "null" : JsonString(report.Version))
-        << ",\n  \"gauge\": " << JsonString(report.Gauge) << ",\n  \"key_events\": [";
-    for (std::size_t i = 0; i < report.KeyEvents.size(); ++i) {
-        const KeyEvent& event = report.KeyEvents[i];
-        out << (i == 0 ? "" : ", ") << "{\"id\": \"" << Hex(event.Id, 1) << "\", \"value\": " << event.Value << "}";
-    }
-    out << "],\n  \"elements\": [";
-    for (std::size_t i = 0; i < report.Elements.size(); ++i) {
-        const ElementState& element = report.Elements[i];
-        out << (i == 0 ? "\n" : ",\n") << "    {\"place\": " << JsonString(element.Place)
-            << ", \"kind\": " << JsonString(ElementKindName(element.Kind)) << ", \"x\": " << element.X
-            << ", \"y\": " << element.Y;
-        if (element.Kind == StaticImageKind) {
-            out << ", \"bitmap\": " << element.BitmapId;
-            if (element.Place != "root") out << ", \"lit\": " << (element.Lit ? "true" : "false");
-        } else if (element.Kind == IconKind) {
-            out << ", \"value\": " << JsonNumber(element.IconValue) << ", \"image\": " << element.BitmapId;
-        } else if (element.Kind == StringKind) {
-            out << ", \"text\": " << JsonString(element.Text) << ", \"colour\": \"" << Hex(element.TextColour, 8)
-                << "\"";
-        }
-        out << "}";
-    }
-    out << "\n  ]\n}\n";
+    // ASCII only, so that a byte past 0x7F reads back the same on any console.
+    out << StateJson(report).dump(2, ' ', true, nlohmann::ordered_json::error_handler_t::replace) << '\n';
 }
 
 } // namespace bench

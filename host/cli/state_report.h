@@ -3,6 +3,8 @@
 // scripts and diffs.
 #pragma once
 
+#include <nlohmann/json.hpp>
+
 #include <ostream>
 #include <string>
 #include <vector>
@@ -24,6 +26,8 @@ struct PanelReport {
 std::string ModuleVersion(const LoadedModule& module);
 
 void PrintStateText(std::ostream& out, const PanelReport& report);
+// The JSON document: module, version, gauge, key_events, elements.
+nlohmann::ordered_json StateJson(const PanelReport& report);
 void PrintStateJson(std::ostream& out, const PanelReport& report);
 
 } // namespace bench

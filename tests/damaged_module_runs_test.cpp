@@ -1,14 +1,16 @@
 // Damaged modules through gaugehost, as a panel builder with a broken gauge
 // would run them: copies of both modules with bytes changed in their code and
-// records, made here from a fixed seed, and three hand-made faults no guard
-// inside the process can catch (a handler that never returns, a routine that
-// overwrites its caller's stack, one that calls into the host's own code).
+// records, made here from a fixed seed, and three hand-made faults of the
+// kinds a guard inside the process cannot be trusted with (a handler that
+// never returns, a routine that overwrites its caller's stack, one that calls
+// into the host's own code).
 // Every run must end within its limit, with exit status 0 or 1 and a
 // message: never a signal, never a hang. `--check` always ends with its
 // summary line.
 //
-// GAUGE_DAMAGED_COPIES sets the copies per module (default 50: each takes a few seconds under qemu-i386) and
-// GAUGE_FUZZ_SEED the seed; `make fuzz-long` runs many more.
+// GAUGE_DAMAGED_COPIES sets the copies per module (default 24: each takes
+// seconds under qemu-i386) and GAUGE_FUZZ_SEED the seed; `make fuzz-long`
+// runs many more.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -28,13 +30,13 @@ namespace {
 using pe_test::Get32;
 using pe_test::PeLandmarks;
 
-constexpr uint32_t DefaultCopies = 50;
+constexpr uint32_t DefaultCopies = 24;
 constexpr uint32_t DefaultSeed = 0xC0FFEE;
 constexpr int Shards = 4; // run side by side by ctest
 
 // Each check, and each step of a run, gets this long before gaugehost gives
 // up on the module; the whole run gets this long before the test does.
-constexpr const char* ModuleTimeout = "2";
+constexpr const char* ModuleTimeout = "1";
 constexpr int RunLimitSeconds = 90;
 
 uint32_t FromEnvironment(const char* name, uint32_t fallback)

@@ -26,13 +26,14 @@ std::string CheckJob(std::span<const std::string> args)
     return letter + result.Detail;
 }
 
+// Known before main runs, so that a re-executed child (Windows) finds it.
 const bool registered = (RegisterChildJob(CheckJobName, CheckJob), true);
 
 } // namespace
 
 CheckResult RunCheckInChild(const ModuleCheck& check, const std::string& modulePath, double timeoutSeconds)
 {
-    (void)registered;
+    (void)registered; // this file's code is linked in, and with it the registration
     const ChildOutcome outcome = RunInChild(CheckJobName, {modulePath, check.Name}, timeoutSeconds);
     if (!outcome.Finished) return {CheckOutcome::Failed, outcome.Problem};
     const char letter = outcome.Result.empty() ? 'F' : outcome.Result[0];

@@ -168,6 +168,68 @@ TEST(GaugehostProgram, LogShowsEachStepsServiceCalls)
     EXPECT_NE(run.Err.find("the click at 60,60 is in no mouse box"), std::string::npos) << run.Err;
 }
 
+// With the simulator model the panel answers its own clicks; each key event
+// line says what the model did.
+TEST(GaugehostProgram, SimAnswersTheGaugesKeyEvents)
+{
+    const struct {
+        std::string Args;
+        std::vector<std::string> Lines;
+    } cases[] = {
+        {Dist("torvik.gau") + " --sim --set 103=1 --click 310,80 --state",
+         {"key event 0x1010F value 0: var 106 0 -> 1", "child 6: static image at 292,62, bitmap 4656, lit"}},
+        {Dist("torvik.gau") + " --sim --set 103=1 107=275 --click 260,80 260,80 260,80 --state",
+         {"key event 0x10157 value 0: var 107 277 -> 278",
+          "child 15: text at 220,11, text \"278\", colour 0x0000FFFF (yellow)"}},
+        {Dist("selvane.gau") + " --sim --set 45=359 --click 40,10 --state",
+         {"key event 0x1007F value 0: var 45 359 -> 0",
+          "child 1: text at 0,0, text \"000\", colour 0x0000FFFF (yellow)"}},
+        // Armed at initialize, the AUTO THROT switch goes up and down with each click.
+        {Dist("torvik.gau") + " --sim --click 137,87 --state",
+         {"key event 0x10144 value 1: var 123 0 -> 1", "key event 0x10145 value 1: var 124 0 -> 1",
+          "child 11: icon at 120,70, value 1, image 5891"}},
+        {Dist("torvik.gau") + " --sim --click 137,87 137,87 --state",
+         {"key event 0x10145 value 1: var 124 1 -> 0", "child 11: icon at 120,70, value 0, image 5888"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Args);
+        const ProgramRun run = RunGaugehost(c.Args);
+        EXPECT_EQ(run.Status, 0) << run.Err;
+        for (const std::string& line : c.Lines)
+            EXPECT_NE(Lines(run.Out).find(line + "\n"), std::string::npos) << line << "\nin:\n" << run.Out;
+    }
+}
+
+TEST(GaugehostProgram, ModelFromAFileAndItsErrors)
+{
+    const std::string model = TempPath("model.txt");
+    std::ofstream(model) << "# mine\n0x1007F 45 set 42\n";
+    const ProgramRun run = RunGaugehost(Dist("selvane.gau") + " --model " + Quoted(model) + " --click 40,10 --json");
+    EXPECT_EQ(run.Status, 0) << run.Err;
+    const nlohmann::json document = nlohmann::json::parse(run.Out);
+    EXPECT_EQ(document["key_events"], nlohmann::json::parse(R"([{"id": "0x1007F", "value": 0,
+        "effect": "var 45 0 -> 42", "variable": 45, "before": 0, "after": 42}])"));
+    EXPECT_EQ(document["elements"][1]["text"], "042");
+
+    // An event the model does not know changes nothing.
+    std::ofstream(model) << "0x1007E 45 set 42\n";
+    const ProgramRun unknown = RunGaugehost(Dist("selvane.gau") + " --model " + Quoted(model) + " --click 40,10");
+    EXPECT_EQ(unknown.Status, 0) << unknown.Err;
+    EXPECT_EQ(Lines(unknown.Out), "key event 0x1007F value 0: no effect (not in the model)\n");
+
+    std::ofstream(model) << "# mine\n\n0x1007F 45 step\n";
+    const ProgramRun bad = RunGaugehost(Dist("selvane.gau") + " --model " + Quoted(model));
+    EXPECT_EQ(bad.Status, 1);
+    EXPECT_NE(bad.Err.find(model + ":3: step needs a number after it"), std::string::npos) << bad.Err;
+    std::remove(model.c_str());
+
+    // The built-in table, to copy.
+    const ProgramRun print = RunGaugehost("--print-model");
+    EXPECT_EQ(print.Status, 0) << print.Err;
+    EXPECT_NE(print.Out.find("it is not a copy of the simulator"), std::string::npos) << print.Out;
+    EXPECT_NE(print.Out.find("0x1010F  106  set 1"), std::string::npos) << print.Out;
+}
+
 TEST(GaugehostCheck, PassesBothModulesCheckByCheck)
 {
     const struct {

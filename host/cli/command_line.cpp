@@ -101,8 +101,9 @@ std::vector<std::string> Normalized(std::span<const std::string> args)
             first = false;
         }
     }
-    const bool subcommandFirst = !out.empty() && (out[0] == "run" || out[0] == "check");
-    const bool programOption = !out.empty() && (out[0] == "--help" || out[0] == "-h" || out[0] == "--list-checks");
+    const bool subcommandFirst = !out.empty() && (out[0] == "run" || out[0] == "check" || out[0] == "serve");
+    const bool programOption = !out.empty() && (out[0] == "--help" || out[0] == "-h" || out[0] == "--list-checks" ||
+                                                out[0] == "--print-model");
     if (check) {
         out.insert(out.begin(), "check");
     } else if (!subcommandFirst && !programOption) {
@@ -119,6 +120,11 @@ refresh so that the picture shows what the click did.
 
 Output: one line for every key event the gauge sends, in order, e.g.
   key event 0x1022D value 0
+With --sim or --model, each followed by what the model did with it, e.g.
+  key event 0x10157 value 0: var 107 275 -> 276
+A TABLE has one row per key event: EVENT VARIABLE and set VALUE, toggle, or
+step AMOUNT [wrap MIN MAX | limit MIN MAX]; '#' starts a comment. The
+built-in one is what 'gaugehost --print-model' prints.
 With --log, each step starts with a line "# STEP", followed by the service
 calls it made, e.g. "LookupVar(var 118) = 0.78" (the variable and the value
 the host gave it) or "BeginElementChange(child 13, text)" (the root's 13th
@@ -131,6 +137,20 @@ Exit status: 0 done; 1 the file is not a usable gauge module, the gauge is
 unknown, the module faulted, crashed the process it runs in or did not
 return within --timeout, or the picture could not be written; 2 bad
 arguments.)help";
+
+const char* const ServeFooter = R"help(Loads the gauge, installs and initializes it, and serves a page at
+http://127.0.0.1:PORT/ that shows it live: the picture, redrawn about 18
+times a second while the page is open; a click on it is a click on the
+gauge; every variable it reads, editable; the key events it sends and what
+the simulator model made of each; its elements. The page's JSON API serves
+scripts too: GET /api/state, POST /api/click {"x": X, "y": Y},
+POST /api/set {"id": ID, "value": V}, GET /api/picture.png.
+
+It listens on 127.0.0.1 only and refuses requests whose Host or Origin is
+not that address. Ctrl-C stops it.
+
+Exit status: 0 stopped by Ctrl-C; 1 the file is not a usable gauge module
+or the port is taken; 2 bad arguments.)help";
 
 const char* const CheckFooter = R"help(Loads the module, checks its records before any of its code runs, then drives
 every gauge through its routines, callbacks and handlers with adversarial
@@ -150,9 +170,12 @@ public:
                          "that a module is sound. A bare 'gaugehost FILE.gau ...' is 'gaugehost run FILE.gau ...'.");
         app_.footer("'gaugehost COMMAND --help' tells more of each.\n\n" + UsageLine());
         app_.add_flag("--list-checks", listChecks_, "name and describe every check");
+        app_.add_flag("--print-model", printModel_,
+                      "print the built-in simulator model of --sim, a table to copy and change for --model");
         app_.require_subcommand(0, 1);
         AddRun();
         AddCheck();
+        AddServe();
     }
 
     std::optional<GaugeHostOptions> Parse(std::span<const std::string> args, std::string& error)
@@ -184,16 +207,10 @@ private:
     {
         run_ = app_.add_subcommand("run", "run a gauge and print what it sends and shows (the default)");
         run_->footer(RunFooter);
-        run_->add_option("FILE.gau", options_.ModulePath, "the gauge module (a 32-bit Windows DLL)");
-        run_->add_option("--gauge", options_.GaugeName, "the gauge to run; default: the module's first gauge")
-            ->type_name("NAME")
-            ->check(PlainValue("NAME"));
-        run_->add_option("--set", setTexts_,
-                         "give simulator variable ID (decimal or 0x hex) a value; several may follow one --set, "
-                         "and --set may repeat")
-            ->type_name("ID=VALUE ...")
-            ->allow_extra_args(false)
-            ->check(Form(ParseSetting, "ID=VALUE"));
+        AddGaugeOptions(run_);
+        run_->add_flag("--sim", options_.Simulate,
+                       "answer the gauge's key events as the simulator would, with the built-in model: a click "
+                       "on HDG engages the heading mode and lights its lamp");
         run_->add_option("--update", updateText_, "how many updates to run before the clicks; default 1")
             ->type_name("N")
             ->check(Form(ParseUpdates, "a whole number from 0 to " + std::to_string(MaxUpdates)));
@@ -228,6 +245,38 @@ private:
                          "a number of seconds above 0, up to " + std::to_string(static_cast<int>(MaxTimeoutSeconds))));
     }
 
+    // What run and serve share: the module, its gauge, the variables to set
+    // and the model.
+    void AddGaugeOptions(CLI::App* command)
+    {
+        command->add_option("FILE.gau", options_.ModulePath, "the gauge module (a 32-bit Windows DLL)");
+        command->add_option("--gauge", options_.GaugeName, "the gauge to run; default: the module's first gauge")
+            ->type_name("NAME")
+            ->check(PlainValue("NAME"));
+        command
+            ->add_option("--set", setTexts_,
+                         "give simulator variable ID (decimal or 0x hex) a value after initialize; several may follow "
+                         "one --set, and --set may repeat")
+            ->type_name("ID=VALUE ...")
+            ->allow_extra_args(false)
+            ->check(Form(ParseSetting, "ID=VALUE"));
+        command
+            ->add_option("--model", options_.ModelPath,
+                         "the simulator model from TABLE instead of the built-in one ('gaugehost --print-model')")
+            ->type_name("TABLE")
+            ->check(PlainValue("file name"));
+    }
+
+    void AddServe()
+    {
+        serve_ = app_.add_subcommand("serve", "the workbench: the gauge live in a web page, answering its clicks");
+        serve_->footer(ServeFooter);
+        AddGaugeOptions(serve_);
+        serve_->add_option("--port", options_.Port, "the port to listen on, on 127.0.0.1; 0 picks a free one")
+            ->type_name("N")
+            ->check(CLI::Range(0, 65535));
+    }
+
     void AddCheck()
     {
         check_ = app_.add_subcommand("check", "run the validator's checks on a module (also: --check FILE.gau)");
@@ -247,15 +296,16 @@ private:
 
     std::optional<GaugeHostOptions> Finish(std::string& error)
     {
-        if (listChecks_) {
-            options_.Action = Command::ListChecks;
-            if (run_->parsed() || check_->parsed()) {
-                error = "--list-checks takes no module and no other option";
+        if (listChecks_ || printModel_) {
+            const char* name = listChecks_ ? "--list-checks" : "--print-model";
+            options_.Action = listChecks_ ? Command::ListChecks : Command::PrintModel;
+            if (run_->parsed() || check_->parsed() || serve_->parsed() || (listChecks_ && printModel_)) {
+                error = std::string(name) + " takes no module and no other option";
                 return std::nullopt;
             }
             return options_;
         }
-        options_.Action = check_->parsed() ? Command::Check : Command::Run;
+        options_.Action = check_->parsed() ? Command::Check : serve_->parsed() ? Command::Serve : Command::Run;
         if (options_.ModulePath.empty()) {
             error = "no module file given";
             return std::nullopt;
@@ -266,6 +316,7 @@ private:
             options_.Clicks.push_back(*ParseClick(text));
         if (!updateText_.empty()) options_.Updates = *ParseUpdates(updateText_);
         if (!timeoutText_.empty()) options_.TimeoutSeconds = *ParseTimeout(timeoutText_);
+        if (!options_.ModelPath.empty() || options_.Action == Command::Serve) options_.Simulate = true;
         return options_;
     }
 
@@ -273,7 +324,9 @@ private:
     CLI::App app_{"", "gaugehost"};
     CLI::App* run_ = nullptr;
     CLI::App* check_ = nullptr;
+    CLI::App* serve_ = nullptr;
     bool listChecks_ = false;
+    bool printModel_ = false;
     std::vector<std::string> setTexts_, clickTexts_;
     std::string updateText_, timeoutText_;
 };
@@ -288,10 +341,11 @@ std::optional<GaugeHostOptions> ParseCommandLine(std::span<const std::string> ar
 
 std::string UsageLine()
 {
-    return "usage: gaugehost [run] FILE.gau [--gauge NAME] [--set ID=VALUE ...] [--update N] [--click X,Y ...] "
-           "[--png OUT.png] [--boxes] [--log] [--state | --json] [--timeout SECONDS]\n"
+    return "usage: gaugehost [run] FILE.gau [--sim | --model TABLE] [--gauge NAME] [--set ID=VALUE ...] [--update N] "
+           "[--click X,Y ...] [--png OUT.png] [--boxes] [--log] [--state | --json] [--timeout SECONDS]\n"
            "       gaugehost check FILE.gau [--only NAME] [--timeout SECONDS]\n"
-           "       gaugehost --list-checks\n"
+           "       gaugehost serve FILE.gau [--port N] [--model TABLE] [--gauge NAME] [--set ID=VALUE ...]\n"
+           "       gaugehost --list-checks | --print-model\n"
            "       gaugehost [COMMAND] --help";
 }
 

@@ -1,9 +1,10 @@
 // The gaugehost command line, a subcommand per job:
-//   gaugehost [run] FILE.gau [--gauge NAME] [--set ID=VALUE ...] [--update N]
-//             [--click X,Y ...] [--png OUT.png] [--boxes] [--log] [--state | --json]
+//   gaugehost [run] FILE.gau [--sim | --model TABLE] [--gauge NAME] [--set ID=VALUE ...]
+//             [--update N] [--click X,Y ...] [--png OUT.png] [--boxes] [--log] [--state | --json]
 //             [--timeout SECONDS]
 //   gaugehost check FILE.gau [--only NAME] [--timeout SECONDS]   (also: --check FILE.gau)
-//   gaugehost --list-checks
+//   gaugehost serve FILE.gau [--port N] [--model TABLE] [--gauge NAME] [--set ID=VALUE ...]
+//   gaugehost --list-checks | --print-model
 #pragma once
 
 #include <cstdint>
@@ -30,6 +31,8 @@ enum class Command {
     Run,        // run a gauge through the given steps
     Check,      // validate ModulePath instead of running it
     ListChecks, // name and describe every check
+    PrintModel, // print the built-in simulator model
+    Serve,      // the workbench: the gauge live in a web page
 };
 
 struct GaugeHostOptions {
@@ -47,10 +50,13 @@ struct GaugeHostOptions {
     bool Log = false;
     bool State = false;    // print what the panel shows after the steps
     bool Json = false;     // the same as one JSON document, and nothing else
+    bool Simulate = false; // the simulator model answers the key events
+    std::string ModelPath; // empty: the built-in model
     std::string OnlyCheck; // empty: every check
     // How long one check, or one step of a run, may take before gaugehost
     // gives up on the module.
     double TimeoutSeconds = 5;
+    uint16_t Port = 8098; // serve's; 0 picks a free one
 };
 
 // The arguments after the program name; null with `error` saying what is

@@ -12,6 +12,7 @@
 #include "host/cli/command_line.h"
 #include "host/cli/module_file.h"
 #include "host/cli/number_text.h"
+#include "host/cli/serve_command.h"
 #include "host/cli/state_report.h"
 #include "host/isolation/child_process.h"
 #include "host/loader/module_text.h"
@@ -19,6 +20,7 @@
 #include "host/panel/panel_state.h"
 #include "host/picture/panel_renderer.h"
 #include "host/picture/png_output.h"
+#include "host/simulator/simulator_model.h"
 
 namespace bench {
 namespace {
@@ -32,7 +34,7 @@ public:
 
     int Run()
     {
-        if (!Load()) return RuntimeFailure;
+        if (!LoadModel() || !Load()) return RuntimeFailure;
         if (!Step("install", host_.Install())) return RuntimeFailure;
         if (!Step("initialize", host_.Initialize())) return RuntimeFailure;
         for (const VariableSetting& setting : options_.Settings) {
@@ -51,6 +53,18 @@ public:
     }
 
 private:
+    bool LoadModel()
+    {
+        if (!options_.Simulate) return true;
+        if (options_.ModelPath.empty()) {
+            model_ = SimulatorModel::Default();
+            return true;
+        }
+        std::string error;
+        model_ = SimulatorModel::Load(options_.ModelPath, error);
+        return model_ ? true : Fail(error);
+    }
+
     bool Load()
     {
         const std::string& path = options_.ModulePath;
@@ -81,10 +95,12 @@ private:
         // The JSON document lists the key events itself; nothing else may
         // come before it.
         for (const KeyEvent& event : host_.KeyEvents()) {
+            SentKeyEvent sent{event, std::nullopt};
+            if (model_) sent.Effect = ApplyKeyEvent(*model_, host_, event);
             if (options_.Json) {
-                keyEvents_.push_back(event);
+                keyEvents_.push_back(sent);
             } else {
-                std::cout << event << '\n';
+                std::cout << KeyEventText(sent) << '\n';
             }
         }
         host_.ClearRecords();
@@ -147,7 +163,8 @@ private:
 
     const GaugeHostOptions& options_;
     PanelHost host_;
-    std::vector<KeyEvent> keyEvents_; // for the JSON document
+    std::vector<SentKeyEvent> keyEvents_; // for the JSON document
+    std::optional<SimulatorModel> model_; // with --sim or --model
 };
 
 constexpr char RunJobName[] = "run";
@@ -189,8 +206,10 @@ try {
     }
     switch (options->Action) {
     case Command::ListChecks: ListChecks(std::cout); return 0;
+    case Command::PrintModel: std::cout << SimulatorModel::DefaultText(); return 0;
     case Command::Check:
         return RunChecks(options->ModulePath, options->OnlyCheck, options->TimeoutSeconds, std::cout, std::cerr);
+    case Command::Serve: return RunServe(*options);
     case Command::Run: break;
     }
     const ChildOutcome run = RunInChild(RunJobName, args, options->TimeoutSeconds);

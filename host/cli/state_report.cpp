@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <sstream>
 
 #include "host/cli/number_text.h"
 #include "host/loader/module_text.h"
@@ -32,12 +33,22 @@ std::string ColourText(uint32_t colour)
     return text;
 }
 
-// JSON has no NaN or infinity: those go as text; a whole number as one.
+} // namespace
+
 nlohmann::ordered_json JsonNumber(double value)
 {
     if (!std::isfinite(value)) return NumberText(value);
     if (value == std::trunc(value) && std::fabs(value) < 1e15) return static_cast<int64_t>(value);
     return value;
+}
+
+namespace {
+
+std::string EffectText(const ModelEffect& effect)
+{
+    if (!effect.Known) return "no effect (not in the model)";
+    return "var " + std::to_string(effect.Variable) + " " + NumberText(effect.Before) + " -> " +
+           NumberText(effect.After);
 }
 
 std::string Position(const ElementState& element)
@@ -55,6 +66,14 @@ std::string ModuleVersion(const LoadedModule& module)
     std::string error;
     const std::optional<VersionInfo> info = resource ? ParseVersionInfo(*resource, error) : std::nullopt;
     return info ? FileVersionText(*info) : "";
+}
+
+std::string KeyEventText(const SentKeyEvent& sent)
+{
+    std::ostringstream text;
+    text << sent.Event;
+    if (sent.Effect) text << ": " << EffectText(*sent.Effect);
+    return text.str();
 }
 
 void PrintStateText(std::ostream& out, const PanelReport& report)
@@ -75,6 +94,20 @@ void PrintStateText(std::ostream& out, const PanelReport& report)
     }
 }
 
+nlohmann::ordered_json KeyEventJson(const SentKeyEvent& sent)
+{
+    nlohmann::ordered_json item = {{"id", Hex(sent.Event.Id, 1)}, {"value", sent.Event.Value}};
+    if (sent.Effect) {
+        item["effect"] = EffectText(*sent.Effect);
+        if (sent.Effect->Known) {
+            item["variable"] = sent.Effect->Variable;
+            item["before"] = JsonNumber(sent.Effect->Before);
+            item["after"] = JsonNumber(sent.Effect->After);
+        }
+    }
+    return item;
+}
+
 nlohmann::ordered_json StateJson(const PanelReport& report)
 {
     nlohmann::ordered_json json = {
@@ -82,8 +115,8 @@ nlohmann::ordered_json StateJson(const PanelReport& report)
         {"version", report.Version.empty() ? nlohmann::ordered_json() : nlohmann::ordered_json(report.Version)},
         {"gauge", EscapedModuleText(report.Gauge)}};
     nlohmann::ordered_json& events = json["key_events"] = nlohmann::ordered_json::array();
-    for (const KeyEvent& event : report.KeyEvents)
-        events.push_back({{"id", Hex(event.Id, 1)}, {"value", event.Value}});
+    for (const SentKeyEvent& sent : report.KeyEvents)
+        events.push_back(KeyEventJson(sent));
     nlohmann::ordered_json& elements = json["elements"] = nlohmann::ordered_json::array();
     for (const ElementState& element : report.Elements) {
         nlohmann::ordered_json item = {

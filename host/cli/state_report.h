@@ -5,20 +5,33 @@
 
 #include <nlohmann/json.hpp>
 
+#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
 
 #include "host/panel/panel_state.h"
 #include "host/panel/service_calls.h"
+#include "host/simulator/simulator_model.h"
 
 namespace bench {
+
+// A key event the gauge sent, and what the simulator model made of it
+// (nothing where no model runs).
+struct SentKeyEvent {
+    KeyEvent Event;
+    std::optional<ModelEffect> Effect;
+};
+
+// "key event 0x10157 value 0", and with a model ": var 107 275 -> 276" or
+// ": no effect (not in the model)".
+std::string KeyEventText(const SentKeyEvent& sent);
 
 struct PanelReport {
     std::string ModulePath;
     std::string Version; // empty: the module carries no readable version
     std::string Gauge;
-    std::vector<KeyEvent> KeyEvents; // every key event of the run; the JSON report lists them
+    std::vector<SentKeyEvent> KeyEvents; // every key event of the run; the JSON report lists them
     std::vector<ElementState> Elements;
 };
 
@@ -26,6 +39,12 @@ struct PanelReport {
 std::string ModuleVersion(const LoadedModule& module);
 
 void PrintStateText(std::ostream& out, const PanelReport& report);
+// A number as JSON holds it: a whole number as one, NaN and the infinities
+// (which JSON has not) as the text --state shows.
+nlohmann::ordered_json JsonNumber(double value);
+
+// One entry of key_events: id, value, and with a model what it did.
+nlohmann::ordered_json KeyEventJson(const SentKeyEvent& sent);
 // The JSON document: module, version, gauge, key_events, elements.
 nlohmann::ordered_json StateJson(const PanelReport& report);
 void PrintStateJson(std::ostream& out, const PanelReport& report);

@@ -22,4 +22,16 @@ bool WritePng(const Picture& picture, const std::string& path, std::string& erro
     return true;
 }
 
+std::string EncodePng(const Picture& picture)
+{
+    std::string bytes;
+    if (picture.Width() == 0 || picture.Height() == 0) return bytes;
+    const std::vector<uint8_t> rgb = picture.RgbBytes();
+    const auto append = [](void* context, void* data, int size) {
+        static_cast<std::string*>(context)->append(static_cast<const char*>(data), static_cast<std::size_t>(size));
+    };
+    stbi_write_png_to_func(append, &bytes, picture.Width(), picture.Height(), 3, rgb.data(), picture.Width() * 3);
+    return bytes;
+}
+
 } // namespace bench

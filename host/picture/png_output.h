@@ -1,4 +1,4 @@
-// Writes a picture as a PNG file.
+// Writes a picture as a PNG file, or as PNG bytes for a web page.
 #pragma once
 
 #include <string>
@@ -9,5 +9,8 @@ namespace bench {
 
 // False with `error` set when the file cannot be written.
 bool WritePng(const Picture& picture, const std::string& path, std::string& error);
+
+// The PNG file's bytes; empty for an empty picture.
+std::string EncodePng(const Picture& picture);
 
 } // namespace bench

@@ -1,0 +1,33 @@
+// What `gaugehost serve` shows in the browser, behind the web server: the
+// server knows requests, this knows gauges. One gauge today (GaugeBench); a
+// panel of several could stand behind the same calls.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+namespace bench {
+
+// A request the view refuses: the HTTP status and the reason, for the page.
+struct Refusal {
+    int Status = 0; // 0: no refusal
+    std::string Reason;
+};
+
+class BenchView {
+public:
+    virtual ~BenchView() = default;
+    // Everything the page shows but the picture, as GET /api/state returns it.
+    virtual nlohmann::ordered_json State() = 0;
+    // A click at gauge pixel (x, y); what it hit and sent, or a refusal.
+    virtual nlohmann::ordered_json Click(int x, int y, Refusal& refusal) = 0;
+    virtual nlohmann::ordered_json Set(uint32_t id, double value, Refusal& refusal) = 0;
+    // The picture of the last frame, PNG bytes.
+    virtual std::string Picture() = 0;
+    // One frame, as the simulator draws one: the update, then the refresh.
+    virtual void Frame() = 0;
+};
+
+} // namespace bench

@@ -1,0 +1,67 @@
+// One gauge on the workbench, live: loaded and installed once, then driven by
+// frames, clicks and settings from the page, with the simulator model
+// answering its key events. Its calls may come from any thread; the module
+// is called by one at a time.
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <mutex>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "host/cli/state_report.h"
+#include "host/panel/panel_host.h"
+#include "host/picture/panel_renderer.h"
+#include "host/simulator/simulator_model.h"
+#include "host/workbench/bench_view.h"
+
+namespace bench {
+
+class GaugeBench : public BenchView {
+public:
+    explicit GaugeBench(SimulatorModel model) : model_(std::move(model)) {}
+
+    // Loads, installs and initializes the gauge. False with `error` for a
+    // file that is not a usable module; a fault on the way is Fault()'s.
+    bool Start(const std::string& modulePath, const std::string& gaugeName, std::string& error);
+    // A variable's value before the first frame, as --set gives it.
+    void Preset(uint32_t id, double value);
+
+    nlohmann::ordered_json State() override;
+    nlohmann::ordered_json Click(int x, int y, Refusal& refusal) override;
+    nlohmann::ordered_json Set(uint32_t id, double value, Refusal& refusal) override;
+    std::string Picture() override;
+    void Frame() override;
+
+    // The module's fault, "" while it runs; it then stays on the page.
+    std::string Fault();
+
+private:
+    // Records the step's key events and variables; on a failure, the fault.
+    bool Step(const std::string& what, bool ok);
+    bool FrameLocked();
+    void Draw();
+    nlohmann::ordered_json EventJson(const SentKeyEvent& sent, uint64_t number) const;
+
+    std::mutex mutex_;
+    SimulatorModel model_;
+    PanelHost host_;
+    PanelRenderer renderer_;
+    std::string modulePath_, version_;
+    std::string fault_;
+    std::set<uint32_t> variables_; // every variable the gauge has read or bound
+    struct LoggedEvent {
+        uint64_t Number;
+        SentKeyEvent Sent;
+    };
+    std::deque<LoggedEvent> events_; // the newest last
+    uint64_t eventCount_ = 0;
+    uint64_t frames_ = 0;
+    std::string picture_; // PNG bytes of the last frame
+    std::string drawError_;
+};
+
+} // namespace bench

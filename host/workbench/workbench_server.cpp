@@ -1,0 +1,251 @@
+#include "host/workbench/workbench_server.h"
+
+#include <httplib.h>
+
+#include <atomic>
+#include <chrono>
+#include <csignal>
+#include <ctime>
+#include <limits>
+#include <thread>
+
+#include "host/panel/number_parse.h"
+#include "host/workbench/request_rules.h"
+
+namespace bench {
+
+extern const char* const WorkbenchPage; // page/workbench.html, built in
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+using Json = nlohmann::ordered_json;
+
+// The simulator redraws a panel about 18 times a second.
+constexpr auto FramePeriod = std::chrono::microseconds(1'000'000 / 18);
+// A page asks for the state every frame; without its asking, no frames run.
+constexpr auto PageGone = std::chrono::seconds(2);
+
+// Ctrl-C, or a request to terminate. On Linux the signals stay blocked in
+// every thread and the frame thread takes them, so that no call inside the
+// server is interrupted by them; Windows calls a handler on a thread of its own.
+#ifdef _WIN32
+std::atomic<bool> consoleStop{false};
+
+BOOL WINAPI OnConsoleControl(DWORD)
+{
+    consoleStop = true;
+    return TRUE;
+}
+
+class StopRequests {
+public:
+    StopRequests()
+    {
+        consoleStop = false;
+        SetConsoleCtrlHandler(OnConsoleControl, TRUE);
+    }
+    ~StopRequests() { SetConsoleCtrlHandler(OnConsoleControl, FALSE); }
+    bool Taken() { return consoleStop; }
+};
+#else
+class StopRequests {
+public:
+    StopRequests()
+    {
+        sigemptyset(&signals_);
+        sigaddset(&signals_, SIGINT);
+        sigaddset(&signals_, SIGTERM);
+        pthread_sigmask(SIG_BLOCK, &signals_, &before_);
+    }
+    ~StopRequests() { pthread_sigmask(SIG_SETMASK, &before_, nullptr); }
+    bool Taken()
+    {
+        const timespec now{};
+        return sigtimedwait(&signals_, nullptr, &now) > 0;
+    }
+
+private:
+    sigset_t signals_, before_;
+};
+#endif
+
+void SendJson(httplib::Response& response, int status, const Json& body)
+{
+    response.status = status;
+    response.set_header("Cache-Control", "no-store");
+    response.set_content(body.dump(-1, ' ', true, Json::error_handler_t::replace), "application/json");
+}
+
+void Refuse(httplib::Response& response, int status, const std::string& reason)
+{
+    SendJson(response, status, {{"error", reason}});
+}
+
+// A JSON object body, or a refusal saying why not.
+std::optional<nlohmann::json> ObjectBody(const httplib::Request& request, httplib::Response& response)
+{
+    if (request.get_header_value("Content-Type").rfind("application/json", 0) != 0) {
+        Refuse(response, 400, "the body must be JSON, with Content-Type application/json");
+        return std::nullopt;
+    }
+    nlohmann::json body = nlohmann::json::parse(request.body, nullptr, false);
+    if (body.is_discarded() || !body.is_object()) {
+        Refuse(response, 400, "the body is not a JSON object");
+        return std::nullopt;
+    }
+    return body;
+}
+
+// A whole number within [min, max], given as a JSON number.
+std::optional<long long> WholeField(const nlohmann::json& body, const char* name, long long min, long long max)
+{
+    const auto found = body.find(name);
+    if (found == body.end() || !found->is_number_integer()) return std::nullopt;
+    if (found->is_number_unsigned()) {
+        const auto value = found->get<unsigned long long>();
+        if (value > static_cast<unsigned long long>(max)) return std::nullopt;
+        return static_cast<long long>(value);
+    }
+    const auto value = found->get<long long>();
+    if (value < min || value > max) return std::nullopt;
+    return value;
+}
+
+// A variable's value: a JSON number, or text such as "nan" or "1e3".
+std::optional<double> ValueField(const nlohmann::json& body)
+{
+    const auto found = body.find("value");
+    if (found == body.end()) return std::nullopt;
+    if (found->is_number()) return found->get<double>();
+    if (found->is_string()) return ParseNumber(found->get<std::string>());
+    return std::nullopt;
+}
+
+void AddRoutes(httplib::Server& server, BenchView& view, std::atomic<Clock::rep>& lastAsked)
+{
+    server.Get("/", [](const httplib::Request&, httplib::Response& response) {
+        response.set_header("Content-Security-Policy",
+                            "default-src 'self'; style-src 'self' 'unsafe-inline'; script-src 'unsafe-inline'; "
+                            "img-src 'self'; frame-ancestors 'none'");
+        response.set_content(WorkbenchPage, "text/html; charset=utf-8");
+    });
+    server.Get("/api/state", [&](const httplib::Request&, httplib::Response& response) {
+        lastAsked = Clock::now().time_since_epoch().count();
+        SendJson(response, 200, view.State());
+    });
+    server.Get("/api/picture.png", [&](const httplib::Request&, httplib::Response& response) {
+        const std::string png = view.Picture();
+        if (png.empty()) return Refuse(response, 503, "no picture yet");
+        response.set_header("Cache-Control", "no-store");
+        response.set_content(png, "image/png");
+    });
+    server.Post("/api/click", [&](const httplib::Request& request, httplib::Response& response) {
+        const std::optional<nlohmann::json> body = ObjectBody(request, response);
+        if (!body) return;
+        constexpr long long limit = std::numeric_limits<int>::max();
+        const std::optional<long long> x = WholeField(*body, "x", -limit, limit);
+        const std::optional<long long> y = WholeField(*body, "y", -limit, limit);
+        if (!x || !y) return Refuse(response, 400, "a click needs whole numbers x and y, in gauge pixels");
+        Refusal refusal;
+        const Json result = view.Click(static_cast<int>(*x), static_cast<int>(*y), refusal);
+        if (refusal.Status != 0) return Refuse(response, refusal.Status, refusal.Reason);
+        SendJson(response, 200, result);
+    });
+    server.Post("/api/set", [&](const httplib::Request& request, httplib::Response& response) {
+        const std::optional<nlohmann::json> body = ObjectBody(request, response);
+        if (!body) return;
+        const std::optional<long long> id = WholeField(*body, "id", 0, std::numeric_limits<uint32_t>::max());
+        if (!id) return Refuse(response, 400, "a setting needs a variable id, a whole number from 0 to 4294967295");
+        const std::optional<double> value = ValueField(*body);
+        if (!value) return Refuse(response, 400, "a setting needs a value, a number");
+        Refusal refusal;
+        const Json result = view.Set(static_cast<uint32_t>(*id), *value, refusal);
+        if (refusal.Status != 0) return Refuse(response, refusal.Status, refusal.Reason);
+        SendJson(response, 200, result);
+    });
+}
+
+// Every request names this server by its loopback address: in Host, and in
+// Origin when a browser sends one.
+void AddRules(httplib::Server& server, const uint16_t& port)
+{
+    server.set_pre_routing_handler([&port](const httplib::Request& request, httplib::Response& response) {
+        if (!IsLocalHost(request.get_header_value("Host"), port)) {
+            Refuse(response, 403, "refused: the request's Host is not this workbench's local address");
+            return httplib::Server::HandlerResponse::Handled;
+        }
+        if (request.has_header("Origin") && !IsLocalOrigin(request.get_header_value("Origin"), port)) {
+            Refuse(response, 403, "refused: the request comes from a page of another origin");
+            return httplib::Server::HandlerResponse::Handled;
+        }
+        return httplib::Server::HandlerResponse::Unhandled;
+    });
+    server.set_error_handler([](const httplib::Request&, httplib::Response& response) {
+        if (!response.body.empty()) return;
+        const char* reason = response.status == 404   ? "no such page or API"
+                             : response.status == 413 ? "the request's body is too large"
+                                                      : "the request cannot be served";
+        Refuse(response, response.status, reason);
+    });
+}
+
+} // namespace
+
+int ServeBench(BenchView& view, uint16_t port, std::ostream& out, std::ostream& err)
+{
+    httplib::Server server;
+    server.set_payload_max_length(MaxRequestBody);
+    // The port is this server's alone; on Windows no other program may bind it too.
+    server.set_socket_options([](socket_t socket) {
+        int yes = 1;
+#ifdef _WIN32
+        setsockopt(socket, SOL_SOCKET, SO_EXCLUSIVEADDRUSE, reinterpret_cast<const char*>(&yes), sizeof yes);
+#else
+        setsockopt(socket, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+#endif
+    });
+    std::atomic<Clock::rep> lastAsked{0};
+    uint16_t boundPort = port;
+    AddRules(server, boundPort);
+    AddRoutes(server, view, lastAsked);
+
+    const int bound = port == 0                                    ? server.bind_to_any_port(LoopbackAddress)
+                      : server.bind_to_port(LoopbackAddress, port) ? port
+                                                                   : -1;
+    if (bound <= 0) {
+        err << "gaugehost: cannot listen on " << LoopbackAddress << ":" << port
+            << (port == 0 ? "" : "; is another program using it? --port 0 picks a free one") << '\n';
+        return 1;
+    }
+    boundPort = static_cast<uint16_t>(bound);
+    out << "gaugehost: the workbench is at http://" << LoopbackAddress << ":" << boundPort << "/ ; Ctrl-C stops it\n";
+    out.flush();
+
+    // Before any thread starts, so that each inherits the blocked signals.
+    StopRequests stopRequests;
+    std::atomic<bool> listenEnded{false};
+    std::thread frames([&] {
+        auto next = Clock::now();
+        while (!listenEnded && !stopRequests.Taken()) {
+            const auto asked = Clock::time_point(Clock::duration(lastAsked.load()));
+            if (Clock::now() - asked < PageGone) view.Frame();
+            next += FramePeriod;
+            const auto now = Clock::now();
+            if (next < now) next = now; // fell behind: no burst of frames to catch up
+            std::this_thread::sleep_until(next);
+        }
+        // Until the server has stopped: a stop before it ran would be lost.
+        while (!listenEnded) {
+            server.stop();
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+    });
+    const bool listened = server.listen_after_bind();
+    listenEnded = true;
+    frames.join();
+    out << "gaugehost: stopped\n";
+    return listened ? 0 : 1;
+}
+
+} // namespace bench

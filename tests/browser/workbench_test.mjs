@@ -1,0 +1,256 @@
+// gaugehost serve in a real browser: Debian's chromium, headless, driven by
+// playwright-core. The page of torvik and of selvane, clicked and typed into
+// as a panel builder would, checked in the page's lists and in the picture's
+// pixels; a request from a foreign origin refused; Ctrl-C stops the server.
+//
+// node workbench_test.mjs PLAYWRIGHT_DIR DIST_DIR SCREENSHOT GAUGEHOST [RUNNER]
+import { spawn } from "node:child_process";
+import { request } from "node:http";
+import { mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from "node:fs";
+import { tmpdir } from "node:os";
+import { dirname, join } from "node:path";
+import { pathToFileURL } from "node:url";
+import assert from "node:assert/strict";
+
+const [playwrightDir, dist, screenshot, gaugehost, runner] = process.argv.slice(2);
+const { chromium } = await import(pathToFileURL(join(playwrightDir, "index.mjs")).href);
+
+// Starts `gaugehost serve` on a free port; resolves with its address.
+function serve(module) {
+  const command = runner ? [runner, gaugehost] : [gaugehost];
+  const server = spawn(command[0], [...command.slice(1), "serve", module, "--port", "0"],
+    { stdio: ["ignore", "pipe", "inherit"] });
+  let out = "";
+  const started = new Promise((resolve, reject) => {
+    server.stdout.on("data", (chunk) => {
+      out += chunk;
+      const found = out.match(/http:\/\/127\.0\.0\.1:(\d+)\//);
+      if (found) resolve({ server, url: found[0], port: Number(found[1]) });
+    });
+    server.on("exit", (code) => reject(new Error(`gaugehost serve ended with ${code}: ${out}`)));
+  });
+  return started;
+}
+
+// Ctrl-C, as a user stops it: a clean exit, status 0.
+function stop({ server }) {
+  return new Promise((resolve) => {
+    server.removeAllListeners("exit");
+    server.on("exit", (code, signal) => resolve({ code, signal }));
+    server.kill("SIGINT");
+  });
+}
+
+function send(port, method, path, headers, body) {
+  return new Promise((resolve, reject) => {
+    const outgoing = request({ host: "127.0.0.1", port, method, path, headers }, (response) => {
+      let text = "";
+      response.on("data", (chunk) => (text += chunk));
+      response.on("end", () => resolve({ status: response.statusCode, body: text }));
+    }).on("error", reject);
+    outgoing.end(body);
+  });
+}
+
+const get = (port, path, headers) => send(port, "GET", path, headers);
+
+async function element(page, place) {
+  return page.locator(`#elements tr[data-place="${place}"] td:nth-child(4)`).textContent();
+}
+
+async function waitForElement(page, place, expected) {
+  await page.waitForFunction(([where, text]) => {
+    const cell = document.querySelector(`#elements tr[data-place="${where}"] td:nth-child(4)`);
+    return cell && cell.textContent.includes(text);
+  }, [place, expected], { timeout: 10000 }).catch(async () => {
+    assert.fail(`${place} should show ${expected}, shows ${await element(page, place)}`);
+  });
+}
+
+// The picture's mean colour over a box of gauge pixels, once it shows a frame
+// at least as new as the state that asked for it.
+async function meanColour(page, x, y, width, height) {
+  const frame = await page.evaluate(async () => (await (await fetch("/api/state")).json()).frame);
+  await page.waitForFunction((f) => Number(document.getElementById("picture").dataset.frame) >= f, frame);
+  return page.evaluate(([x, y, width, height]) => {
+    const picture = document.getElementById("picture");
+    const canvas = document.createElement("canvas");
+    canvas.width = picture.naturalWidth;
+    canvas.height = picture.naturalHeight;
+    const context = canvas.getContext("2d");
+    context.drawImage(picture, 0, 0);
+    const data = context.getImageData(x, y, width, height).data;
+    const sum = [0, 0, 0];
+    for (let i = 0; i < data.length; i += 4) for (let c = 0; c < 3; ++c) sum[c] += data[i + c];
+    return sum.map((s) => s / (data.length / 4));
+  }, [x, y, width, height]);
+}
+
+async function clickGauge(page, x, y) {
+  const area = await page.locator("#picture").boundingBox();
+  const zoom = area.width / (await page.locator("#picture").evaluate((p) => p.naturalWidth));
+  const answered = page.waitForResponse((r) => r.url().endsWith("/api/click"));
+  await page.mouse.click(area.x + (x + 0.5) * zoom, area.y + (y + 0.5) * zoom);
+  assert.equal((await answered).status(), 200);
+}
+
+async function setVariable(page, id, value) {
+  const input = page.locator(`#variables input[data-id="${id}"]`);
+  await input.click();
+  await input.fill(String(value));
+  const answered = page.waitForResponse((r) => r.url().endsWith("/api/set"));
+  await input.press("Enter");
+  assert.equal((await answered).status(), 200);
+}
+
+async function openPage(browser, url) {
+  const page = await browser.newPage({ viewport: { width: 1500, height: 900 } });
+  page.on("pageerror", (error) => assert.fail(`the page failed: ${error.message}`));
+  await page.goto(url);
+  await page.waitForSelector("#picture[data-frame]");
+  await page.waitForSelector("#variables input");
+  return page;
+}
+
+const browser = await chromium.launch({
+  executablePath: "/usr/bin/chromium",
+  headless: true,
+  args: ["--headless", "--no-sandbox", "--disable-gpu", "--disable-quic", "--no-first-run",
+    "--disable-background-networking", "--disable-component-update", "--disable-sync"],
+});
+const servers = [];
+try {
+  const torvik = await serve(join(dist, "torvik.gau"));
+  servers.push(torvik);
+  const page = await openPage(browser, torvik.url);
+  assert.match(await page.locator("#module").textContent(), /torvik\.gau, version 0\.1\.0, gauge TAVO_TORVIK/);
+
+  // The HDG button: the lamp lights in the list and in the picture.
+  const hdgLamp = [292, 62, 35, 35];
+  const dark = await meanColour(page, ...hdgLamp);
+  await setVariable(page, 103, 1);
+  await clickGauge(page, 310, 80);
+  await waitForElement(page, "child 6", "bitmap 4656, lit");
+  const lit = await meanColour(page, ...hdgLamp);
+  const change = lit.reduce((total, c, i) => total + Math.abs(c - dark[i]), 0);
+  assert.ok(change > 30, `the HDG lamp's pixels should change when lit: ${dark} -> ${lit}`);
+  assert.match(await page.locator("#events li").first().textContent(), /^0x1010F value 0: var 106 0 -> 1$/);
+
+  // The heading knob's right half, three times from 275.
+  await setVariable(page, 107, 275);
+  await waitForElement(page, "child 15", '"275"');
+  for (let i = 0; i < 3; ++i) await clickGauge(page, 260, 80);
+  await waitForElement(page, "child 15", '"278", colour 0x0000FFFF');
+
+  // The altitude typed in.
+  await setVariable(page, 109, 24000);
+  await waitForElement(page, "child 14", '"24000", colour 0x0000FFFF');
+
+  // The screenshot for the README: a panel in cruise, boxes outlined.
+  for (const [id, value] of [[106, 1], [108, 1], [115, 1], [116, 250], [120, -1500]]) await setVariable(page, id, value);
+  await clickGauge(page, 137, 87); // AUTO THROT up
+  await page.locator("#zoom").check();
+  await page.locator("#outline").check();
+  await waitForElement(page, "child 11", "value 1");
+  await waitForElement(page, "child 16", '"-1500"');
+  await page.waitForFunction(() => document.getElementById("picture").width > 1000);
+  await meanColour(page, 0, 0, 1, 1);
+  mkdirSync(dirname(screenshot), { recursive: true });
+  await page.screenshot({ path: screenshot, fullPage: true });
+  await page.locator("#zoom").uncheck();
+  await page.waitForFunction(() => document.getElementById("picture").width < 1000);
+
+  // AP ON off: the displays go dark.
+  await clickGauge(page, 487, 87);
+  for (const place of ["child 13", "child 14", "child 15", "child 16"]) {
+    await waitForElement(page, place, "colour 0x00000000");
+  }
+
+  // A page elsewhere cannot drive the workbench, nor a name that is not its own.
+  const foreign = await get(torvik.port, "/api/state", { Origin: "http://example.com" });
+  assert.equal(foreign.status, 403);
+  assert.match(JSON.parse(foreign.body).error, /another origin/);
+  const rebound = await get(torvik.port, "/api/state", { Host: `attacker.example:${torvik.port}` });
+  assert.equal(rebound.status, 403);
+  const own = await get(torvik.port, "/api/state", { Origin: torvik.url.slice(0, -1) });
+  assert.equal(own.status, 200);
+  // From a page of another origin in the browser itself.
+  const elsewhere = await browser.newPage();
+  await elsewhere.route("http://elsewhere.test/", (route) => route.fulfill({ contentType: "text/html", body: "<p>elsewhere</p>" }));
+  await elsewhere.goto("http://elsewhere.test/");
+  const refused = await elsewhere.evaluate(async (url) => {
+    try {
+      await fetch(url + "api/click", { method: "POST", mode: "no-cors", headers: { "Content-Type": "text/plain" },
+        body: JSON.stringify({ x: 487, y: 87 }) });
+    } catch (error) { /* refused either way */ }
+    return "sent";
+  }, torvik.url);
+  assert.equal(refused, "sent");
+  await page.waitForTimeout(300);
+  assert.equal((await element(page, "child 13")).includes("colour 0x00000000"), true,
+    "a click from another origin must change nothing");
+
+  // Malformed requests: a 400 with the reason, and nothing changes.
+  const before = await get(torvik.port, "/api/state");
+  const json = { "Content-Type": "application/json" };
+  for (const [path, headers, body, reason] of [
+    ["/api/click", json, "{\"x\": 10", /not a JSON object/],
+    ["/api/click", json, "[310, 80]", /not a JSON object/],
+    ["/api/click", json, '{"x": 310}', /whole numbers x and y/],
+    ["/api/click", json, '{"x": 310.5, "y": 80}', /whole numbers x and y/],
+    ["/api/click", json, '{"x": "310", "y": 80}', /whole numbers x and y/],
+    ["/api/click", json, '{"x": 1e12, "y": 80}', /whole numbers x and y/],
+    ["/api/click", { "Content-Type": "text/plain" }, '{"x": 310, "y": 80}', /Content-Type application\/json/],
+    ["/api/set", json, '{"id": -1, "value": 1}', /variable id/],
+    ["/api/set", json, '{"id": 4294967296, "value": 1}', /variable id/],
+    ["/api/set", json, '{"id": 103}', /a value, a number/],
+    ["/api/set", json, '{"id": 103, "value": "lots"}', /a value, a number/],
+    ["/api/set", json, '{"id": 103, "value": [1]}', /a value, a number/],
+  ]) {
+    const answer = await send(torvik.port, "POST", path, headers, body);
+    assert.equal(answer.status, 400, body);
+    assert.match(JSON.parse(answer.body).error, reason, body);
+  }
+  const tooLarge = await send(torvik.port, "POST", "/api/set", json, JSON.stringify({ id: 103, value: 1, pad: "x".repeat(10000) }));
+  assert.equal(tooLarge.status, 413);
+  const after = await get(torvik.port, "/api/state");
+  assert.deepEqual(JSON.parse(after.body).variables, JSON.parse(before.body).variables);
+  assert.deepEqual(JSON.parse(after.body).key_events, JSON.parse(before.body).key_events);
+
+  assert.deepEqual(await stop(torvik), { code: 0, signal: null });
+
+  // selvane: one click on its right half steps the course.
+  const selvane = await serve(join(dist, "selvane.gau"));
+  servers.push(selvane);
+  const course = await openPage(browser, selvane.url);
+  await waitForElement(course, "child 1", '"000"');
+  await clickGauge(course, 40, 10);
+  await waitForElement(course, "child 1", '"001"');
+  assert.deepEqual(await stop(selvane), { code: 0, signal: null });
+  // A module that fails inside its own code: torvik with its mouse table's
+  // second record of a kind no host knows, which its install hands over. The
+  // page says so, the server stays up, and clicks are refused.
+  const file = readFileSync(join(dist, "torvik.gau"));
+  const tableStart = Buffer.concat([Buffer.from([1, 0, 0, 0]), Buffer.alloc(16), Buffer.from([0xff, 0xff, 0xff, 0xff, 0x02, 0xa4, 0, 0])]);
+  const at = file.indexOf(tableStart);
+  assert.ok(at > 0 && file.indexOf(tableStart, at + 1) < 0);
+  file.writeUInt32LE(9, at + 44);
+  const folder = mkdtempSync(join(tmpdir(), "workbench-"));
+  writeFileSync(join(folder, "broken.gau"), file);
+  const broken = await serve(join(folder, "broken.gau"));
+  servers.push(broken);
+  const faulted = await browser.newPage();
+  await faulted.goto(broken.url);
+  await faulted.waitForSelector("#fault.shown");
+  assert.match(await faulted.locator("#fault").textContent(), /broken\.gau: install: OnInstall: InstallMouseList: mouse record 2 has unknown kind 9/);
+  const click = await send(broken.port, "POST", "/api/click", json, '{"x": 1, "y": 1}');
+  assert.equal(click.status, 409);
+  assert.match(JSON.parse(click.body).error, /the module has faulted/);
+  assert.deepEqual(await stop(broken), { code: 0, signal: null });
+  rmSync(folder, { recursive: true });
+
+  console.log("workbench browser test passed; screenshot " + screenshot);
+} finally {
+  await browser.close();
+  for (const { server } of servers) if (server.exitCode === null) server.kill("SIGKILL");
+}

@@ -30,7 +30,7 @@ std::string Hang(std::span<const std::string>)
 // Progress for longer than the timeout, in steps each well inside it.
 std::string SlowSteps(std::span<const std::string>)
 {
-    for (int step = 0; step < 12; ++step) {
+    for (int step = 0; step < 30; ++step) {
         usleep(100'000);
         ReportChildProgress();
     }
@@ -54,14 +54,15 @@ TEST(ChildProcess, ReportsWhatBecameOfTheChild)
     } cases[] = {
         {"echo", true, std::string("a\0b|\xFF\n", 6), ""},
         {"crash", false, "", "the module crashed the host process (signal 11)"},
-        {"hang", false, "", "the module did not return within 0.5 s"},
+        {"hang", false, "", "the module did not return within 2 s"},
         {"slow", true, "done", ""},
         {"exit", false, "", "the module ended the host process (exit status 3)"},
         {"nothing", false, "", "no job named nothing to run in a child process"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Job);
-        const ChildOutcome outcome = RunInChild(c.Job, {std::string("a\0b", 3), "x", "\xFF\n"}, 0.5);
+        // Under qemu on a busy machine a child's exit alone can take most of a second.
+        const ChildOutcome outcome = RunInChild(c.Job, {std::string("a\0b", 3), "x", "\xFF\n"}, 2);
         EXPECT_EQ(outcome.Finished, c.Finished);
         EXPECT_EQ(outcome.Result, c.Result);
         EXPECT_EQ(outcome.Problem, c.Problem);

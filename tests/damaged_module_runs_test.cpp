@@ -6,7 +6,7 @@
 // into the host's own code).
 // Every run must end within its limit, with exit status 0 or 1 and a
 // message: never a signal, never a hang. `--check` always ends with its
-// summary line.
+// summary line. `serve` outlives its module and loads it again on request.
 //
 // GAUGE_DAMAGED_COPIES sets the copies per module (default 24: each takes
 // seconds under qemu-i386) and GAUGE_FUZZ_SEED the seed; `make fuzz-long`
@@ -19,6 +19,18 @@
 #include <regex>
 #include <string>
 #include <vector>
+
+#ifndef _WIN32
+#include <httplib.h>
+#include <nlohmann/json.hpp>
+#include <sys/wait.h>
+
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <functional>
+#include <thread>
+#endif
 
 #include "host/panel/panel_host.h"
 #include "loader_landmarks.h"
@@ -197,7 +209,13 @@ Damaged Patched(const std::string& what, const void* address, const PanelHost& h
     return copy;
 }
 
-TEST(HandMadeFaults, EndWithAVerdictWithinTheirLimit)
+// The hand-made faults, in copies of torvik: its click handler at 18,102 and
+// its update patched.
+struct HandMade {
+    Damaged LoopingHandler, StackOverwrite, CallIntoHost;
+};
+
+void MakeHandMadeFaults(HandMade& made)
 {
     PanelHost host;
     std::string error;
@@ -208,21 +226,28 @@ TEST(HandMadeFaults, EndWithAVerdictWithinTheirLimit)
     ASSERT_GE(hit, 0);
     const void* handler = reinterpret_cast<const void*>(host.RegisteredMouseTable()[hit].ClickHandler);
     const void* update = reinterpret_cast<const void*>(host.Gauge().OnUpdate);
+    // jmp $
+    made.LoopingHandler = Patched("a handler that loops forever", handler, host, {0xEB, 0xFE});
+    // mov edi, esp; mov ecx, 0x100; mov eax, 0x41414141; cld; rep stosd; ret: 1 KB of the caller's stack.
+    made.StackOverwrite =
+        Patched("an update that overwrites its caller's stack", update, host,
+                {0x89, 0xE7, 0xB9, 0x00, 0x01, 0x00, 0x00, 0xB8, 0x41, 0x41, 0x41, 0x41, 0xFC, 0xF3, 0xAB, 0xC3});
+    // call [esp]: into the host, right after its own call of the routine.
+    made.CallIntoHost = Patched("an update that calls into the host", update, host, {0xFF, 0x14, 0x24, 0xC3});
+}
+
+TEST(HandMadeFaults, EndWithAVerdictWithinTheirLimit)
+{
+    HandMade made;
+    ASSERT_NO_FATAL_FAILURE(MakeHandMadeFaults(made));
     const struct {
         Damaged Copy;
         std::string Args;
         std::string Message; // what the run says
     } cases[] = {
-        // jmp $
-        {Patched("a handler that loops forever", handler, host, {0xEB, 0xFE}), "--click 18,102 --timeout 1",
-         "did not return within 1 s"},
-        // mov edi, esp; mov ecx, 0x100; mov eax, 0x41414141; cld; rep stosd; ret: 1 KB of the caller's stack.
-        {Patched("an update that overwrites its caller's stack", update, host,
-                 {0x89, 0xE7, 0xB9, 0x00, 0x01, 0x00, 0x00, 0xB8, 0x41, 0x41, 0x41, 0x41, 0xFC, 0xF3, 0xAB, 0xC3}),
-         "--timeout 1", "gaugehost: "},
-        // call [esp]: into the host, right after its own call of the routine.
-        {Patched("an update that calls into the host", update, host, {0xFF, 0x14, 0x24, 0xC3}), "--timeout 1",
-         "gaugehost: "},
+        {made.LoopingHandler, "--click 18,102 --timeout 1", "did not return within 1 s"},
+        {made.StackOverwrite, "--timeout 1", "gaugehost: "},
+        {made.CallIntoHost, "--timeout 1", "gaugehost: "},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Copy.What);
@@ -236,6 +261,122 @@ TEST(HandMadeFaults, EndWithAVerdictWithinTheirLimit)
         std::remove(path.c_str());
     }
 }
+
+#ifndef _WIN32
+// `gaugehost serve` in the background, read from and stopped as a user would.
+class Workbench {
+public:
+    explicit Workbench(const std::string& module)
+    {
+        const std::string runner = GAUGEHOST_RUNNER;
+        const std::string command = "exec " + (runner.empty() ? "" : Quoted(runner) + " ") + Quoted(GAUGEHOST_PROGRAM) +
+                                    " serve " + Quoted(module) + " --port 0 --timeout 1";
+        // The shell's process id first, which exec makes gaugehost's.
+        out_ = popen(("echo $$; " + command).c_str(), "r");
+        if (out_ == nullptr) return;
+        pid_ = std::atoi(Line().c_str());
+        const std::string address = Line();
+        std::smatch found;
+        if (std::regex_search(address, found, std::regex(R"(http://127\.0\.0\.1:(\d+)/)"))) port_ = std::stoi(found[1]);
+    }
+    ~Workbench()
+    {
+        if (out_ == nullptr) return;
+        if (pid_ > 0) kill(pid_, SIGKILL);
+        pclose(out_);
+    }
+
+    int Port() const { return port_; }
+
+    // Ctrl-C; gaugehost's exit status.
+    int Stop()
+    {
+        kill(pid_, SIGINT);
+        const int status = pclose(out_);
+        out_ = nullptr;
+        return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    }
+
+private:
+    std::string Line()
+    {
+        char line[512];
+        return fgets(line, sizeof line, out_) != nullptr ? line : "";
+    }
+
+    FILE* out_ = nullptr;
+    pid_t pid_ = 0;
+    int port_ = 0;
+};
+
+// The state once `ready` holds of it, within a limit long enough for a new
+// process to start under qemu; null when it never did.
+nlohmann::json StateWhen(httplib::Client& client, const std::function<bool(const nlohmann::json&)>& ready)
+{
+    for (int tries = 0; tries < 300; ++tries) {
+        if (const httplib::Result got = client.Get("/api/state"); got && got->status == 200) {
+            nlohmann::json state = nlohmann::json::parse(got->body, nullptr, false);
+            if (!state.is_discarded() && ready(state)) return state;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    return nullptr;
+}
+
+// The workbench outlives its module: a handler that never returns, and an
+// update that overwrites its caller's stack at the first frame. The page
+// says what became of the module, refuses clicks, and loads it again on
+// request; Ctrl-C still ends it cleanly.
+TEST(HandMadeFaults, TheWorkbenchSaysSoAndLoadsTheModuleAgain)
+{
+    HandMade made;
+    ASSERT_NO_FATAL_FAILURE(MakeHandMadeFaults(made));
+    const struct {
+        Damaged Copy;
+        bool ClickFirst; // the module runs until a click
+        const char* Problem;
+    } cases[] = {
+        {made.LoopingHandler, true, "the module did not return within 1 s"},
+        {made.StackOverwrite, false, "the module crashed the host process"},
+    };
+    const httplib::Headers none;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Copy.What);
+        const std::string path = Write(c.Copy, "handmade.gau");
+        Workbench workbench(path);
+        ASSERT_NE(workbench.Port(), 0);
+        httplib::Client client("127.0.0.1", workbench.Port());
+        client.set_read_timeout(30, 0);
+        const auto crashed = [](const nlohmann::json& state) { return state.value("crashed", false); };
+        if (c.ClickFirst) {
+            ASSERT_FALSE(StateWhen(client, [](const nlohmann::json& state) { return state["frame"] > 0; }).is_null());
+            client.Post("/api/click", R"({"x": 18, "y": 102})", "application/json");
+        }
+        const nlohmann::json state = StateWhen(client, crashed);
+        ASSERT_FALSE(state.is_null());
+        EXPECT_NE(state["fault"].get<std::string>().find(c.Problem), std::string::npos) << state.dump();
+        const httplib::Result click = client.Post("/api/click", R"({"x": 18, "y": 102})", "application/json");
+        ASSERT_TRUE(click);
+        EXPECT_EQ(click->status, 409);
+
+        const httplib::Result reload = client.Post("/api/reload", "{}", "application/json");
+        ASSERT_TRUE(reload);
+        EXPECT_EQ(reload->status, 200);
+        // Afresh: the live module again, or, where its first frame crashes,
+        // that crash again, reported by a new process.
+        if (c.ClickFirst) {
+            const nlohmann::json again =
+                StateWhen(client, [](const nlohmann::json& s) { return !s["crashed"].get<bool>(); });
+            ASSERT_FALSE(again.is_null());
+            EXPECT_TRUE(again["fault"].is_null()) << again.dump();
+        } else {
+            EXPECT_FALSE(StateWhen(client, crashed).is_null());
+        }
+        EXPECT_EQ(workbench.Stop(), 0);
+        std::remove(path.c_str());
+    }
+}
+#endif
 
 } // namespace
 } // namespace bench

@@ -146,6 +146,11 @@ the simulator model made of each; its elements. The page's JSON API serves
 scripts too: GET /api/state, POST /api/click {"x": X, "y": Y},
 POST /api/set {"id": ID, "value": V}, GET /api/picture.png.
 
+The module runs in a process of its own. When it crashes that process, or
+a frame, click or setting does not return within --timeout, the page and
+the terminal say so, and the page offers to load the module again
+(POST /api/reload {}, which also starts a live module afresh).
+
 It listens on 127.0.0.1 only and refuses requests whose Host or Origin is
 not that address. Ctrl-C stops it.
 
@@ -275,6 +280,7 @@ private:
         serve_->add_option("--port", options_.Port, "the port to listen on, on 127.0.0.1; 0 picks a free one")
             ->type_name("N")
             ->check(CLI::Range(0, 65535));
+        AddTimeout(serve_, "one frame, click or setting");
     }
 
     void AddCheck()
@@ -344,7 +350,8 @@ std::string UsageLine()
     return "usage: gaugehost [run] FILE.gau [--sim | --model TABLE] [--gauge NAME] [--set ID=VALUE ...] [--update N] "
            "[--click X,Y ...] [--png OUT.png] [--boxes] [--log] [--state | --json] [--timeout SECONDS]\n"
            "       gaugehost check FILE.gau [--only NAME] [--timeout SECONDS]\n"
-           "       gaugehost serve FILE.gau [--port N] [--model TABLE] [--gauge NAME] [--set ID=VALUE ...]\n"
+           "       gaugehost serve FILE.gau [--port N] [--model TABLE] [--gauge NAME] [--set ID=VALUE ...] "
+           "[--timeout SECONDS]\n"
            "       gaugehost --list-checks | --print-model\n"
            "       gaugehost [COMMAND] --help";
 }

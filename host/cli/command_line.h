@@ -4,6 +4,7 @@
 //             [--timeout SECONDS]
 //   gaugehost check FILE.gau [--only NAME] [--timeout SECONDS]   (also: --check FILE.gau)
 //   gaugehost serve FILE.gau [--port N] [--model TABLE] [--gauge NAME] [--set ID=VALUE ...]
+//             [--timeout SECONDS]
 //   gaugehost --list-checks | --print-model
 #pragma once
 

@@ -192,6 +192,7 @@ int main(int argc, char** argv)
 try {
     using namespace bench;
     RegisterChildJob(RunJobName, RunJob);
+    RegisterServeJob();
     if (int status = 0; RunChildJobIfAsked(argc, argv, status)) return status;
     const std::vector<std::string> args(argv + std::min(argc, 1), argv + argc);
     std::string error;
@@ -209,7 +210,7 @@ try {
     case Command::PrintModel: std::cout << SimulatorModel::DefaultText(); return 0;
     case Command::Check:
         return RunChecks(options->ModulePath, options->OnlyCheck, options->TimeoutSeconds, std::cout, std::cerr);
-    case Command::Serve: return RunServe(*options);
+    case Command::Serve: return RunServe(*options, args);
     case Command::Run: break;
     }
     const ChildOutcome run = RunInChild(RunJobName, args, options->TimeoutSeconds);

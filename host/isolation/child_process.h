@@ -10,6 +10,7 @@
 // is a job registered by name, given strings.
 #pragma once
 
+#include <functional>
 #include <span>
 #include <string>
 #include <vector>
@@ -34,10 +35,16 @@ struct ChildOutcome {
     std::string Problem;
 };
 
+// Asked at least ten times a second while a child runs; true once asks for the
+// child's end: on Linux it is sent SIGTERM, which a job may take as a
+// request to stop, on Windows it is ended at once.
+using ChildEndRequest = std::function<bool()>;
+
 // Runs job `name` with `args` in a child process. The child is ended when
 // `timeoutSeconds` pass without a sign of progress from it (the job's start,
-// or a ReportChildProgress call).
-ChildOutcome RunInChild(const std::string& name, const std::vector<std::string>& args, double timeoutSeconds);
+// or a ReportChildProgress call), or when `endRequest` asks.
+ChildOutcome RunInChild(const std::string& name, const std::vector<std::string>& args, double timeoutSeconds,
+                        const ChildEndRequest& endRequest = {});
 
 // In a job running in a child: restarts the parent's clock. Cheap enough to
 // call after every step of a run; outside a child it does nothing.

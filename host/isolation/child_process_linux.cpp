@@ -59,17 +59,23 @@ private:
 int MillisecondsUntil(Clock::time_point deadline)
 {
     const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
-    return left <= 0 ? 0 : static_cast<int>(std::min<long long>(left, 1000));
+    return left <= 0 ? 0 : static_cast<int>(std::min<long long>(left, 100));
 }
 
 // Reads the pipe until the child closes it; false when the deadline, which
 // each sign of progress moves on, passed first.
-bool ReadUntilClosed(int fd, ChildReport& report, std::chrono::milliseconds timeout)
+bool ReadUntilClosed(int fd, pid_t pid, ChildReport& report, std::chrono::milliseconds timeout,
+                     const ChildEndRequest& endRequest)
 {
+    bool endSent = false;
     Clock::time_point deadline = Clock::now() + timeout;
     char buffer[4096];
     for (;;) {
         if (Clock::now() >= deadline) return false;
+        if (!endSent && endRequest && endRequest()) {
+            kill(pid, SIGTERM);
+            endSent = true;
+        }
         pollfd ready{.fd = fd, .events = POLLIN, .revents = 0};
         const int polled = poll(&ready, 1, MillisecondsUntil(deadline));
         if (polled < 0 && errno != EINTR) return true;
@@ -99,7 +105,8 @@ std::optional<int> WaitForExit(pid_t pid, Clock::time_point deadline)
 
 } // namespace
 
-ChildOutcome RunInChild(const std::string& name, const std::vector<std::string>& args, double timeoutSeconds)
+ChildOutcome RunInChild(const std::string& name, const std::vector<std::string>& args, double timeoutSeconds,
+                        const ChildEndRequest& endRequest)
 {
     ChildOutcome outcome;
     const ChildJob job = FindChildJob(name);
@@ -131,7 +138,7 @@ ChildOutcome RunInChild(const std::string& name, const std::vector<std::string>&
 
     const auto timeout = std::chrono::milliseconds(static_cast<long long>(timeoutSeconds * 1000.0));
     ChildReport report;
-    const bool closed = ReadUntilClosed(fds[0], report, timeout);
+    const bool closed = ReadUntilClosed(fds[0], pid, report, timeout, endRequest);
     close(fds[0]);
     std::optional<int> status = closed ? WaitForExit(pid, Clock::now() + timeout) : std::nullopt;
     if (!status) {

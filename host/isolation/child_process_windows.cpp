@@ -77,7 +77,8 @@ void ReadAvailable(HANDLE pipe, ChildReport& report, bool& closed)
 
 } // namespace
 
-ChildOutcome RunInChild(const std::string& name, const std::vector<std::string>& args, double timeoutSeconds)
+ChildOutcome RunInChild(const std::string& name, const std::vector<std::string>& args, double timeoutSeconds,
+                        const ChildEndRequest& endRequest)
 {
     ChildOutcome outcome;
     if (FindChildJob(name) == nullptr) {
@@ -125,8 +126,12 @@ ChildOutcome RunInChild(const std::string& name, const std::vector<std::string>&
     const auto timeout = std::chrono::milliseconds(static_cast<long long>(timeoutSeconds * 1000.0));
     Clock::time_point deadline = Clock::now() + timeout;
     ChildReport report;
-    bool closed = false, exited = false;
+    bool closed = false, exited = false, endSent = false;
     while (!exited) {
+        if (!endSent && endRequest && endRequest()) {
+            TerminateProcess(process.hProcess, 0);
+            endSent = true;
+        }
         const std::size_t marks = report.ProgressMarks;
         if (!closed) ReadAvailable(readEnd, report, closed);
         if (report.ProgressMarks != marks) deadline = Clock::now() + timeout;

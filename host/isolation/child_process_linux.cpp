@@ -3,6 +3,7 @@
 // re-exec would need the kernel to run an i386 program.
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -42,8 +43,12 @@ private:
     int fd_;
 };
 
-[[noreturn]] void BeChild(ChildJob job, const std::vector<std::string>& args, int fd)
+[[noreturn]] void BeChild(ChildJob job, const std::vector<std::string>& args, int fd, pid_t parent)
 {
+    // A child outlives no parent: one that was killed leaves nobody to end
+    // a job that serves until asked, or a module that hangs.
+    prctl(PR_SET_PDEATHSIG, SIGKILL);
+    if (getppid() != parent) _exit(1);
     QuietUnguardedFaults();
     PipeChannel channel(fd);
     const std::string last = RunJobInChild(job, args, channel);
@@ -123,6 +128,7 @@ ChildOutcome RunInChild(const std::string& name, const std::vector<std::string>&
         outcome.Problem = std::string("cannot open a pipe to a child process: ") + std::strerror(errno);
         return outcome;
     }
+    const pid_t parent = getpid();
     const pid_t pid = fork();
     if (pid < 0) {
         outcome.Problem = std::string("cannot start a child process: ") + std::strerror(errno);
@@ -132,7 +138,7 @@ ChildOutcome RunInChild(const std::string& name, const std::vector<std::string>&
     }
     if (pid == 0) {
         close(fds[0]);
-        BeChild(job, args, fds[1]);
+        BeChild(job, args, fds[1], parent);
     }
     close(fds[1]);
 

@@ -87,10 +87,12 @@ test: modules linux-bench windows-bench instruction-bench
 clean:
 	rm -rf build dist
 
-# The loader fuzz test with many more damaged copies than `make test` runs.
+# The loader fuzz test and the damaged modules' runs through gaugehost, with
+# many more damaged copies than `make test` makes.
 .PHONY: fuzz-long
 fuzz-long: modules linux-bench
-	cd $(BENCH_BUILD) && GAUGE_FUZZ_ITERATIONS=200000 ctest -R LoaderFuzz --output-on-failure --timeout 7200
+	cd $(BENCH_BUILD) && GAUGE_FUZZ_ITERATIONS=200000 GAUGE_DAMAGED_COPIES=2000 \
+		ctest -R 'LoaderFuzz|DamagedCopies' --output-on-failure --timeout 7200 -j $(JOBS)
 
 # Two clean builds of HEAD, at different paths, must give identical modules.
 .PHONY: reproducible

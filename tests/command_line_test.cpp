@@ -18,10 +18,10 @@ std::optional<GaugeHostOptions> Parse(std::vector<std::string> args, std::string
 TEST(CommandLine, ReadsEveryOption)
 {
     std::string error;
-    const auto options =
-        Parse({"--set", "103=1", "0x7C=0.5", "torvik.gau", "--gauge", "TAVO_TORVIK", "--update", "3", "--click",
-               "18,102", "-5,0", "--set", "120=-1500", "--png", "out.png", "--boxes", "--log", "--click", "1,2"},
-              error);
+    const auto options = Parse({"--set",   "103=1",   "0x7C=0.5", "torvik.gau", "--gauge", "TAVO_TORVIK", "--update",
+                                "3",       "--click", "18,102",   "-5,0",       "--set",   "120=-1500",   "--png",
+                                "out.png", "--boxes", "--log",    "--click",    "1,2",     "--timeout",   "2.5"},
+                               error);
     ASSERT_TRUE(options.has_value()) << error;
     EXPECT_FALSE(options->Help);
     EXPECT_EQ(options->ModulePath, "torvik.gau");
@@ -32,6 +32,7 @@ TEST(CommandLine, ReadsEveryOption)
     EXPECT_EQ(options->PngPath, "out.png");
     EXPECT_TRUE(options->MouseBoxes);
     EXPECT_TRUE(options->Log);
+    EXPECT_EQ(options->TimeoutSeconds, 2.5);
 }
 
 TEST(CommandLine, ReadsTheSubcommandsAndTheirOldSpellings)
@@ -51,6 +52,8 @@ TEST(CommandLine, ReadsTheSubcommandsAndTheirOldSpellings)
         {{"--only", "records", "--check", "a.gau"}, Command::Check, false, false, "a.gau", "records"},
         {{"check", "a.gau", "--only", "records"}, Command::Check, false, false, "a.gau", "records"},
         {{"--list-checks"}, Command::ListChecks, false, false, "", ""},
+        {{"a.gau", "--timeout", "0.5"}, Command::Run, false, false, "a.gau", ""},
+        {{"--check", "a.gau", "--timeout", "30"}, Command::Check, false, false, "a.gau", ""},
         // A file may carry a subcommand's name.
         {{"run", "check"}, Command::Run, false, false, "check", ""},
     };
@@ -98,6 +101,7 @@ TEST(CommandLine, DefaultsToOneUpdateOfTheFirstGaugeAndNoPicture)
     EXPECT_EQ(options->Updates, 1u);
     EXPECT_TRUE(options->Settings.empty() && options->Clicks.empty() && options->PngPath.empty());
     EXPECT_FALSE(options->MouseBoxes || options->Log);
+    EXPECT_EQ(options->TimeoutSeconds, 5.0);
 }
 
 TEST(CommandLine, KeepsValuesASimulatorCanHold)
@@ -175,6 +179,10 @@ TEST(CommandLine, RefusesBadArgumentsWithTheReason)
         {{"a.gau", "--png"}, "--png: 1 required OUT.png missing"},
         {{"a.gau", "--png", ""}, "--png: needs a non-empty file name"},
         {{"a.gau", "--png", "a.png", "--png", "b.png"}, "--png: At Most 1"},
+        {{"a.gau", "--timeout", "0"}, "--timeout: needs a number of seconds above 0, up to 86400, not \"0\""},
+        {{"check", "a.gau", "--timeout", "nan"}, "not \"nan\""},
+        {{"a.gau", "--timeout", "86401"}, "not \"86401\""},
+        {{"a.gau", "--timeout", "-1"}, "not \"-1\""},
         {{"--check"}, "no module file given"},
         {{"check", "a.gau", "b.gau"}, "not expected here: b.gau"},
         {{"a.gau", "--check", "b.gau"}, "not expected here: b.gau"},

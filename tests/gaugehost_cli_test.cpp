@@ -2,6 +2,7 @@
 // and the files it writes.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -41,7 +42,7 @@ TEST(GaugehostProgram, RefusesWhatItCannotRunWithAMessageAndAStatus)
         {Quoted(GAUGEHOST_PROGRAM), 1, " is not a usable gauge module: "},
         {"/nonexistent/x.gau", 1, "cannot read /nonexistent/x.gau: No such file or directory"},
         {Quoted(::testing::TempDir()), 1, "is a directory, not a gauge module"},
-        {Dist("torvik.gau") + " --gauge nope", 1, "no gauge named \"nope\"; the module has: TAVO_TORVIK"},
+        {Dist("torvik.gau") + " --gauge nope", 1, "no gauge named \"nope\"; the module has: \"TAVO_TORVIK\""},
         {Dist("selvane.gau") + " --png /nonexistent/x.png", 1, "cannot write /nonexistent/x.png"},
         {"--check " + Dist("torvik.gau") + " --click 1,1", 2, "not expected here: --click 1,1"},
         {"check " + Dist("torvik.gau") + " --png x.png", 2, "not expected here: --png x.png"},
@@ -105,11 +106,11 @@ TEST(GaugehostProgram, LogNamesVariablesElementsAndTheMouseTable)
 {
     const ProgramRun run = RunGaugehost(Dist("torvik.gau") + " --log --set 103=1 117=1 118=0.78 --click 18,102");
     EXPECT_EQ(run.Status, 0) << run.Err;
-    for (const char* line :
-         {"\nInstallElementList(root, static image; value 0)\n",
-          "\nInstallMouseList(mouse table; gauge TAVO_TORVIK; host image record + 4)\n", "\nInitializeVar(var 108)\n",
-          "\n# set 118 = 0.78\n", "\nLookupVar(var 118) = 0.78\n", "\nLookupVar(var 103) = 1\n",
-          "\nBeginElementChange(child 13, text)\n", "\n# click 18,102 on mouse record 10\n"}) {
+    for (const char* line : {"\nInstallElementList(root, static image; value 0)\n",
+                             "\nInstallMouseList(mouse table; gauge \"TAVO_TORVIK\"; host image record + 4)\n",
+                             "\nInitializeVar(var 108)\n", "\n# set 118 = 0.78\n", "\nLookupVar(var 118) = 0.78\n",
+                             "\nLookupVar(var 103) = 1\n", "\nBeginElementChange(child 13, text)\n",
+                             "\n# click 18,102 on mouse record 10\n"}) {
         EXPECT_NE(run.Out.find(line), std::string::npos) << line << "in:\n" << run.Out;
     }
     EXPECT_EQ(run.Out.find("(0x"), std::string::npos) << "an argument left as an address:\n" << run.Out;
@@ -122,7 +123,7 @@ TEST(GaugehostProgram, StateShowsLampsIconsAndDisplays)
         std::vector<std::string> Lines;
     } cases[] = {
         {" --set 103=1 106=1 124=1 117=1 118=0.78 --click 18,102",
-         {"module " + std::string(GAUGE_DIST_DIR) + "/torvik.gau, version 0.1.0, gauge TAVO_TORVIK",
+         {"module " + std::string(GAUGE_DIST_DIR) + "/torvik.gau, version 0.1.0, gauge \"TAVO_TORVIK\"",
           "root: static image at 0,0, bitmap 4096", "child 1: static image at 456,7, bitmap 4720, dark",
           "child 2: static image at 1,85, bitmap 4736, lit", "child 6: static image at 292,62, bitmap 4656, lit",
           "child 11: icon at 120,70, value 1, image 5891", "child 12: icon at 470,70, value 1, image 5897",
@@ -344,7 +345,7 @@ TEST(GaugehostCheck, PassesBothModulesCheckByCheck)
     } cases[] = {
         {"torvik.gau", "11 passed, 0 failed\n", nullptr},
         {"selvane.gau", "9 passed, 0 failed, 2 skipped\n",
-         "skipped mouse-handlers: gauge selvane: 0 handlers, 2 records"},
+         "skipped mouse-handlers: gauge \"selvane\": 0 handlers, 2 records"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Module);
@@ -362,7 +363,7 @@ TEST(GaugehostCheck, RunsOneNamedCheckAloneAndListsThemAll)
 {
     const ProgramRun one = RunGaugehost("--check " + Dist("torvik.gau") + " --only variables");
     EXPECT_EQ(one.Status, 0) << one.Err;
-    EXPECT_EQ(one.Out, "passed  variables: gauge TAVO_TORVIK: 17 variables\n1 passed, 0 failed\n");
+    EXPECT_EQ(one.Out, "passed  variables: gauge \"TAVO_TORVIK\": 17 variables\n1 passed, 0 failed\n");
 
     const ProgramRun list = RunGaugehost("--list-checks");
     EXPECT_EQ(list.Status, 0) << list.Err;
@@ -388,6 +389,26 @@ std::string DamagedTorvik(const std::string& name, const std::string& landmark, 
     return path;
 }
 
+// A module's own bytes never reach the output raw: a gauge name with a byte
+// that is not ASCII prints escaped, and the JSON document stays ASCII.
+TEST(GaugehostProgram, PrintsAModulesStringsEscaped)
+{
+    const std::string module = DamagedTorvik("name.gau", std::string("TAVO_TORVIK\0", 12), 0, 0x4FC34154); // "TA\xC3O"
+    const ProgramRun state = RunGaugehost(Quoted(module) + " --state");
+    EXPECT_EQ(state.Status, 0) << state.Err;
+    EXPECT_NE(state.Out.find(", gauge \"TA\\xC3O_TORVIK\"\n"), std::string::npos) << state.Out;
+    const ProgramRun json = RunGaugehost(Quoted(module) + " --json");
+    EXPECT_EQ(json.Status, 0) << json.Err;
+    EXPECT_NE(json.Out.find("\"gauge\": \"TA\\\\xC3O_TORVIK\""), std::string::npos) << json.Out;
+    const ProgramRun check = RunGaugehost("--check " + Quoted(module) + " --only records");
+    EXPECT_EQ(check.Status, 0) << check.Err;
+    EXPECT_NE(check.Out.find("gauges: \"TA\\xC3O_TORVIK\""), std::string::npos) << check.Out;
+    for (const std::string* out : {&state.Out, &json.Out, &check.Out}) {
+        EXPECT_TRUE(std::ranges::all_of(*out, [](char c) { return c == '\n' || (c >= 0x20 && c < 0x7F); })) << *out;
+    }
+    std::remove(module.c_str());
+}
+
 // Record kinds a host of this format does not know, as a module of another
 // author might carry: reported by the check they break, never a crash.
 TEST(GaugehostCheck, ReportsRecordKindsItDoesNotKnow)
@@ -407,7 +428,7 @@ TEST(GaugehostCheck, ReportsRecordKindsItDoesNotKnow)
         {DamagedTorvik("element.gau", speedDisplayTail, 12 - CharCountOffset, 7), ": unknown ElementKind 7\n",
          "1 failed, 9 skipped\n"},
         {DamagedTorvik("mouse.gau", mouseTableStart, MouseRectBytes, 9),
-         "FAILED  routines: gauge TAVO_TORVIK: OnInstall: InstallMouseList: mouse record 2 has unknown kind 9\n",
+         "FAILED  routines: gauge \"TAVO_TORVIK\": OnInstall: InstallMouseList: mouse record 2 has unknown kind 9\n",
          "2 failed, 6 skipped\n"},
     };
     for (const auto& c : cases) {

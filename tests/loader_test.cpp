@@ -164,7 +164,7 @@ TEST(Loader, RefusesAnImportWithoutStandIn)
          {std::span<const StandIn>(), std::span<const StandIn>(wrongName), std::span<const StandIn>(wrongDll)}) {
         std::string error;
         EXPECT_EQ(PeImage::Load(SelvaneBytes(), standIns, error), nullptr);
-        EXPECT_EQ(error, "unresolved import USER32.dll!wsprintfA");
+        EXPECT_EQ(error, "unresolved import \"USER32.dll!wsprintfA\"");
     }
 }
 
@@ -241,7 +241,7 @@ const std::vector<Damage>& Damages()
              const uint32_t lookupRva = Get32(f, Directory(f, at, pe_test::ImportDirectory));
              Put32(f, at.FileOffset(f, lookupRva).value_or(0), 0x80000005);
          },
-         "unresolved import USER32.dll!#5"},
+         "unresolved import \"USER32.dll!#5\""},
         {"forwarded export",
          [](File& f, const PeLandmarks& at) {
              const std::size_t exports = Directory(f, at, pe_test::ExportDirectory);

@@ -41,6 +41,9 @@ TEST(WindowsStandIns, AFormatTheOriginalCannotServeIsAModuleFault)
     EXPECT_EQ(failure, "wsprintfA: unsupported format \"%3.2f\"");
     EXPECT_FALSE(CallIntoModule([&] { wsprintf(buffer, "%n", buffer); }, failure));
     EXPECT_NE(failure.find("unsupported format"), std::string::npos);
+    // The format is the module's: shown escaped, whatever its bytes.
+    EXPECT_FALSE(CallIntoModule([&] { wsprintf(buffer, "%\xC3\n"); }, failure));
+    EXPECT_EQ(failure, "wsprintfA: unsupported format \"%\\xC3\\x0A\"");
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include <cstring>
 #include <limits>
 
+#include "host/loader/module_text.h"
 #include "host/panel/panel_state.h"
 
 namespace bench {
@@ -30,9 +31,9 @@ CheckResult ForEachGauge(const std::string& modulePath, const std::function<Chec
     for (const std::string& name : names) {
         const auto host = std::make_unique<PanelHost>();
         std::string error;
-        if (!host->Load(modulePath, error, name)) return Failed("gauge " + name + ": " + error);
+        if (!host->Load(modulePath, error, name)) return Failed("gauge " + ModuleText(name) + ": " + error);
         const CheckResult result = check(*host);
-        const std::string detail = "gauge " + name + (result.Detail.empty() ? "" : ": " + result.Detail);
+        const std::string detail = "gauge " + ModuleText(name) + (result.Detail.empty() ? "" : ": " + result.Detail);
         if (result.Outcome == CheckOutcome::Failed) return Failed(detail);
         (result.Outcome == CheckOutcome::Passed ? passed : skipped).push_back(detail);
     }

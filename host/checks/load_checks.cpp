@@ -3,6 +3,7 @@
 #include "host/checks/check_support.h"
 
 #include "host/loader/loaded_module.h"
+#include "host/loader/module_text.h"
 
 namespace bench {
 
@@ -21,7 +22,7 @@ CheckResult CheckRecords(const std::string& path)
     if (!host.Load(path, error)) return Failed(error);
     std::string names;
     for (const GaugeHeader* gauge : host.Records().Gauges)
-        names += (names.empty() ? "" : ", ") + std::string(gauge->GaugeName);
+        names += (names.empty() ? "" : ", ") + ModuleText(gauge->GaugeName);
     return Passed("gauges: " + names);
 }
 

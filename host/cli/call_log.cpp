@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "host/cli/number_text.h"
+#include "host/loader/module_text.h"
 #include "host/panel/panel_state.h"
 
 namespace bench {
@@ -29,7 +30,7 @@ std::string ElementArg(const PanelHost& host, uint32_t word)
 
 std::string GaugeArg(const PanelHost& host, uint32_t word)
 {
-    if (Word(&host.Gauge()) == word) return std::string("gauge ") + host.Gauge().GaugeName;
+    if (Word(&host.Gauge()) == word) return "gauge " + ModuleText(host.Gauge().GaugeName);
     return Hex(word);
 }
 

@@ -3,6 +3,7 @@
 #include <iomanip>
 #include <vector>
 
+#include "host/checks/check_in_child.h"
 #include "host/checks/module_checks.h"
 #include "host/cli/module_file.h"
 
@@ -21,7 +22,8 @@ const char* OutcomeWord(CheckOutcome outcome)
 
 } // namespace
 
-int RunChecks(const std::string& modulePath, const std::string& only, std::ostream& out, std::ostream& err)
+int RunChecks(const std::string& modulePath, const std::string& only, double timeoutSeconds, std::ostream& out,
+              std::ostream& err)
 {
     if (const std::string problem = UnreadableModuleFile(modulePath); !problem.empty()) {
         err << "gaugehost: " << problem << '\n';
@@ -35,10 +37,10 @@ int RunChecks(const std::string& modulePath, const std::string& only, std::ostre
     std::string gateFailure; // once a gate fails, the rest have nothing to run on
     for (const ModuleCheck* check : checks) {
         const CheckResult result = gateFailure.empty()
-                                       ? check->Run(modulePath)
+                                       ? RunCheckInChild(*check, modulePath, timeoutSeconds)
                                        : CheckResult{CheckOutcome::Skipped, "after " + gateFailure + " failed"};
         out << std::left << std::setw(8) << OutcomeWord(result.Outcome) << check->Name
-            << (result.Detail.empty() ? "" : ": " + result.Detail) << '\n';
+            << (result.Detail.empty() ? "" : ": " + result.Detail) << std::endl; // each as it ends
         if (result.Outcome == CheckOutcome::Failed) {
             ++failed;
             if (check->Gate && gateFailure.empty()) {

@@ -1,5 +1,6 @@
 // gaugehost check and --list-checks: runs the validator's named checks on a
-// module and reports one line per check, then "N passed, N failed".
+// module, each in a child process, and reports one line per check, then
+// "N passed, N failed", whatever the module does.
 #pragma once
 
 #include <ostream>
@@ -7,8 +8,11 @@
 
 namespace bench {
 
-// Every check, or only the one named; 0 when none failed, 1 otherwise.
-int RunChecks(const std::string& modulePath, const std::string& only, std::ostream& out, std::ostream& err);
+// Every check, or only the one named; 0 when none failed, 1 otherwise. A
+// check whose child crashes, or runs `timeoutSeconds` without returning,
+// fails.
+int RunChecks(const std::string& modulePath, const std::string& only, double timeoutSeconds, std::ostream& out,
+              std::ostream& err);
 
 void ListChecks(std::ostream& out);
 

@@ -11,6 +11,7 @@ namespace bench {
 namespace {
 
 constexpr long long MaxUpdates = 1'000'000;
+constexpr double MaxTimeoutSeconds = 86400;
 
 // "-5,3" is a click left of the gauge, not an option.
 bool IsOption(const std::string& arg) { return arg.size() > 1 && arg[0] == '-' && !(arg[1] >= '0' && arg[1] <= '9'); }
@@ -48,6 +49,13 @@ std::optional<uint32_t> ParseUpdates(const std::string& text)
     const std::optional<long long> n = ParseWholeInteger(text, 10);
     if (!n || *n < 0 || *n > MaxUpdates) return std::nullopt;
     return static_cast<uint32_t>(*n);
+}
+
+std::optional<double> ParseTimeout(const std::string& text)
+{
+    const std::optional<double> seconds = ParseNumber(text);
+    if (!seconds || !(*seconds > 0) || *seconds > MaxTimeoutSeconds) return std::nullopt;
+    return seconds;
 }
 
 // A check on an option's text by the parser that later converts it, so that
@@ -134,7 +142,8 @@ tree order, e.g.
   child 13: text at 50,11, text "0.78", colour 0x0000FFFF (yellow)
 
 Exit status: 0 done; 1 the file is not a usable gauge module, the gauge is
-unknown, the module faulted or the picture could not be written; 2 bad
+unknown, the module faulted, crashed the process it runs in or did not
+return within --timeout, or the picture could not be written; 2 bad
 arguments.)help";
 
 const char* const ServeFooter = R"help(Loads the gauge, installs and initializes it, and serves a page at
@@ -145,6 +154,11 @@ the simulator model made of each; its elements. The page's JSON API serves
 scripts too: GET /api/state, POST /api/click {"x": X, "y": Y},
 POST /api/set {"id": ID, "value": V}, GET /api/picture.png.
 
+The module runs in a process of its own. When it crashes that process, or
+a frame, click or setting does not return within --timeout, the page and
+the terminal say so, and the page offers to load the module again
+(POST /api/reload {}, which also starts a live module afresh).
+
 It listens on 127.0.0.1 only and refuses requests whose Host or Origin is
 not that address. Ctrl-C stops it.
 
@@ -154,7 +168,9 @@ or the port is taken; 2 bad arguments.)help";
 const char* const CheckFooter = R"help(Loads the module, checks its records before any of its code runs, then drives
 every gauge through its routines, callbacks and handlers with adversarial
 values, one line per check (passed, failed or skipped) and "N passed,
-N failed" last. 'gaugehost --list-checks' names them.
+N failed" last. 'gaugehost --list-checks' names them. Each check runs in a
+process of its own: one whose module crashes that process, or does not
+return within --timeout, fails, and the others still run.
 
 Exit status: 0 every check passed; 1 a check failed; 2 bad arguments.)help";
 
@@ -184,6 +200,9 @@ class CommandLine {
 public:
     explicit CommandLine(GaugeHostOptions& options) : options_(options)
     {
+        // On Windows the parser would take "/path/x.gau" for an option "/path";
+        // our options are spelt the same everywhere, and a path is a path.
+        app_.allow_windows_style_options(false);
         app_.description("Loads a gauge module, runs one of its gauges as the simulator's panel system would,\n"
                          "prints the key events it sends and what the panel shows, and can draw it; or checks\n"
                          "that a module is sound. A bare 'gaugehost FILE.gau ...' is 'gaugehost run FILE.gau ...'.");
@@ -231,6 +250,17 @@ private:
         // Declared first, so that a clash names it first.
         CLI::Option* log = run_->add_flag("--log", options_.Log, "also print every host service the module calls");
         AddSteps(*run_, "gauge pixel (X, Y), through the mouse table the gauge registered")->excludes(log);
+        AddTimeout(run_, "one step of the run (an update, a click)");
+    }
+
+    void AddTimeout(CLI::App* command, const std::string& unit)
+    {
+        command
+            ->add_option("--timeout", timeoutText_,
+                         "give up on the module when " + unit + " takes longer than SECONDS; default 5")
+            ->type_name("SECONDS")
+            ->check(Form(ParseTimeout,
+                         "a number of seconds above 0, up to " + std::to_string(static_cast<int>(MaxTimeoutSeconds))));
     }
 
     // What run and serve share: the module and its gauge.
@@ -298,6 +328,7 @@ private:
         serve_->add_option("--port", options_.Port, "the port to listen on, on 127.0.0.1; 0 picks a free one")
             ->type_name("N")
             ->check(CLI::Range(0, 65535));
+        AddTimeout(serve_, "one frame, click or setting");
     }
 
     void AddPanel()
@@ -314,6 +345,7 @@ private:
             ->type_name("DIR")
             ->check(PlainValue("folder"));
         AddSteps(*panel_, "window pixel (X, Y), on the gauge drawn there");
+        AddTimeout(panel_, "one step of the panel (an update, a click)");
     }
 
     void AddCheck()
@@ -330,6 +362,7 @@ private:
                                : "no check named \"" + name + "\"; 'gaugehost --list-checks' lists them";
                 },
                 "", ""));
+        AddTimeout(check_, "one check");
     }
 
     std::optional<GaugeHostOptions> Finish(std::string& error)
@@ -362,6 +395,7 @@ private:
         for (const std::string& text : clickTexts_)
             options_.Clicks.push_back(*ParseClick(text));
         if (!updateText_.empty()) options_.Updates = *ParseUpdates(updateText_);
+        if (!timeoutText_.empty()) options_.TimeoutSeconds = *ParseTimeout(timeoutText_);
         if (!options_.ModelPath.empty() || options_.Action == Command::Serve) options_.Simulate = true;
         return options_;
     }
@@ -375,7 +409,7 @@ private:
     bool listChecks_ = false;
     bool printModel_ = false;
     std::vector<std::string> setTexts_, clickTexts_;
-    std::string updateText_, windowText_;
+    std::string updateText_, windowText_, timeoutText_;
 };
 
 } // namespace
@@ -389,12 +423,12 @@ std::optional<GaugeHostOptions> ParseCommandLine(std::span<const std::string> ar
 std::string UsageLine()
 {
     return "usage: gaugehost [run] FILE.gau [--sim | --model TABLE] [--gauge NAME] [--set ID=VALUE ...] [--update N] "
-           "[--click X,Y ...] "
-           "[--png OUT.png] [--boxes] [--log] [--state | --json]\n"
-           "       gaugehost check FILE.gau [--only NAME]\n"
-           "       gaugehost serve FILE.gau [--port N] [--model TABLE] [--gauge NAME] [--set ID=VALUE ...]\n"
+           "[--click X,Y ...] [--png OUT.png] [--boxes] [--log] [--state | --json] [--timeout SECONDS]\n"
+           "       gaugehost check FILE.gau [--only NAME] [--timeout SECONDS]\n"
+           "       gaugehost serve FILE.gau [--port N] [--model TABLE] [--gauge NAME] [--set ID=VALUE ...] "
+           "[--timeout SECONDS]\n"
            "       gaugehost panel PANEL.CFG [--window N] [--gauges DIR] [--sim | --model TABLE] [--set ID=VALUE ...] "
-           "[--update N] [--click X,Y ...] [--png OUT.png] [--boxes] [--state | --json]\n"
+           "[--update N] [--click X,Y ...] [--png OUT.png] [--boxes] [--state | --json] [--timeout SECONDS]\n"
            "       gaugehost --list-checks | --print-model\n"
            "       gaugehost [COMMAND] --help";
 }

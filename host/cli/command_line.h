@@ -1,9 +1,12 @@
 // The gaugehost command line, a subcommand per job:
 //   gaugehost [run] FILE.gau [--sim | --model TABLE] [--gauge NAME] [--set ID=VALUE ...]
 //             [--update N] [--click X,Y ...] [--png OUT.png] [--boxes] [--log] [--state | --json]
-//   gaugehost check FILE.gau [--only NAME]      (also: gaugehost --check FILE.gau)
+//             [--timeout SECONDS]
+//   gaugehost check FILE.gau [--only NAME] [--timeout SECONDS]   (also: --check FILE.gau)
 //   gaugehost serve FILE.gau [--port N] [--model TABLE] [--gauge NAME] [--set ID=VALUE ...]
+//             [--timeout SECONDS]
 //   gaugehost panel PANEL.CFG [--window N] [--gauges DIR] [the steps of run] [--png OUT.png]
+//             [--timeout SECONDS]
 //   gaugehost --list-checks | --print-model
 #pragma once
 
@@ -54,7 +57,11 @@ struct GaugeHostOptions {
     bool Simulate = false; // the simulator model answers the key events
     std::string ModelPath; // empty: the built-in model
     std::string OnlyCheck; // empty: every check
-    uint16_t Port = 8098;  // serve's; 0 picks a free one
+    // How long one check, or one step of a run, may take before gaugehost
+    // gives up on the module.
+    double TimeoutSeconds = 5;
+    uint16_t Port = 8098; // serve's; 0 picks a free one
+    uint16_t Port = 8098; // serve's; 0 picks a free one
     std::string PanelPath;
     std::optional<int> Window; // NN of [WindowNN]; none: the panel's first visible window
     std::string GaugesFolder;  // empty: the Gauges folder three levels up from the panel's

@@ -15,6 +15,8 @@
 #include "host/cli/panel_command.h"
 #include "host/cli/serve_command.h"
 #include "host/cli/state_report.h"
+#include "host/isolation/child_process.h"
+#include "host/loader/module_text.h"
 #include "host/panel/panel_host.h"
 #include "host/panel/panel_state.h"
 #include "host/picture/panel_renderer.h"
@@ -95,6 +97,10 @@ private:
             }
         }
         host_.ClearRecords();
+        // What the step printed stays printed if a later one takes the
+        // process down.
+        std::cout.flush();
+        ReportChildProgress();
         if (!ok) return Fail(options_.ModulePath + ": " + name + ": " + host_.Failure());
         return true;
     }
@@ -154,12 +160,35 @@ private:
     std::optional<SimulatorModel> model_; // with --sim or --model
 };
 
+constexpr char RunJobName[] = "run";
+
+// The modules' whole life in a plain run or a panel's, in a child process:
+// the child parses the same arguments and prints as the run goes; the parent
+// gets its exit status. A fault the guard catches in one gauge of a panel
+// boxes that gauge; anything worse ends the child, not gaugehost.
+std::string RunJob(std::span<const std::string> args)
+{
+    std::string error;
+    const std::optional<GaugeHostOptions> options = ParseCommandLine(args, error);
+    if (!options) return std::to_string(UsageFailure);
+    try {
+        if (options->Action == Command::Panel) return std::to_string(RunPanel(*options, std::cout, std::cerr));
+        return std::to_string(Session(*options).Run());
+    } catch (const std::exception& exception) {
+        std::cerr << "gaugehost: " << exception.what() << '\n';
+        return std::to_string(RuntimeFailure);
+    }
+}
+
 } // namespace
 } // namespace bench
 
 int main(int argc, char** argv)
 try {
     using namespace bench;
+    RegisterChildJob(RunJobName, RunJob);
+    RegisterServeJob();
+    if (int status = 0; RunChildJobIfAsked(argc, argv, status)) return status;
     const std::vector<std::string> args(argv + std::min(argc, 1), argv + argc);
     std::string error;
     const std::optional<GaugeHostOptions> options = ParseCommandLine(args, error);
@@ -174,12 +203,17 @@ try {
     switch (options->Action) {
     case Command::ListChecks: ListChecks(std::cout); return 0;
     case Command::PrintModel: std::cout << SimulatorModel::DefaultText(); return 0;
-    case Command::Check: return RunChecks(options->ModulePath, options->OnlyCheck, std::cout, std::cerr);
-    case Command::Serve: return RunServe(*options);
-    case Command::Panel: return RunPanel(*options, std::cout, std::cerr);
+    case Command::Check:
+        return RunChecks(options->ModulePath, options->OnlyCheck, options->TimeoutSeconds, std::cout, std::cerr);
+    case Command::Serve: return RunServe(*options, args);
+    case Command::Panel:
     case Command::Run: break;
     }
-    return Session(*options).Run();
+    const ChildOutcome run = RunInChild(RunJobName, args, options->TimeoutSeconds);
+    if (run.Finished) return run.Result == "0" ? 0 : RuntimeFailure;
+    const std::string& path = options->Action == Command::Panel ? options->PanelPath : options->ModulePath;
+    std::cerr << "gaugehost: " << path << ": " << run.Problem << '\n';
+    return RuntimeFailure;
 } catch (const std::exception& exception) {
     // Out of memory on a huge file, say: a message, not an abort.
     std::cerr << "gaugehost: " << exception.what() << '\n';

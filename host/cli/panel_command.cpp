@@ -4,6 +4,7 @@
 #include <sstream>
 
 #include "host/cli/state_report.h"
+#include "host/isolation/child_process.h"
 #include "host/panel_window/gauges_folder.h"
 #include "host/panel_window/window_picture.h"
 #include "host/picture/png_output.h"
@@ -109,6 +110,10 @@ private:
         }
         for (const std::string& news : window_->TakeNews())
             Warn(news + "; drawn as a box from here on");
+        // What the step printed stays printed if a later one takes the
+        // process down.
+        out_.flush();
+        ReportChildProgress();
     }
 
     bool WritePicture()

@@ -1,14 +1,28 @@
 #include "host/cli/serve_command.h"
 
 #include <iostream>
+#include <vector>
 
 #include "host/cli/module_file.h"
+#include "host/isolation/child_process.h"
+#include "host/workbench/crashed_bench.h"
 #include "host/workbench/gauge_bench.h"
+#include "host/workbench/request_rules.h"
+#include "host/workbench/stop_requests.h"
 #include "host/workbench/workbench_server.h"
 
 namespace bench {
+namespace {
 
-int RunServe(const GaugeHostOptions& options)
+// The module lives in a child process, which serves the page itself; when
+// the module takes it down, this process serves a page that says so on the
+// same port, and starts the module again when the page asks.
+constexpr char ServeJobName[] = "serve";
+constexpr char StoppedResult[] = "stopped";
+constexpr char ReloadResult[] = "reload";
+constexpr char FailedResult[] = "failed";
+
+std::string ServeModule(const GaugeHostOptions& options)
 {
     std::string error;
     std::optional<SimulatorModel> model =
@@ -18,13 +32,78 @@ int RunServe(const GaugeHostOptions& options)
     if (error.empty()) bench.Start(options.ModulePath, options.GaugeName, error);
     if (!error.empty()) {
         std::cerr << "gaugehost: " << error << '\n';
-        return 1;
+        return FailedResult;
     }
     for (const VariableSetting& setting : options.Settings)
         bench.Preset(setting.Id, setting.Value);
     // A fault from here on shows on the page, and the server stays up to say so.
     bench.Frame();
-    return ServeBench(bench, options.Port, std::cout, std::cerr);
+    switch (ServeBench(bench, options.Port, std::cout, std::cerr)) {
+    case ServeEnd::Stopped: return StoppedResult;
+    case ServeEnd::ReloadAsked: return ReloadResult;
+    case ServeEnd::CannotListen: break;
+    }
+    return FailedResult;
+}
+
+// In the child: the port, then the command line.
+std::string ServeJob(std::span<const std::string> args)
+{
+    std::string error;
+    std::optional<GaugeHostOptions> options = args.empty() ? std::nullopt : ParseCommandLine(args.subspan(1), error);
+    if (!options) return FailedResult;
+    options->Port = static_cast<uint16_t>(std::stoul(args[0]));
+    return ServeModule(*options);
+}
+
+// The child's outcome, or stopped: Ctrl-C came while it ran, and ended it.
+struct ServedChild {
+    bool Stopped = false;
+    ChildOutcome Outcome;
+};
+
+ServedChild ServeInChild(const std::vector<std::string>& args, double timeoutSeconds, StopRequests& stops)
+{
+    ServedChild served;
+    served.Outcome = RunInChild(ServeJobName, args, timeoutSeconds, [&] {
+        if (stops.Taken()) served.Stopped = true;
+        return served.Stopped;
+    });
+    return served;
+}
+
+} // namespace
+
+void RegisterServeJob() { RegisterChildJob(ServeJobName, ServeJob); }
+
+int RunServe(const GaugeHostOptions& options, std::span<const std::string> args)
+{
+    // Every start of the module, and the page after a crash, on one port.
+    const uint16_t port = options.Port != 0 ? options.Port : FreeLoopbackPort();
+    if (port == 0) {
+        std::cerr << "gaugehost: cannot find a free port on " << LoopbackAddress << '\n';
+        return 1;
+    }
+    std::vector<std::string> childArgs{std::to_string(port)};
+    childArgs.insert(childArgs.end(), args.begin(), args.end());
+    // Before the first child starts, so that it and every thread here take
+    // Ctrl-C only when they ask.
+    StopRequests stops;
+    for (;;) {
+        const ServedChild served = ServeInChild(childArgs, options.TimeoutSeconds, stops);
+        if (served.Stopped) return 0;
+        const ChildOutcome& outcome = served.Outcome;
+        if (outcome.Finished && outcome.Result == ReloadResult) continue;
+        if (outcome.Finished) return outcome.Result == StoppedResult ? 0 : 1;
+        std::cerr << "gaugehost: " << options.ModulePath << ": " << outcome.Problem
+                  << "; the page offers to load it again\n";
+        CrashedBench crashed(options.ModulePath, outcome.Problem);
+        switch (ServeBench(crashed, port, std::cout, std::cerr)) {
+        case ServeEnd::Stopped: return 0;
+        case ServeEnd::ReloadAsked: continue;
+        case ServeEnd::CannotListen: return 1;
+        }
+    }
 }
 
 } // namespace bench

@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "host/cli/number_text.h"
+#include "host/loader/module_text.h"
 #include "host/resources/version_info.h"
 
 namespace bench {
@@ -30,43 +31,6 @@ std::string ColourText(uint32_t colour)
         if (name.Colour == colour) text += std::string(" (") + name.Name + ")";
     }
     return text;
-}
-
-// The module's 8-bit text in quotes, with a quote or backslash escaped and
-// any byte that does not print as itself written as \xNN.
-std::string QuotedText(const std::string& text)
-{
-    std::string out = "\"";
-    for (const char c : text) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (c == '"' || c == '\\') {
-            out += '\\';
-            out += c;
-        } else if (byte < 0x20 || byte >= 0x7F) {
-            char escaped[8];
-            std::snprintf(escaped, sizeof escaped, "\\x%02X", byte);
-            out += escaped;
-        } else {
-            out += c;
-        }
-    }
-    return out + "\"";
-}
-
-// Bytes read as Latin-1, so that any text makes valid JSON.
-std::string Utf8OfLatin1(const std::string& text)
-{
-    std::string out;
-    for (const char c : text) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (byte < 0x80) {
-            out += c;
-        } else {
-            out += static_cast<char>(0xC0 | byte >> 6);
-            out += static_cast<char>(0x80 | (byte & 0x3F));
-        }
-    }
-    return out;
 }
 
 } // namespace
@@ -115,7 +79,7 @@ std::string KeyEventText(const SentKeyEvent& sent)
 void PrintStateText(std::ostream& out, const PanelReport& report)
 {
     out << "module " << report.ModulePath << ", version " << (report.Version.empty() ? "none" : report.Version)
-        << ", gauge " << report.Gauge << '\n';
+        << ", gauge " << ModuleText(report.Gauge) << '\n';
     for (const ElementState& element : report.Elements) {
         out << element.Place << ": " << ElementKindName(element.Kind) << " at " << Position(element);
         if (element.Kind == StaticImageKind) {
@@ -124,7 +88,7 @@ void PrintStateText(std::ostream& out, const PanelReport& report)
         } else if (element.Kind == IconKind) {
             out << ", value " << NumberText(element.IconValue) << ", image " << element.BitmapId;
         } else if (element.Kind == StringKind) {
-            out << ", text " << QuotedText(element.Text) << ", colour " << ColourText(element.TextColour);
+            out << ", text " << ModuleText(element.Text) << ", colour " << ColourText(element.TextColour);
         }
         out << '\n';
     }
@@ -149,7 +113,7 @@ nlohmann::ordered_json StateJson(const PanelReport& report)
     nlohmann::ordered_json json = {
         {"module", report.ModulePath},
         {"version", report.Version.empty() ? nlohmann::ordered_json() : nlohmann::ordered_json(report.Version)},
-        {"gauge", Utf8OfLatin1(report.Gauge)}};
+        {"gauge", EscapedModuleText(report.Gauge)}};
     nlohmann::ordered_json& events = json["key_events"] = nlohmann::ordered_json::array();
     for (const SentKeyEvent& sent : report.KeyEvents)
         events.push_back(KeyEventJson(sent));
@@ -164,7 +128,7 @@ nlohmann::ordered_json StateJson(const PanelReport& report)
             item["value"] = JsonNumber(element.IconValue);
             item["image"] = element.BitmapId;
         } else if (element.Kind == StringKind) {
-            item["text"] = Utf8OfLatin1(element.Text);
+            item["text"] = EscapedModuleText(element.Text);
             item["colour"] = Hex(element.TextColour, 8);
         }
         elements.push_back(std::move(item));

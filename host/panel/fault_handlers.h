@@ -10,7 +10,12 @@ namespace bench {
 // changing the handlers around each would dominate its time.
 void InstallFaultHandlers();
 
-// True while CallIntoModule runs a call.
+// True while CallIntoModule runs a call, and its way back is whole.
 bool InModuleCall();
+
+// Linux, in a child process whose parent reports its end: a fault the guard
+// does not catch ends the process by its signal with nothing on stderr
+// (qemu-i386 would add a line of its own about the signal).
+void QuietUnguardedFaults();
 
 } // namespace bench

@@ -28,10 +28,13 @@ using Jump = sigjmp_buf;
 // the bench's own frames are all below the jump target.
 Jump* activeJump = nullptr;
 std::string pendingFault;
+// Set from the jump out of a fault until it lands: a fault in between means
+// the module wrecked the jump's target, and the guard can do nothing more.
+bool jumping = false;
 
 } // namespace
 
-bool InModuleCall() { return activeJump != nullptr; }
+bool InModuleCall() { return activeJump != nullptr && !jumping; }
 
 void ReportModuleFault(const std::string& message)
 {
@@ -40,6 +43,7 @@ void ReportModuleFault(const std::string& message)
         std::abort();
     }
     pendingFault = message;
+    jumping = true;
     LONG_JUMP(*activeJump);
 }
 
@@ -58,6 +62,7 @@ bool CallIntoModule(const std::function<void()>& call, std::string& failure)
         activeJump = &jump;
         call();
     } else {
+        jumping = false;
         failure = pendingFault;
         ok = false;
         ResetX87(controlWord);

@@ -4,6 +4,8 @@
 #include <cstring>
 #include <set>
 
+#include "host/loader/module_text.h"
+
 namespace bench {
 namespace {
 
@@ -160,7 +162,7 @@ bool CheckGauge(const LoadedModule& image, GaugeHeader* gauge, std::string& erro
         return false;
     }
     if (!CheckString(image, gauge->GaugeName, "the gauge name", error)) return false;
-    const std::string what = std::string("gauge \"") + gauge->GaugeName + "\"";
+    const std::string what = "gauge " + ModuleText(gauge->GaugeName);
     const void* routines[] = {
         reinterpret_cast<const void*>(gauge->OnQuery),      reinterpret_cast<const void*>(gauge->OnInstall),
         reinterpret_cast<const void*>(gauge->OnInitialize), reinterpret_cast<const void*>(gauge->OnUpdate),

@@ -28,6 +28,9 @@ public:
     virtual std::string Picture() = 0;
     // One frame, as the simulator draws one: the update, then the refresh.
     virtual void Frame() = 0;
+    // Returns once the module is in no call: while no page asks for frames,
+    // the server's sign that the module still returns.
+    virtual void Idle() = 0;
 };
 
 } // namespace bench

@@ -77,6 +77,8 @@ void GaugeBench::Frame()
     FrameLocked();
 }
 
+void GaugeBench::Idle() { const std::lock_guard lock(mutex_); }
+
 std::string GaugeBench::Picture()
 {
     const std::lock_guard lock(mutex_);
@@ -124,6 +126,7 @@ nlohmann::ordered_json GaugeBench::State()
         }
     }
     state["frame"] = frames_;
+    state["crashed"] = false;
     state["fault"] = fault_.empty() ? nlohmann::ordered_json() : nlohmann::ordered_json(fault_);
     state["draw_error"] = drawError_.empty() ? nlohmann::ordered_json() : nlohmann::ordered_json(drawError_);
     return state;

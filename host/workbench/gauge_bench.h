@@ -35,6 +35,7 @@ public:
     nlohmann::ordered_json Set(uint32_t id, double value, Refusal& refusal) override;
     std::string Picture() override;
     void Frame() override;
+    void Idle() override;
 
     // The module's fault, "" while it runs; it then stays on the page.
     std::string Fault();

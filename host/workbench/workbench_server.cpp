@@ -4,13 +4,13 @@
 
 #include <atomic>
 #include <chrono>
-#include <csignal>
-#include <ctime>
 #include <limits>
 #include <thread>
 
+#include "host/isolation/child_process.h"
 #include "host/panel/number_parse.h"
 #include "host/workbench/request_rules.h"
+#include "host/workbench/stop_requests.h"
 
 namespace bench {
 
@@ -25,50 +25,6 @@ using Json = nlohmann::ordered_json;
 constexpr auto FramePeriod = std::chrono::microseconds(1'000'000 / 18);
 // A page asks for the state every frame; without its asking, no frames run.
 constexpr auto PageGone = std::chrono::seconds(2);
-
-// Ctrl-C, or a request to terminate. On Linux the signals stay blocked in
-// every thread and the frame thread takes them, so that no call inside the
-// server is interrupted by them; Windows calls a handler on a thread of its own.
-#ifdef _WIN32
-std::atomic<bool> consoleStop{false};
-
-BOOL WINAPI OnConsoleControl(DWORD)
-{
-    consoleStop = true;
-    return TRUE;
-}
-
-class StopRequests {
-public:
-    StopRequests()
-    {
-        consoleStop = false;
-        SetConsoleCtrlHandler(OnConsoleControl, TRUE);
-    }
-    ~StopRequests() { SetConsoleCtrlHandler(OnConsoleControl, FALSE); }
-    bool Taken() { return consoleStop; }
-};
-#else
-class StopRequests {
-public:
-    StopRequests()
-    {
-        sigemptyset(&signals_);
-        sigaddset(&signals_, SIGINT);
-        sigaddset(&signals_, SIGTERM);
-        pthread_sigmask(SIG_BLOCK, &signals_, &before_);
-    }
-    ~StopRequests() { pthread_sigmask(SIG_SETMASK, &before_, nullptr); }
-    bool Taken()
-    {
-        const timespec now{};
-        return sigtimedwait(&signals_, nullptr, &now) > 0;
-    }
-
-private:
-    sigset_t signals_, before_;
-};
-#endif
 
 void SendJson(httplib::Response& response, int status, const Json& body)
 {
@@ -122,7 +78,8 @@ std::optional<double> ValueField(const nlohmann::json& body)
     return std::nullopt;
 }
 
-void AddRoutes(httplib::Server& server, BenchView& view, std::atomic<Clock::rep>& lastAsked)
+void AddRoutes(httplib::Server& server, BenchView& view, std::atomic<Clock::rep>& lastAsked,
+               std::atomic<bool>& reloadAsked)
 {
     server.Get("/", [](const httplib::Request&, httplib::Response& response) {
         response.set_header("Content-Security-Policy",
@@ -164,6 +121,13 @@ void AddRoutes(httplib::Server& server, BenchView& view, std::atomic<Clock::rep>
         if (refusal.Status != 0) return Refuse(response, refusal.Status, refusal.Reason);
         SendJson(response, 200, result);
     });
+    // The module afresh, in a new process: the server stops and serve starts
+    // it again on the same port.
+    server.Post("/api/reload", [&](const httplib::Request& request, httplib::Response& response) {
+        if (!ObjectBody(request, response)) return;
+        reloadAsked = true;
+        SendJson(response, 200, {{"reloading", true}});
+    });
 }
 
 // Every request names this server by its loopback address: in Host, and in
@@ -192,7 +156,25 @@ void AddRules(httplib::Server& server, const uint16_t& port)
 
 } // namespace
 
-int ServeBench(BenchView& view, uint16_t port, std::ostream& out, std::ostream& err)
+uint16_t FreeLoopbackPort()
+{
+    const socket_t probe = socket(AF_INET, SOCK_STREAM, 0);
+    if (probe == INVALID_SOCKET) return 0;
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof address;
+    const bool bound = bind(probe, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0 &&
+                       getsockname(probe, reinterpret_cast<sockaddr*>(&address), &length) == 0;
+#ifdef _WIN32
+    closesocket(probe);
+#else
+    close(probe);
+#endif
+    return bound ? ntohs(address.sin_port) : 0;
+}
+
+ServeEnd ServeBench(BenchView& view, uint16_t port, std::ostream& out, std::ostream& err)
 {
     httplib::Server server;
     server.set_payload_max_length(MaxRequestBody);
@@ -206,9 +188,10 @@ int ServeBench(BenchView& view, uint16_t port, std::ostream& out, std::ostream& 
 #endif
     });
     std::atomic<Clock::rep> lastAsked{0};
+    std::atomic<bool> reloadAsked{false};
     uint16_t boundPort = port;
     AddRules(server, boundPort);
-    AddRoutes(server, view, lastAsked);
+    AddRoutes(server, view, lastAsked, reloadAsked);
 
     const int bound = port == 0                                    ? server.bind_to_any_port(LoopbackAddress)
                       : server.bind_to_port(LoopbackAddress, port) ? port
@@ -216,7 +199,7 @@ int ServeBench(BenchView& view, uint16_t port, std::ostream& out, std::ostream& 
     if (bound <= 0) {
         err << "gaugehost: cannot listen on " << LoopbackAddress << ":" << port
             << (port == 0 ? "" : "; is another program using it? --port 0 picks a free one") << '\n';
-        return 1;
+        return ServeEnd::CannotListen;
     }
     boundPort = static_cast<uint16_t>(bound);
     out << "gaugehost: the workbench is at http://" << LoopbackAddress << ":" << boundPort << "/ ; Ctrl-C stops it\n";
@@ -227,9 +210,15 @@ int ServeBench(BenchView& view, uint16_t port, std::ostream& out, std::ostream& 
     std::atomic<bool> listenEnded{false};
     std::thread frames([&] {
         auto next = Clock::now();
-        while (!listenEnded && !stopRequests.Taken()) {
+        while (!listenEnded && !reloadAsked && !stopRequests.Taken()) {
             const auto asked = Clock::time_point(Clock::duration(lastAsked.load()));
-            if (Clock::now() - asked < PageGone) view.Frame();
+            if (Clock::now() - asked < PageGone) {
+                view.Frame();
+            } else {
+                view.Idle();
+            }
+            // In a child process, the sign that the module still returns.
+            ReportChildProgress();
             next += FramePeriod;
             const auto now = Clock::now();
             if (next < now) next = now; // fell behind: no burst of frames to catch up
@@ -244,8 +233,10 @@ int ServeBench(BenchView& view, uint16_t port, std::ostream& out, std::ostream& 
     const bool listened = server.listen_after_bind();
     listenEnded = true;
     frames.join();
+    if (!listened) return ServeEnd::CannotListen;
+    if (reloadAsked) return ServeEnd::ReloadAsked;
     out << "gaugehost: stopped\n";
-    return listened ? 0 : 1;
+    return ServeEnd::Stopped;
 }
 
 } // namespace bench

@@ -13,9 +13,17 @@ namespace bench {
 // The API refuses bodies larger than this.
 inline constexpr std::size_t MaxRequestBody = 4096;
 
-// Serves until Ctrl-C (or a termination request); port 0 picks a free one.
-// Prints the address to open on `out`. 0 when it stopped cleanly, 1 when it
-// could not listen.
-int ServeBench(BenchView& view, uint16_t port, std::ostream& out, std::ostream& err);
+enum class ServeEnd {
+    Stopped,      // by Ctrl-C or a termination request
+    ReloadAsked,  // the page asked for the module afresh
+    CannotListen, // the port is taken, or the server failed
+};
+
+// A port on 127.0.0.1 that no program listens on now; 0 when none is found.
+uint16_t FreeLoopbackPort();
+
+// Serves until Ctrl-C (or a termination request) or the page's asking for the
+// module again; port 0 picks a free one. Prints the address to open on `out`.
+ServeEnd ServeBench(BenchView& view, uint16_t port, std::ostream& out, std::ostream& err);
 
 } // namespace bench

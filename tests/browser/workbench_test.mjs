@@ -246,6 +246,13 @@ try {
   const click = await send(broken.port, "POST", "/api/click", json, '{"x": 1, "y": 1}');
   assert.equal(click.status, 409);
   assert.match(JSON.parse(click.body).error, /the module has faulted/);
+  // The page's button loads it afresh, in a new process on the same port;
+  // this module fails at install again, and the page says so again.
+  await faulted.click("#reload");
+  await faulted.waitForFunction(() => document.getElementById("status").textContent.startsWith("loading the module again"));
+  await faulted.waitForFunction(() => document.getElementById("fault").className === "shown" &&
+    document.getElementById("status").textContent === "");
+  assert.match(await faulted.locator("#fault-text").textContent(), /^The module faulted: .*unknown kind 9/);
   assert.deepEqual(await stop(broken), { code: 0, signal: null });
   rmSync(folder, { recursive: true });
 

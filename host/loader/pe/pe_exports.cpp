@@ -44,17 +44,17 @@ bool ReadExports(ByteView image, DataDirectory exports, std::vector<ExportEntry>
         }
         const uint16_t function = image.U16(ordinalsRva + uint64_t{index} * 2);
         if (function >= functionCount) {
-            return Fail(error, "export " + Printable(*name) + " has function index " + std::to_string(function) +
+            return Fail(error, "export " + ModuleText(*name) + " has function index " + std::to_string(function) +
                                    " beyond the " + std::to_string(functionCount) + " in the address table");
         }
         const uint32_t rva = image.U32(functionsRva + uint64_t{function} * 4);
         // An address inside the export directory names another DLL's export,
         // which the bench has no way to load.
         if (rva >= exports.Rva && rva < directoryEnd) {
-            return Fail(error, "export " + Printable(*name) + " is forwarded to another DLL");
+            return Fail(error, "export " + ModuleText(*name) + " is forwarded to another DLL");
         }
         if (rva == 0 || rva >= image.Size()) {
-            return Fail(error, "export " + Printable(*name) + " RVA " + Hex(rva) + " lies outside the image");
+            return Fail(error, "export " + ModuleText(*name) + " RVA " + Hex(rva) + " lies outside the image");
         }
         entries.push_back({*name, rva});
     }

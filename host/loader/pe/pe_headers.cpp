@@ -44,7 +44,7 @@ std::string SectionName(ByteView header)
     for (uint32_t i = 0; i < section_header::NameSize && header.U8(section_header::Name + i) != 0; ++i) {
         name.push_back(static_cast<char>(header.U8(section_header::Name + i)));
     }
-    return name.empty() ? "(unnamed)" : Printable(name);
+    return name;
 }
 
 std::optional<ImageLayout> NoLayout(std::string& error, std::string message)
@@ -187,6 +187,7 @@ std::optional<ImageLayout> ReadLayout(ByteView file, std::string& error)
         SectionLayout section;
         SectionInfo& info = section.Info;
         info.Name = SectionName(header);
+        const std::string shown = info.Name.empty() ? "(unnamed)" : ModuleText(info.Name);
         info.VirtualSize = header.U32(section_header::VirtualSize);
         info.VirtualAddress = header.U32(section_header::VirtualAddress);
         info.RawSize = header.U32(section_header::SizeOfRawData);
@@ -194,25 +195,25 @@ std::optional<ImageLayout> ReadLayout(ByteView file, std::string& error)
         section.RawOffset = header.U32(section_header::PointerToRawData);
 
         if (info.RawSize != 0 && !file.Has(section.RawOffset, info.RawSize)) {
-            return NoLayout(error, "section " + info.Name + " raw data (offset " + Hex(section.RawOffset) + ", size " +
+            return NoLayout(error, "section " + shown + " raw data (offset " + Hex(section.RawOffset) + ", size " +
                                        Hex(info.RawSize) + ") runs past the end of the file");
         }
         if (info.VirtualAddress % sectionAlignment != 0) {
-            return NoLayout(error, "section " + info.Name + " address " + Hex(info.VirtualAddress) +
-                                       " is not aligned to " + Hex(sectionAlignment));
+            return NoLayout(error, "section " + shown + " address " + Hex(info.VirtualAddress) + " is not aligned to " +
+                                       Hex(sectionAlignment));
         }
         const uint32_t mappedSize = info.VirtualSize != 0 ? info.VirtualSize : info.RawSize;
         section.CopySize = std::min(info.RawSize, mappedSize);
         if (uint64_t{info.VirtualAddress} + mappedSize > headers.SizeOfImage) {
-            return NoLayout(error, "section " + info.Name + " (RVA " + Hex(info.VirtualAddress) + ", size " +
+            return NoLayout(error, "section " + shown + " (RVA " + Hex(info.VirtualAddress) + ", size " +
                                        Hex(mappedSize) + ") runs past SizeOfImage " + Hex(headers.SizeOfImage));
         }
         if (info.VirtualAddress < previousEnd) {
-            return NoLayout(error, "section " + info.Name + " at RVA " + Hex(info.VirtualAddress) + " overlaps " +
-                                       previousName);
+            return NoLayout(error,
+                            "section " + shown + " at RVA " + Hex(info.VirtualAddress) + " overlaps " + previousName);
         }
         previousEnd = uint64_t{info.VirtualAddress} + mappedSize;
-        previousName = "section " + info.Name;
+        previousName = "section " + shown;
         layout.Sections.push_back(std::move(section));
     }
     return layout;

@@ -50,30 +50,30 @@ bool BindImports(std::span<uint8_t> image, DataDirectory imports, std::span<cons
                         "import DLL name at RVA " + Hex(nameRva) + " is not a terminated string inside the image");
         }
         if (addressRva == 0) {
-            return Fail(error, "imports from " + Printable(*dll) + " have no import address table");
+            return Fail(error, "imports from " + ModuleText(*dll) + " have no import address table");
         }
         const uint64_t tableRva = lookupRva != 0 ? lookupRva : addressRva;
         for (uint64_t index = 0;; ++index) {
             const uint64_t lookupSlot = tableRva + index * 4;
             const uint64_t addressSlot = uint64_t{addressRva} + index * 4;
             if (!view.Has(lookupSlot, 4)) {
-                return Fail(error, "import lookup table of " + Printable(*dll) + " runs outside the image");
+                return Fail(error, "import lookup table of " + ModuleText(*dll) + " runs outside the image");
             }
             const uint32_t thunk = view.U32(lookupSlot);
             if (thunk == 0) {
                 break;
             }
             if (!view.Has(addressSlot, 4)) {
-                return Fail(error, "import address table of " + Printable(*dll) + " runs outside the image");
+                return Fail(error, "import address table of " + ModuleText(*dll) + " runs outside the image");
             }
             // The bench offers stand-ins by name only.
             if ((thunk & import_descriptor::OrdinalFlag) != 0) {
-                return Fail(error, "unresolved import " + Printable(*dll) + "!#" + std::to_string(thunk & 0xFFFFu));
+                return Fail(error, "unresolved import " + ModuleText(*dll + "!#" + std::to_string(thunk & 0xFFFFu)));
             }
             const std::optional<std::string> name =
                 view.CString(uint64_t{thunk} + import_descriptor::HintSize, MaxNameLength);
             if (!name || name->empty()) {
-                return Fail(error, "import name at RVA " + Hex(thunk) + " from " + Printable(*dll) +
+                return Fail(error, "import name at RVA " + Hex(thunk) + " from " + ModuleText(*dll) +
                                        " is not a terminated string inside the image");
             }
             if (bound.size() == MaxImports) {
@@ -82,7 +82,7 @@ bool BindImports(std::span<uint8_t> image, DataDirectory imports, std::span<cons
             bound.push_back({*dll, *name});
             const StandIn* standIn = FindStandIn(standIns, *dll, *name);
             if (standIn == nullptr) {
-                return Fail(error, "unresolved import " + Printable(*dll) + "!" + Printable(*name));
+                return Fail(error, "unresolved import " + ModuleText(*dll + "!" + *name));
             }
             WriteU32(image, addressSlot, static_cast<uint32_t>(reinterpret_cast<uintptr_t>(standIn->Address)));
         }

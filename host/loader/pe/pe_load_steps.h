@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "host/loader/module_text.h"
 #include "host/loader/pe/pe_format.h"
 #include "host/loader/pe/pe_image.h"
 #include "host/resources/byte_view.h"
@@ -61,9 +62,8 @@ bool BindImports(std::span<uint8_t> image, DataDirectory imports, std::span<cons
 bool ReadExports(ByteView image, DataDirectory exports, std::vector<ExportEntry>& entries, std::string& error);
 bool ReadResources(ByteView image, DataDirectory resources, ResourceTable& table, std::string& error);
 
-// For error messages, which stay on one line whatever bytes a name holds.
+// For error messages; a name from the file goes in as ModuleText.
 std::string Hex(uint64_t value);
-std::string Printable(std::string_view text);
 
 inline bool Fail(std::string& error, std::string message)
 {

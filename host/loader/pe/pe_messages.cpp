@@ -12,14 +12,4 @@ std::string Hex(uint64_t value)
     return text;
 }
 
-std::string Printable(std::string_view text)
-{
-    std::string shown;
-    for (const char c : text) {
-        const auto byte = static_cast<unsigned char>(c);
-        shown.push_back(byte >= 0x20 && byte < 0x7F ? c : '?');
-    }
-    return shown;
-}
-
 } // namespace bench::pe

@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 
+#include "host/loader/module_text.h"
 #include "host/loader/stand_ins/wsprintf_format.h"
 #include "host/panel/module_fault.h"
 
@@ -25,7 +26,7 @@ STAND_IN int WsprintfA(char* out, const char* format, ...)
         format, {.NextWord = [&arguments] { return va_arg(arguments, uint32_t); },
                  .TextAt = [](uint32_t address) { return std::string(reinterpret_cast<const char*>(address)); }});
     va_end(arguments);
-    if (!text) ReportModuleFault(std::string("wsprintfA: unsupported format \"") + format + "\"");
+    if (!text) ReportModuleFault("wsprintfA: unsupported format " + ModuleText(format));
     std::memcpy(out, text->c_str(), text->size() + 1);
     return static_cast<int>(text->size());
 }

@@ -1,0 +1,172 @@
+// The child as a fork: it shares the parent's loaded program, so it runs the
+// job directly; under qemu-i386 a fork is another emulator process, where a
+// re-exec would need the kernel to run an i386 program.
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/prctl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <cstring>
+#include <iostream>
+#include <optional>
+
+#include "host/isolation/child_process.h"
+#include "host/isolation/child_protocol.h"
+#include "host/panel/fault_handlers.h"
+
+namespace bench {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+class PipeChannel : public ChildChannel {
+public:
+    explicit PipeChannel(int fd) : fd_(fd) {}
+    void Write(const std::string& bytes) override
+    {
+        std::size_t done = 0;
+        while (done < bytes.size()) {
+            const ssize_t written = write(fd_, bytes.data() + done, bytes.size() - done);
+            if (written < 0 && errno == EINTR) continue;
+            if (written <= 0) return;
+            done += static_cast<std::size_t>(written);
+        }
+    }
+
+private:
+    int fd_;
+};
+
+[[noreturn]] void BeChild(ChildJob job, const std::vector<std::string>& args, int fd, pid_t parent)
+{
+    // A child outlives no parent: one that was killed leaves nobody to end
+    // a job that serves until asked, or a module that hangs.
+    prctl(PR_SET_PDEATHSIG, SIGKILL);
+    if (getppid() != parent) _exit(1);
+    QuietUnguardedFaults();
+    PipeChannel channel(fd);
+    const std::string last = RunJobInChild(job, args, channel);
+    std::cout.flush();
+    std::cerr.flush();
+    std::fflush(nullptr);
+    channel.Write(last);
+    // No exit handlers, no destructors of the parent's objects: they are
+    // the parent's to run.
+    _exit(0);
+}
+
+int MillisecondsUntil(Clock::time_point deadline)
+{
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+    return left <= 0 ? 0 : static_cast<int>(std::min<long long>(left, 100));
+}
+
+// Reads the pipe until the child closes it; false when the deadline, which
+// each sign of progress moves on, passed first.
+bool ReadUntilClosed(int fd, pid_t pid, ChildReport& report, std::chrono::milliseconds timeout,
+                     const ChildEndRequest& endRequest)
+{
+    bool endSent = false;
+    Clock::time_point deadline = Clock::now() + timeout;
+    char buffer[4096];
+    for (;;) {
+        if (Clock::now() >= deadline) return false;
+        if (!endSent && endRequest && endRequest()) {
+            kill(pid, SIGTERM);
+            endSent = true;
+        }
+        pollfd ready{.fd = fd, .events = POLLIN, .revents = 0};
+        const int polled = poll(&ready, 1, MillisecondsUntil(deadline));
+        if (polled < 0 && errno != EINTR) return true;
+        if (polled <= 0) continue;
+        const ssize_t got = read(fd, buffer, sizeof buffer);
+        if (got < 0 && errno == EINTR) continue;
+        if (got <= 0) return true;
+        const std::size_t marks = report.ProgressMarks;
+        report.Take({buffer, static_cast<std::size_t>(got)});
+        if (report.ProgressMarks != marks) deadline = Clock::now() + timeout;
+    }
+}
+
+// The child's exit status, or nothing when it was still running at the
+// deadline (a module that closed the pipe and went on).
+std::optional<int> WaitForExit(pid_t pid, Clock::time_point deadline)
+{
+    for (;;) {
+        int status = 0;
+        const pid_t done = waitpid(pid, &status, WNOHANG);
+        if (done == pid) return status;
+        if (done < 0 && errno != EINTR) return std::nullopt;
+        if (Clock::now() >= deadline) return std::nullopt;
+        usleep(5000);
+    }
+}
+
+} // namespace
+
+ChildOutcome RunInChild(const std::string& name, const std::vector<std::string>& args, double timeoutSeconds,
+                        const ChildEndRequest& endRequest)
+{
+    ChildOutcome outcome;
+    const ChildJob job = FindChildJob(name);
+    if (job == nullptr) {
+        outcome.Problem = "no job named " + name + " to run in a child process";
+        return outcome;
+    }
+    // Whatever the parent has buffered would be written twice.
+    std::cout.flush();
+    std::cerr.flush();
+    std::fflush(nullptr);
+    int fds[2];
+    if (pipe2(fds, O_CLOEXEC) != 0) {
+        outcome.Problem = std::string("cannot open a pipe to a child process: ") + std::strerror(errno);
+        return outcome;
+    }
+    const pid_t parent = getpid();
+    const pid_t pid = fork();
+    if (pid < 0) {
+        outcome.Problem = std::string("cannot start a child process: ") + std::strerror(errno);
+        close(fds[0]);
+        close(fds[1]);
+        return outcome;
+    }
+    if (pid == 0) {
+        close(fds[0]);
+        BeChild(job, args, fds[1], parent);
+    }
+    close(fds[1]);
+
+    const auto timeout = std::chrono::milliseconds(static_cast<long long>(timeoutSeconds * 1000.0));
+    ChildReport report;
+    const bool closed = ReadUntilClosed(fds[0], pid, report, timeout, endRequest);
+    close(fds[0]);
+    std::optional<int> status = closed ? WaitForExit(pid, Clock::now() + timeout) : std::nullopt;
+    if (!status) {
+        kill(pid, SIGKILL);
+        int killed = 0;
+        while (waitpid(pid, &killed, 0) < 0 && errno == EINTR) {
+        }
+        outcome.Problem = "the module did not return within " + SecondsText(timeoutSeconds);
+        return outcome;
+    }
+    if (WIFSIGNALED(*status)) {
+        outcome.Problem = "the module crashed the host process (signal " + std::to_string(WTERMSIG(*status)) + ")";
+    } else if (WEXITSTATUS(*status) != 0 || !report.Finished) {
+        outcome.Problem =
+            "the module ended the host process (exit status " + std::to_string(WEXITSTATUS(*status)) + ")";
+    } else {
+        outcome.Finished = true;
+        outcome.Result = std::move(report.Result);
+    }
+    return outcome;
+}
+
+bool RunChildJobIfAsked(int, char**, int&) { return false; }
+
+} // namespace bench

@@ -1,0 +1,28 @@
+#include "host/loader/module_text.h"
+
+namespace bench {
+
+std::string EscapedModuleText(std::string_view bytes)
+{
+    static constexpr char Digits[] = "0123456789ABCDEF";
+    std::string text;
+    text.reserve(bytes.size());
+    for (const char c : bytes) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (c == '"' || c == '\\') {
+            text += '\\';
+            text += c;
+        } else if (byte < 0x20 || byte >= 0x7F) {
+            text += "\\x";
+            text += Digits[byte >> 4];
+            text += Digits[byte & 0xF];
+        } else {
+            text += c;
+        }
+    }
+    return text;
+}
+
+std::string ModuleText(std::string_view bytes) { return '"' + EscapedModuleText(bytes) + '"'; }
+
+} // namespace bench

@@ -1,0 +1,19 @@
+// Text that comes from a module (a gauge name, an import's name, a display's
+// text, a format string) is whatever bytes the file holds. Printed raw, a
+// damaged name can put invalid UTF-8 or terminal control codes into the
+// output; every such string is shown through these instead.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace bench {
+
+// Printable ASCII as itself, a quote or backslash behind a backslash, any
+// other byte as \xNN: plain ASCII, and the bytes can be read back from it.
+std::string EscapedModuleText(std::string_view bytes);
+
+// The same in quotes, as a report shows it: "TAVO_TORVIK", "TA\xC3O".
+std::string ModuleText(std::string_view bytes);
+
+} // namespace bench

@@ -1,0 +1,29 @@
+// The workbench after the module took its process down, crashing it or not
+// returning: the page says what became of it and offers to load it again;
+// clicks and settings are refused, as there is no gauge to take them.
+#pragma once
+
+#include <string>
+
+#include "host/workbench/bench_view.h"
+
+namespace bench {
+
+class CrashedBench : public BenchView {
+public:
+    // `problem` as the isolation reports it: "the module crashed the host
+    // process (signal 11)".
+    CrashedBench(std::string modulePath, std::string problem);
+
+    nlohmann::ordered_json State() override;
+    nlohmann::ordered_json Click(int x, int y, Refusal& refusal) override;
+    nlohmann::ordered_json Set(uint32_t id, double value, Refusal& refusal) override;
+    std::string Picture() override { return ""; }
+    void Frame() override {}
+    void Idle() override {}
+
+private:
+    std::string modulePath_, fault_;
+};
+
+} // namespace bench

@@ -1,0 +1,421 @@
+// Damaged modules through gaugehost, as a panel builder with a broken gauge
+// would run them: copies of both modules with bytes changed in their code and
+// records, made here from a fixed seed, and three hand-made faults of the
+// kinds a guard inside the process cannot be trusted with (a handler that
+// never returns, a routine that overwrites its caller's stack, one that calls
+// into the host's own code).
+// Every run must end within its limit, with exit status 0 or 1 and a
+// message: never a signal, never a hang. `--check` always ends with its
+// summary line. `serve` outlives its module and loads it again on request.
+//
+// GAUGE_DAMAGED_COPIES sets the copies per module (default 24: each takes
+// seconds under qemu-i386) and GAUGE_FUZZ_SEED the seed; `make fuzz-long`
+// runs many more.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <regex>
+#include <string>
+#include <vector>
+
+#ifndef _WIN32
+#include <httplib.h>
+#include <nlohmann/json.hpp>
+#include <sys/wait.h>
+
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <functional>
+#include <thread>
+#endif
+
+#include "host/panel/panel_host.h"
+#include "loader_landmarks.h"
+#include "program_run.h"
+
+namespace bench {
+namespace {
+
+using pe_test::Get32;
+using pe_test::PeLandmarks;
+
+constexpr uint32_t DefaultCopies = 24;
+constexpr uint32_t DefaultSeed = 0xC0FFEE;
+constexpr int Shards = 4; // run side by side by ctest
+
+// Each check, and each step of a run, gets this long before gaugehost gives
+// up on the module; the whole run gets this long before the test does.
+constexpr const char* ModuleTimeout = "1";
+constexpr int RunLimitSeconds = 90;
+
+uint32_t FromEnvironment(const char* name, uint32_t fallback)
+{
+    const char* text = std::getenv(name);
+    return text != nullptr && *text != '\0' ? static_cast<uint32_t>(std::strtoul(text, nullptr, 0)) : fallback;
+}
+
+std::string Dist(const std::string& file) { return std::string(GAUGE_DIST_DIR) + "/" + file; }
+
+// The program, behind the runner this build needs, and on Linux behind a
+// limit of its own, so that a hang fails the test instead of stopping it.
+ProgramRun RunGaugehost(const std::string& args)
+{
+    const std::string runner = GAUGEHOST_RUNNER;
+#ifdef _WIN32
+    const std::string limit;
+#else
+    const std::string limit = "timeout -s KILL " + std::to_string(RunLimitSeconds) + " ";
+#endif
+    return RunProgram(limit + (runner.empty() ? "" : Quoted(runner) + " ") + Quoted(GAUGEHOST_PROGRAM) + " " + args);
+}
+
+struct Damaged {
+    std::string What;
+    std::vector<uint8_t> Bytes;
+};
+
+// The file ranges of the sections holding code and records.
+std::vector<std::pair<std::size_t, std::size_t>> CodeAndRecords(const std::vector<uint8_t>& file)
+{
+    const PeLandmarks at(file);
+    std::vector<std::pair<std::size_t, std::size_t>> ranges;
+    for (uint32_t index = 0; index < at.SectionCount; ++index) {
+        const std::string name(reinterpret_cast<const char*>(&file.at(at.Section(index))), 8);
+        if (name.starts_with(".text") || name.starts_with(".data") || name.starts_with(".rdata"))
+            ranges.emplace_back(Get32(file, at.Section(index) + 20), Get32(file, at.Section(index) + 16));
+    }
+    return ranges;
+}
+
+std::vector<Damaged> MakeDamagedCopies(const std::string& module, uint32_t first, uint32_t count, uint32_t seed)
+{
+    const std::vector<uint8_t> original = pe_test::ReadBytes(Dist(module));
+    const auto ranges = CodeAndRecords(original);
+    std::size_t total = 0;
+    for (const auto& range : ranges)
+        total += range.second;
+    std::vector<Damaged> copies;
+    if (total == 0) return copies;
+    for (uint32_t n = first; n < first + count; ++n) {
+        // Each copy from its own seed, so that any one can be made alone.
+        std::mt19937 random(seed + n);
+        Damaged copy{module + " seed " + std::to_string(seed) + " #" + std::to_string(n) + ":", original};
+        for (uint32_t change = 0, changes = 1 + random() % 4; change < changes; ++change) {
+            std::size_t at = random() % total;
+            for (const auto& range : ranges) {
+                if (at < range.second) {
+                    at += range.first;
+                    break;
+                }
+                at -= range.second;
+            }
+            // A byte, or now and then a whole word, as a damaged pointer.
+            const std::size_t width = random() % 4 == 0 ? 4 : 1;
+            for (std::size_t i = 0; i < width && at + i < copy.Bytes.size(); ++i)
+                copy.Bytes[at + i] = static_cast<uint8_t>(random());
+            copy.What += " " + std::to_string(width) + "@" + std::to_string(at);
+        }
+        copies.push_back(std::move(copy));
+    }
+    return copies;
+}
+
+std::string Write(const Damaged& copy, const std::string& name)
+{
+    const std::string path = TempPath(name);
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(copy.Bytes.data()), static_cast<std::streamsize>(copy.Bytes.size()));
+    return path;
+}
+
+// A run that ended as a user may expect: 0 or 1, and a 1 said why.
+void ExpectAnEnd(const ProgramRun& run, const std::string& what, bool check)
+{
+    EXPECT_TRUE(run.Status == 0 || run.Status == 1) << what << ": exit status " << run.Status << "\n"
+                                                    << run.Out << run.Err;
+    if (run.Status == 1 && !check) {
+        EXPECT_NE(run.Err.find("gaugehost: "), std::string::npos) << what << run.Out;
+    }
+    if (check) {
+        static const std::regex summary("\\d+ passed, \\d+ failed(, \\d+ skipped)?\n$");
+        EXPECT_TRUE(std::regex_search(run.Out, summary)) << what << ": no summary\n" << run.Out << run.Err;
+    }
+}
+
+void RunBoth(const Damaged& copy, const std::string& runArgs)
+{
+    const std::string path = Write(copy, "damaged.gau");
+    const std::string timeout = std::string(" --timeout ") + ModuleTimeout;
+    ExpectAnEnd(RunGaugehost("--check " + Quoted(path) + timeout), copy.What + " --check", true);
+    ExpectAnEnd(RunGaugehost(Quoted(path) + " " + runArgs + timeout), copy.What + " " + runArgs, false);
+    std::remove(path.c_str());
+}
+
+class DamagedCopies : public ::testing::TestWithParam<int> {};
+
+TEST_P(DamagedCopies, EndWithAVerdictNeverASignalOrAHang)
+{
+    const uint32_t copies = FromEnvironment("GAUGE_DAMAGED_COPIES", DefaultCopies);
+    const uint32_t seed = FromEnvironment("GAUGE_FUZZ_SEED", DefaultSeed);
+    const uint32_t first = copies * static_cast<uint32_t>(GetParam()) / Shards;
+    const uint32_t last = copies * static_cast<uint32_t>(GetParam() + 1) / Shards;
+    const struct {
+        const char* Module;
+        const char* RunArgs;
+    } modules[] = {
+        {"torvik.gau", "--set 103=1 --click 310,80 --state"},
+        {"selvane.gau", "--set 45=127 --click 30,10 --state"},
+    };
+    for (const auto& module : modules) {
+        for (const Damaged& copy : MakeDamagedCopies(module.Module, first, last - first, seed)) {
+            RunBoth(copy, module.RunArgs);
+            if (::testing::Test::HasFailure()) return;
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Shard, DamagedCopies, ::testing::Range(0, Shards));
+
+// Turns off the base relocations of the words that overlap [rva, rva + size),
+// so that a loader placing the module elsewhere leaves new code as written.
+void KeepUnrelocated(std::vector<uint8_t>& file, uint32_t rva, std::size_t size)
+{
+    const PeLandmarks at(file);
+    const std::optional<std::size_t> table = at.DirectoryOffset(file, pe_test::RelocationDirectory);
+    if (!table) return;
+    const std::size_t end = *table + Get32(file, at.DirectoryEntry(pe_test::RelocationDirectory) + 4);
+    for (std::size_t block = *table; block + 8 <= end && Get32(file, block + 4) >= 8; block += Get32(file, block + 4)) {
+        const uint32_t page = Get32(file, block);
+        for (std::size_t entry = block + 8; entry + 2 <= block + Get32(file, block + 4); entry += 2) {
+            const uint32_t target = page + (pe_test::Get16(file, entry) & 0xFFF);
+            if (target + 4 > rva && target < rva + size) pe_test::Put16(file, entry, 0); // type 0: skipped
+        }
+    }
+}
+
+// torvik with its code at `address` (an address in a loaded copy) replaced.
+Damaged Patched(const std::string& what, const void* address, const PanelHost& host, const std::vector<uint8_t>& code)
+{
+    Damaged copy{what, pe_test::ReadBytes(Dist("torvik.gau"))};
+    const auto rva = static_cast<uint32_t>(static_cast<const uint8_t*>(address) - host.Image().Base());
+    const std::optional<std::size_t> at = PeLandmarks(copy.Bytes).FileOffset(copy.Bytes, rva);
+    EXPECT_TRUE(at.has_value()) << what;
+    if (!at) return copy;
+    std::copy(code.begin(), code.end(), copy.Bytes.begin() + static_cast<std::ptrdiff_t>(*at));
+    KeepUnrelocated(copy.Bytes, rva, code.size());
+    return copy;
+}
+
+// The hand-made faults, in copies of torvik: its click handler at 18,102 and
+// its update patched.
+struct HandMade {
+    Damaged LoopingHandler, StackOverwrite, CallIntoHost;
+};
+
+void MakeHandMadeFaults(HandMade& made)
+{
+    PanelHost host;
+    std::string error;
+    ASSERT_TRUE(host.Load(Dist("torvik.gau"), error)) << error;
+    ASSERT_TRUE(host.Install()) << host.Failure();
+    int hit = -1;
+    ASSERT_TRUE(host.Click(18, 102, &hit)) << host.Failure();
+    ASSERT_GE(hit, 0);
+    const void* handler = reinterpret_cast<const void*>(host.RegisteredMouseTable()[hit].ClickHandler);
+    const void* update = reinterpret_cast<const void*>(host.Gauge().OnUpdate);
+    // jmp $
+    made.LoopingHandler = Patched("a handler that loops forever", handler, host, {0xEB, 0xFE});
+    // mov edi, esp; mov ecx, 0x100; mov eax, 0x41414141; cld; rep stosd; ret: 1 KB of the caller's stack.
+    made.StackOverwrite =
+        Patched("an update that overwrites its caller's stack", update, host,
+                {0x89, 0xE7, 0xB9, 0x00, 0x01, 0x00, 0x00, 0xB8, 0x41, 0x41, 0x41, 0x41, 0xFC, 0xF3, 0xAB, 0xC3});
+    // call [esp]: into the host, right after its own call of the routine.
+    made.CallIntoHost = Patched("an update that calls into the host", update, host, {0xFF, 0x14, 0x24, 0xC3});
+}
+
+TEST(HandMadeFaults, EndWithAVerdictWithinTheirLimit)
+{
+    HandMade made;
+    ASSERT_NO_FATAL_FAILURE(MakeHandMadeFaults(made));
+    const struct {
+        Damaged Copy;
+        std::string Args;
+        std::string Message; // what the run says
+    } cases[] = {
+        {made.LoopingHandler, "--click 18,102 --timeout 1", "did not return within 1 s"},
+        {made.StackOverwrite, "--timeout 1", "gaugehost: "},
+        {made.CallIntoHost, "--timeout 1", "gaugehost: "},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Copy.What);
+        const std::string path = Write(c.Copy, "handmade.gau");
+        const ProgramRun run = RunGaugehost(Quoted(path) + " " + c.Args);
+        EXPECT_EQ(run.Status, 1) << run.Out << run.Err;
+        EXPECT_NE(run.Err.find(c.Message), std::string::npos) << run.Err;
+        const ProgramRun check = RunGaugehost("--check " + Quoted(path) + " --timeout 1");
+        ExpectAnEnd(check, c.Copy.What + " --check", true);
+        EXPECT_EQ(check.Status, 1) << check.Out;
+        std::remove(path.c_str());
+    }
+}
+
+// A panel outlives the gauges the fault guard stops: the gauge is boxed and
+// the other drawn. What the guard cannot stop ends the panel's child, and
+// gaugehost names the panel and says what became of it.
+TEST(HandMadeFaults, APanelBoxesWhatItCanAndNamesWhatItCannot)
+{
+    HandMade made;
+    ASSERT_NO_FATAL_FAILURE(MakeHandMadeFaults(made));
+    const std::string gauges = TempPath("handmade-gauges");
+    std::filesystem::create_directories(gauges);
+    std::filesystem::copy_file(Dist("selvane.gau"), gauges + "/selvane.gau",
+                               std::filesystem::copy_options::overwrite_existing);
+    const std::string config = gauges + "/panel.cfg";
+    std::ofstream(config) << "[Window00]\nsize_mm=800\ngauge00=handmade!TAVO_TORVIK, 0, 0\n"
+                             "gauge01=selvane!selvane, 700, 0\n";
+    const struct {
+        Damaged Copy;
+        std::string Args;
+        int Status;
+        std::string Message; // what the run says on stderr
+    } cases[] = {
+        {made.CallIntoHost, "", 0, "drawn as a box"},
+        {made.StackOverwrite, "", 1, "gaugehost: " + config + ": the module crashed"},
+        {made.LoopingHandler, "--click 18,102", 1, "gaugehost: " + config + ": the module did not return within 1 s"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Copy.What);
+        std::ofstream(gauges + "/handmade.gau", std::ios::binary)
+            .write(reinterpret_cast<const char*>(c.Copy.Bytes.data()),
+                   static_cast<std::streamsize>(c.Copy.Bytes.size()));
+        const ProgramRun run =
+            RunGaugehost("panel " + Quoted(config) + " --gauges " + Quoted(gauges) + " --state --timeout 1 " + c.Args);
+        EXPECT_EQ(run.Status, c.Status) << run.Out << run.Err;
+        EXPECT_NE(run.Err.find(c.Message), std::string::npos) << run.Err;
+        if (c.Status == 0) EXPECT_NE(run.Out.find("gauge01"), std::string::npos) << run.Out;
+    }
+    std::filesystem::remove_all(gauges);
+}
+
+#ifndef _WIN32
+// `gaugehost serve` in the background, read from and stopped as a user would.
+class Workbench {
+public:
+    explicit Workbench(const std::string& module)
+    {
+        const std::string runner = GAUGEHOST_RUNNER;
+        const std::string command = "exec " + (runner.empty() ? "" : Quoted(runner) + " ") + Quoted(GAUGEHOST_PROGRAM) +
+                                    " serve " + Quoted(module) + " --port 0 --timeout 1";
+        // The shell's process id first, which exec makes gaugehost's.
+        out_ = popen(("echo $$; " + command).c_str(), "r");
+        if (out_ == nullptr) return;
+        pid_ = std::atoi(Line().c_str());
+        const std::string address = Line();
+        std::smatch found;
+        if (std::regex_search(address, found, std::regex(R"(http://127\.0\.0\.1:(\d+)/)"))) port_ = std::stoi(found[1]);
+    }
+    ~Workbench()
+    {
+        if (out_ == nullptr) return;
+        if (pid_ > 0) kill(pid_, SIGKILL);
+        pclose(out_);
+    }
+
+    int Port() const { return port_; }
+
+    // Ctrl-C; gaugehost's exit status.
+    int Stop()
+    {
+        kill(pid_, SIGINT);
+        const int status = pclose(out_);
+        out_ = nullptr;
+        return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    }
+
+private:
+    std::string Line()
+    {
+        char line[512];
+        return fgets(line, sizeof line, out_) != nullptr ? line : "";
+    }
+
+    FILE* out_ = nullptr;
+    pid_t pid_ = 0;
+    int port_ = 0;
+};
+
+// The state once `ready` holds of it, within a limit long enough for a new
+// process to start under qemu; null when it never did.
+nlohmann::json StateWhen(httplib::Client& client, const std::function<bool(const nlohmann::json&)>& ready)
+{
+    for (int tries = 0; tries < 300; ++tries) {
+        if (const httplib::Result got = client.Get("/api/state"); got && got->status == 200) {
+            nlohmann::json state = nlohmann::json::parse(got->body, nullptr, false);
+            if (!state.is_discarded() && ready(state)) return state;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    return nullptr;
+}
+
+// The workbench outlives its module: a handler that never returns, and an
+// update that overwrites its caller's stack at the first frame. The page
+// says what became of the module, refuses clicks, and loads it again on
+// request; Ctrl-C still ends it cleanly.
+TEST(HandMadeFaults, TheWorkbenchSaysSoAndLoadsTheModuleAgain)
+{
+    HandMade made;
+    ASSERT_NO_FATAL_FAILURE(MakeHandMadeFaults(made));
+    const struct {
+        Damaged Copy;
+        bool ClickFirst; // the module runs until a click
+        const char* Problem;
+    } cases[] = {
+        {made.LoopingHandler, true, "the module did not return within 1 s"},
+        {made.StackOverwrite, false, "the module crashed the host process"},
+    };
+    const httplib::Headers none;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Copy.What);
+        const std::string path = Write(c.Copy, "handmade.gau");
+        Workbench workbench(path);
+        ASSERT_NE(workbench.Port(), 0);
+        httplib::Client client("127.0.0.1", workbench.Port());
+        client.set_read_timeout(30, 0);
+        const auto crashed = [](const nlohmann::json& state) { return state.value("crashed", false); };
+        if (c.ClickFirst) {
+            ASSERT_FALSE(StateWhen(client, [](const nlohmann::json& state) { return state["frame"] > 0; }).is_null());
+            client.Post("/api/click", R"({"x": 18, "y": 102})", "application/json");
+        }
+        const nlohmann::json state = StateWhen(client, crashed);
+        ASSERT_FALSE(state.is_null());
+        EXPECT_NE(state["fault"].get<std::string>().find(c.Problem), std::string::npos) << state.dump();
+        const httplib::Result click = client.Post("/api/click", R"({"x": 18, "y": 102})", "application/json");
+        ASSERT_TRUE(click);
+        EXPECT_EQ(click->status, 409);
+
+        const httplib::Result reload = client.Post("/api/reload", "{}", "application/json");
+        ASSERT_TRUE(reload);
+        EXPECT_EQ(reload->status, 200);
+        // Afresh: the live module again, or, where its first frame crashes,
+        // that crash again, reported by a new process.
+        if (c.ClickFirst) {
+            const nlohmann::json again =
+                StateWhen(client, [](const nlohmann::json& s) { return !s["crashed"].get<bool>(); });
+            ASSERT_FALSE(again.is_null());
+            EXPECT_TRUE(again["fault"].is_null()) << again.dump();
+        } else {
+            EXPECT_FALSE(StateWhen(client, crashed).is_null());
+        }
+        EXPECT_EQ(workbench.Stop(), 0);
+        std::remove(path.c_str());
+    }
+}
+#endif
+
+} // namespace
+} // namespace bench

@@ -61,7 +61,6 @@ struct GaugeHostOptions {
     // gives up on the module.
     double TimeoutSeconds = 5;
     uint16_t Port = 8098; // serve's; 0 picks a free one
-    uint16_t Port = 8098; // serve's; 0 picks a free one
     std::string PanelPath;
     std::optional<int> Window; // NN of [WindowNN]; none: the panel's first visible window
     std::string GaugesFolder;  // empty: the Gauges folder three levels up from the panel's

@@ -296,7 +296,9 @@ TEST(HandMadeFaults, APanelBoxesWhatItCanAndNamesWhatItCannot)
             RunGaugehost("panel " + Quoted(config) + " --gauges " + Quoted(gauges) + " --state --timeout 1 " + c.Args);
         EXPECT_EQ(run.Status, c.Status) << run.Out << run.Err;
         EXPECT_NE(run.Err.find(c.Message), std::string::npos) << run.Err;
-        if (c.Status == 0) EXPECT_NE(run.Out.find("gauge01"), std::string::npos) << run.Out;
+        if (c.Status == 0) {
+            EXPECT_NE(run.Out.find("gauge01"), std::string::npos) << run.Out;
+        }
     }
     std::filesystem::remove_all(gauges);
 }

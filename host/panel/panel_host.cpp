@@ -4,6 +4,7 @@
 #include <cstring>
 #include <utility>
 
+#include "host/loader/module_text.h"
 #include "host/panel/module_fault.h"
 #include "host/resources/windows_name.h"
 
@@ -122,7 +123,7 @@ bool PanelHost::Link(std::string& error, const std::string& gaugeName)
             gauge_ = gauge;
             break;
         }
-        names += (names.empty() ? "" : ", ") + std::string(gauge->GaugeName);
+        names += (names.empty() ? "" : ", ") + ModuleText(gauge->GaugeName);
     }
     if (gauge_ == nullptr) {
         error = "no gauge named \"" + gaugeName + "\"; the module has: " + names;

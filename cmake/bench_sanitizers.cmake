@@ -6,6 +6,11 @@ set(BENCH_SANITIZE "" CACHE STRING "sanitizers for the bench and its tests (-fsa
 if(BENCH_SANITIZE)
     add_compile_options(-fsanitize=${BENCH_SANITIZE} -fno-sanitize-recover=all -fno-omit-frame-pointer)
     add_link_options(-fsanitize=${BENCH_SANITIZE})
+    # GCC 12 sees std::regex's automaton (which cpp-httplib uses) through the
+    # sanitizers' instrumentation and calls a moved std::function maybe
+    # uninitialized. The plain build keeps the warning as an
+    # error; here it would only stop a build of correct code.
+    add_compile_options(-Wno-maybe-uninitialized)
     # AddressSanitizer works under qemu-i386 with three allowances. qemu reports
     # an i686 machine, so the sanitizer expects a 32-bit kernel's 3 GiB and
     # shadows no more, while qemu hands out addresses up to 4 GiB: -R keeps the

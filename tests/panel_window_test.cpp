@@ -273,7 +273,7 @@ TEST(PanelWindow, NamesEveryReasonAGaugeCannotBeShown)
     EXPECT_EQ(fromPanel.Gauges()[1].Place.Window.Height, 20); // the unknown size's proportions
 
     PanelWindowHost fromDist(config, config.Windows[0], GAUGE_DIST_DIR);
-    EXPECT_EQ(fromDist.Gauges()[0].Problem, "no gauge named \"NO_SUCH_GAUGE\"; the module has: TAVO_TORVIK");
+    EXPECT_EQ(fromDist.Gauges()[0].Problem, "no gauge named \"NO_SUCH_GAUGE\"; the module has: \"TAVO_TORVIK\"");
     EXPECT_TRUE(fromDist.Gauges()[2].Running()) << fromDist.Gauges()[2].Problem;
     // Without a background the window reaches as far as its gauges.
     EXPECT_EQ(fromDist.Width(), 100);

@@ -9,7 +9,9 @@
 // summary line. `serve` outlives its module and loads it again on request.
 //
 // GAUGE_DAMAGED_COPIES sets the copies per module (default 24: each takes
-// seconds under qemu-i386) and GAUGE_FUZZ_SEED the seed; `make fuzz-long`
+// seconds under qemu-i386; 4 on Windows, where each child is a new process
+// under Wine, in an emulated guest here: the Linux run makes the corpus, the
+// Windows run proves the other mechanism) and GAUGE_FUZZ_SEED the seed; `make fuzz-long`
 // runs many more.
 #include <gtest/gtest.h>
 
@@ -43,7 +45,11 @@ namespace {
 using pe_test::Get32;
 using pe_test::PeLandmarks;
 
+#ifdef _WIN32
+constexpr uint32_t DefaultCopies = 4;
+#else
 constexpr uint32_t DefaultCopies = 24;
+#endif
 constexpr uint32_t DefaultSeed = 0xC0FFEE;
 constexpr int Shards = 4; // run side by side by ctest
 

@@ -224,6 +224,11 @@ struct HandMade {
 
 void MakeHandMadeFaults(HandMade& made)
 {
+#ifdef BENCH_SANITIZED
+    // The hand-made faults aim at the host's own frames and code, whose layout
+    // the sanitizers change: there they prove nothing either way.
+    GTEST_SKIP() << "the hand-made faults assume the plain build's host";
+#endif
     PanelHost host;
     std::string error;
     ASSERT_TRUE(host.Load(Dist("torvik.gau"), error)) << error;
@@ -247,6 +252,7 @@ TEST(HandMadeFaults, EndWithAVerdictWithinTheirLimit)
 {
     HandMade made;
     ASSERT_NO_FATAL_FAILURE(MakeHandMadeFaults(made));
+    if (IsSkipped()) return;
     const struct {
         Damaged Copy;
         std::string Args;
@@ -276,6 +282,7 @@ TEST(HandMadeFaults, APanelBoxesWhatItCanAndNamesWhatItCannot)
 {
     HandMade made;
     ASSERT_NO_FATAL_FAILURE(MakeHandMadeFaults(made));
+    if (IsSkipped()) return;
     const std::string gauges = TempPath("handmade-gauges");
     std::filesystem::create_directories(gauges);
     std::filesystem::copy_file(Dist("selvane.gau"), gauges + "/selvane.gau",
@@ -388,6 +395,7 @@ TEST(HandMadeFaults, TheWorkbenchSaysSoAndLoadsTheModuleAgain)
 {
     HandMade made;
     ASSERT_NO_FATAL_FAILURE(MakeHandMadeFaults(made));
+    if (IsSkipped()) return;
     const struct {
         Damaged Copy;
         bool ClickFirst; // the module runs until a click

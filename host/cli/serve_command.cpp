@@ -22,7 +22,7 @@ constexpr char StoppedResult[] = "stopped";
 constexpr char ReloadResult[] = "reload";
 constexpr char FailedResult[] = "failed";
 
-std::string ServeModule(const GaugeHostOptions& options)
+std::string ServeModule(const GaugeHostOptions& options, unsigned load)
 {
     std::string error;
     std::optional<SimulatorModel> model =
@@ -38,7 +38,7 @@ std::string ServeModule(const GaugeHostOptions& options)
         bench.Preset(setting.Id, setting.Value);
     // A fault from here on shows on the page, and the server stays up to say so.
     bench.Frame();
-    switch (ServeBench(bench, options.Port, std::cout, std::cerr)) {
+    switch (ServeBench(bench, options.Port, load, std::cout, std::cerr)) {
     case ServeEnd::Stopped: return StoppedResult;
     case ServeEnd::ReloadAsked: return ReloadResult;
     case ServeEnd::CannotListen: break;
@@ -46,14 +46,14 @@ std::string ServeModule(const GaugeHostOptions& options)
     return FailedResult;
 }
 
-// In the child: the port, then the command line.
+// In the child: the port, the load's number, then the command line.
 std::string ServeJob(std::span<const std::string> args)
 {
     std::string error;
-    std::optional<GaugeHostOptions> options = args.empty() ? std::nullopt : ParseCommandLine(args.subspan(1), error);
+    std::optional<GaugeHostOptions> options = args.size() < 2 ? std::nullopt : ParseCommandLine(args.subspan(2), error);
     if (!options) return FailedResult;
     options->Port = static_cast<uint16_t>(std::stoul(args[0]));
-    return ServeModule(*options);
+    return ServeModule(*options, static_cast<unsigned>(std::stoul(args[1])));
 }
 
 // The child's outcome, or stopped: Ctrl-C came while it ran, and ended it.
@@ -62,8 +62,9 @@ struct ServedChild {
     ChildOutcome Outcome;
 };
 
-ServedChild ServeInChild(const std::vector<std::string>& args, double timeoutSeconds, StopRequests& stops)
+ServedChild ServeInChild(std::vector<std::string>& args, unsigned load, double timeoutSeconds, StopRequests& stops)
 {
+    args[1] = std::to_string(load);
     ServedChild served;
     served.Outcome = RunInChild(ServeJobName, args, timeoutSeconds, [&] {
         if (stops.Taken()) served.Stopped = true;
@@ -84,13 +85,13 @@ int RunServe(const GaugeHostOptions& options, std::span<const std::string> args)
         std::cerr << "gaugehost: cannot find a free port on " << LoopbackAddress << '\n';
         return 1;
     }
-    std::vector<std::string> childArgs{std::to_string(port)};
+    std::vector<std::string> childArgs{std::to_string(port), ""};
     childArgs.insert(childArgs.end(), args.begin(), args.end());
     // Before the first child starts, so that it and every thread here take
     // Ctrl-C only when they ask.
     StopRequests stops;
-    for (;;) {
-        const ServedChild served = ServeInChild(childArgs, options.TimeoutSeconds, stops);
+    for (unsigned load = 1;; ++load) {
+        const ServedChild served = ServeInChild(childArgs, load, options.TimeoutSeconds, stops);
         if (served.Stopped) return 0;
         const ChildOutcome& outcome = served.Outcome;
         if (outcome.Finished && outcome.Result == ReloadResult) continue;
@@ -98,7 +99,7 @@ int RunServe(const GaugeHostOptions& options, std::span<const std::string> args)
         std::cerr << "gaugehost: " << options.ModulePath << ": " << outcome.Problem
                   << "; the page offers to load it again\n";
         CrashedBench crashed(options.ModulePath, outcome.Problem);
-        switch (ServeBench(crashed, port, std::cout, std::cerr)) {
+        switch (ServeBench(crashed, port, load, std::cout, std::cerr)) {
         case ServeEnd::Stopped: return 0;
         case ServeEnd::ReloadAsked: continue;
         case ServeEnd::CannotListen: return 1;

@@ -78,7 +78,7 @@ std::optional<double> ValueField(const nlohmann::json& body)
     return std::nullopt;
 }
 
-void AddRoutes(httplib::Server& server, BenchView& view, std::atomic<Clock::rep>& lastAsked,
+void AddRoutes(httplib::Server& server, BenchView& view, unsigned load, std::atomic<Clock::rep>& lastAsked,
                std::atomic<bool>& reloadAsked)
 {
     server.Get("/", [](const httplib::Request&, httplib::Response& response) {
@@ -87,9 +87,11 @@ void AddRoutes(httplib::Server& server, BenchView& view, std::atomic<Clock::rep>
                             "img-src 'self'; frame-ancestors 'none'");
         response.set_content(WorkbenchPage, "text/html; charset=utf-8");
     });
-    server.Get("/api/state", [&](const httplib::Request&, httplib::Response& response) {
+    server.Get("/api/state", [&, load](const httplib::Request&, httplib::Response& response) {
         lastAsked = Clock::now().time_since_epoch().count();
-        SendJson(response, 200, view.State());
+        Json state = view.State();
+        state["load"] = load;
+        SendJson(response, 200, state);
     });
     server.Get("/api/picture.png", [&](const httplib::Request&, httplib::Response& response) {
         const std::string png = view.Picture();
@@ -174,7 +176,7 @@ uint16_t FreeLoopbackPort()
     return bound ? ntohs(address.sin_port) : 0;
 }
 
-ServeEnd ServeBench(BenchView& view, uint16_t port, std::ostream& out, std::ostream& err)
+ServeEnd ServeBench(BenchView& view, uint16_t port, unsigned load, std::ostream& out, std::ostream& err)
 {
     httplib::Server server;
     server.set_payload_max_length(MaxRequestBody);
@@ -191,7 +193,7 @@ ServeEnd ServeBench(BenchView& view, uint16_t port, std::ostream& out, std::ostr
     std::atomic<bool> reloadAsked{false};
     uint16_t boundPort = port;
     AddRules(server, boundPort);
-    AddRoutes(server, view, lastAsked, reloadAsked);
+    AddRoutes(server, view, load, lastAsked, reloadAsked);
 
     const int bound = port == 0                                    ? server.bind_to_any_port(LoopbackAddress)
                       : server.bind_to_port(LoopbackAddress, port) ? port

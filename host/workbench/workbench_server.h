@@ -24,6 +24,8 @@ uint16_t FreeLoopbackPort();
 
 // Serves until Ctrl-C (or a termination request) or the page's asking for the
 // module again; port 0 picks a free one. Prints the address to open on `out`.
-ServeEnd ServeBench(BenchView& view, uint16_t port, std::ostream& out, std::ostream& err);
+// `load` counts the module's starts on this port; the state carries it, so
+// that a page can tell the module loaded again from the one it asked to go.
+ServeEnd ServeBench(BenchView& view, uint16_t port, unsigned load, std::ostream& out, std::ostream& err);
 
 } // namespace bench

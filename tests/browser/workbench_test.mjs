@@ -247,11 +247,20 @@ try {
   assert.equal(click.status, 409);
   assert.match(JSON.parse(click.body).error, /the module has faulted/);
   // The page's button loads it afresh, in a new process on the same port;
-  // this module fails at install again, and the page says so again.
+  // this module fails at install again, and the page says so again. The
+  // page says it is loading until the next load answers, however fast.
+  assert.equal(JSON.parse((await get(broken.port, "/api/state")).body).load, 1);
+  await faulted.evaluate(() => {
+    window.statusSeen = [];
+    const status = document.getElementById("status");
+    new MutationObserver(() => window.statusSeen.push(status.textContent))
+      .observe(status, { childList: true, characterData: true, subtree: true });
+  });
   await faulted.click("#reload");
-  await faulted.waitForFunction(() => document.getElementById("status").textContent.startsWith("loading the module again"));
   await faulted.waitForFunction(() => document.getElementById("fault").className === "shown" &&
-    document.getElementById("status").textContent === "");
+    document.getElementById("status").textContent === "" && window.statusSeen.length > 0);
+  assert.deepEqual(await faulted.evaluate(() => window.statusSeen), ["loading the module again…", ""]);
+  assert.equal(JSON.parse((await get(broken.port, "/api/state")).body).load, 2);
   assert.match(await faulted.locator("#fault-text").textContent(), /^The module faulted: .*unknown kind 9/);
   assert.deepEqual(await stop(broken), { code: 0, signal: null });
   rmSync(folder, { recursive: true });

@@ -92,6 +92,28 @@ TEST(CommandLine, ReadsThePanelCommandWithTheStepsOfRun)
     EXPECT_EQ(plain->GaugesFolder, "");
 }
 
+TEST(CommandLine, ServesAModuleOrAPanelByTheFileName)
+{
+    std::string error;
+    const auto gauge = Parse({"serve", "torvik.gau", "--gauge", "TAVO_TORVIK", "--port", "0"}, error);
+    ASSERT_TRUE(gauge.has_value()) << error;
+    EXPECT_EQ(gauge->Action, Command::Serve);
+    EXPECT_EQ(gauge->ModulePath, "torvik.gau");
+    EXPECT_EQ(gauge->PanelPath, "");
+    EXPECT_EQ(gauge->Port, 0);
+    EXPECT_TRUE(gauge->Simulate);
+
+    // The simulator spells it either way.
+    const auto panel = Parse({"serve", "Panel/PANEL.CFG", "--window", "1", "--gauges", "G", "--set", "103=1"}, error);
+    ASSERT_TRUE(panel.has_value()) << error;
+    EXPECT_EQ(panel->Action, Command::Serve);
+    EXPECT_EQ(panel->PanelPath, "Panel/PANEL.CFG");
+    EXPECT_EQ(panel->ModulePath, "");
+    EXPECT_EQ(panel->Window, 1);
+    EXPECT_EQ(panel->GaugesFolder, "G");
+    EXPECT_EQ(panel->Settings, (std::vector<VariableSetting>{{103, 1.0}}));
+}
+
 TEST(CommandLine, DefaultsToOneUpdateOfTheFirstGaugeAndNoPicture)
 {
     std::string error;
@@ -195,6 +217,11 @@ TEST(CommandLine, RefusesBadArgumentsWithTheReason)
         {{"--list-checks", "a.gau"}, "not expected here: a.gau"},
         {{"--list-checks", "run", "a.gau"}, "--list-checks takes no module"},
         {{"run", "--list-checks"}, "not expected here: --list-checks"},
+        {{"serve"}, "no module file given"},
+        {{"serve", "a.gau", "--window", "1"}, "--window and --gauges are for a panel.cfg, not a module"},
+        {{"serve", "a.gau", "--gauges", "G"}, "--window and --gauges are for a panel.cfg, not a module"},
+        {{"serve", "panel.cfg", "--gauge", "X"}, "--gauge is for a module; a panel.cfg names its own gauges"},
+        {{"serve", "a.gau", "--click", "1,2"}, "not expected here: --click 1,2"},
     };
     for (const auto& c : cases) {
         std::string joined;

@@ -2,6 +2,8 @@
 
 #include <CLI/CLI.hpp>
 
+#include <algorithm>
+#include <cctype>
 #include <limits>
 
 #include "host/checks/module_checks.h"
@@ -159,11 +161,18 @@ a frame, click or setting does not return within --timeout, the page and
 the terminal say so, and the page offers to load the module again
 (POST /api/reload {}, which also starts a live module afresh).
 
+Given an aircraft's PANEL.CFG, it shows a window of the panel as 'gaugehost
+panel' draws it, every gauge it places live, with a picker for the panel's
+windows (POST /api/window {"number": N}); a click goes to the gauge drawn on
+top there. A gauge that cannot be shown, or faults, is a box with its name;
+the page lists why.
+
 It listens on 127.0.0.1 only and refuses requests whose Host or Origin is
 not that address. Ctrl-C stops it.
 
-Exit status: 0 stopped by Ctrl-C; 1 the file is not a usable gauge module
-or the port is taken; 2 bad arguments.)help";
+Exit status: 0 stopped by Ctrl-C; 1 the file is not a usable gauge module,
+the panel.cfg or its window cannot be had, or the port is taken; 2 bad
+arguments.)help";
 
 const char* const CheckFooter = R"help(Loads the module, checks its records before any of its code runs, then drives
 every gauge through its routines, callbacks and handlers with adversarial
@@ -321,9 +330,14 @@ private:
 
     void AddServe()
     {
-        serve_ = app_.add_subcommand("serve", "the workbench: the gauge live in a web page, answering its clicks");
+        serve_ = app_.add_subcommand("serve", "the workbench: a gauge, or a panel's window, live in a web page");
         serve_->footer(ServeFooter);
-        AddGaugeChoice(*serve_);
+        serve_->add_option("FILE", serveFile_, "the gauge module (FILE.gau), or an aircraft's PANEL.CFG")
+            ->type_name("FILE.gau|PANEL.CFG");
+        serve_->add_option("--gauge", options_.GaugeName, "the gauge to run; default: the module's first gauge")
+            ->type_name("NAME")
+            ->check(PlainValue("NAME"));
+        AddWindowChoice(*serve_);
         AddVariables(*serve_);
         serve_->add_option("--port", options_.Port, "the port to listen on, on 127.0.0.1; 0 picks a free one")
             ->type_name("N")
@@ -336,16 +350,43 @@ private:
         panel_ = app_.add_subcommand("panel", "draw a window of an aircraft's panel.cfg with every gauge in place");
         panel_->footer(PanelFooter);
         panel_->add_option("PANEL.CFG", options_.PanelPath, "the aircraft's panel configuration");
-        panel_->add_option("--window", windowText_, "the window [WindowNN] to show; default: the first visible one")
-            ->type_name("N")
-            ->check(Form(ParseWindow, "a window number from 0 to 99"));
-        panel_
-            ->add_option("--gauges", options_.GaugesFolder,
-                         "the folder of the gauge modules; default: <panel folder>/../../../Gauges")
-            ->type_name("DIR")
-            ->check(PlainValue("folder"));
+        AddWindowChoice(*panel_);
         AddSteps(*panel_, "window pixel (X, Y), on the gauge drawn there");
         AddTimeout(panel_, "one step of the panel (an update, a click)");
+    }
+
+    // What panel and serve share: the window to show and where its modules are.
+    void AddWindowChoice(CLI::App& command)
+    {
+        command.add_option("--window", windowText_, "the window [WindowNN] to show; default: the first visible one")
+            ->type_name("N")
+            ->check(Form(ParseWindow, "a window number from 0 to 99"));
+        command
+            .add_option("--gauges", options_.GaugesFolder,
+                        "the folder of the gauge modules; default: <panel folder>/../../../Gauges")
+            ->type_name("DIR")
+            ->check(PlainValue("folder"));
+    }
+
+    // serve's FILE: a panel.cfg by its name, as the simulator names it; else a module.
+    bool TakeServeFile(std::string& error)
+    {
+        std::string ending = serveFile_.size() < 4 ? "" : serveFile_.substr(serveFile_.size() - 4);
+        std::transform(ending.begin(), ending.end(), ending.begin(), [](unsigned char c) { return std::tolower(c); });
+        if (ending != ".cfg") {
+            options_.ModulePath = serveFile_;
+            if (!windowText_.empty() || !options_.GaugesFolder.empty()) {
+                error = "--window and --gauges are for a panel.cfg, not a module";
+                return false;
+            }
+            return true;
+        }
+        options_.PanelPath = serveFile_;
+        if (!options_.GaugeName.empty()) {
+            error = "--gauge is for a module; a panel.cfg names its own gauges";
+            return false;
+        }
+        return true;
     }
 
     void AddCheck()
@@ -381,11 +422,12 @@ private:
                           : serve_->parsed() ? Command::Serve
                           : panel_->parsed() ? Command::Panel
                                              : Command::Run;
+        if (options_.Action == Command::Serve && !TakeServeFile(error)) return std::nullopt;
         if (options_.Action == Command::Panel && options_.PanelPath.empty()) {
             error = "no panel.cfg given";
             return std::nullopt;
         }
-        if (options_.Action != Command::Panel && options_.ModulePath.empty()) {
+        if (options_.PanelPath.empty() && options_.ModulePath.empty()) {
             error = "no module file given";
             return std::nullopt;
         }
@@ -409,7 +451,7 @@ private:
     bool listChecks_ = false;
     bool printModel_ = false;
     std::vector<std::string> setTexts_, clickTexts_;
-    std::string updateText_, windowText_, timeoutText_;
+    std::string updateText_, windowText_, timeoutText_, serveFile_;
 };
 
 } // namespace
@@ -425,8 +467,8 @@ std::string UsageLine()
     return "usage: gaugehost [run] FILE.gau [--sim | --model TABLE] [--gauge NAME] [--set ID=VALUE ...] [--update N] "
            "[--click X,Y ...] [--png OUT.png] [--boxes] [--log] [--state | --json] [--timeout SECONDS]\n"
            "       gaugehost check FILE.gau [--only NAME] [--timeout SECONDS]\n"
-           "       gaugehost serve FILE.gau [--port N] [--model TABLE] [--gauge NAME] [--set ID=VALUE ...] "
-           "[--timeout SECONDS]\n"
+           "       gaugehost serve FILE.gau [--gauge NAME] | PANEL.CFG [--window N] [--gauges DIR] [--port N] "
+           "[--model TABLE] [--set ID=VALUE ...] [--timeout SECONDS]\n"
            "       gaugehost panel PANEL.CFG [--window N] [--gauges DIR] [--sim | --model TABLE] [--set ID=VALUE ...] "
            "[--update N] [--click X,Y ...] [--png OUT.png] [--boxes] [--state | --json] [--timeout SECONDS]\n"
            "       gaugehost --list-checks | --print-model\n"

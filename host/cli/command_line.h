@@ -3,8 +3,8 @@
 //             [--update N] [--click X,Y ...] [--png OUT.png] [--boxes] [--log] [--state | --json]
 //             [--timeout SECONDS]
 //   gaugehost check FILE.gau [--only NAME] [--timeout SECONDS]   (also: --check FILE.gau)
-//   gaugehost serve FILE.gau [--port N] [--model TABLE] [--gauge NAME] [--set ID=VALUE ...]
-//             [--timeout SECONDS]
+//   gaugehost serve FILE.gau [--gauge NAME] | PANEL.CFG [--window N] [--gauges DIR]
+//             [--port N] [--model TABLE] [--set ID=VALUE ...] [--timeout SECONDS]
 //   gaugehost panel PANEL.CFG [--window N] [--gauges DIR] [the steps of run] [--png OUT.png]
 //             [--timeout SECONDS]
 //   gaugehost --list-checks | --print-model
@@ -36,7 +36,7 @@ enum class Command {
     ListChecks, // name and describe every check
     Panel,      // run and draw a window of the panel.cfg at PanelPath
     PrintModel, // print the built-in simulator model
-    Serve,      // the workbench: the gauge live in a web page
+    Serve,      // the workbench: the gauge (or, with PanelPath, a panel) live in a web page
 };
 
 struct GaugeHostOptions {

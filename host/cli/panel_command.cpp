@@ -13,8 +13,6 @@
 namespace bench {
 namespace {
 
-std::string WindowName(int number) { return std::string("Window") + (number < 10 ? "0" : "") + std::to_string(number); }
-
 std::string Where(const PixelRect& rect)
 {
     return std::to_string(rect.X) + "," + std::to_string(rect.Y) + ", " + std::to_string(rect.Width) + " x " +
@@ -41,7 +39,7 @@ public:
         for (const std::string& problem : config->Problems)
             Warn(problem);
         const PanelWindow* window = options_.Window ? config->Window(*options_.Window) : config->FirstVisible();
-        if (window == nullptr) return Fail(NoWindow(*config));
+        if (window == nullptr) return Fail(config->NoWindow(options_.Window));
 
         const std::string folder =
             options_.GaugesFolder.empty() ? DefaultGaugesFolder(options_.PanelPath) : options_.GaugesFolder;
@@ -65,15 +63,6 @@ public:
     }
 
 private:
-    std::string NoWindow(const PanelConfig& config) const
-    {
-        std::string names;
-        for (const PanelWindow& window : config.Windows)
-            names += (names.empty() ? "" : ", ") + WindowName(window.Number);
-        if (names.empty()) return options_.PanelPath + " places no gauges: it has no [WindowNN] section";
-        return options_.PanelPath + " has no [" + WindowName(*options_.Window) + "]; it has " + names;
-    }
-
     void Click(const ClickPoint& click)
     {
         const std::string where = std::to_string(click.X) + "," + std::to_string(click.Y);
@@ -132,7 +121,7 @@ private:
     void PrintState()
     {
         const PanelWindow& window = window_->Window();
-        out_ << "panel " << options_.PanelPath << ", " << WindowName(window.Number);
+        out_ << "panel " << options_.PanelPath << ", " << WindowSectionName(window.Number);
         if (!window.Title.empty()) out_ << " \"" << window.Title << "\"";
         out_ << ", " << window_->Width() << " x " << window_->Height() << '\n';
         for (const PlacedGauge& gauge : window_->Gauges()) {
@@ -143,21 +132,17 @@ private:
             }
             out_ << '\n';
             std::ostringstream report;
-            PrintStateText(report, Report(gauge));
+            PrintStateText(report, PlacedGaugeReport(gauge, KeyEvents(gauge)));
             std::istringstream lines(report.str());
             for (std::string line; std::getline(lines, line);)
                 out_ << "  " << line << '\n';
         }
     }
 
-    PanelReport Report(const PlacedGauge& gauge) const
+    std::vector<SentKeyEvent> KeyEvents(const PlacedGauge& gauge) const
     {
         const auto events = keyEvents_.find(gauge.Placement.Key);
-        return {.ModulePath = gauge.ModulePath,
-                .Version = ModuleVersion(gauge.Host->Image()),
-                .Gauge = gauge.Host->Gauge().GaugeName,
-                .KeyEvents = events == keyEvents_.end() ? std::vector<SentKeyEvent>{} : events->second,
-                .Elements = ReadPanelState(*gauge.Host)};
+        return events == keyEvents_.end() ? std::vector<SentKeyEvent>{} : events->second;
     }
 
     // The window, then each gauge: where it is and, when shown, what
@@ -171,22 +156,8 @@ private:
                                        {"width", window_->Width()},
                                        {"height", window_->Height()}};
         nlohmann::ordered_json& gauges = json["gauges"] = nlohmann::ordered_json::array();
-        for (const PlacedGauge& gauge : window_->Gauges()) {
-            const PixelRect& place = gauge.Place.Window;
-            nlohmann::ordered_json item = {{"key", gauge.Placement.Key},
-                                           {"name", gauge.Placement.Name()},
-                                           {"x", place.X},
-                                           {"y", place.Y},
-                                           {"width", place.Width},
-                                           {"height", place.Height},
-                                           {"shown", gauge.Running()}};
-            if (gauge.Running()) {
-                item.update(StateJson(Report(gauge)));
-            } else {
-                item["problem"] = gauge.Problem;
-            }
-            gauges.push_back(std::move(item));
-        }
+        for (const PlacedGauge& gauge : window_->Gauges())
+            gauges.push_back(PlacedGaugeJson(gauge, KeyEvents(gauge)));
         out_ << json.dump(2, ' ', true, nlohmann::ordered_json::error_handler_t::replace) << '\n';
     }
 

@@ -5,8 +5,10 @@
 
 #include "host/cli/module_file.h"
 #include "host/isolation/child_process.h"
+#include "host/panel_window/gauges_folder.h"
 #include "host/workbench/crashed_bench.h"
 #include "host/workbench/gauge_bench.h"
+#include "host/workbench/panel_bench.h"
 #include "host/workbench/request_rules.h"
 #include "host/workbench/stop_requests.h"
 #include "host/workbench/workbench_server.h"
@@ -22,28 +24,63 @@ constexpr char StoppedResult[] = "stopped";
 constexpr char ReloadResult[] = "reload";
 constexpr char FailedResult[] = "failed";
 
-std::string ServeModule(const GaugeHostOptions& options, unsigned load)
+std::string Served(ServeEnd end)
 {
-    std::string error;
-    std::optional<SimulatorModel> model =
-        options.ModelPath.empty() ? SimulatorModel::Default() : SimulatorModel::Load(options.ModelPath, error);
-    if (error.empty()) error = UnreadableModuleFile(options.ModulePath);
-    GaugeBench bench(model ? std::move(*model) : SimulatorModel());
-    if (error.empty()) bench.Start(options.ModulePath, options.GaugeName, error);
-    if (!error.empty()) {
-        std::cerr << "gaugehost: " << error << '\n';
-        return FailedResult;
-    }
-    for (const VariableSetting& setting : options.Settings)
-        bench.Preset(setting.Id, setting.Value);
-    // A fault from here on shows on the page, and the server stays up to say so.
-    bench.Frame();
-    switch (ServeBench(bench, options.Port, load, std::cout, std::cerr)) {
+    switch (end) {
     case ServeEnd::Stopped: return StoppedResult;
     case ServeEnd::ReloadAsked: return ReloadResult;
     case ServeEnd::CannotListen: break;
     }
     return FailedResult;
+}
+
+std::string Failed(const std::string& error)
+{
+    std::cerr << "gaugehost: " << error << '\n';
+    return FailedResult;
+}
+
+std::string ServeModule(const GaugeHostOptions& options, SimulatorModel model, unsigned load)
+{
+    std::string error = UnreadableModuleFile(options.ModulePath);
+    GaugeBench bench(std::move(model));
+    if (error.empty()) bench.Start(options.ModulePath, options.GaugeName, error);
+    if (!error.empty()) return Failed(error);
+    for (const VariableSetting& setting : options.Settings)
+        bench.Preset(setting.Id, setting.Value);
+    // A fault from here on shows on the page, and the server stays up to say so.
+    bench.Frame();
+    return Served(ServeBench(bench, options.Port, load, std::cout, std::cerr));
+}
+
+std::string ServePanel(const GaugeHostOptions& options, SimulatorModel model, unsigned load)
+{
+    std::string error;
+    std::optional<PanelConfig> config = ReadPanelConfig(options.PanelPath, error);
+    if (!config) return Failed(error);
+    for (const std::string& problem : config->Problems)
+        std::cerr << "gaugehost: " << problem << '\n';
+    const PanelWindow* window = options.Window ? config->Window(*options.Window) : config->FirstVisible();
+    if (window == nullptr) return Failed(config->NoWindow(options.Window));
+    const int number = window->Number;
+    const std::string folder =
+        options.GaugesFolder.empty() ? DefaultGaugesFolder(options.PanelPath) : options.GaugesFolder;
+    PanelBench bench(std::move(model), std::move(*config), folder);
+    for (const VariableSetting& setting : options.Settings)
+        bench.Preset(setting.Id, setting.Value);
+    bench.Show(number, error);
+    bench.Frame();
+    return Served(ServeBench(bench, options.Port, load, std::cout, std::cerr));
+}
+
+std::string Serve(const GaugeHostOptions& options, unsigned load)
+{
+    std::string error;
+    std::optional<SimulatorModel> model =
+        options.ModelPath.empty() ? SimulatorModel::Default() : SimulatorModel::Load(options.ModelPath, error);
+    if (!model) return Failed(error);
+    return options.PanelPath.empty() ? ServeModule(options, std::move(*model), load)
+                                     : ServePanel(options, std::move(*model), load);
 }
 
 // In the child: the port, the load's number, then the command line.
@@ -53,7 +90,7 @@ std::string ServeJob(std::span<const std::string> args)
     std::optional<GaugeHostOptions> options = args.size() < 2 ? std::nullopt : ParseCommandLine(args.subspan(2), error);
     if (!options) return FailedResult;
     options->Port = static_cast<uint16_t>(std::stoul(args[0]));
-    return ServeModule(*options, static_cast<unsigned>(std::stoul(args[1])));
+    return Serve(*options, static_cast<unsigned>(std::stoul(args[1])));
 }
 
 // The child's outcome, or stopped: Ctrl-C came while it ran, and ended it.
@@ -96,9 +133,9 @@ int RunServe(const GaugeHostOptions& options, std::span<const std::string> args)
         const ChildOutcome& outcome = served.Outcome;
         if (outcome.Finished && outcome.Result == ReloadResult) continue;
         if (outcome.Finished) return outcome.Result == StoppedResult ? 0 : 1;
-        std::cerr << "gaugehost: " << options.ModulePath << ": " << outcome.Problem
-                  << "; the page offers to load it again\n";
-        CrashedBench crashed(options.ModulePath, outcome.Problem);
+        const std::string& path = options.PanelPath.empty() ? options.ModulePath : options.PanelPath;
+        std::cerr << "gaugehost: " << path << ": " << outcome.Problem << "; the page offers to load it again\n";
+        CrashedBench crashed(path, outcome.Problem);
         switch (ServeBench(crashed, port, load, std::cout, std::cerr)) {
         case ServeEnd::Stopped: return 0;
         case ServeEnd::ReloadAsked: continue;

@@ -136,6 +136,33 @@ nlohmann::ordered_json StateJson(const PanelReport& report)
     return json;
 }
 
+PanelReport PlacedGaugeReport(const PlacedGauge& gauge, std::vector<SentKeyEvent> keyEvents)
+{
+    return {.ModulePath = gauge.ModulePath,
+            .Version = ModuleVersion(gauge.Host->Image()),
+            .Gauge = gauge.Host->Gauge().GaugeName,
+            .KeyEvents = std::move(keyEvents),
+            .Elements = ReadPanelState(*gauge.Host)};
+}
+
+nlohmann::ordered_json PlacedGaugeJson(const PlacedGauge& gauge, std::vector<SentKeyEvent> keyEvents)
+{
+    const PixelRect& place = gauge.Place.Window;
+    nlohmann::ordered_json json = {{"key", gauge.Placement.Key},
+                                   {"name", gauge.Placement.Name()},
+                                   {"x", place.X},
+                                   {"y", place.Y},
+                                   {"width", place.Width},
+                                   {"height", place.Height},
+                                   {"shown", gauge.Running()}};
+    if (gauge.Running()) {
+        json.update(StateJson(PlacedGaugeReport(gauge, std::move(keyEvents))));
+    } else {
+        json["problem"] = gauge.Problem;
+    }
+    return json;
+}
+
 void PrintStateJson(std::ostream& out, const PanelReport& report)
 {
     // ASCII only, so that a byte past 0x7F reads back the same on any console.

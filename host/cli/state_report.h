@@ -12,6 +12,7 @@
 
 #include "host/panel/panel_state.h"
 #include "host/panel/service_calls.h"
+#include "host/panel_window/panel_window_host.h"
 #include "host/simulator/simulator_model.h"
 
 namespace bench {
@@ -48,5 +49,11 @@ nlohmann::ordered_json KeyEventJson(const SentKeyEvent& sent);
 // The JSON document: module, version, gauge, key_events, elements.
 nlohmann::ordered_json StateJson(const PanelReport& report);
 void PrintStateJson(std::ostream& out, const PanelReport& report);
+
+// A running gauge of a panel window, reported as a lone one is.
+PanelReport PlacedGaugeReport(const PlacedGauge& gauge, std::vector<SentKeyEvent> keyEvents);
+// A gauge of a panel window: its key, name and place and, when shown, what
+// StateJson says of it, else why it is not.
+nlohmann::ordered_json PlacedGaugeJson(const PlacedGauge& gauge, std::vector<SentKeyEvent> keyEvents);
 
 } // namespace bench

@@ -77,6 +77,7 @@ public:
 
     void SetVar(uint32_t id, double value) { (*variables_)[id] = std::bit_cast<uint64_t>(value); }
     double Var(uint32_t id) const;
+    const SimVariables& Variables() const { return *variables_; }
 
     const std::vector<ServiceCall>& Calls() const { return calls_; }
     const std::vector<KeyEvent>& KeyEvents() const { return keyEvents_; }

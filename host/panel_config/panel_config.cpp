@@ -199,6 +199,20 @@ const PanelWindow* PanelConfig::FirstVisible() const
     return Windows.empty() ? nullptr : &Windows.front();
 }
 
+std::string PanelConfig::NoWindow(std::optional<int> number) const
+{
+    std::string names;
+    for (const PanelWindow& window : Windows)
+        names += (names.empty() ? "" : ", ") + WindowSectionName(window.Number);
+    if (names.empty()) return Path + " places no gauges: it has no [WindowNN] section";
+    return Path + " has no [" + WindowSectionName(number.value_or(0)) + "]; it has " + names;
+}
+
+std::string WindowSectionName(int number)
+{
+    return std::string("Window") + (number < 10 ? "0" : "") + std::to_string(number);
+}
+
 PanelConfig ParsePanelConfig(const std::string& text, const std::string& fileName)
 {
     PanelConfig config;

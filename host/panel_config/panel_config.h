@@ -51,7 +51,13 @@ struct PanelConfig {
     const PanelWindow* Window(int number) const;
     // The first window that is visible, else the first; null without windows.
     const PanelWindow* FirstVisible() const;
+    // Why Window(number), or FirstVisible() for none, found nothing: the
+    // windows there are, or that there are none.
+    std::string NoWindow(std::optional<int> number) const;
 };
+
+// "Window07", as its section is named.
+std::string WindowSectionName(int number);
 
 // `fileName` names the text in problem reports.
 PanelConfig ParsePanelConfig(const std::string& text, const std::string& fileName);

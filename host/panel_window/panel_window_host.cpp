@@ -19,8 +19,9 @@ int Scaled(int b, int numerator, int denominator)
 
 } // namespace
 
-PanelWindowHost::PanelWindowHost(const PanelConfig& config, const PanelWindow& window, const std::string& gaugesFolder)
-    : window_(window)
+PanelWindowHost::PanelWindowHost(const PanelConfig& config, const PanelWindow& window, const std::string& gaugesFolder,
+                                 std::shared_ptr<SimVariables> variables)
+    : window_(window), variables_(variables ? std::move(variables) : std::make_shared<SimVariables>())
 {
     const std::string panelFolder = std::filesystem::path(config.Path).parent_path().string();
     if (!window.File.empty()) {

@@ -44,8 +44,10 @@ public:
     static constexpr int UnknownGaugeHeight = 32;
 
     // Loads the window's background (beside the panel.cfg) and every gauge
-    // from `gaugesFolder`, and installs and initializes them.
-    PanelWindowHost(const PanelConfig& config, const PanelWindow& window, const std::string& gaugesFolder);
+    // from `gaugesFolder`, and installs and initializes them. Windows of one
+    // panel share `variables`, as they share the simulator; null: its own.
+    PanelWindowHost(const PanelConfig& config, const PanelWindow& window, const std::string& gaugesFolder,
+                    std::shared_ptr<SimVariables> variables = nullptr);
 
     const PanelWindow& Window() const { return window_; }
     int Width() const { return width_; }
@@ -77,7 +79,7 @@ private:
     void Stop(PlacedGauge& gauge, const std::string& step);
 
     PanelWindow window_;
-    std::shared_ptr<SimVariables> variables_ = std::make_shared<SimVariables>();
+    std::shared_ptr<SimVariables> variables_;
     std::optional<Dib> background_;
     std::string backgroundProblem_;
     int width_ = 0, height_ = 0;

@@ -1,6 +1,6 @@
 // What `gaugehost serve` shows in the browser, behind the web server: the
-// server knows requests, this knows gauges. One gauge today (GaugeBench); a
-// panel of several could stand behind the same calls.
+// server knows requests, this knows gauges. One gauge (GaugeBench), or a
+// window of a panel.cfg with its many (PanelBench).
 #pragma once
 
 #include <cstdint>
@@ -21,7 +21,7 @@ public:
     virtual ~BenchView() = default;
     // Everything the page shows but the picture, as GET /api/state returns it.
     virtual nlohmann::ordered_json State() = 0;
-    // A click at gauge pixel (x, y); what it hit and sent, or a refusal.
+    // A click at pixel (x, y) of the picture; what it hit and sent, or a refusal.
     virtual nlohmann::ordered_json Click(int x, int y, Refusal& refusal) = 0;
     virtual nlohmann::ordered_json Set(uint32_t id, double value, Refusal& refusal) = 0;
     // The picture of the last frame, PNG bytes.
@@ -31,6 +31,13 @@ public:
     // Returns once the module is in no call: while no page asks for frames,
     // the server's sign that the module still returns.
     virtual void Idle() = 0;
+    // Shows another window of the panel; a lone gauge has none.
+    virtual nlohmann::ordered_json ShowWindow(int number, Refusal& refusal)
+    {
+        refusal = {404,
+                   "this workbench shows one gauge, not a panel's windows (window " + std::to_string(number) + ")"};
+        return {};
+    }
 };
 
 } // namespace bench

@@ -5,24 +5,20 @@
 #pragma once
 
 #include <cstdint>
-#include <deque>
 #include <mutex>
 #include <optional>
-#include <set>
 #include <string>
-#include <vector>
 
-#include "host/cli/state_report.h"
 #include "host/panel/panel_host.h"
 #include "host/picture/panel_renderer.h"
-#include "host/simulator/simulator_model.h"
+#include "host/workbench/bench_record.h"
 #include "host/workbench/bench_view.h"
 
 namespace bench {
 
 class GaugeBench : public BenchView {
 public:
-    explicit GaugeBench(SimulatorModel model) : model_(std::move(model)) {}
+    explicit GaugeBench(SimulatorModel model) : record_(std::move(model)) {}
 
     // Loads, installs and initializes the gauge. False with `error` for a
     // file that is not a usable module; a fault on the way is Fault()'s.
@@ -45,21 +41,13 @@ private:
     bool Step(const std::string& what, bool ok);
     bool FrameLocked();
     void Draw();
-    nlohmann::ordered_json EventJson(const SentKeyEvent& sent, uint64_t number) const;
 
     std::mutex mutex_;
-    SimulatorModel model_;
+    BenchRecord record_;
     PanelHost host_;
     PanelRenderer renderer_;
     std::string modulePath_, version_;
     std::string fault_;
-    std::set<uint32_t> variables_; // every variable the gauge has read or bound
-    struct LoggedEvent {
-        uint64_t Number;
-        SentKeyEvent Sent;
-    };
-    std::deque<LoggedEvent> events_; // the newest last
-    uint64_t eventCount_ = 0;
     uint64_t frames_ = 0;
     std::string picture_; // PNG bytes of the last frame
     std::string drawError_;

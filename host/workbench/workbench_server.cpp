@@ -123,6 +123,16 @@ void AddRoutes(httplib::Server& server, BenchView& view, unsigned load, std::ato
         if (refusal.Status != 0) return Refuse(response, refusal.Status, refusal.Reason);
         SendJson(response, 200, result);
     });
+    server.Post("/api/window", [&](const httplib::Request& request, httplib::Response& response) {
+        const std::optional<nlohmann::json> body = ObjectBody(request, response);
+        if (!body) return;
+        const std::optional<long long> number = WholeField(*body, "number", 0, 99);
+        if (!number) return Refuse(response, 400, "a window needs its number, a whole number from 0 to 99");
+        Refusal refusal;
+        const Json result = view.ShowWindow(static_cast<int>(*number), refusal);
+        if (refusal.Status != 0) return Refuse(response, refusal.Status, refusal.Reason);
+        SendJson(response, 200, result);
+    });
     // The module afresh, in a new process: the server stops and serve starts
     // it again on the same port.
     server.Post("/api/reload", [&](const httplib::Request& request, httplib::Response& response) {

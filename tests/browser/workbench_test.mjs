@@ -9,16 +9,16 @@ import { request } from "node:http";
 import { mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { dirname, join } from "node:path";
-import { pathToFileURL } from "node:url";
+import { fileURLToPath, pathToFileURL } from "node:url";
 import assert from "node:assert/strict";
 
 const [playwrightDir, dist, screenshot, gaugehost, runner] = process.argv.slice(2);
 const { chromium } = await import(pathToFileURL(join(playwrightDir, "index.mjs")).href);
 
 // Starts `gaugehost serve` on a free port; resolves with its address.
-function serve(module) {
+function serve(file, ...options) {
   const command = runner ? [runner, gaugehost] : [gaugehost];
-  const server = spawn(command[0], [...command.slice(1), "serve", module, "--port", "0"],
+  const server = spawn(command[0], [...command.slice(1), "serve", file, "--port", "0", ...options],
     { stdio: ["ignore", "pipe", "inherit"] });
   let out = "";
   const started = new Promise((resolve, reject) => {
@@ -227,6 +227,39 @@ try {
   await clickGauge(course, 40, 10);
   await waitForElement(course, "child 1", '"001"');
   assert.deepEqual(await stop(selvane), { code: 0, signal: null });
+  // The test panel: its main window with both modules, torvik twice (once at
+  // half size) on one set of variables; a gauge whose module is missing is
+  // listed as not shown; the picker shows the other window.
+  const panel = await serve(join(dirname(fileURLToPath(import.meta.url)), "..", "panel_fixture", "Aircraft",
+    "Fixture", "Panel", "panel.cfg"), "--gauges", dist);
+  servers.push(panel);
+  const main = await openPage(browser, panel.url);
+  assert.equal(await main.locator("#window option").count(), 2);
+  assert.equal(await main.locator("#window").inputValue(), "0");
+  assert.match(await main.locator("#problems").textContent(), /gauge04 \(bendix!ADF\): no module bendix/);
+  assert.equal(await main.locator("#picture").evaluate((p) => p.naturalWidth), 800);
+  await setVariable(main, 103, 1);
+  await clickGauge(main, 20 + 310, 40 + 80); // gauge00's HDG
+  await waitForElement(main, "gauge00 child 6", "bitmap 4656, lit");
+  await waitForElement(main, "gauge02 child 6", "bitmap 4656, lit");
+  assert.match(await main.locator("#events li").first().textContent(), /^Window00 gauge00: 0x1010F value 0: var 106 0 -> 1$/);
+  // The half-size torvik's boxes are at half size over its art.
+  const boxes = await main.evaluate(async () => (await (await fetch("/api/state")).json()).mouse_boxes);
+  const hdg = (gauge) => boxes.find((b) => b.gauge === gauge && b.record === 4);
+  const [full, half] = [hdg("gauge00"), hdg("gauge02")];
+  for (const [a, b] of [[half.x - 20, (full.x - 20) / 2], [half.y - 200, (full.y - 40) / 2],
+    [half.width, full.width / 2], [half.height, full.height / 2]]) assert.ok(Math.abs(a - b) <= 1, `${a} vs ${b}`);
+  await main.selectOption("#window", "1");
+  await waitForElement(main, "gauge00 child 1", '"000"');
+  await main.waitForFunction(() => document.getElementById("picture").naturalWidth === 200);
+  await clickGauge(main, 10 + 40, 10 + 10); // selvane's right half
+  await waitForElement(main, "gauge00 child 1", '"001"');
+  await main.screenshot({ path: join(dirname(screenshot), "workbench-panel.png"), fullPage: true });
+  const unknown = await send(panel.port, "POST", "/api/window", json, '{"number": 7}');
+  assert.equal(unknown.status, 404);
+  assert.match(JSON.parse(unknown.body).error, /has no \[Window07\]; it has Window00, Window01/);
+  assert.deepEqual(await stop(panel), { code: 0, signal: null });
+
   // A module that fails inside its own code: torvik with its mouse table's
   // second record of a kind no host knows, which its install hands over. The
   // page says so, the server stays up, and clicks are refused.

@@ -1,0 +1,62 @@
+// A panel.cfg on the workbench, live: one window at a time, every gauge it
+// places running on the panel's one set of variables, and the simulator
+// model answering their key events. A window's gauges load when it is first
+// shown and keep their state when another is; only the shown window runs
+// frames. A gauge that cannot be shown is a labelled box; it never stops the
+// rest. Its calls may come from any thread; the modules are called by one at
+// a time.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+
+#include "host/panel_config/panel_config.h"
+#include "host/panel_window/panel_window_host.h"
+#include "host/picture/panel_renderer.h"
+#include "host/workbench/bench_record.h"
+#include "host/workbench/bench_view.h"
+
+namespace bench {
+
+class PanelBench : public BenchView {
+public:
+    PanelBench(SimulatorModel model, PanelConfig config, std::string gaugesFolder);
+
+    // Shows window `number`, loading its gauges the first time; false with
+    // `error` when the panel has no such window.
+    bool Show(int number, std::string& error);
+    // A variable's value before the first frame, as --set gives it.
+    void Preset(uint32_t id, double value);
+
+    nlohmann::ordered_json State() override;
+    nlohmann::ordered_json Click(int x, int y, Refusal& refusal) override;
+    nlohmann::ordered_json Set(uint32_t id, double value, Refusal& refusal) override;
+    std::string Picture() override;
+    void Frame() override;
+    void Idle() override;
+    nlohmann::ordered_json ShowWindow(int number, Refusal& refusal) override;
+
+private:
+    bool ShowLocked(int number, std::string& error);
+    // Records the shown window's calls, key events and stopped gauges.
+    void Take();
+    void FrameLocked();
+    void Draw();
+
+    std::mutex mutex_;
+    BenchRecord record_;
+    PanelConfig config_;
+    std::string gaugesFolder_;
+    std::shared_ptr<SimVariables> variables_ = std::make_shared<SimVariables>();
+    std::map<int, std::unique_ptr<PanelWindowHost>> windows_; // those shown so far, by number
+    PanelWindowHost* shown_ = nullptr;
+    PanelRenderer renderer_;
+    uint64_t frames_ = 0;
+    std::string picture_; // PNG bytes of the last frame
+    std::string drawError_;
+};
+
+} // namespace bench

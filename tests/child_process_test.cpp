@@ -17,12 +17,15 @@ std::string Echo(std::span<const std::string> args) { return args.empty() ? "" :
 
 std::string Crash(std::span<const std::string>)
 {
+    ReportChildSubject("Window00 gauge01");
+    ReportChildSubject("Window00 gauge03 (torvik!A\nB)");
     std::raise(SIGSEGV);
     return "survived";
 }
 
 std::string Hang(std::span<const std::string>)
 {
+    ReportChildSubject("stuck");
     for (;;)
         pause();
 }
@@ -32,7 +35,7 @@ std::string SlowSteps(std::span<const std::string>)
 {
     for (int step = 0; step < 30; ++step) {
         usleep(100'000);
-        ReportChildProgress();
+        ReportChildSubject(step % 2 ? "odd" : "");
     }
     return "done";
 }
@@ -51,13 +54,15 @@ TEST(ChildProcess, ReportsWhatBecameOfTheChild)
         bool Finished;
         std::string Result;
         std::string Problem;
+        std::string Subject; // whose code ran at the end
     } cases[] = {
-        {"echo", true, std::string("a\0b|\xFF\n", 6), ""},
-        {"crash", false, "", "the module crashed the host process (signal 11)"},
-        {"hang", false, "", "the module did not return within 2 s"},
-        {"slow", true, "done", ""},
-        {"exit", false, "", "the module ended the host process (exit status 3)"},
-        {"nothing", false, "", "no job named nothing to run in a child process"},
+        {"echo", true, std::string("a\0b|\xFF\n", 6), "", ""},
+        {"crash", false, "", "the module crashed the host process (signal 11)", "Window00 gauge03 (torvik!A B)"},
+        {"hang", false, "", "the module did not return within 2 s", "stuck"},
+        // A change of subject is a sign of progress too; a finished job has none.
+        {"slow", true, "done", "", ""},
+        {"exit", false, "", "the module ended the host process (exit status 3)", ""},
+        {"nothing", false, "", "no job named nothing to run in a child process", ""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Job);
@@ -66,6 +71,7 @@ TEST(ChildProcess, ReportsWhatBecameOfTheChild)
         EXPECT_EQ(outcome.Finished, c.Finished);
         EXPECT_EQ(outcome.Result, c.Result);
         EXPECT_EQ(outcome.Problem, c.Problem);
+        EXPECT_EQ(outcome.Subject, c.Subject);
     }
 }
 

@@ -275,66 +275,73 @@ TEST(HandMadeFaults, EndWithAVerdictWithinTheirLimit)
     }
 }
 
-// A panel outlives the gauges the fault guard stops: the gauge is boxed and
-// the other drawn. What the guard cannot stop ends the panel's child, and
-// gaugehost names the panel and says what became of it.
-TEST(HandMadeFaults, APanelBoxesWhatItCanAndNamesWhatItCannot)
+// A panel of the hand-made gauge and selvane, in a Gauges folder of its own.
+std::string HandMadePanel(const Damaged& copy)
 {
-    HandMade made;
-    ASSERT_NO_FATAL_FAILURE(MakeHandMadeFaults(made));
-    if (IsSkipped()) return;
     const std::string gauges = TempPath("handmade-gauges");
     std::filesystem::create_directories(gauges);
     std::filesystem::copy_file(Dist("selvane.gau"), gauges + "/selvane.gau",
                                std::filesystem::copy_options::overwrite_existing);
+    std::ofstream(gauges + "/handmade.gau", std::ios::binary)
+        .write(reinterpret_cast<const char*>(copy.Bytes.data()), static_cast<std::streamsize>(copy.Bytes.size()));
     const std::string config = gauges + "/panel.cfg";
     std::ofstream(config) << "[Window00]\nsize_mm=800\ngauge00=handmade!TAVO_TORVIK, 0, 0\n"
                              "gauge01=selvane!selvane, 700, 0\n";
-    // Which faults the guard catches is the platform's: Linux's is known, on
-    // Windows either end is a sound one (Either).
+    return config;
+}
+
+// A panel outlives its gauges: one the fault guard stops is boxed, and so is
+// one whose code takes the panel's process down, the panel then running
+// again without it; the other gauge is drawn either way.
+TEST(HandMadeFaults, APanelBoxesTheGaugeAndDrawsTheRest)
+{
+    HandMade made;
+    ASSERT_NO_FATAL_FAILURE(MakeHandMadeFaults(made));
+    if (IsSkipped()) return;
+        // Which faults the guard catches is the platform's: Linux's is known, on
+        // Windows either end is a sound one.
 #ifdef _WIN32
-    constexpr int Boxed = -1, Crashed = -1;
+    const std::string guarded = "drawn as a box", crashed = "drawn as a box";
 #else
-    constexpr int Boxed = 0, Crashed = 1;
+    const std::string guarded = "gauge00 (handmade!TAVO_TORVIK) stopped: ",
+                      crashed = "Window00 gauge00 (handmade!TAVO_TORVIK): the module crashed the host process";
 #endif
     const struct {
         Damaged Copy;
         std::string Args;
-        int Status; // 0 the gauge boxed, 1 the panel's child ended, -1 either
+        std::string Message; // what gaugehost says of the gauge
     } cases[] = {
-        {made.CallIntoHost, "", Boxed},
-        {made.StackOverwrite, "", Crashed},
-        {made.LoopingHandler, "--click 18,102", 1},
+        {made.CallIntoHost, "", guarded},
+        {made.StackOverwrite, "", crashed},
+        {made.LoopingHandler, "--click 18,102",
+         "Window00 gauge00 (handmade!TAVO_TORVIK): the module did not return within 5 s; the panel runs again with "
+         "that gauge drawn as a box"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Copy.What);
-        std::ofstream(gauges + "/handmade.gau", std::ios::binary)
-            .write(reinterpret_cast<const char*>(c.Copy.Bytes.data()),
-                   static_cast<std::streamsize>(c.Copy.Bytes.size()));
+        const std::string config = HandMadePanel(c.Copy);
+        const std::string gauges = std::filesystem::path(config).parent_path().string();
         // Long enough for a panel's modules to load under Wine in an emulator.
         const ProgramRun run =
             RunGaugehost("panel " + Quoted(config) + " --gauges " + Quoted(gauges) + " --state --timeout 5 " + c.Args);
-        if (c.Status == 0 || (c.Status < 0 && run.Status == 0)) {
-            EXPECT_EQ(run.Status, 0) << run.Out << run.Err;
-            EXPECT_NE(run.Err.find("drawn as a box"), std::string::npos) << run.Err;
-            EXPECT_NE(run.Out.find("gauge01"), std::string::npos) << run.Out;
-        } else {
-            EXPECT_EQ(run.Status, 1) << run.Out << run.Err;
-            EXPECT_NE(run.Err.find("gaugehost: " + config + ": the module "), std::string::npos) << run.Err;
-        }
+        EXPECT_EQ(run.Status, 0) << run.Out << run.Err;
+        EXPECT_NE(run.Err.find(c.Message), std::string::npos) << run.Err;
+        EXPECT_NE(run.Out.find("gauge00: handmade!TAVO_TORVIK at 0,0, "), std::string::npos) << run.Out;
+        EXPECT_NE(run.Out.find("gauge01: selvane!selvane at 700,0, 50 x 20\n  module "), std::string::npos) << run.Out;
+        std::filesystem::remove_all(gauges);
     }
-    std::filesystem::remove_all(gauges);
 }
 
 #ifndef _WIN32
 // `gaugehost serve` in the background, read from and stopped as a user would.
 class Workbench {
 public:
-    explicit Workbench(const std::string& module)
+    // `args`: the module or panel.cfg, and options.
+    explicit Workbench(const std::string& args)
     {
         const std::string runner = GAUGEHOST_RUNNER;
         const std::string command = "exec " + (runner.empty() ? "" : Quoted(runner) + " ") + Quoted(GAUGEHOST_PROGRAM) +
-                                    " serve " + Quoted(module) + " --port 0 --timeout 1";
+                                    " serve " + args + " --port 0 --timeout 1";
         // The shell's process id first, which exec makes gaugehost's.
         out_ = popen(("echo $$; " + command).c_str(), "r");
         if (out_ == nullptr) return;
@@ -408,7 +415,7 @@ TEST(HandMadeFaults, TheWorkbenchSaysSoAndLoadsTheModuleAgain)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Copy.What);
         const std::string path = Write(c.Copy, "handmade.gau");
-        Workbench workbench(path);
+        Workbench workbench(Quoted(path));
         ASSERT_NE(workbench.Port(), 0);
         httplib::Client client("127.0.0.1", workbench.Port());
         client.set_read_timeout(30, 0);
@@ -440,6 +447,32 @@ TEST(HandMadeFaults, TheWorkbenchSaysSoAndLoadsTheModuleAgain)
         EXPECT_EQ(workbench.Stop(), 0);
         std::remove(path.c_str());
     }
+}
+
+// A panel on the workbench whose gauge takes the process down at its first
+// frame starts again by itself with that gauge boxed, and the page lists why.
+TEST(HandMadeFaults, TheWorkbenchBoxesAPanelsCrashingGauge)
+{
+    HandMade made;
+    ASSERT_NO_FATAL_FAILURE(MakeHandMadeFaults(made));
+    if (IsSkipped()) return;
+    const std::string config = HandMadePanel(made.StackOverwrite);
+    const std::string gauges = std::filesystem::path(config).parent_path().string();
+    Workbench workbench(Quoted(config) + " --gauges " + Quoted(gauges));
+    ASSERT_NE(workbench.Port(), 0);
+    httplib::Client client("127.0.0.1", workbench.Port());
+    client.set_read_timeout(30, 0);
+    const nlohmann::json state = StateWhen(client, [](const nlohmann::json& s) { return s["load"] == 2; });
+    ASSERT_FALSE(state.is_null());
+    EXPECT_FALSE(state["crashed"].get<bool>());
+    EXPECT_FALSE(state["gauges"][0]["shown"].get<bool>());
+    EXPECT_NE(state["gauges"][0]["problem"].get<std::string>().find("the module crashed the host process"),
+              std::string::npos)
+        << state.dump();
+    EXPECT_TRUE(state["gauges"][1]["shown"].get<bool>());
+    EXPECT_GT(state["frame"].get<int>(), 0);
+    EXPECT_EQ(workbench.Stop(), 0);
+    std::filesystem::remove_all(gauges);
 }
 #endif
 

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "host/cli/boxed_gauge_args.h"
 #include "host/cli/call_log.h"
 #include "host/cli/check_command.h"
 #include "host/cli/command_line.h"
@@ -165,14 +166,18 @@ constexpr char RunJobName[] = "run";
 // The modules' whole life in a plain run or a panel's, in a child process:
 // the child parses the same arguments and prints as the run goes; the parent
 // gets its exit status. A fault the guard catches in one gauge of a panel
-// boxes that gauge; anything worse ends the child, not gaugehost.
-std::string RunJob(std::span<const std::string> args)
+// boxes that gauge; anything worse ends the child, not gaugehost, and the
+// panel runs again with the gauge whose code it was boxed from the start.
+// Its arguments: the boxed gauges, then the command line.
+std::string RunJob(std::span<const std::string> jobArgs)
 {
+    BoxedGauges boxed;
+    const std::optional<std::span<const std::string>> args = TakeBoxedGauges(jobArgs, boxed);
     std::string error;
-    const std::optional<GaugeHostOptions> options = ParseCommandLine(args, error);
+    const std::optional<GaugeHostOptions> options = args ? ParseCommandLine(*args, error) : std::nullopt;
     if (!options) return std::to_string(UsageFailure);
     try {
-        if (options->Action == Command::Panel) return std::to_string(RunPanel(*options, std::cout, std::cerr));
+        if (options->Action == Command::Panel) return std::to_string(RunPanel(*options, boxed, std::cout, std::cerr));
         return std::to_string(Session(*options).Run());
     } catch (const std::exception& exception) {
         std::cerr << "gaugehost: " << exception.what() << '\n';
@@ -209,11 +214,25 @@ try {
     case Command::Panel:
     case Command::Run: break;
     }
-    const ChildOutcome run = RunInChild(RunJobName, args, options->TimeoutSeconds);
-    if (run.Finished) return run.Result == "0" ? 0 : RuntimeFailure;
     const std::string& path = options->Action == Command::Panel ? options->PanelPath : options->ModulePath;
-    std::cerr << "gaugehost: " << path << ": " << run.Problem << '\n';
-    return RuntimeFailure;
+    BoxedGauges boxed;
+    for (;;) {
+        std::vector<std::string> jobArgs;
+        AppendBoxedGauges(jobArgs, boxed);
+        jobArgs.insert(jobArgs.end(), args.begin(), args.end());
+        const ChildOutcome run = RunInChild(RunJobName, jobArgs, options->TimeoutSeconds);
+        if (run.Finished) return run.Result == "0" ? 0 : RuntimeFailure;
+        // In a panel, the gauge whose code it was becomes a box, and the rest
+        // run again without it.
+        if (options->Action == Command::Panel && !run.Subject.empty() && !boxed.contains(run.Subject)) {
+            std::cerr << "gaugehost: " << path << ": " << run.Subject << ": " << run.Problem
+                      << "; the panel runs again with that gauge drawn as a box\n";
+            boxed[run.Subject] = run.Problem;
+            continue;
+        }
+        std::cerr << "gaugehost: " << path << ": " << run.Problem << '\n';
+        return RuntimeFailure;
+    }
 } catch (const std::exception& exception) {
     // Out of memory on a huge file, say: a message, not an abort.
     std::cerr << "gaugehost: " << exception.what() << '\n';

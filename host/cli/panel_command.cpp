@@ -21,8 +21,8 @@ std::string Where(const PixelRect& rect)
 
 class PanelSession {
 public:
-    PanelSession(const GaugeHostOptions& options, std::ostream& out, std::ostream& err)
-        : options_(options), out_(out), err_(err)
+    PanelSession(const GaugeHostOptions& options, const BoxedGauges& boxed, std::ostream& out, std::ostream& err)
+        : options_(options), boxed_(boxed), out_(out), err_(err)
     {
     }
 
@@ -43,7 +43,7 @@ public:
 
         const std::string folder =
             options_.GaugesFolder.empty() ? DefaultGaugesFolder(options_.PanelPath) : options_.GaugesFolder;
-        window_.emplace(*config, *window, folder);
+        window_.emplace(*config, *window, folder, nullptr, boxed_);
         for (const std::string& problem : window_->Problems())
             Warn(problem + "; drawn as a box");
         Events();
@@ -174,6 +174,7 @@ private:
     }
 
     const GaugeHostOptions& options_;
+    const BoxedGauges& boxed_;
     std::ostream& out_;
     std::ostream& err_;
     std::optional<PanelWindowHost> window_;
@@ -183,9 +184,9 @@ private:
 
 } // namespace
 
-int RunPanel(const GaugeHostOptions& options, std::ostream& out, std::ostream& err)
+int RunPanel(const GaugeHostOptions& options, const BoxedGauges& boxed, std::ostream& out, std::ostream& err)
 {
-    return PanelSession(options, out, err).Run();
+    return PanelSession(options, boxed, out, err).Run();
 }
 
 } // namespace bench

@@ -6,11 +6,13 @@
 #include <ostream>
 
 #include "host/cli/command_line.h"
+#include "host/panel_window/panel_window_host.h"
 
 namespace bench {
 
 // The exit status: 0 done (gauges that cannot be shown included), 1 the
-// panel.cfg, its window or the picture could not be had.
-int RunPanel(const GaugeHostOptions& options, std::ostream& out, std::ostream& err);
+// panel.cfg, its window or the picture could not be had. The boxed gauges are
+// not run at all.
+int RunPanel(const GaugeHostOptions& options, const BoxedGauges& boxed, std::ostream& out, std::ostream& err);
 
 } // namespace bench

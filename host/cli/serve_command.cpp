@@ -3,6 +3,7 @@
 #include <iostream>
 #include <vector>
 
+#include "host/cli/boxed_gauge_args.h"
 #include "host/cli/module_file.h"
 #include "host/isolation/child_process.h"
 #include "host/panel_window/gauges_folder.h"
@@ -53,7 +54,7 @@ std::string ServeModule(const GaugeHostOptions& options, SimulatorModel model, u
     return Served(ServeBench(bench, options.Port, load, std::cout, std::cerr));
 }
 
-std::string ServePanel(const GaugeHostOptions& options, SimulatorModel model, unsigned load)
+std::string ServePanel(const GaugeHostOptions& options, const BoxedGauges& boxed, SimulatorModel model, unsigned load)
 {
     std::string error;
     std::optional<PanelConfig> config = ReadPanelConfig(options.PanelPath, error);
@@ -65,7 +66,7 @@ std::string ServePanel(const GaugeHostOptions& options, SimulatorModel model, un
     const int number = window->Number;
     const std::string folder =
         options.GaugesFolder.empty() ? DefaultGaugesFolder(options.PanelPath) : options.GaugesFolder;
-    PanelBench bench(std::move(model), std::move(*config), folder);
+    PanelBench bench(std::move(model), std::move(*config), folder, boxed);
     for (const VariableSetting& setting : options.Settings)
         bench.Preset(setting.Id, setting.Value);
     bench.Show(number, error);
@@ -73,24 +74,28 @@ std::string ServePanel(const GaugeHostOptions& options, SimulatorModel model, un
     return Served(ServeBench(bench, options.Port, load, std::cout, std::cerr));
 }
 
-std::string Serve(const GaugeHostOptions& options, unsigned load)
+std::string Serve(const GaugeHostOptions& options, const BoxedGauges& boxed, unsigned load)
 {
     std::string error;
     std::optional<SimulatorModel> model =
         options.ModelPath.empty() ? SimulatorModel::Default() : SimulatorModel::Load(options.ModelPath, error);
     if (!model) return Failed(error);
     return options.PanelPath.empty() ? ServeModule(options, std::move(*model), load)
-                                     : ServePanel(options, std::move(*model), load);
+                                     : ServePanel(options, boxed, std::move(*model), load);
 }
 
-// In the child: the port, the load's number, then the command line.
+// In the child: the port, the load's number, a panel's boxed gauges, then
+// the command line.
 std::string ServeJob(std::span<const std::string> args)
 {
+    BoxedGauges boxed;
+    const std::optional<std::span<const std::string>> commandLine =
+        args.size() < 2 ? std::nullopt : TakeBoxedGauges(args.subspan(2), boxed);
     std::string error;
-    std::optional<GaugeHostOptions> options = args.size() < 2 ? std::nullopt : ParseCommandLine(args.subspan(2), error);
+    std::optional<GaugeHostOptions> options = commandLine ? ParseCommandLine(*commandLine, error) : std::nullopt;
     if (!options) return FailedResult;
     options->Port = static_cast<uint16_t>(std::stoul(args[0]));
-    return Serve(*options, static_cast<unsigned>(std::stoul(args[1])));
+    return Serve(*options, boxed, static_cast<unsigned>(std::stoul(args[1])));
 }
 
 // The child's outcome, or stopped: Ctrl-C came while it ran, and ended it.
@@ -99,9 +104,12 @@ struct ServedChild {
     ChildOutcome Outcome;
 };
 
-ServedChild ServeInChild(std::vector<std::string>& args, unsigned load, double timeoutSeconds, StopRequests& stops)
+ServedChild ServeInChild(const std::vector<std::string>& commandLine, uint16_t port, unsigned load,
+                         const BoxedGauges& boxed, double timeoutSeconds, StopRequests& stops)
 {
-    args[1] = std::to_string(load);
+    std::vector<std::string> args{std::to_string(port), std::to_string(load)};
+    AppendBoxedGauges(args, boxed);
+    args.insert(args.end(), commandLine.begin(), commandLine.end());
     ServedChild served;
     served.Outcome = RunInChild(ServeJobName, args, timeoutSeconds, [&] {
         if (stops.Taken()) served.Stopped = true;
@@ -122,23 +130,33 @@ int RunServe(const GaugeHostOptions& options, std::span<const std::string> args)
         std::cerr << "gaugehost: cannot find a free port on " << LoopbackAddress << '\n';
         return 1;
     }
-    std::vector<std::string> childArgs{std::to_string(port), ""};
-    childArgs.insert(childArgs.end(), args.begin(), args.end());
+    const std::vector<std::string> commandLine(args.begin(), args.end());
+    const std::string& path = options.PanelPath.empty() ? options.ModulePath : options.PanelPath;
+    // A panel's gauges whose code took the process down; a reload tries them again.
+    BoxedGauges boxed;
     // Before the first child starts, so that it and every thread here take
     // Ctrl-C only when they ask.
     StopRequests stops;
     for (unsigned load = 1;; ++load) {
-        const ServedChild served = ServeInChild(childArgs, load, options.TimeoutSeconds, stops);
+        const ServedChild served = ServeInChild(commandLine, port, load, boxed, options.TimeoutSeconds, stops);
         if (served.Stopped) return 0;
         const ChildOutcome& outcome = served.Outcome;
-        if (outcome.Finished && outcome.Result == ReloadResult) continue;
+        if (outcome.Finished && outcome.Result == ReloadResult) {
+            boxed.clear();
+            continue;
+        }
         if (outcome.Finished) return outcome.Result == StoppedResult ? 0 : 1;
-        const std::string& path = options.PanelPath.empty() ? options.ModulePath : options.PanelPath;
+        if (!options.PanelPath.empty() && !outcome.Subject.empty() && !boxed.contains(outcome.Subject)) {
+            std::cerr << "gaugehost: " << path << ": " << outcome.Subject << ": " << outcome.Problem
+                      << "; the panel starts again with that gauge drawn as a box\n";
+            boxed[outcome.Subject] = outcome.Problem;
+            continue;
+        }
         std::cerr << "gaugehost: " << path << ": " << outcome.Problem << "; the page offers to load it again\n";
         CrashedBench crashed(path, outcome.Problem);
         switch (ServeBench(crashed, port, load, std::cout, std::cerr)) {
         case ServeEnd::Stopped: return 0;
-        case ServeEnd::ReloadAsked: continue;
+        case ServeEnd::ReloadAsked: boxed.clear(); continue;
         case ServeEnd::CannotListen: return 1;
         }
     }

@@ -1,8 +1,10 @@
 // What both mechanisms share: the registry of jobs and the child's side of
 // the report on progress.
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <map>
+#include <utility>
 
 #include "host/isolation/child_process.h"
 #include "host/isolation/child_protocol.h"
@@ -40,6 +42,16 @@ void ReportChildProgress()
     channel->Write(std::string(1, ProgressMark));
 }
 
+void ReportChildSubject(const std::string& subject)
+{
+    static std::string last;
+    if (channel == nullptr || subject == last) return;
+    last = subject;
+    std::string line = SubjectMark + subject;
+    std::replace(line.begin(), line.end(), '\n', ' ');
+    channel->Write(line + '\n');
+}
+
 std::string RunJobInChild(ChildJob job, std::span<const std::string> args, ChildChannel& out)
 {
     channel = &out;
@@ -61,6 +73,16 @@ void ChildReport::Take(std::string_view bytes)
     for (const char c : bytes) {
         if (Finished) {
             Result += c;
+        } else if (inSubject_) {
+            if (c != '\n') {
+                subject_ += c;
+                continue;
+            }
+            inSubject_ = false;
+            Subject = std::exchange(subject_, {});
+            ++ProgressMarks;
+        } else if (c == SubjectMark) {
+            inSubject_ = true;
         } else if (c == ResultMark) {
             Finished = true;
         } else {

@@ -33,6 +33,9 @@ struct ChildOutcome {
     // did not return within 5 s", "the module ended the host process (exit
     // status 3)".
     std::string Problem;
+    // Whose code ran when the child ended unfinished, as the job last said
+    // with ReportChildSubject; "" when it said none.
+    std::string Subject;
 };
 
 // Asked at least ten times a second while a child runs; true once asks for the
@@ -49,6 +52,10 @@ ChildOutcome RunInChild(const std::string& name, const std::vector<std::string>&
 // In a job running in a child: restarts the parent's clock. Cheap enough to
 // call after every step of a run; outside a child it does nothing.
 void ReportChildProgress();
+// In a job running in a child: whose code runs from now on ("" for none), so
+// that a crash or hang can be put down to it. Written only when it changes,
+// as a sign of progress too; a line of text. Outside a child it does nothing.
+void ReportChildSubject(const std::string& subject);
 
 // At the start of main: when this process is a child started to run a job,
 // runs it and returns true with `exitStatus` for main to return. Only a

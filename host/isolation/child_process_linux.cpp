@@ -146,6 +146,7 @@ ChildOutcome RunInChild(const std::string& name, const std::vector<std::string>&
     ChildReport report;
     const bool closed = ReadUntilClosed(fds[0], pid, report, timeout, endRequest);
     close(fds[0]);
+    outcome.Subject = report.Subject;
     std::optional<int> status = closed ? WaitForExit(pid, Clock::now() + timeout) : std::nullopt;
     if (!status) {
         kill(pid, SIGKILL);
@@ -163,6 +164,7 @@ ChildOutcome RunInChild(const std::string& name, const std::vector<std::string>&
     } else {
         outcome.Finished = true;
         outcome.Result = std::move(report.Result);
+        outcome.Subject.clear();
     }
     return outcome;
 }

@@ -140,6 +140,7 @@ ChildOutcome RunInChild(const std::string& name, const std::vector<std::string>&
     }
     if (exited && !closed) ReadAvailable(readEnd, report, closed);
     CloseHandle(readEnd);
+    outcome.Subject = report.Subject;
     DWORD code = 0;
     if (!exited) {
         TerminateProcess(process.hProcess, 1);
@@ -154,6 +155,7 @@ ChildOutcome RunInChild(const std::string& name, const std::vector<std::string>&
     } else {
         outcome.Finished = true;
         outcome.Result = std::move(report.Result);
+        outcome.Subject.clear();
     }
     CloseHandle(process.hProcess);
     return outcome;

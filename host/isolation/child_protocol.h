@@ -1,5 +1,6 @@
 // Between a child and its parent: a pipe that carries a byte for each sign of
-// progress, then the result behind a mark. The mechanisms' shared half.
+// progress and a line for each change of subject, then the result behind a
+// mark. The mechanisms' shared half.
 #pragma once
 
 #include <span>
@@ -12,6 +13,7 @@ namespace bench {
 
 inline constexpr char ProgressMark = 'P';
 inline constexpr char ResultMark = 'R';
+inline constexpr char SubjectMark = 'S'; // the subject follows, up to a newline
 
 // The child's end of the pipe.
 class ChildChannel {
@@ -29,8 +31,13 @@ std::string RunJobInChild(ChildJob job, std::span<const std::string> args, Child
 struct ChildReport {
     bool Finished = false; // the result mark came
     std::string Result;
-    std::size_t ProgressMarks = 0;
+    std::size_t ProgressMarks = 0; // subjects included
+    std::string Subject;           // the last whole one
     void Take(std::string_view bytes);
+
+private:
+    bool inSubject_ = false;
+    std::string subject_; // while it comes
 };
 
 } // namespace bench

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <utility>
 
+#include "host/isolation/child_process.h"
 #include "host/panel_window/gauges_folder.h"
 #include "host/picture/panel_renderer.h"
 #include "host/resources/bmp_file.h"
@@ -20,7 +21,7 @@ int Scaled(int b, int numerator, int denominator)
 } // namespace
 
 PanelWindowHost::PanelWindowHost(const PanelConfig& config, const PanelWindow& window, const std::string& gaugesFolder,
-                                 std::shared_ptr<SimVariables> variables)
+                                 std::shared_ptr<SimVariables> variables, const BoxedGauges& boxed)
     : window_(window), variables_(variables ? std::move(variables) : std::make_shared<SimVariables>())
 {
     const std::string panelFolder = std::filesystem::path(config.Path).parent_path().string();
@@ -34,8 +35,10 @@ PanelWindowHost::PanelWindowHost(const PanelConfig& config, const PanelWindow& w
     for (const GaugePlacement& placement : window.Gauges) {
         PlacedGauge& gauge = gauges_.emplace_back();
         gauge.Placement = placement;
-        Open(gauge, gaugesFolder);
+        gauge.Subject = WindowSectionName(window.Number) + " " + gauge.Label();
+        Open(gauge, gaugesFolder, boxed);
     }
+    ReportChildSubject("");
 
     // The window is size_mm units across; the background scales to it.
     if (background_) {
@@ -54,12 +57,15 @@ PanelWindowHost::PanelWindowHost(const PanelConfig& config, const PanelWindow& w
     }
 }
 
-void PanelWindowHost::Open(PlacedGauge& gauge, const std::string& gaugesFolder)
+void PanelWindowHost::Open(PlacedGauge& gauge, const std::string& gaugesFolder, const BoxedGauges& boxed)
 {
     const GaugePlacement& placement = gauge.Placement;
     std::optional<PixelRect> natural;
     std::string error;
-    if (const std::optional<std::string> file = FindModuleFile(gaugesFolder, placement.Module, error)) {
+    ReportChildSubject(gauge.Subject);
+    if (const auto found = boxed.find(gauge.Subject); found != boxed.end()) {
+        gauge.Problem = found->second;
+    } else if (const std::optional<std::string> file = FindModuleFile(gaugesFolder, placement.Module, error)) {
         gauge.ModulePath = *file;
         gauge.Host = std::make_unique<PanelHost>(variables_);
         if (!gauge.Host->Load(*file, error, placement.Gauge)) {
@@ -98,12 +104,14 @@ void PanelWindowHost::Update()
 {
     for (PlacedGauge& gauge : gauges_) {
         if (!gauge.Running()) continue;
+        ReportChildSubject(gauge.Subject);
         if (!gauge.Host->Update()) {
             Stop(gauge, "update");
         } else if (!gauge.Host->RefreshElements()) {
             Stop(gauge, "refresh");
         }
     }
+    ReportChildSubject("");
 }
 
 WindowClick PanelWindowHost::Click(int x, int y)
@@ -115,7 +123,10 @@ WindowClick PanelWindowHost::Click(int x, int y)
         click.Gauge = i;
         click.GaugeX = gauge.Place.GaugeX(x);
         click.GaugeY = gauge.Place.GaugeY(y);
-        if (gauge.Running() && !gauge.Host->Click(click.GaugeX, click.GaugeY, &click.Record)) Stop(gauge, "click");
+        if (!gauge.Running()) break;
+        ReportChildSubject(gauge.Subject);
+        if (!gauge.Host->Click(click.GaugeX, click.GaugeY, &click.Record)) Stop(gauge, "click");
+        ReportChildSubject("");
         break;
     }
     return click;

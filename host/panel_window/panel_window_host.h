@@ -5,6 +5,7 @@
 // list with the reason and is drawn as a labelled box; it never stops the rest.
 #pragma once
 
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -27,7 +28,14 @@ struct PlacedGauge {
     bool Running() const { return Problem.empty(); }
     // "gauge01 (torvik!TAVO_TORVIK)"
     std::string Label() const { return Placement.Key + " (" + Placement.Name() + ")"; }
+    // "Window00 gauge01 (torvik!TAVO_TORVIK)": whose code runs, for a child
+    // process's parent, and the key of BoxedGauges.
+    std::string Subject;
 };
+
+// Gauges drawn as boxes from the start, each with the reason: those whose code
+// took an earlier run's process down. By PlacedGauge::Subject().
+using BoxedGauges = std::map<std::string, std::string>;
 
 // Where a click in window pixels went.
 struct WindowClick {
@@ -44,10 +52,11 @@ public:
     static constexpr int UnknownGaugeHeight = 32;
 
     // Loads the window's background (beside the panel.cfg) and every gauge
-    // from `gaugesFolder`, and installs and initializes them. Windows of one
-    // panel share `variables`, as they share the simulator; null: its own.
+    // from `gaugesFolder` but the boxed ones, and installs and initializes
+    // them. Windows of one panel share `variables`, as they share the
+    // simulator; null: its own.
     PanelWindowHost(const PanelConfig& config, const PanelWindow& window, const std::string& gaugesFolder,
-                    std::shared_ptr<SimVariables> variables = nullptr);
+                    std::shared_ptr<SimVariables> variables = nullptr, const BoxedGauges& boxed = {});
 
     const PanelWindow& Window() const { return window_; }
     int Width() const { return width_; }
@@ -75,7 +84,7 @@ public:
     std::vector<std::string> TakeNews();
 
 private:
-    void Open(PlacedGauge& gauge, const std::string& gaugesFolder);
+    void Open(PlacedGauge& gauge, const std::string& gaugesFolder, const BoxedGauges& boxed);
     void Stop(PlacedGauge& gauge, const std::string& step);
 
     PanelWindow window_;

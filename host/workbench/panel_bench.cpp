@@ -14,8 +14,9 @@ using Json = nlohmann::ordered_json;
 
 } // namespace
 
-PanelBench::PanelBench(SimulatorModel model, PanelConfig config, std::string gaugesFolder)
-    : record_(std::move(model)), config_(std::move(config)), gaugesFolder_(std::move(gaugesFolder))
+PanelBench::PanelBench(SimulatorModel model, PanelConfig config, std::string gaugesFolder, BoxedGauges boxed)
+    : record_(std::move(model)), config_(std::move(config)), gaugesFolder_(std::move(gaugesFolder)),
+      boxed_(std::move(boxed))
 {
 }
 
@@ -34,7 +35,7 @@ bool PanelBench::ShowLocked(int number, std::string& error)
     }
     std::unique_ptr<PanelWindowHost>& host = windows_[number];
     if (!host) {
-        host = std::make_unique<PanelWindowHost>(config_, *window, gaugesFolder_, variables_);
+        host = std::make_unique<PanelWindowHost>(config_, *window, gaugesFolder_, variables_, boxed_);
         for (const std::string& problem : host->Problems())
             std::cerr << "gaugehost: " << WindowSectionName(number) << ": " << problem << "; drawn as a box\n";
     }

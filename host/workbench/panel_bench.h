@@ -23,7 +23,8 @@ namespace bench {
 
 class PanelBench : public BenchView {
 public:
-    PanelBench(SimulatorModel model, PanelConfig config, std::string gaugesFolder);
+    // The boxed gauges are not run at all.
+    PanelBench(SimulatorModel model, PanelConfig config, std::string gaugesFolder, BoxedGauges boxed = {});
 
     // Shows window `number`, loading its gauges the first time; false with
     // `error` when the panel has no such window.
@@ -50,6 +51,7 @@ private:
     BenchRecord record_;
     PanelConfig config_;
     std::string gaugesFolder_;
+    BoxedGauges boxed_;
     std::shared_ptr<SimVariables> variables_ = std::make_shared<SimVariables>();
     std::map<int, std::unique_ptr<PanelWindowHost>> windows_; // those shown so far, by number
     PanelWindowHost* shown_ = nullptr;

@@ -29,6 +29,9 @@ job=$(mktemp -d "${TMPDIR:-/tmp}/wine-guest.XXXXXX")
 trap 'rm -rf "$job"' EXIT
 printf '%s\n' "$share" >"$job/share"
 {
+    # The guest puts a tmpfs on /tmp after mounting the share, which hides a
+    # share under /tmp; without it, the share shows again.
+    case $share in /tmp/*) printf 'umount /tmp\n' ;; esac
     printf 'cd %q 2>/dev/null || cd /\n' "$PWD"
     printf 'exec'
     printf ' %q' "$@"

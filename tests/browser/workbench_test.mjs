@@ -255,6 +255,11 @@ try {
   await clickGauge(main, 10 + 40, 10 + 10); // selvane's right half
   await waitForElement(main, "gauge00 child 1", '"001"');
   await main.screenshot({ path: join(dirname(screenshot), "workbench-panel.png"), fullPage: true });
+  // Loaded again, the panel starts afresh from its first visible window.
+  await main.click("#reload-panel");
+  await main.waitForFunction(() => document.getElementById("window").value === "0" &&
+    document.getElementById("status").textContent === "");
+  assert.equal(JSON.parse((await get(panel.port, "/api/state")).body).load, 2);
   const unknown = await send(panel.port, "POST", "/api/window", json, '{"number": 7}');
   assert.equal(unknown.status, 404);
   assert.match(JSON.parse(unknown.body).error, /has no \[Window07\]; it has Window00, Window01/);

@@ -23,21 +23,10 @@
 #include <string>
 #include <vector>
 
-#ifndef _WIN32
-#include <httplib.h>
-#include <nlohmann/json.hpp>
-#include <sys/wait.h>
-
-#include <chrono>
-#include <csignal>
-#include <cstdio>
-#include <functional>
-#include <thread>
-#endif
-
 #include "host/panel/panel_host.h"
 #include "loader_landmarks.h"
 #include "program_run.h"
+#include "served_workbench.h"
 
 namespace bench {
 namespace {
@@ -333,67 +322,6 @@ TEST(HandMadeFaults, APanelBoxesTheGaugeAndDrawsTheRest)
 }
 
 #ifndef _WIN32
-// `gaugehost serve` in the background, read from and stopped as a user would.
-class Workbench {
-public:
-    // `args`: the module or panel.cfg, and options.
-    explicit Workbench(const std::string& args)
-    {
-        const std::string runner = GAUGEHOST_RUNNER;
-        const std::string command = "exec " + (runner.empty() ? "" : Quoted(runner) + " ") + Quoted(GAUGEHOST_PROGRAM) +
-                                    " serve " + args + " --port 0 --timeout 1";
-        // The shell's process id first, which exec makes gaugehost's.
-        out_ = popen(("echo $$; " + command).c_str(), "r");
-        if (out_ == nullptr) return;
-        pid_ = std::atoi(Line().c_str());
-        const std::string address = Line();
-        std::smatch found;
-        if (std::regex_search(address, found, std::regex(R"(http://127\.0\.0\.1:(\d+)/)"))) port_ = std::stoi(found[1]);
-    }
-    ~Workbench()
-    {
-        if (out_ == nullptr) return;
-        if (pid_ > 0) kill(pid_, SIGKILL);
-        pclose(out_);
-    }
-
-    int Port() const { return port_; }
-
-    // Ctrl-C; gaugehost's exit status.
-    int Stop()
-    {
-        kill(pid_, SIGINT);
-        const int status = pclose(out_);
-        out_ = nullptr;
-        return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-    }
-
-private:
-    std::string Line()
-    {
-        char line[512];
-        return fgets(line, sizeof line, out_) != nullptr ? line : "";
-    }
-
-    FILE* out_ = nullptr;
-    pid_t pid_ = 0;
-    int port_ = 0;
-};
-
-// The state once `ready` holds of it, within a limit long enough for a new
-// process to start under qemu; null when it never did.
-nlohmann::json StateWhen(httplib::Client& client, const std::function<bool(const nlohmann::json&)>& ready)
-{
-    for (int tries = 0; tries < 300; ++tries) {
-        if (const httplib::Result got = client.Get("/api/state"); got && got->status == 200) {
-            nlohmann::json state = nlohmann::json::parse(got->body, nullptr, false);
-            if (!state.is_discarded() && ready(state)) return state;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    }
-    return nullptr;
-}
-
 // The workbench outlives its module: a handler that never returns, and an
 // update that overwrites its caller's stack at the first frame. The page
 // says what became of the module, refuses clicks, and loads it again on
@@ -415,7 +343,7 @@ TEST(HandMadeFaults, TheWorkbenchSaysSoAndLoadsTheModuleAgain)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Copy.What);
         const std::string path = Write(c.Copy, "handmade.gau");
-        Workbench workbench(Quoted(path));
+        ServedWorkbench workbench(Quoted(path) + " --timeout 1");
         ASSERT_NE(workbench.Port(), 0);
         httplib::Client client("127.0.0.1", workbench.Port());
         client.set_read_timeout(30, 0);
@@ -458,7 +386,7 @@ TEST(HandMadeFaults, TheWorkbenchBoxesAPanelsCrashingGauge)
     if (IsSkipped()) return;
     const std::string config = HandMadePanel(made.StackOverwrite);
     const std::string gauges = std::filesystem::path(config).parent_path().string();
-    Workbench workbench(Quoted(config) + " --gauges " + Quoted(gauges));
+    ServedWorkbench workbench(Quoted(config) + " --gauges " + Quoted(gauges) + " --timeout 1");
     ASSERT_NE(workbench.Port(), 0);
     httplib::Client client("127.0.0.1", workbench.Port());
     client.set_read_timeout(30, 0);

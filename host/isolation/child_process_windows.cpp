@@ -20,6 +20,24 @@ using Clock = std::chrono::steady_clock;
 
 constexpr char ChildJobOption[] = "--child-job";
 
+// Every child is in this job, which ends them when this process ends however
+// it ends: a killed parent leaves no child serving its port or running a
+// module. Null where Windows refuses one (a job inside another before
+// Windows 8); the children then outlive a killed parent.
+HANDLE ChildrenJob()
+{
+    static const HANDLE job = [] {
+        HANDLE created = CreateJobObjectA(nullptr, nullptr); // not inherited: the children must not hold it open
+        if (created == nullptr) return created;
+        JOBOBJECT_EXTENDED_LIMIT_INFORMATION limits{};
+        limits.BasicLimitInformation.LimitFlags = JOB_OBJECT_LIMIT_KILL_ON_JOB_CLOSE;
+        if (SetInformationJobObject(created, JobObjectExtendedLimitInformation, &limits, sizeof limits)) return created;
+        CloseHandle(created);
+        return HANDLE(nullptr);
+    }();
+    return job;
+}
+
 // No dialog box for a crash or a missing disk: the parent reports it.
 void NoErrorDialogs() { SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOGPFAULTERRORBOX | SEM_NOOPENFILEERRORBOX); }
 
@@ -113,14 +131,17 @@ ChildOutcome RunInChild(const std::string& name, const std::vector<std::string>&
     PROCESS_INFORMATION process{};
     std::vector<char> line(command.begin(), command.end());
     line.push_back('\0');
-    const BOOL started =
-        CreateProcessA(self, line.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup, &process);
+    // Suspended until it is in the job, so that none of its code runs outside.
+    const BOOL started = CreateProcessA(self, line.data(), nullptr, nullptr, TRUE, CREATE_SUSPENDED, nullptr, nullptr,
+                                        &startup, &process);
     CloseHandle(writeEnd);
     if (!started) {
         outcome.Problem = "cannot start a child process (error " + std::to_string(GetLastError()) + ")";
         CloseHandle(readEnd);
         return outcome;
     }
+    if (const HANDLE job = ChildrenJob()) AssignProcessToJobObject(job, process.hProcess);
+    ResumeThread(process.hThread);
     CloseHandle(process.hThread);
 
     const auto timeout = std::chrono::milliseconds(static_cast<long long>(timeoutSeconds * 1000.0));

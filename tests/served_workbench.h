@@ -1,0 +1,134 @@
+// `gaugehost serve` in the background, as a user starts it, talked to through
+// its API and ended: on Linux through the shell (behind the runner this build
+// needs), on Windows through CreateProcess. GAUGEHOST_PROGRAM and
+// GAUGEHOST_RUNNER name the program.
+#pragma once
+
+#include <httplib.h>
+#include <nlohmann/json.hpp>
+
+#include <chrono>
+#include <functional>
+#include <regex>
+#include <string>
+#include <thread>
+
+#include "program_run.h"
+
+#ifndef _WIN32
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#endif
+
+namespace bench {
+
+class ServedWorkbench {
+public:
+    // `args`: the module or panel.cfg, and options, each Quoted where needed.
+    explicit ServedWorkbench(const std::string& args)
+    {
+        const std::string runner = GAUGEHOST_RUNNER;
+        const std::string command =
+            (runner.empty() ? "" : Quoted(runner) + " ") + Quoted(GAUGEHOST_PROGRAM) + " serve " + args + " --port 0";
+#ifdef _WIN32
+        SECURITY_ATTRIBUTES inherit{.nLength = sizeof inherit, .lpSecurityDescriptor = nullptr, .bInheritHandle = TRUE};
+        HANDLE out = CreateFileA(out_.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, &inherit,
+                                 CREATE_ALWAYS, 0, nullptr);
+        STARTUPINFOA startup{};
+        startup.cb = sizeof startup;
+        startup.dwFlags = STARTF_USESTDHANDLES;
+        startup.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
+        startup.hStdOutput = out;
+        startup.hStdError = GetStdHandle(STD_ERROR_HANDLE);
+        std::vector<char> line(command.begin(), command.end());
+        line.push_back('\0');
+        if (!CreateProcessA(nullptr, line.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup, &process_))
+            process_ = {};
+        CloseHandle(out);
+        // A new process under Wine in an emulator takes a while to say where it is.
+        for (int tries = 0; tries < 1200 && process_.hProcess != nullptr && port_ == 0; ++tries) {
+            FindPort(Slurp(out_));
+            if (port_ == 0) Sleep(100);
+        }
+#else
+        // The shell's process id first, which exec makes gaugehost's.
+        pipe_ = popen(("echo $$; exec " + command).c_str(), "r");
+        if (pipe_ == nullptr) return;
+        pid_ = std::atoi(Line().c_str());
+        FindPort(Line());
+#endif
+    }
+
+    ~ServedWorkbench() { Kill(); }
+
+    int Port() const { return port_; }
+
+    // Ends gaugehost at once, as a closed terminal or a task manager does.
+    void Kill()
+    {
+#ifdef _WIN32
+        if (process_.hProcess == nullptr) return;
+        TerminateProcess(process_.hProcess, 1);
+        WaitForSingleObject(process_.hProcess, INFINITE);
+        CloseHandle(process_.hThread);
+        CloseHandle(process_.hProcess);
+        process_ = {};
+        std::remove(out_.c_str());
+#else
+        if (pipe_ == nullptr) return;
+        if (pid_ > 0) kill(pid_, SIGKILL);
+        pclose(pipe_);
+        pipe_ = nullptr;
+#endif
+    }
+
+#ifndef _WIN32
+    // Ctrl-C; gaugehost's exit status.
+    int Stop()
+    {
+        kill(pid_, SIGINT);
+        const int status = pclose(pipe_);
+        pipe_ = nullptr;
+        return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    }
+#endif
+
+private:
+    void FindPort(const std::string& text)
+    {
+        std::smatch found;
+        if (std::regex_search(text, found, std::regex(R"(http://127\.0\.0\.1:(\d+)/)"))) port_ = std::stoi(found[1]);
+    }
+
+#ifdef _WIN32
+    std::string out_ = TempPath("serve-stdout");
+    PROCESS_INFORMATION process_{};
+#else
+    std::string Line()
+    {
+        char line[512];
+        return fgets(line, sizeof line, pipe_) != nullptr ? line : "";
+    }
+
+    FILE* pipe_ = nullptr;
+    pid_t pid_ = 0;
+#endif
+    int port_ = 0;
+};
+
+// The state once `ready` holds of it, within a limit long enough for a new
+// process to start under an emulator; null when it never did.
+inline nlohmann::json StateWhen(httplib::Client& client, const std::function<bool(const nlohmann::json&)>& ready)
+{
+    for (int tries = 0; tries < 600; ++tries) {
+        if (const httplib::Result got = client.Get("/api/state"); got && got->status == 200) {
+            nlohmann::json state = nlohmann::json::parse(got->body, nullptr, false);
+            if (!state.is_discarded() && ready(state)) return state;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    return nullptr;
+}
+
+} // namespace bench

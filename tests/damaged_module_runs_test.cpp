@@ -9,10 +9,13 @@
 // summary line. `serve` outlives its module and loads it again on request.
 //
 // GAUGE_DAMAGED_COPIES sets the copies per module (default 24: each takes
-// seconds under qemu-i386; 4 on Windows, where each child is a new process
+// seconds under qemu-i386; 12 on Windows, where each child is a new process
 // under Wine, in an emulated guest here: the Linux run makes the corpus, the
 // Windows run proves the other mechanism) and GAUGE_FUZZ_SEED the seed; `make fuzz-long`
 // runs many more.
+// First: on Windows, the sockets header must come before any other of the system's.
+#include "served_workbench.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -26,7 +29,6 @@
 #include "host/panel/panel_host.h"
 #include "loader_landmarks.h"
 #include "program_run.h"
-#include "served_workbench.h"
 
 namespace bench {
 namespace {
@@ -35,7 +37,7 @@ using pe_test::Get32;
 using pe_test::PeLandmarks;
 
 #ifdef _WIN32
-constexpr uint32_t DefaultCopies = 4;
+constexpr uint32_t DefaultCopies = 12;
 #else
 constexpr uint32_t DefaultCopies = 24;
 #endif

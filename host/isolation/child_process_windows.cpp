@@ -38,6 +38,15 @@ HANDLE ChildrenJob()
     return job;
 }
 
+// A child that a module crashes ends there, its exit status the exception's
+// code, which the parent reports. Without this, Wine starts its debugger
+// whatever the error mode, and the debugger's report lands in our output.
+LONG WINAPI EndWithTheException(EXCEPTION_POINTERS* exception)
+{
+    TerminateProcess(GetCurrentProcess(), exception->ExceptionRecord->ExceptionCode);
+    return EXCEPTION_EXECUTE_HANDLER;
+}
+
 // No dialog box for a crash or a missing disk: the parent reports it.
 void NoErrorDialogs() { SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOGPFAULTERRORBOX | SEM_NOOPENFILEERRORBOX); }
 
@@ -186,6 +195,7 @@ bool RunChildJobIfAsked(int argc, char** argv, int& exitStatus)
 {
     if (argc < 4 || std::string(argv[1]) != ChildJobOption) return false;
     NoErrorDialogs();
+    SetUnhandledExceptionFilter(EndWithTheException);
     const ChildJob job = FindChildJob(argv[2]);
     const auto pipe = reinterpret_cast<HANDLE>(static_cast<uintptr_t>(std::strtoull(argv[3], nullptr, 10)));
     if (job == nullptr) {

@@ -32,6 +32,9 @@ printf '%s\n' "$share" >"$job/share"
     # The guest puts a tmpfs on /tmp after mounting the share, which hides a
     # share under /tmp; without it, the share shows again.
     case $share in /tmp/*) printf 'umount /tmp\n' ;; esac
+    # Nothing else in the guest brings up the loopback interface, over which
+    # gaugehost serve and its tests talk to each other.
+    printf 'busybox ip link set lo up\n'
     printf 'cd %q 2>/dev/null || cd /\n' "$PWD"
     printf 'exec'
     printf ' %q' "$@"

@@ -27,16 +27,16 @@ nlohmann::ordered_json CrashedBench::State()
             {"draw_error", nullptr}};
 }
 
-nlohmann::ordered_json CrashedBench::Click(int, int, Refusal& refusal)
+nlohmann::ordered_json CrashedBench::Refuse(Refusal& refusal) const
 {
     refusal = {409, "the module has crashed: " + fault_ + "; load it again first"};
     return {};
 }
 
-nlohmann::ordered_json CrashedBench::Set(uint32_t, double, Refusal& refusal)
-{
-    refusal = {409, "the module has crashed: " + fault_ + "; load it again first"};
-    return {};
-}
+nlohmann::ordered_json CrashedBench::Click(int, int, Refusal& refusal) { return Refuse(refusal); }
+
+nlohmann::ordered_json CrashedBench::Set(uint32_t, double, Refusal& refusal) { return Refuse(refusal); }
+
+nlohmann::ordered_json CrashedBench::ShowWindow(int, Refusal& refusal) { return Refuse(refusal); }
 
 } // namespace bench

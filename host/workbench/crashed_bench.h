@@ -18,11 +18,14 @@ public:
     nlohmann::ordered_json State() override;
     nlohmann::ordered_json Click(int x, int y, Refusal& refusal) override;
     nlohmann::ordered_json Set(uint32_t id, double value, Refusal& refusal) override;
+    nlohmann::ordered_json ShowWindow(int number, Refusal& refusal) override;
     std::string Picture() override { return ""; }
     void Frame() override {}
     void Idle() override {}
 
 private:
+    nlohmann::ordered_json Refuse(Refusal& refusal) const;
+
     std::string modulePath_, fault_;
 };
 

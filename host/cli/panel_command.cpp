@@ -34,16 +34,9 @@ public:
                                                 : SimulatorModel::Load(options_.ModelPath, error);
             if (!model_) return Fail(error);
         }
-        const std::optional<PanelConfig> config = ReadPanelConfig(options_.PanelPath, error);
-        if (!config) return Fail(error);
-        for (const std::string& problem : config->Problems)
-            Warn(problem);
-        const PanelWindow* window = options_.Window ? config->Window(*options_.Window) : config->FirstVisible();
-        if (window == nullptr) return Fail(config->NoWindow(options_.Window));
-
-        const std::string folder =
-            options_.GaugesFolder.empty() ? DefaultGaugesFolder(options_.PanelPath) : options_.GaugesFolder;
-        window_.emplace(*config, *window, folder, nullptr, boxed_);
+        const std::optional<ChosenPanel> panel = ChoosePanel(options_, err_, error);
+        if (!panel) return Fail(error);
+        window_.emplace(panel->Config, *panel->Config.Window(panel->Window), panel->GaugesFolder, nullptr, boxed_);
         for (const std::string& problem : window_->Problems())
             Warn(problem + "; drawn as a box");
         Events();
@@ -183,6 +176,22 @@ private:
 };
 
 } // namespace
+
+std::optional<ChosenPanel> ChoosePanel(const GaugeHostOptions& options, std::ostream& err, std::string& error)
+{
+    std::optional<PanelConfig> config = ReadPanelConfig(options.PanelPath, error);
+    if (!config) return std::nullopt;
+    for (const std::string& problem : config->Problems)
+        err << "gaugehost: " << problem << '\n';
+    const PanelWindow* window = options.Window ? config->Window(*options.Window) : config->FirstVisible();
+    if (window == nullptr) {
+        error = config->NoWindow(options.Window);
+        return std::nullopt;
+    }
+    const int number = window->Number;
+    std::string folder = options.GaugesFolder.empty() ? DefaultGaugesFolder(options.PanelPath) : options.GaugesFolder;
+    return ChosenPanel{std::move(*config), number, std::move(folder)};
+}
 
 int RunPanel(const GaugeHostOptions& options, const BoxedGauges& boxed, std::ostream& out, std::ostream& err)
 {

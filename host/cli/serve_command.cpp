@@ -5,8 +5,8 @@
 
 #include "host/cli/boxed_gauge_args.h"
 #include "host/cli/module_file.h"
+#include "host/cli/panel_command.h"
 #include "host/isolation/child_process.h"
-#include "host/panel_window/gauges_folder.h"
 #include "host/workbench/crashed_bench.h"
 #include "host/workbench/gauge_bench.h"
 #include "host/workbench/panel_bench.h"
@@ -57,19 +57,12 @@ std::string ServeModule(const GaugeHostOptions& options, SimulatorModel model, u
 std::string ServePanel(const GaugeHostOptions& options, const BoxedGauges& boxed, SimulatorModel model, unsigned load)
 {
     std::string error;
-    std::optional<PanelConfig> config = ReadPanelConfig(options.PanelPath, error);
-    if (!config) return Failed(error);
-    for (const std::string& problem : config->Problems)
-        std::cerr << "gaugehost: " << problem << '\n';
-    const PanelWindow* window = options.Window ? config->Window(*options.Window) : config->FirstVisible();
-    if (window == nullptr) return Failed(config->NoWindow(options.Window));
-    const int number = window->Number;
-    const std::string folder =
-        options.GaugesFolder.empty() ? DefaultGaugesFolder(options.PanelPath) : options.GaugesFolder;
-    PanelBench bench(std::move(model), std::move(*config), folder, boxed);
+    std::optional<ChosenPanel> panel = ChoosePanel(options, std::cerr, error);
+    if (!panel) return Failed(error);
+    PanelBench bench(std::move(model), std::move(panel->Config), panel->GaugesFolder, boxed);
     for (const VariableSetting& setting : options.Settings)
         bench.Preset(setting.Id, setting.Value);
-    bench.Show(number, error);
+    bench.Show(panel->Window, error);
     bench.Frame();
     return Served(ServeBench(bench, options.Port, load, std::cout, std::cerr));
 }

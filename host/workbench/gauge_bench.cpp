@@ -72,12 +72,6 @@ std::string GaugeBench::Picture()
     return picture_;
 }
 
-std::string GaugeBench::Fault()
-{
-    const std::lock_guard lock(mutex_);
-    return fault_;
-}
-
 nlohmann::ordered_json GaugeBench::State()
 {
     const std::lock_guard lock(mutex_);

@@ -21,7 +21,7 @@ public:
     explicit GaugeBench(SimulatorModel model) : record_(std::move(model)) {}
 
     // Loads, installs and initializes the gauge. False with `error` for a
-    // file that is not a usable module; a fault on the way is Fault()'s.
+    // file that is not a usable module; a fault on the way shows in State().
     bool Start(const std::string& modulePath, const std::string& gaugeName, std::string& error);
     // A variable's value before the first frame, as --set gives it.
     void Preset(uint32_t id, double value);
@@ -32,9 +32,6 @@ public:
     std::string Picture() override;
     void Frame() override;
     void Idle() override;
-
-    // The module's fault, "" while it runs; it then stays on the page.
-    std::string Fault();
 
 private:
     // Records the step's key events and variables; on a failure, the fault.

@@ -146,7 +146,7 @@ try {
   await setVariable(page, 109, 24000);
   await waitForElement(page, "child 14", '"24000", colour 0x0000FFFF');
 
-  // The screenshot for the README: a panel in cruise, boxes outlined.
+  // The screenshot for docs/workbench.md: a panel in cruise, boxes outlined.
   for (const [id, value] of [[106, 1], [108, 1], [115, 1], [116, 250], [120, -1500]]) await setVariable(page, id, value);
   await clickGauge(page, 137, 87); // AUTO THROT up
   await page.locator("#zoom").check();

@@ -18,8 +18,13 @@
 }
 
 // Zero once truncated toward zero (TruncateToInt32 gives 0): everything
-// strictly between -1 and 1, and a NaN, since larger values saturate.
+// strictly between -1 and 1, and a NaN, since larger values saturate. The
+// NaN test adds the low word's "not zero" to the magnitude's high word, which
+// a 486 does in a compare and a subtract with borrow, rather than setting a
+// bit it would first have to form.
 [[gnu::always_inline]] constexpr bool IsTruncatedZero(const double& value)
 {
-    return double_bits::BiasedExponent(double_bits::WordsOf(value)) < double_bits::Bias || IsNan(value);
+    using namespace double_bits;
+    const Words words = WordsOf(value);
+    return BiasedExponent(words) < Bias || (words.High & Magnitude) + (words.Low != 0 ? 1u : 0u) > Infinity;
 }

@@ -14,8 +14,11 @@ uint32_t ToggleMode(ModuleVar& mode, uint32_t engageEvent, uint32_t disengageEve
 }
 
 // KTS and MACH: engaging shows the mode's own quantity, as last refreshed,
-// whatever SpeedDisplayMode says.
-void ToggleSpeedMode(ModuleVar& mode, uint32_t engageEvent, uint32_t disengageEvent, void (*writeSpeed)())
+// whatever SpeedDisplayMode says. Inlined, so that the dearest click, which
+// writes the display and arms the autothrottle too, pays for no arguments
+// and no indirect call.
+[[gnu::always_inline]] inline void ToggleSpeedMode(ModuleVar& mode, uint32_t engageEvent, uint32_t disengageEvent,
+                                                   void (*writeSpeed)())
 {
     Host().LookupVar(&mode);
     if (IsTruncatedZero(mode.Value)) {
@@ -33,12 +36,14 @@ uint32_t Send(uint32_t eventId)
     Host().TriggerKeyEvent(eventId, 0);
     return 1;
 }
-} // namespace
 
-void ArmAutothrottleIfOff()
+[[gnu::always_inline]] inline void ArmIfOff()
 {
     if (IsTruncatedZero(AutothrottleVar.Value)) Host().TriggerKeyEvent(0x10144, 1);
 }
+} // namespace
+
+void ArmAutothrottleIfOff() { ArmIfOff(); }
 
 uint32_t GAUGE_CALL OnKtsButton(uint32_t, uint32_t)
 {
@@ -53,11 +58,12 @@ uint32_t GAUGE_CALL OnHdgButton(uint32_t, uint32_t) { return ToggleMode(HdgModeV
 uint32_t GAUGE_CALL OnAprButton(uint32_t, uint32_t) { return ToggleMode(AprModeVar, 0x1010E, 0x10116); }
 uint32_t GAUGE_CALL OnBcButton(uint32_t, uint32_t) { return ToggleMode(BcModeVar, 0x10112, 0x1011A); }
 
-// Tests the autothrottle as last refreshed, not afresh.
+// Tests the autothrottle as last refreshed, not afresh. The dearest click
+// of all, so the test is inlined too.
 uint32_t GAUGE_CALL OnMachButton(uint32_t, uint32_t)
 {
     ToggleSpeedMode(MachModeVar, 0x10230, 0x10231, WriteMachText);
-    ArmAutothrottleIfOff();
+    ArmIfOff();
     return 1;
 }
 

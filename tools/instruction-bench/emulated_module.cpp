@@ -10,6 +10,7 @@
 #include <iterator>
 #include <map>
 #include <optional>
+#include <set>
 #include <utility>
 
 #include "host/loader/pe/pe_load_steps.h"
@@ -76,13 +77,17 @@ uint32_t AlignedToPage(uint32_t size) { return (size + PageSize - 1) / PageSize 
 struct EmulatedModule::Emulator {
     uc_engine* Engine = nullptr;
     uint32_t ImageBase = 0;
+    uint32_t PreferredBase = 0;
     uint32_t ImageSize = 0;
     I486Clocks Timing;
     CallCost Cost;
     std::optional<std::pair<uint32_t, uint32_t>> PendingJump; // address, size
     std::string Failure;
+    BranchCoverage* Branches = nullptr;
     std::map<uint32_t, double> Variables;
     double EveryVariable = 0.0;
+    // The module's variable records by id, as it has passed them to the host.
+    std::map<uint32_t, std::set<uint32_t>> Copies;
     uint32_t MouseTable = 0;
     struct Buffer {
         uint32_t Address;
@@ -115,12 +120,21 @@ struct EmulatedModule::Emulator {
         if (Failure.empty()) Failure = std::move(why);
         uc_emu_stop(Engine);
     }
+    double ValueOf(uint32_t id) const
+    {
+        const auto found = Variables.find(id);
+        return found == Variables.end() ? EveryVariable : found->second;
+    }
     void StoreVar(uint32_t var)
     {
-        const uint32_t id = Read32(var + offset::VarId);
-        const auto found = Variables.find(id);
-        const double value = found == Variables.end() ? EveryVariable : found->second;
+        const double value = ValueOf(Read32(var + offset::VarId));
         uc_mem_write(Engine, var + offset::VarValue, &value, sizeof value);
+    }
+    void RefreshCopies()
+    {
+        for (const auto& copies : Copies)
+            for (uint32_t var : copies.second)
+                StoreVar(var);
     }
     void InstallBuffers(uint32_t root);
     void Serve(uint32_t slot);
@@ -158,7 +172,11 @@ void EmulatedModule::Emulator::Serve(uint32_t slot)
     switch (static_cast<Slot>(slot)) {
     case Slot::InstallElementList: InstallBuffers(arg(0)); break;
     case Slot::RegisterMouseList: MouseTable = arg(0); break;
-    case Slot::LookupVar: StoreVar(arg(0)); break;
+    case Slot::InitializeVar: Copies[Read32(arg(0) + offset::VarId)].insert(arg(0)); break;
+    case Slot::LookupVar:
+        Copies[Read32(arg(0) + offset::VarId)].insert(arg(0));
+        StoreVar(arg(0));
+        break;
     case Slot::QueryElementList: uc_reg_write(Engine, UC_X86_REG_EAX, &slot); break;
     default: break; // the rest change nothing the module reads back
     }
@@ -186,7 +204,12 @@ void OnModuleInstruction(uc_engine* engine, uint64_t address, uint32_t size, voi
     auto& emulator = *static_cast<EmulatedModule::Emulator*>(user);
     if (emulator.PendingJump) {
         const auto [jump, jumpSize] = *emulator.PendingJump;
-        if (address != jump + jumpSize) emulator.Cost.Clocks += I486Clocks::JumpTakenExtra;
+        const bool taken = address != jump + jumpSize;
+        if (taken) emulator.Cost.Clocks += I486Clocks::JumpTakenExtra;
+        if (emulator.Branches != nullptr) {
+            BranchSides& sides = (*emulator.Branches)[jump];
+            (taken ? sides.Taken : sides.NotTaken) = true;
+        }
         emulator.PendingJump.reset();
     }
     uint8_t bytes[16] = {};
@@ -224,9 +247,24 @@ void EmulatedModule::SetAllVars(double value)
 {
     emulator_->Variables.clear();
     emulator_->EveryVariable = value;
+    emulator_->RefreshCopies();
 }
 
-void EmulatedModule::SetVar(uint32_t id, double value) { emulator_->Variables[id] = value; }
+void EmulatedModule::SetVar(uint32_t id, double value)
+{
+    emulator_->Variables[id] = value;
+    const auto copies = emulator_->Copies.find(id);
+    if (copies == emulator_->Copies.end()) return;
+    for (uint32_t var : copies->second)
+        emulator_->StoreVar(var);
+}
+
+void EmulatedModule::TraceBranches(BranchCoverage* coverage) { emulator_->Branches = coverage; }
+
+uint32_t EmulatedModule::PreferredAddress(uint32_t address) const
+{
+    return address - emulator_->ImageBase + emulator_->PreferredBase;
+}
 
 std::unique_ptr<EmulatedModule> EmulatedModule::Start(const std::string& path, std::string& error)
 {
@@ -261,6 +299,7 @@ bool EmulatedModule::Load(const std::string& path, std::string& error)
     Emulator& emulator = *emulator_;
     // Away from the preferred base, so the relocations are exercised too.
     emulator.ImageBase = headers.ImageBase == 0x20000000 ? 0x30000000 : 0x20000000;
+    emulator.PreferredBase = headers.ImageBase;
     emulator.ImageSize = AlignedToPage(headers.SizeOfImage);
     if (emulator.ImageSize > HostBase - emulator.ImageBase) {
         error = "the image is too large for the benchmark's address space";

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -30,6 +31,13 @@ struct IconCallback {
     uint32_t Callback;
 };
 
+// Which ways a conditional jump went, by its address in the emulated image.
+struct BranchSides {
+    bool Taken = false;
+    bool NotTaken = false;
+};
+using BranchCoverage = std::map<uint32_t, BranchSides>;
+
 struct MouseHandler {
     int Record; // 1-based, in the mouse table
     uint32_t Handler;
@@ -54,9 +62,19 @@ public:
     const std::vector<MouseHandler>& Handlers() const { return handlers_; }
 
     // What LookupVar and the host's refresh of bound variables give: every
-    // variable `value`, except those set one by one since.
+    // variable `value`, except those set one by one since. The module's own
+    // copies of the variables it has looked up or initialized so far take the
+    // value too, as if refreshed just now: a step that reads a variable as
+    // last refreshed sees the value it is measured with.
     void SetAllVars(double value);
     void SetVar(uint32_t id, double value);
+
+    // Records, into `coverage` until called again with null, which way each
+    // conditional jump inside the image went.
+    void TraceBranches(BranchCoverage* coverage);
+    // An address in the emulated image as the module's own disassembly shows
+    // it, at its preferred base.
+    uint32_t PreferredAddress(uint32_t address) const;
 
     // Each returns false with Failure() set when the module faulted or wrote
     // outside a text buffer.

@@ -35,12 +35,18 @@ uint64_t MedianOf(std::vector<uint64_t> values)
 
 Summary Summarise(const Row& row)
 {
-    std::vector<uint64_t> instructions, clocks;
+    std::vector<uint64_t> instructions, clocks, typicalInstructions, typicalClocks;
     for (const CallCost& cost : row.Samples) {
         instructions.push_back(cost.Instructions);
         clocks.push_back(cost.Clocks);
     }
-    return {MedianOf(instructions), *std::max_element(instructions.begin(), instructions.end()), MedianOf(clocks),
+    for (const CallCost& cost : row.Typical) {
+        typicalInstructions.push_back(cost.Instructions);
+        typicalClocks.push_back(cost.Clocks);
+    }
+    const bool typical = !row.Typical.empty();
+    return {MedianOf(typical ? typicalInstructions : instructions),
+            *std::max_element(instructions.begin(), instructions.end()), MedianOf(typical ? typicalClocks : clocks),
             *std::max_element(clocks.begin(), clocks.end())};
 }
 
@@ -112,7 +118,7 @@ int main(int argc, char** argv)
         return app.exit(error) == 0 ? 0 : 2;
     }
 
-    std::vector<std::string> exceeded;
+    std::vector<std::string> exceeded, unexercised;
     for (const std::string& path : paths) {
         std::string error;
         const auto module = EmulatedModule::Start(path, error);
@@ -122,15 +128,21 @@ int main(int argc, char** argv)
         }
         const GaugePlan plan = PlanFor(module->GaugeName());
         std::vector<Row> rows;
-        if (!Measure(*module, plan, rows, error)) {
+        std::vector<std::string> uncovered;
+        if (!Measure(*module, plan, rows, uncovered, error)) {
             std::fprintf(stderr, "%s: %s\n", path.c_str(), error.c_str());
             return 1;
         }
         for (const std::string& line : Report(path, *module, plan, rows))
             exceeded.push_back(path + ": " + line);
+        for (const std::string& line : uncovered)
+            unexercised.push_back(path + ": " + line);
     }
     std::fflush(stdout);
     for (const std::string& line : exceeded)
         std::fprintf(stderr, "budget exceeded: %s\n", line.c_str());
-    return exceeded.empty() ? 0 : 1;
+    // A side no input reached is a path whose cost nobody measured.
+    for (const std::string& line : unexercised)
+        std::fprintf(stderr, "branch not exercised: %s\n", line.c_str());
+    return exceeded.empty() && unexercised.empty() ? 0 : 1;
 }

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <limits>
 
+#include "handler_measurements.h"
+
 namespace instruction_bench {
 namespace {
 
@@ -21,43 +23,16 @@ std::string NameOf(const std::map<int, std::string>& names, int place, const std
 std::vector<double> SpreadOfValues()
 {
     const double inf = std::numeric_limits<double>::infinity();
-    return {0.0,
-            -0.0,
-            0.5,
-            1.0,
-            7.9,
-            0.78,
-            275.0,
-            359.99,
-            24000.0,
-            99999.0,
-            123456.0,
-            1e9,
-            -3.7,
-            -1500.7,
-            -99999.0,
-            -2147483648.5,
-            2147483647.5,
-            4294967296.0,
-            1e300,
-            -1e300,
-            inf,
-            -inf,
-            std::numeric_limits<double>::quiet_NaN(),
-            -std::numeric_limits<double>::quiet_NaN(),
-            std::numeric_limits<double>::denorm_min(),
-            0.125,
-            -0.125,
-            0.025,
-            2.675,
-            1.005,
-            -0.001,
-            99.995,
-            999.995,
-            4294967.29};
+    return {0.0, -0.0, 0.5, 1.0, 7.9, 0.78, 12.5, 275.0, 359.99, 24000.0, 99999.0, 123456.0, 1e9, -3.7, -12.5, -1500.7,
+            -99999.0, -2147483648.5, 2147483647.5, 4294967296.0, 1e300, -1e300, inf, -inf,
+            std::numeric_limits<double>::quiet_NaN(), -std::numeric_limits<double>::quiet_NaN(),
+            // A NaN whose fraction lies in the low word alone.
+            std::bit_cast<double>(uint64_t{0x7FF0000000000001}), std::numeric_limits<double>::denorm_min(), 0.125,
+            -0.125, 0.025, 2.675, 1.005, -0.001, 99.995, 999.995, 4294967.29};
 }
 
-bool Measure(EmulatedModule& module, const GaugePlan& plan, std::vector<Row>& rows, std::string& error)
+bool Measure(EmulatedModule& module, const GaugePlan& plan, std::vector<Row>& rows, std::vector<std::string>& uncovered,
+             std::string& error)
 {
     const std::vector<double> values = SpreadOfValues();
     bool ok = true;
@@ -118,20 +93,7 @@ bool Measure(EmulatedModule& module, const GaugePlan& plan, std::vector<Row>& ro
         rows.push_back(row);
     }
 
-    Row every{std::string(EveryHandlerRow), {}, 0};
-    for (const MouseHandler& handler : module.Handlers()) {
-        Row row{
-            NameOf(plan.Handlers, handler.Record, "handler of mouse record " + std::to_string(handler.Record)), {}, 0};
-        for (double value : values) {
-            CallCost cost;
-            module.SetAllVars(value);
-            if (!module.Click(handler, cost)) return fail(), false;
-            row.Samples.push_back(cost);
-            every.Samples.push_back(cost);
-        }
-        rows.push_back(row);
-    }
-    if (!every.Samples.empty()) rows.push_back(every);
+    if (!MeasureHandlers(module, plan, rows, uncovered, error)) return false;
     return ok;
 }
 

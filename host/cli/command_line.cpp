@@ -63,7 +63,8 @@ public:
         AddVariables(serve);
         serve.add_option("--port", options_.Port, "the port to listen on, on 127.0.0.1; 0 picks a free one")
             ->type_name("N")
-            ->check(CLI::Range(0, 65535).description(""));
+            ->check(CLI::Range(0, 65535).description("")); // the usage says N, not the range
+
         AddTimeout(serve, "one frame, click or setting");
 
         CLI::App& panel = AddCommand("panel", Command::Panel,

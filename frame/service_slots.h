@@ -39,7 +39,7 @@ enum class ServiceArg : uint8_t {
     HostValue,       // the word the host passed to the calling routine
     MouseTable,      // the gauge's first MouseRect
     Gauge,           // the gauge's own header
-    ImageWord,       // the word after the root's LoadedImage field
+    ImageWord,       // the root's LoadedImage plus 4: inside the host's image record
     KeyEventId,
     KeyEventValue,
     Variable, // a ModuleVar of the module's

@@ -5,7 +5,11 @@
 // QueryElementList's back to the host.
 #pragma once
 
+#include <cstddef>
+#include <type_traits>
+
 #include "records.h"
+#include "service_slots.h"
 
 #pragma pack(push, 4)
 
@@ -43,21 +47,80 @@ struct HostServiceTable {
 
 #pragma pack(pop)
 
-inline constexpr unsigned HostServiceSlotCount = 41;
 static_assert(sizeof(HostServiceTable) == 4 * HostServiceSlotCount);
-static_assert(offsetof(HostServiceTable, TouchElement) == 4 * 18);
-static_assert(offsetof(HostServiceTable, EndElementChange) == 4 * 20);
-static_assert(offsetof(HostServiceTable, BeginElementChange) == 4 * 21);
-static_assert(offsetof(HostServiceTable, QueryElementList) == 4 * 24);
-static_assert(offsetof(HostServiceTable, InstallElementList) == 4 * 25);
-static_assert(offsetof(HostServiceTable, InitializeElementList) == 4 * 26);
-static_assert(offsetof(HostServiceTable, UpdateElementList) == 4 * 27);
-static_assert(offsetof(HostServiceTable, GenerateElementList) == 4 * 28);
-static_assert(offsetof(HostServiceTable, DrawElementList) == 4 * 29);
-static_assert(offsetof(HostServiceTable, KillElementList) == 4 * 31);
-static_assert(offsetof(HostServiceTable, InstallMouseList) == 4 * 32);
-static_assert(offsetof(HostServiceTable, RegisterMouseList) == 4 * 33);
-static_assert(offsetof(HostServiceTable, UnregisterMouseList) == 4 * 34);
-static_assert(offsetof(HostServiceTable, TriggerKeyEvent) == 4 * 36);
-static_assert(offsetof(HostServiceTable, InitializeVar) == 4 * 38);
-static_assert(offsetof(HostServiceTable, LookupVar) == 4 * 40);
+
+// Whether a typed member of HostServiceTable takes the words its table row
+// says, and answers as it says.
+template <typename Param>
+constexpr bool IsServiceArg(ServiceArg kind)
+{
+    switch (kind) {
+    case ServiceArg::Element: return std::is_same_v<Param, StringElement*>;
+    case ServiceArg::ElementListRoot: return std::is_same_v<Param, ElementHeader*>;
+    case ServiceArg::MouseTable: return std::is_same_v<Param, MouseRect*>;
+    case ServiceArg::Gauge: return std::is_same_v<Param, GaugeHeader*>;
+    case ServiceArg::ImageWord: return std::is_same_v<Param, void*>;
+    case ServiceArg::Variable: return std::is_same_v<Param, ModuleVar*>;
+    case ServiceArg::HostValue:
+    case ServiceArg::KeyEventId:
+    case ServiceArg::KeyEventValue: return std::is_same_v<Param, uint32_t>;
+    }
+    return false;
+}
+
+template <typename Result, typename... Param>
+constexpr bool ServiceTakes(const OfferedService& service, Result(GAUGE_CALL*)(Param...))
+{
+    const bool answers =
+        service.Answer == ServiceAnswer::Word ? std::is_same_v<Result, uint32_t> : std::is_same_v<Result, void>;
+    std::size_t arg = 0;
+    return answers && sizeof...(Param) == service.ArgCount && (IsServiceArg<Param>(service.Args[arg++]) && ...);
+}
+
+// The first typed member of HostServiceTable that disagrees with `table` on
+// its slot, name or signature; the first slot of `table` the record has no
+// member for; or null where the two agree row by row.
+constexpr const char* ServiceRecordMismatch(const OfferedService* table, std::size_t rows)
+{
+    struct Member {
+        ServiceSlot Slot;
+        const char* Name;
+        std::size_t Offset;
+        bool (*Takes)(const OfferedService&);
+    };
+#define SERVICE_MEMBER(name)                                                                                           \
+    Member                                                                                                             \
+    {                                                                                                                  \
+        ServiceSlot::name, #name, offsetof(HostServiceTable, name),                                                    \
+            [](const OfferedService& service) { return ServiceTakes(service, decltype(HostServiceTable::name){}); }    \
+    }
+    const Member members[] = {
+        SERVICE_MEMBER(TouchElement),        SERVICE_MEMBER(EndElementChange),    SERVICE_MEMBER(BeginElementChange),
+        SERVICE_MEMBER(QueryElementList),    SERVICE_MEMBER(InstallElementList),  SERVICE_MEMBER(InitializeElementList),
+        SERVICE_MEMBER(UpdateElementList),   SERVICE_MEMBER(GenerateElementList), SERVICE_MEMBER(DrawElementList),
+        SERVICE_MEMBER(KillElementList),     SERVICE_MEMBER(InstallMouseList),    SERVICE_MEMBER(RegisterMouseList),
+        SERVICE_MEMBER(UnregisterMouseList), SERVICE_MEMBER(TriggerKeyEvent),     SERVICE_MEMBER(InitializeVar),
+        SERVICE_MEMBER(LookupVar),
+    };
+#undef SERVICE_MEMBER
+    const auto sameText = [](const char* a, const char* b) {
+        while (*a != 0 && *a == *b) {
+            ++a;
+            ++b;
+        }
+        return *a == *b;
+    };
+    std::size_t row = 0;
+    for (const Member& member : members) {
+        if (row == rows) return member.Name;
+        const OfferedService& service = table[row++];
+        if (service.Slot != member.Slot || member.Offset != 4 * SlotIndex(service.Slot) ||
+            !sameText(service.Name, member.Name) || !member.Takes(service)) {
+            return member.Name;
+        }
+    }
+    return row == rows ? nullptr : table[row].Name;
+}
+
+static_assert(ServiceRecordMismatch(OfferedServices, OfferedServiceCount) == nullptr,
+              "OfferedServices disagrees with HostServiceTable");

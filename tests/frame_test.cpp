@@ -1,7 +1,9 @@
 // What both modules share: the exported records and the gauge routines.
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <random>
 #include <string>
@@ -115,6 +117,50 @@ TEST_P(Frame, EntryInitAndDeinitRunWithoutServices)
     EXPECT_HOST(*host, CallInit());
     EXPECT_HOST(*host, CallDeinit());
     EXPECT_TRUE(host->Calls().empty());
+}
+
+// The host's stand-ins, its call log and the instruction benchmark go by the
+// slot table; the frame pins its record against it. Each way a table can
+// drift from the record is caught and named by the member it disagrees on.
+TEST(ServiceSlots, RecordCheckNamesWhereATableDisagrees)
+{
+    using Table = std::array<OfferedService, OfferedServiceCount>;
+    const auto row = [](Table& table, ServiceSlot slot) -> OfferedService& {
+        return *std::find_if(table.begin(), table.end(), [&](const OfferedService& s) { return s.Slot == slot; });
+    };
+    const struct {
+        const char* What;
+        std::function<void(Table&)> Change;
+        std::size_t Rows;
+        const char* Mismatch;
+    } cases[] = {
+        {"as built", [](Table&) {}, OfferedServiceCount, nullptr},
+        {"another argument kind",
+         [&](Table& t) { row(t, ServiceSlot::TouchElement).Args[0] = ServiceArg::ElementListRoot; },
+         OfferedServiceCount, "TouchElement"},
+        {"a number for a pointer",
+         [&](Table& t) { row(t, ServiceSlot::InstallMouseList).Args[2] = ServiceArg::HostValue; }, OfferedServiceCount,
+         "InstallMouseList"},
+        {"an argument fewer", [&](Table& t) { row(t, ServiceSlot::RegisterMouseList).ArgCount = 1; },
+         OfferedServiceCount, "RegisterMouseList"},
+        {"no answer", [&](Table& t) { row(t, ServiceSlot::QueryElementList).Answer = ServiceAnswer::Nothing; },
+         OfferedServiceCount, "QueryElementList"},
+        {"an answer in EAX", [&](Table& t) { row(t, ServiceSlot::LookupVar).Answer = ServiceAnswer::Word; },
+         OfferedServiceCount, "LookupVar"},
+        {"another slot", [&](Table& t) { row(t, ServiceSlot::LookupVar).Slot = static_cast<ServiceSlot>(39); },
+         OfferedServiceCount, "LookupVar"},
+        {"another name", [&](Table& t) { row(t, ServiceSlot::DrawElementList).Name = "DrawElements"; },
+         OfferedServiceCount, "DrawElementList"},
+        {"two rows swapped", [](Table& t) { std::swap(t[1], t[2]); }, OfferedServiceCount, "EndElementChange"},
+        {"a row missing", [](Table&) {}, OfferedServiceCount - 1, "LookupVar"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.What);
+        Table table = std::to_array(OfferedServices);
+        c.Change(table);
+        const char* mismatch = ServiceRecordMismatch(table.data(), c.Rows);
+        EXPECT_STREQ(mismatch, c.Mismatch);
+    }
 }
 
 // The zero tests and the truncation work on the double's two words with

@@ -1,6 +1,7 @@
 #include "host/cli/call_log.h"
 
 #include <cstdio>
+#include <optional>
 
 #include "host/cli/number_text.h"
 #include "host/loader/module_text.h"
@@ -46,46 +47,51 @@ std::string ImageWordArg(const PanelHost& host, uint32_t word)
     return Hex(word);
 }
 
-// The variable's id, and for a lookup the value the host gave it.
-std::string VariableCall(const PanelHost& host, const ServiceCall& call, const char* name)
+// The variable's id where the word names one of the module's variables.
+std::optional<uint32_t> VariableId(const PanelHost& host, uint32_t word)
 {
-    const uint32_t word = call.Args[0];
-    if (!host.Image().Contains(Pointer(word), sizeof(ModuleVar))) return std::string(name) + "(" + Hex(word) + ")";
-    const uint32_t id = static_cast<const ModuleVar*>(Pointer(word))->VarId;
-    std::string text = std::string(name) + "(var " + std::to_string(id) + ")";
-    if (call.Service == Slot::LookupVar) text += " = " + NumberText(host.Var(id));
-    return text;
+    if (!host.Image().Contains(Pointer(word), sizeof(ModuleVar))) return std::nullopt;
+    return static_cast<const ModuleVar*>(Pointer(word))->VarId;
+}
+
+std::string ArgText(const PanelHost& host, ServiceArg kind, uint32_t word)
+{
+    switch (kind) {
+    case ServiceArg::Element:
+    case ServiceArg::ElementListRoot: return ElementArg(host, word);
+    case ServiceArg::HostValue:
+    case ServiceArg::KeyEventValue: return "value " + std::to_string(word);
+    case ServiceArg::MouseTable: return MouseTableArg(host, word);
+    case ServiceArg::Gauge: return GaugeArg(host, word);
+    case ServiceArg::ImageWord: return ImageWordArg(host, word);
+    case ServiceArg::KeyEventId: return "key event " + Hex(word);
+    case ServiceArg::Variable: {
+        const std::optional<uint32_t> id = VariableId(host, word);
+        return id ? "var " + std::to_string(*id) : Hex(word);
+    }
+    }
+    return Hex(word);
 }
 
 } // namespace
 
+// Arguments are set apart by "; ", but a key event's value reads as part of
+// its id; a lookup ends with the value the host gave the variable.
 std::string ReadableCall(const PanelHost& host, const ServiceCall& call)
 {
-    const std::string name = SlotName(call.Service);
-    const std::vector<uint32_t>& args = call.Args;
-    switch (call.Service) {
-    case Slot::TouchElement:
-    case Slot::EndElementChange:
-    case Slot::BeginElementChange:
-    case Slot::QueryElementList:
-    case Slot::InitializeElementList:
-    case Slot::UpdateElementList:
-    case Slot::DrawElementList:
-    case Slot::KillElementList: return name + "(" + ElementArg(host, args[0]) + ")";
-    case Slot::InstallElementList:
-    case Slot::GenerateElementList:
-        return name + "(" + ElementArg(host, args[0]) + "; value " + std::to_string(args[1]) + ")";
-    case Slot::InstallMouseList:
-        return name + "(" + MouseTableArg(host, args[0]) + "; " + GaugeArg(host, args[1]) + "; " +
-               ImageWordArg(host, args[2]) + ")";
-    case Slot::RegisterMouseList:
-    case Slot::UnregisterMouseList:
-        return name + "(" + MouseTableArg(host, args[0]) + "; " + GaugeArg(host, args[1]) + ")";
-    case Slot::TriggerKeyEvent: return name + "(key event " + Hex(args[0]) + ", value " + std::to_string(args[1]) + ")";
-    case Slot::InitializeVar:
-    case Slot::LookupVar: return VariableCall(host, call, name.c_str());
+    const OfferedService* service = FindOfferedService(SlotIndex(call.Service));
+    if (service == nullptr || call.Args.size() != service->ArgCount) return Describe(call);
+    std::string text = std::string(service->Name) + "(";
+    std::optional<uint32_t> variable;
+    for (std::size_t i = 0; i < call.Args.size(); ++i) {
+        const ServiceArg kind = service->Args[i];
+        if (i > 0) text += kind == ServiceArg::KeyEventValue ? ", " : "; ";
+        text += ArgText(host, kind, call.Args[i]);
+        if (kind == ServiceArg::Variable) variable = VariableId(host, call.Args[i]);
     }
-    return Describe(call);
+    text += ")";
+    if (service->Answer == ServiceAnswer::VarValue && variable) text += " = " + NumberText(host.Var(*variable));
+    return text;
 }
 
 } // namespace bench

@@ -23,43 +23,30 @@ PanelHost& Active()
     return *activeHost;
 }
 
-uint32_t W(const void* address) { return Word(address); }
-
 // The stand-ins sit in the service table; module code calls them with the
 // Windows callback convention and a stack that is only 4-byte aligned.
 #define SERVICE GAUGE_CALL __attribute__((force_align_arg_pointer))
 
-void SERVICE TouchElement(StringElement* e) { Active().Serve(Slot::TouchElement, {W(e)}); }
-void SERVICE EndElementChange(StringElement* e) { Active().Serve(Slot::EndElementChange, {W(e)}); }
-void SERVICE BeginElementChange(StringElement* e) { Active().Serve(Slot::BeginElementChange, {W(e)}); }
-uint32_t SERVICE QueryElementList(ElementHeader* root) { return Active().Serve(Slot::QueryElementList, {W(root)}); }
-void SERVICE InstallElementList(ElementHeader* root, uint32_t value)
+template <std::size_t>
+using ArgWord = uint32_t;
+
+// The stand-in for the offered service in row `Row`. Every argument is one
+// 32-bit word, and a word is what the call's record keeps, so the stand-in
+// takes the row's count of words whatever they point to, and pops them. A
+// service that answers nothing leaves a zero in EAX, which no caller reads.
+template <std::size_t Row, typename Words = std::make_index_sequence<OfferedServices[Row].ArgCount>>
+struct StandIn;
+
+template <std::size_t Row, std::size_t... Arg>
+struct StandIn<Row, std::index_sequence<Arg...>> {
+    static uint32_t SERVICE Serve(ArgWord<Arg>... args) { return Active().Serve(OfferedServices[Row].Slot, {args...}); }
+};
+
+template <std::size_t... Row>
+void FillOffered(void** slots, std::index_sequence<Row...>)
 {
-    Active().Serve(Slot::InstallElementList, {W(root), value});
+    ((slots[SlotIndex(OfferedServices[Row].Slot)] = reinterpret_cast<void*>(&StandIn<Row>::Serve)), ...);
 }
-void SERVICE InitializeElementList(ElementHeader* root) { Active().Serve(Slot::InitializeElementList, {W(root)}); }
-void SERVICE UpdateElementList(ElementHeader* root) { Active().Serve(Slot::UpdateElementList, {W(root)}); }
-void SERVICE GenerateElementList(ElementHeader* root, uint32_t value)
-{
-    Active().Serve(Slot::GenerateElementList, {W(root), value});
-}
-void SERVICE DrawElementList(ElementHeader* root) { Active().Serve(Slot::DrawElementList, {W(root)}); }
-void SERVICE KillElementList(ElementHeader* root) { Active().Serve(Slot::KillElementList, {W(root)}); }
-void SERVICE InstallMouseList(MouseRect* table, GaugeHeader* gauge, void* word)
-{
-    Active().Serve(Slot::InstallMouseList, {W(table), W(gauge), W(word)});
-}
-void SERVICE RegisterMouseList(MouseRect* table, GaugeHeader* gauge)
-{
-    Active().Serve(Slot::RegisterMouseList, {W(table), W(gauge)});
-}
-void SERVICE UnregisterMouseList(MouseRect* table, GaugeHeader* gauge)
-{
-    Active().Serve(Slot::UnregisterMouseList, {W(table), W(gauge)});
-}
-void SERVICE TriggerKeyEvent(uint32_t id, uint32_t value) { Active().Serve(Slot::TriggerKeyEvent, {id, value}); }
-void SERVICE InitializeVar(ModuleVar* var) { Active().Serve(Slot::InitializeVar, {W(var)}); }
-void SERVICE LookupVar(ModuleVar* var) { Active().Serve(Slot::LookupVar, {W(var)}); }
 
 // Every slot the host does not offer; the slot number names the culprit.
 template <unsigned N>
@@ -80,22 +67,7 @@ PanelHost::PanelHost(std::shared_ptr<SimVariables> variables) : variables_(std::
 {
     auto** slots = reinterpret_cast<void**>(&table_);
     FillUnoffered(slots, std::make_integer_sequence<unsigned, HostServiceSlotCount>{});
-    table_.TouchElement = TouchElement;
-    table_.EndElementChange = EndElementChange;
-    table_.BeginElementChange = BeginElementChange;
-    table_.QueryElementList = QueryElementList;
-    table_.InstallElementList = InstallElementList;
-    table_.InitializeElementList = InitializeElementList;
-    table_.UpdateElementList = UpdateElementList;
-    table_.GenerateElementList = GenerateElementList;
-    table_.DrawElementList = DrawElementList;
-    table_.KillElementList = KillElementList;
-    table_.InstallMouseList = InstallMouseList;
-    table_.RegisterMouseList = RegisterMouseList;
-    table_.UnregisterMouseList = UnregisterMouseList;
-    table_.TriggerKeyEvent = TriggerKeyEvent;
-    table_.InitializeVar = InitializeVar;
-    table_.LookupVar = LookupVar;
+    FillOffered(slots, std::make_index_sequence<OfferedServiceCount>{});
 }
 
 PanelHost::~PanelHost()

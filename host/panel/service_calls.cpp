@@ -6,25 +6,8 @@ namespace bench {
 
 const char* SlotName(Slot slot)
 {
-    switch (slot) {
-    case Slot::TouchElement: return "TouchElement";
-    case Slot::EndElementChange: return "EndElementChange";
-    case Slot::BeginElementChange: return "BeginElementChange";
-    case Slot::QueryElementList: return "QueryElementList";
-    case Slot::InstallElementList: return "InstallElementList";
-    case Slot::InitializeElementList: return "InitializeElementList";
-    case Slot::UpdateElementList: return "UpdateElementList";
-    case Slot::GenerateElementList: return "GenerateElementList";
-    case Slot::DrawElementList: return "DrawElementList";
-    case Slot::KillElementList: return "KillElementList";
-    case Slot::InstallMouseList: return "InstallMouseList";
-    case Slot::RegisterMouseList: return "RegisterMouseList";
-    case Slot::UnregisterMouseList: return "UnregisterMouseList";
-    case Slot::TriggerKeyEvent: return "TriggerKeyEvent";
-    case Slot::InitializeVar: return "InitializeVar";
-    case Slot::LookupVar: return "LookupVar";
-    }
-    return "?";
+    const OfferedService* service = FindOfferedService(SlotIndex(slot));
+    return service != nullptr ? service->Name : "?";
 }
 
 std::string Describe(const ServiceCall& call)

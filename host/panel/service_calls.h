@@ -7,26 +7,11 @@
 #include <string>
 #include <vector>
 
+#include "frame/service_slots.h"
+
 namespace bench {
 
-enum class Slot : uint32_t {
-    TouchElement = 18,
-    EndElementChange = 20,
-    BeginElementChange = 21,
-    QueryElementList = 24,
-    InstallElementList = 25,
-    InitializeElementList = 26,
-    UpdateElementList = 27,
-    GenerateElementList = 28,
-    DrawElementList = 29,
-    KillElementList = 31,
-    InstallMouseList = 32,
-    RegisterMouseList = 33,
-    UnregisterMouseList = 34,
-    TriggerKeyEvent = 36,
-    InitializeVar = 38,
-    LookupVar = 40,
-};
+using Slot = ::ServiceSlot;
 
 const char* SlotName(Slot slot);
 

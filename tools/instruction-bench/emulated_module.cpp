@@ -13,6 +13,7 @@
 #include <set>
 #include <utility>
 
+#include "frame/service_slots.h"
 #include "host/loader/pe/pe_load_steps.h"
 #include "host/loader/stand_ins/wsprintf_format.h"
 #include "host/panel/service_calls.h"
@@ -30,7 +31,6 @@ constexpr uint32_t PageSize = 0x1000;
 constexpr uint32_t HostBase = 0x70000000;
 constexpr uint32_t HostSize = 0x10000;
 constexpr uint32_t ServiceTable = HostBase;
-constexpr uint32_t ServiceSlots = 41;
 constexpr uint32_t StubBase = HostBase + 0x1000;
 constexpr uint32_t StubSpacing = 16;
 constexpr uint32_t WsprintfStub = HostBase + 0x1800;
@@ -49,24 +49,7 @@ constexpr uint32_t MaxMouseRecords = 1024;
 // Argument words of each service the host offers; it pops them (stdcall).
 std::optional<uint32_t> ArgumentWords(uint32_t slot)
 {
-    switch (static_cast<Slot>(slot)) {
-    case Slot::TouchElement:
-    case Slot::EndElementChange:
-    case Slot::BeginElementChange:
-    case Slot::QueryElementList:
-    case Slot::InitializeElementList:
-    case Slot::UpdateElementList:
-    case Slot::DrawElementList:
-    case Slot::KillElementList:
-    case Slot::InitializeVar:
-    case Slot::LookupVar: return 1;
-    case Slot::InstallElementList:
-    case Slot::GenerateElementList:
-    case Slot::RegisterMouseList:
-    case Slot::UnregisterMouseList:
-    case Slot::TriggerKeyEvent: return 2;
-    case Slot::InstallMouseList: return 3;
-    }
+    if (const OfferedService* service = FindOfferedService(slot)) return service->ArgCount;
     return std::nullopt;
 }
 
@@ -342,7 +325,7 @@ bool EmulatedModule::Load(const std::string& path, std::string& error)
     uc_mem_write(engine, emulator.ImageBase, image.data(), image.size());
     uc_mem_map(engine, HostBase, HostSize, UC_PROT_ALL);
     uc_mem_map(engine, StackBase, StackSize, UC_PROT_READ | UC_PROT_WRITE);
-    for (uint32_t slot = 0; slot < ServiceSlots; ++slot) {
+    for (uint32_t slot = 0; slot < HostServiceSlotCount; ++slot) {
         const uint32_t stub = StubBase + slot * StubSpacing;
         emulator.Write32(ServiceTable + 4 * slot, stub);
         // ret with the service's argument bytes; a slot the host does not

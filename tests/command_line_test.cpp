@@ -56,6 +56,8 @@ TEST(CommandLine, ReadsTheSubcommandsAndTheirOldSpellings)
         {{"--check", "a.gau", "--timeout", "30"}, Command::Check, false, false, "a.gau", ""},
         // A file may carry a subcommand's name.
         {{"run", "check"}, Command::Run, false, false, "check", ""},
+        // After "--", what looks like an option is a file.
+        {{"--", "-x.gau"}, Command::Run, false, false, "-x.gau", ""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Args.front());
@@ -164,6 +166,32 @@ TEST(CommandLine, HelpWinsOverEverythingElse)
     }
 }
 
+// The usage is made from the options themselves: every command with every
+// option, each spelt with the form of its value, options that exclude each
+// other as one choice.
+TEST(CommandLine, UsageShowsEachCommandWithItsOptions)
+{
+    const std::string usage = UsageLine();
+    for (const char* line :
+         {"usage: gaugehost [run] FILE.gau [--gauge NAME] [--log] [--sim] [--set ID=VALUE ...] [--model TABLE] "
+          "[--update N] [--click X,Y ...] [--png OUT.png] [--boxes] [--state | --json] [--timeout SECONDS]\n",
+          "\n       gaugehost check FILE.gau [--only NAME] [--timeout SECONDS]\n",
+          "\n       gaugehost serve FILE.gau|PANEL.CFG [--gauge NAME] [--window N] [--gauges DIR] [--set ID=VALUE ...] "
+          "[--model TABLE] [--port N] [--timeout SECONDS]\n",
+          "\n       gaugehost panel PANEL.CFG [--window N] [--gauges DIR] [--sim] [--set ID=VALUE ...] [--model TABLE] "
+          "[--update N] [--click X,Y ...] [--png OUT.png] [--boxes] [--state | --json] [--timeout SECONDS]\n",
+          "\n       gaugehost [--list-checks | --print-model]\n", "\n       gaugehost [COMMAND] --help"}) {
+        EXPECT_NE(usage.find(line), std::string::npos) << line << "\nnot in\n" << usage;
+    }
+    // A command's help begins with its own synopsis.
+    std::string error;
+    const auto help = Parse({"check", "--help"}, error);
+    ASSERT_TRUE(help.has_value()) << error;
+    EXPECT_NE(help->HelpText.find("\nusage: gaugehost check FILE.gau [--only NAME] [--timeout SECONDS]\n"),
+              std::string::npos)
+        << help->HelpText;
+}
+
 TEST(CommandLine, RefusesBadArgumentsWithTheReason)
 {
     const struct {
@@ -188,6 +216,8 @@ TEST(CommandLine, RefusesBadArgumentsWithTheReason)
         {{"a.gau", "--set", "1 =1"}, "not \"1 =1\""},
         {{"a.gau", "--set", "0x=1"}, "not \"0x=1\""},
         {{"a.gau", "--set", "0x-5=1"}, "not \"0x-5=1\""},
+        // A file name ends the list; a setting after it has no --set.
+        {{"--set", "1=2", "a.gau", "3=4"}, "not expected here: 3=4"},
         {{"a.gau", "--update"}, "--update: 1 required N missing"},
         {{"a.gau", "--update", "x"}, "--update: needs a whole number from 0 to 1000000, not \"x\""},
         {{"a.gau", "--update", "-1"}, "not \"-1\""},
@@ -215,6 +245,7 @@ TEST(CommandLine, RefusesBadArgumentsWithTheReason)
         {{"a.gau", "--json", "--log"}, "--log excludes --json"},
         {{"a.gau", "--state", "--json"}, "--state excludes --json"},
         {{"--list-checks", "a.gau"}, "not expected here: a.gau"},
+        {{"--list-checks", "--print-model"}, "--list-checks excludes --print-model"},
         {{"--list-checks", "run", "a.gau"}, "--list-checks takes no module"},
         {{"run", "--list-checks"}, "not expected here: --list-checks"},
         {{"serve"}, "no module file given"},

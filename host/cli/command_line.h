@@ -1,13 +1,6 @@
-// The gaugehost command line, a subcommand per job:
-//   gaugehost [run] FILE.gau [--sim | --model TABLE] [--gauge NAME] [--set ID=VALUE ...]
-//             [--update N] [--click X,Y ...] [--png OUT.png] [--boxes] [--log] [--state | --json]
-//             [--timeout SECONDS]
-//   gaugehost check FILE.gau [--only NAME] [--timeout SECONDS]   (also: --check FILE.gau)
-//   gaugehost serve FILE.gau [--gauge NAME] | PANEL.CFG [--window N] [--gauges DIR]
-//             [--port N] [--model TABLE] [--set ID=VALUE ...] [--timeout SECONDS]
-//   gaugehost panel PANEL.CFG [--window N] [--gauges DIR] [the steps of run] [--png OUT.png]
-//             [--timeout SECONDS]
-//   gaugehost --list-checks | --print-model
+// The gaugehost command line, a command per job: run (the default), check,
+// serve and panel, and the program's own --list-checks and --print-model.
+// UsageLine() and --help show each one's synopsis, made from its options.
 #pragma once
 
 #include <cstdint>
@@ -70,7 +63,8 @@ struct GaugeHostOptions {
 // wrong with them.
 std::optional<GaugeHostOptions> ParseCommandLine(std::span<const std::string> args, std::string& error);
 
-// One line per subcommand, for the message after a bad argument.
+// The synopsis of every command, a line each, for the message after a bad
+// argument.
 std::string UsageLine();
 
 } // namespace bench

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <iostream>
 #include <map>
-#include <utility>
 
 #include "host/isolation/child_process.h"
 #include "host/isolation/child_protocol.h"
@@ -52,43 +52,16 @@ void ReportChildSubject(const std::string& subject)
     channel->Write(line + '\n');
 }
 
-std::string RunJobInChild(ChildJob job, std::span<const std::string> args, ChildChannel& out)
+void RunJobInChild(ChildJob job, std::span<const std::string> args, ChildChannel& out)
 {
     channel = &out;
     out.Write(std::string(1, ProgressMark));
-    std::string result = job(args);
+    const std::string result = job(args);
     channel = nullptr;
-    return ResultMark + result;
-}
-
-std::string SecondsText(double seconds)
-{
-    char text[32];
-    std::snprintf(text, sizeof text, "%g s", seconds);
-    return text;
-}
-
-void ChildReport::Take(std::string_view bytes)
-{
-    for (const char c : bytes) {
-        if (Finished) {
-            Result += c;
-        } else if (inSubject_) {
-            if (c != '\n') {
-                subject_ += c;
-                continue;
-            }
-            inSubject_ = false;
-            Subject = std::exchange(subject_, {});
-            ++ProgressMarks;
-        } else if (c == SubjectMark) {
-            inSubject_ = true;
-        } else if (c == ResultMark) {
-            Finished = true;
-        } else {
-            ++ProgressMarks;
-        }
-    }
+    std::cout.flush();
+    std::cerr.flush();
+    std::fflush(nullptr);
+    out.Write(ResultMark + result);
 }
 
 } // namespace bench

@@ -11,11 +11,10 @@
 #include <cerrno>
 #include <chrono>
 #include <csignal>
-#include <cstdio>
 #include <cstring>
-#include <iostream>
 #include <optional>
 
+#include "host/isolation/child_outcome.h"
 #include "host/isolation/child_process.h"
 #include "host/isolation/child_protocol.h"
 #include "host/panel/fault_handlers.h"
@@ -23,7 +22,7 @@
 namespace bench {
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using Clock = ChildWatch::Clock;
 
 class PipeChannel : public ChildChannel {
 public:
@@ -51,11 +50,7 @@ private:
     if (getppid() != parent) _exit(1);
     QuietUnguardedFaults();
     PipeChannel channel(fd);
-    const std::string last = RunJobInChild(job, args, channel);
-    std::cout.flush();
-    std::cerr.flush();
-    std::fflush(nullptr);
-    channel.Write(last);
+    RunJobInChild(job, args, channel);
     // No exit handlers, no destructors of the parent's objects: they are
     // the parent's to run.
     _exit(0);
@@ -67,30 +62,26 @@ int MillisecondsUntil(Clock::time_point deadline)
     return left <= 0 ? 0 : static_cast<int>(std::min<long long>(left, 100));
 }
 
-// Reads the pipe until the child closes it; false when the deadline, which
-// each sign of progress moves on, passed first.
-bool ReadUntilClosed(int fd, pid_t pid, ChildReport& report, std::chrono::milliseconds timeout,
-                     const ChildEndRequest& endRequest)
+// Reads the pipe until the child closes it; false when the watch was overdue
+// first.
+bool ReadUntilClosed(int fd, pid_t pid, ChildWatch& watch, const ChildEndRequest& endRequest)
 {
     bool endSent = false;
-    Clock::time_point deadline = Clock::now() + timeout;
     char buffer[4096];
     for (;;) {
-        if (Clock::now() >= deadline) return false;
+        if (watch.Overdue()) return false;
         if (!endSent && endRequest && endRequest()) {
             kill(pid, SIGTERM);
             endSent = true;
         }
         pollfd ready{.fd = fd, .events = POLLIN, .revents = 0};
-        const int polled = poll(&ready, 1, MillisecondsUntil(deadline));
+        const int polled = poll(&ready, 1, MillisecondsUntil(watch.Deadline()));
         if (polled < 0 && errno != EINTR) return true;
         if (polled <= 0) continue;
         const ssize_t got = read(fd, buffer, sizeof buffer);
         if (got < 0 && errno == EINTR) continue;
         if (got <= 0) return true;
-        const std::size_t marks = report.ProgressMarks;
-        report.Take({buffer, static_cast<std::size_t>(got)});
-        if (report.ProgressMarks != marks) deadline = Clock::now() + timeout;
+        watch.Take({buffer, static_cast<std::size_t>(got)});
     }
 }
 
@@ -110,31 +101,22 @@ std::optional<int> WaitForExit(pid_t pid, Clock::time_point deadline)
 
 } // namespace
 
-ChildOutcome RunInChild(const std::string& name, const std::vector<std::string>& args, double timeoutSeconds,
-                        const ChildEndRequest& endRequest)
+ChildEnd RunChildProcess(const std::string&, ChildJob job, const std::vector<std::string>& args, ChildWatch& watch,
+                         const ChildEndRequest& endRequest)
 {
-    ChildOutcome outcome;
-    const ChildJob job = FindChildJob(name);
-    if (job == nullptr) {
-        outcome.Problem = "no job named " + name + " to run in a child process";
-        return outcome;
-    }
-    // Whatever the parent has buffered would be written twice.
-    std::cout.flush();
-    std::cerr.flush();
-    std::fflush(nullptr);
+    ChildEnd end;
     int fds[2];
     if (pipe2(fds, O_CLOEXEC) != 0) {
-        outcome.Problem = std::string("cannot open a pipe to a child process: ") + std::strerror(errno);
-        return outcome;
+        end.StartProblem = std::string("cannot open a pipe to a child process: ") + std::strerror(errno);
+        return end;
     }
     const pid_t parent = getpid();
     const pid_t pid = fork();
     if (pid < 0) {
-        outcome.Problem = std::string("cannot start a child process: ") + std::strerror(errno);
+        end.StartProblem = std::string("cannot start a child process: ") + std::strerror(errno);
         close(fds[0]);
         close(fds[1]);
-        return outcome;
+        return end;
     }
     if (pid == 0) {
         close(fds[0]);
@@ -142,31 +124,26 @@ ChildOutcome RunInChild(const std::string& name, const std::vector<std::string>&
     }
     close(fds[1]);
 
-    const auto timeout = std::chrono::milliseconds(static_cast<long long>(timeoutSeconds * 1000.0));
-    ChildReport report;
-    const bool closed = ReadUntilClosed(fds[0], pid, report, timeout, endRequest);
+    watch.Restart();
+    const bool closed = ReadUntilClosed(fds[0], pid, watch, endRequest);
     close(fds[0]);
-    outcome.Subject = report.Subject;
-    std::optional<int> status = closed ? WaitForExit(pid, Clock::now() + timeout) : std::nullopt;
+    std::optional<int> status;
+    if (closed) {
+        watch.Restart();
+        status = WaitForExit(pid, watch.Deadline());
+    }
     if (!status) {
         kill(pid, SIGKILL);
         int killed = 0;
         while (waitpid(pid, &killed, 0) < 0 && errno == EINTR) {
         }
-        outcome.Problem = "the module did not return within " + SecondsText(timeoutSeconds);
-        return outcome;
-    }
-    if (WIFSIGNALED(*status)) {
-        outcome.Problem = "the module crashed the host process (signal " + std::to_string(WTERMSIG(*status)) + ")";
-    } else if (WEXITSTATUS(*status) != 0 || !report.Finished) {
-        outcome.Problem =
-            "the module ended the host process (exit status " + std::to_string(WEXITSTATUS(*status)) + ")";
+        end.TimedOut = true;
+    } else if (WIFSIGNALED(*status)) {
+        end.Signal = WTERMSIG(*status);
     } else {
-        outcome.Finished = true;
-        outcome.Result = std::move(report.Result);
-        outcome.Subject.clear();
+        end.ExitStatus = static_cast<unsigned long>(WEXITSTATUS(*status));
     }
-    return outcome;
+    return end;
 }
 
 bool RunChildJobIfAsked(int, char**, int&) { return false; }

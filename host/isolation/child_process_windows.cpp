@@ -4,19 +4,15 @@
 #include <windows.h>
 
 #include <algorithm>
-#include <chrono>
-#include <cstdio>
 #include <cstdlib>
-#include <iostream>
 #include <vector>
 
+#include "host/isolation/child_outcome.h"
 #include "host/isolation/child_process.h"
 #include "host/isolation/child_protocol.h"
 
 namespace bench {
 namespace {
-
-using Clock = std::chrono::steady_clock;
 
 constexpr char ChildJobOption[] = "--child-job";
 
@@ -83,7 +79,7 @@ std::string CommandLineArgument(const std::string& argument)
     return quoted + '"';
 }
 
-void ReadAvailable(HANDLE pipe, ChildReport& report, bool& closed)
+void ReadAvailable(HANDLE pipe, ChildWatch& watch, bool& closed)
 {
     char buffer[4096];
     for (;;) {
@@ -98,28 +94,21 @@ void ReadAvailable(HANDLE pipe, ChildReport& report, bool& closed)
             closed = true;
             return;
         }
-        report.Take({buffer, got});
+        watch.Take({buffer, got});
     }
 }
 
 } // namespace
 
-ChildOutcome RunInChild(const std::string& name, const std::vector<std::string>& args, double timeoutSeconds,
-                        const ChildEndRequest& endRequest)
+ChildEnd RunChildProcess(const std::string& name, ChildJob, const std::vector<std::string>& args, ChildWatch& watch,
+                         const ChildEndRequest& endRequest)
 {
-    ChildOutcome outcome;
-    if (FindChildJob(name) == nullptr) {
-        outcome.Problem = "no job named " + name + " to run in a child process";
-        return outcome;
-    }
-    std::cout.flush();
-    std::cerr.flush();
-    std::fflush(nullptr);
+    ChildEnd end;
     SECURITY_ATTRIBUTES inherit{.nLength = sizeof inherit, .lpSecurityDescriptor = nullptr, .bInheritHandle = TRUE};
     HANDLE readEnd = nullptr, writeEnd = nullptr;
     if (!CreatePipe(&readEnd, &writeEnd, &inherit, 0)) {
-        outcome.Problem = "cannot open a pipe to a child process (error " + std::to_string(GetLastError()) + ")";
-        return outcome;
+        end.StartProblem = "cannot open a pipe to a child process (error " + std::to_string(GetLastError()) + ")";
+        return end;
     }
     SetHandleInformation(readEnd, HANDLE_FLAG_INHERIT, 0);
     char self[MAX_PATH * 4];
@@ -145,50 +134,40 @@ ChildOutcome RunInChild(const std::string& name, const std::vector<std::string>&
                                         &startup, &process);
     CloseHandle(writeEnd);
     if (!started) {
-        outcome.Problem = "cannot start a child process (error " + std::to_string(GetLastError()) + ")";
+        end.StartProblem = "cannot start a child process (error " + std::to_string(GetLastError()) + ")";
         CloseHandle(readEnd);
-        return outcome;
+        return end;
     }
     if (const HANDLE job = ChildrenJob()) AssignProcessToJobObject(job, process.hProcess);
     ResumeThread(process.hThread);
     CloseHandle(process.hThread);
 
-    const auto timeout = std::chrono::milliseconds(static_cast<long long>(timeoutSeconds * 1000.0));
-    Clock::time_point deadline = Clock::now() + timeout;
-    ChildReport report;
+    watch.Restart();
     bool closed = false, exited = false, endSent = false;
     while (!exited) {
         if (!endSent && endRequest && endRequest()) {
             TerminateProcess(process.hProcess, 0);
             endSent = true;
         }
-        const std::size_t marks = report.ProgressMarks;
-        if (!closed) ReadAvailable(readEnd, report, closed);
-        if (report.ProgressMarks != marks) deadline = Clock::now() + timeout;
+        if (!closed) ReadAvailable(readEnd, watch, closed);
         exited = WaitForSingleObject(process.hProcess, 10) == WAIT_OBJECT_0;
-        if (!exited && Clock::now() >= deadline) break;
+        if (!exited && watch.Overdue()) break;
     }
-    if (exited && !closed) ReadAvailable(readEnd, report, closed);
+    if (exited && !closed) ReadAvailable(readEnd, watch, closed);
     CloseHandle(readEnd);
-    outcome.Subject = report.Subject;
     DWORD code = 0;
     if (!exited) {
         TerminateProcess(process.hProcess, 1);
         WaitForSingleObject(process.hProcess, INFINITE);
-        outcome.Problem = "the module did not return within " + SecondsText(timeoutSeconds);
+        end.TimedOut = true;
     } else if (GetExitCodeProcess(process.hProcess, &code) && code >= 0xC0000000u) {
-        char text[64];
-        std::snprintf(text, sizeof text, "(exception 0x%08lX)", static_cast<unsigned long>(code));
-        outcome.Problem = std::string("the module crashed the host process ") + text;
-    } else if (code != 0 || !report.Finished) {
-        outcome.Problem = "the module ended the host process (exit status " + std::to_string(code) + ")";
+        // An exception's code: EndWithTheException makes it the exit status.
+        end.ExceptionCode = code;
     } else {
-        outcome.Finished = true;
-        outcome.Result = std::move(report.Result);
-        outcome.Subject.clear();
+        end.ExitStatus = code;
     }
     CloseHandle(process.hProcess);
-    return outcome;
+    return end;
 }
 
 bool RunChildJobIfAsked(int argc, char** argv, int& exitStatus)
@@ -204,11 +183,7 @@ bool RunChildJobIfAsked(int argc, char** argv, int& exitStatus)
     }
     const std::vector<std::string> args(argv + 4, argv + argc);
     PipeChannel channel(pipe);
-    const std::string last = RunJobInChild(job, args, channel);
-    std::cout.flush();
-    std::cerr.flush();
-    std::fflush(nullptr);
-    channel.Write(last);
+    RunJobInChild(job, args, channel);
     CloseHandle(pipe);
     exitStatus = 0;
     return true;

@@ -1,11 +1,11 @@
 // Between a child and its parent: a pipe that carries a byte for each sign of
 // progress and a line for each change of subject, then the result behind a
-// mark. The mechanisms' shared half.
+// mark. The child's side, which both mechanisms share; the parent's reading
+// is in child_outcome.h.
 #pragma once
 
 #include <span>
 #include <string>
-#include <string_view>
 
 #include "host/isolation/child_process.h"
 
@@ -24,20 +24,8 @@ public:
 
 ChildJob FindChildJob(const std::string& name);
 
-// Runs `job` with progress reported to `out`; the bytes to write last.
-std::string RunJobInChild(ChildJob job, std::span<const std::string> args, ChildChannel& out);
-
-// The parent's reading of what came through the pipe.
-struct ChildReport {
-    bool Finished = false; // the result mark came
-    std::string Result;
-    std::size_t ProgressMarks = 0; // subjects included
-    std::string Subject;           // the last whole one
-    void Take(std::string_view bytes);
-
-private:
-    bool inSubject_ = false;
-    std::string subject_; // while it comes
-};
+// Runs `job` with progress reported to `out`, then writes its result there,
+// after what it wrote to stdout and stderr.
+void RunJobInChild(ChildJob job, std::span<const std::string> args, ChildChannel& out);
 
 } // namespace bench

@@ -1,0 +1,100 @@
+#include "host/isolation/child_outcome.h"
+
+#include <cstdio>
+#include <iostream>
+#include <utility>
+
+#include "host/isolation/child_protocol.h"
+
+namespace bench {
+
+void ChildReport::Take(std::string_view bytes)
+{
+    for (const char c : bytes) {
+        if (Finished) {
+            Result += c;
+        } else if (inSubject_) {
+            if (c != '\n') {
+                subject_ += c;
+                continue;
+            }
+            inSubject_ = false;
+            Subject = std::exchange(subject_, {});
+            ++ProgressMarks;
+        } else if (c == SubjectMark) {
+            inSubject_ = true;
+        } else if (c == ResultMark) {
+            Finished = true;
+        } else {
+            ++ProgressMarks;
+        }
+    }
+}
+
+ChildWatch::ChildWatch(double timeoutSeconds)
+    : timeout_(static_cast<long long>(timeoutSeconds * 1000.0)), deadline_(Clock::now() + timeout_)
+{
+}
+
+void ChildWatch::Take(std::string_view bytes)
+{
+    const std::size_t marks = Report.ProgressMarks;
+    Report.Take(bytes);
+    if (Report.ProgressMarks != marks) Restart();
+}
+
+ChildOutcome InterpretChildEnd(const ChildEnd& end, const ChildReport& report, double timeoutSeconds)
+{
+    ChildOutcome outcome;
+    if (!end.StartProblem.empty()) {
+        outcome.Problem = end.StartProblem;
+        return outcome;
+    }
+    if (end.TimedOut) {
+        outcome.Problem = "the module did not return within " + SecondsText(timeoutSeconds);
+    } else if (end.Signal) {
+        outcome.Problem = "the module crashed the host process (signal " + std::to_string(*end.Signal) + ")";
+    } else if (end.ExceptionCode) {
+        char text[64];
+        std::snprintf(text, sizeof text, "(exception 0x%08lX)", *end.ExceptionCode);
+        outcome.Problem = std::string("the module crashed the host process ") + text;
+    } else if (end.ExitStatus != 0 || !report.Finished) {
+        // A child that says nothing of a result ended before its job did,
+        // whatever its status.
+        outcome.Problem = "the module ended the host process (exit status " + std::to_string(end.ExitStatus) + ")";
+    } else {
+        outcome.Finished = true;
+        outcome.Result = report.Result;
+        return outcome;
+    }
+    outcome.Subject = report.Subject;
+    return outcome;
+}
+
+ChildOutcome RunInChild(const std::string& name, const std::vector<std::string>& args, double timeoutSeconds,
+                        const ChildEndRequest& endRequest)
+{
+    const ChildJob job = FindChildJob(name);
+    if (job == nullptr) {
+        ChildOutcome outcome;
+        outcome.Problem = "no job named " + name + " to run in a child process";
+        return outcome;
+    }
+    // Whatever the parent has buffered would come after the child's output,
+    // or, from a fork, twice.
+    std::cout.flush();
+    std::cerr.flush();
+    std::fflush(nullptr);
+    ChildWatch watch(timeoutSeconds);
+    const ChildEnd end = RunChildProcess(name, job, args, watch, endRequest);
+    return InterpretChildEnd(end, watch.Report, timeoutSeconds);
+}
+
+std::string SecondsText(double seconds)
+{
+    char text[32];
+    std::snprintf(text, sizeof text, "%g s", seconds);
+    return text;
+}
+
+} // namespace bench

@@ -1,0 +1,73 @@
+// The parent's side of a child, the same for both mechanisms: reading what
+// the child says through the pipe, the deadline that each sign of progress
+// moves on, and what became of the child, from what its mechanism saw of
+// its end. A mechanism only starts, reads, waits and kills.
+#pragma once
+
+#include <chrono>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "host/isolation/child_process.h"
+
+namespace bench {
+
+// The parent's reading of what came through the pipe.
+struct ChildReport {
+    bool Finished = false; // the result mark came
+    std::string Result;
+    std::size_t ProgressMarks = 0; // subjects included
+    std::string Subject;           // the last whole one
+    void Take(std::string_view bytes);
+
+private:
+    bool inSubject_ = false;
+    std::string subject_; // while it comes
+};
+
+// What came from a running child, and by when its next sign of progress is
+// due: a child that gives none for a whole timeout hangs.
+class ChildWatch {
+public:
+    using Clock = std::chrono::steady_clock;
+
+    explicit ChildWatch(double timeoutSeconds);
+    // Reads `bytes` into Report; a sign of progress among them moves the
+    // deadline a whole timeout on.
+    void Take(std::string_view bytes);
+    // A whole timeout from now: as the child starts, and for a child that
+    // closed its pipe and has yet to exit.
+    void Restart() { deadline_ = Clock::now() + timeout_; }
+    Clock::time_point Deadline() const { return deadline_; }
+    bool Overdue() const { return Clock::now() >= deadline_; }
+
+    ChildReport Report;
+
+private:
+    std::chrono::milliseconds timeout_;
+    Clock::time_point deadline_;
+};
+
+// What a mechanism saw of its child's end, in no platform's terms.
+struct ChildEnd {
+    std::string StartProblem; // the child never started: why
+    // Ended by the parent: no sign of progress before the deadline, or no
+    // exit a timeout after the pipe closed.
+    bool TimedOut = false;
+    std::optional<int> Signal;                  // the signal that killed it
+    std::optional<unsigned long> ExceptionCode; // the exception that ended it
+    unsigned long ExitStatus = 0;               // otherwise
+};
+
+// What became of a child, in the user's words.
+ChildOutcome InterpretChildEnd(const ChildEnd& end, const ChildReport& report, double timeoutSeconds);
+
+// The mechanism's half of RunInChild: starts a child that runs `job`, known
+// as `name`, with `args`, and reads its pipe into `watch` until it ends; ends
+// it once the watch is overdue, and when `endRequest` asks.
+ChildEnd RunChildProcess(const std::string& name, ChildJob job, const std::vector<std::string>& args, ChildWatch& watch,
+                         const ChildEndRequest& endRequest);
+
+} // namespace bench

@@ -108,7 +108,8 @@ struct EraPanel {
 inline EraPanel MakeEraPanel(const std::filesystem::path& sim, const std::filesystem::path& dist)
 {
     namespace fs = std::filesystem;
-    fs::remove_all(sim);
+    std::error_code ignored; // a folder an earlier run left, or none
+    fs::remove_all(sim, ignored);
     const fs::path gauges = sim / "GAUGES", folder = sim / "Aircraft" / "Era" / "PANEL";
     fs::create_directories(gauges);
     fs::create_directories(folder / "Bitmaps");

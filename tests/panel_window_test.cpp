@@ -311,38 +311,41 @@ TEST(EraPanel, FindsEveryFileAndDrawsEveryBackgroundAsTheSimulatorDoes)
         return picture.value_or(Picture(0, 0));
     };
 
-    const PanelWindowHost main(config, config.Windows[0], gauges);
-    ASSERT_EQ(main.Gauges().size(), 4u);
-    EXPECT_STREQ(main.Gauges()[0].Host->Gauge().GaugeName, "TAVO_TORVIK") << "a bare module: its first gauge";
-    EXPECT_EQ(std::filesystem::path(main.Gauges()[1].ModulePath).filename(), "Glider.Compass.gau");
-    EXPECT_EQ(std::filesystem::path(main.Gauges()[2].ModulePath).filename(), "Selvane.gau");
-    EXPECT_EQ(main.Gauges()[3].Placement.Parameter, "engine2");
-    EXPECT_EQ(main.Gauges()[3].Place.Window.Width, 50);
-    const Picture mainPicture = draw(main);
-    ASSERT_EQ(mainPicture.Width(), 800);
-    ASSERT_EQ(mainPicture.Height(), 200);
-    const struct {
-        int X, Y;
-        uint32_t Rgb;
-    } pixels[] = {
-        {755, 5, 0x000000}, {790, 5, EraRed},    {790, 70, EraBlue},
-        {765, 90, EraRed},  {795, 90, EraGreen}, {300, 180, EraGreen},
-    };
-    for (const auto& pixel : pixels)
-        EXPECT_EQ(mainPicture.At(pixel.X, pixel.Y), pixel.Rgb) << pixel.X << "," << pixel.Y;
+    {
+        // Windows keeps a loaded module's file until its host is gone.
+        const PanelWindowHost main(config, config.Windows[0], gauges);
+        ASSERT_EQ(main.Gauges().size(), 4u);
+        EXPECT_STREQ(main.Gauges()[0].Host->Gauge().GaugeName, "TAVO_TORVIK") << "a bare module: its first gauge";
+        EXPECT_EQ(std::filesystem::path(main.Gauges()[1].ModulePath).filename(), "Glider.Compass.gau");
+        EXPECT_EQ(std::filesystem::path(main.Gauges()[2].ModulePath).filename(), "Selvane.gau");
+        EXPECT_EQ(main.Gauges()[3].Placement.Parameter, "engine2");
+        EXPECT_EQ(main.Gauges()[3].Place.Window.Width, 50);
+        const Picture mainPicture = draw(main);
+        ASSERT_EQ(mainPicture.Width(), 800);
+        ASSERT_EQ(mainPicture.Height(), 200);
+        const struct {
+            int X, Y;
+            uint32_t Rgb;
+        } pixels[] = {
+            {755, 5, 0x000000}, {790, 5, EraRed},    {790, 70, EraBlue},
+            {765, 90, EraRed},  {795, 90, EraGreen}, {300, 180, EraGreen},
+        };
+        for (const auto& pixel : pixels)
+            EXPECT_EQ(mainPicture.At(pixel.X, pixel.Y), pixel.Rgb) << pixel.X << "," << pixel.Y;
 
-    const PanelWindowHost topDown(config, config.Windows[1], gauges);
-    const Picture topDownPicture = draw(topDown);
-    EXPECT_EQ(topDownPicture.Width(), 60);
-    EXPECT_EQ(topDownPicture.At(58, 2), EraDarkRed);
-    EXPECT_EQ(topDownPicture.At(58, 38), EraDarkGreen);
+        const PanelWindowHost topDown(config, config.Windows[1], gauges);
+        const Picture topDownPicture = draw(topDown);
+        EXPECT_EQ(topDownPicture.Width(), 60);
+        EXPECT_EQ(topDownPicture.At(58, 2), EraDarkRed);
+        EXPECT_EQ(topDownPicture.At(58, 38), EraDarkGreen);
 
-    const PanelWindowHost coloured(config, config.Windows[2], gauges);
-    const Picture colouredPicture = draw(coloured);
-    EXPECT_EQ(colouredPicture.Width(), 100);
-    EXPECT_EQ(colouredPicture.Height(), 50);
-    EXPECT_EQ(colouredPicture.At(2, 2), EraColour);
-    EXPECT_EQ(colouredPicture.At(97, 47), EraColour);
+        const PanelWindowHost coloured(config, config.Windows[2], gauges);
+        const Picture colouredPicture = draw(coloured);
+        EXPECT_EQ(colouredPicture.Width(), 100);
+        EXPECT_EQ(colouredPicture.Height(), 50);
+        EXPECT_EQ(colouredPicture.At(2, 2), EraColour);
+        EXPECT_EQ(colouredPicture.At(97, 47), EraColour);
+    }
     std::filesystem::remove_all(era.Sim);
 }
 

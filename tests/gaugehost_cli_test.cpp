@@ -9,6 +9,7 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include "era_panel.h"
 #include "program_run.h"
 
 namespace bench {
@@ -235,6 +236,45 @@ TEST(GaugehostPanel, FindsModulesInTheSimulatorsGaugesFolderWhateverTheirCase)
         << run.Out;
     EXPECT_NE(run.Err.find("gauge01 (Selvane!SELVANE): no module Selvane in "), std::string::npos) << run.Err;
     fs::remove_all(sim);
+}
+
+// The panel as builders have it (era_panel.h), from its own GAUGES folder:
+// the same window whether the file is in the code page or UTF-8 behind its
+// mark; its text printed as UTF-8, the parameter shown.
+TEST(GaugehostPanel, ReadsAPanelAsBuildersHaveIt)
+{
+    const EraPanel era = MakeEraPanel(TempPath("era_cli"), GAUGE_DIST_DIR);
+    for (const std::filesystem::path& file : {era.Panel, era.Utf8Panel}) {
+        SCOPED_TRACE(file.filename().string());
+        const ProgramRun json = RunGaugehost("panel " + Quoted(file.string()) + " --json");
+        EXPECT_EQ(json.Status, 0) << json.Err;
+        EXPECT_EQ(json.Err, "");
+        const nlohmann::json document = nlohmann::json::parse(json.Out);
+        EXPECT_EQ(document["title"], EraTitleUtf8);
+        EXPECT_EQ(document["width"], 800);
+        EXPECT_EQ(document["height"], 200);
+        ASSERT_EQ(document["gauges"].size(), 4u);
+        for (const nlohmann::json& gauge : document["gauges"])
+            EXPECT_EQ(gauge["shown"], true) << gauge.dump();
+        EXPECT_EQ(document["gauges"][0]["gauge"], "TAVO_TORVIK");
+        EXPECT_EQ(document["gauges"][1]["name"], "Glider.Compass");
+        EXPECT_EQ(document["gauges"][3]["parameter"], "engine2");
+        EXPECT_FALSE(document["gauges"][2].contains("parameter"));
+
+        const ProgramRun state = RunGaugehost("panel " + Quoted(file.string()) + " --state");
+        EXPECT_EQ(state.Status, 0) << state.Err;
+        EXPECT_NE(state.Out.find(std::string("Window00 \"") + EraTitleUtf8 + "\", 800 x 200\n"), std::string::npos)
+            << state.Out;
+        EXPECT_NE(state.Out.find("gauge03: selvane!selvane at 700,100, 50 x 20, parameter \"engine2\"\n"),
+                  std::string::npos)
+            << state.Out;
+    }
+    const ProgramRun coloured = RunGaugehost("panel " + Quoted(era.Panel.string()) + " --window 2 --json");
+    EXPECT_EQ(coloured.Status, 0) << coloured.Err;
+    const nlohmann::json document = nlohmann::json::parse(coloured.Out);
+    EXPECT_EQ(document["width"], 100);
+    EXPECT_EQ(document["height"], 50);
+    std::filesystem::remove_all(era.Sim);
 }
 
 // One simulator behind every gauge: HDG clicked on the half-size torvik

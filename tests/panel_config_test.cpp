@@ -108,7 +108,7 @@ TEST(PanelConfig, KeepsWhatItDoesNotKnowAside)
     const PanelConfig config = ParsePanelConfig("[Views]\n"
                                                 "VIEW_FORWARD_WINDOWS=MAIN_PANEL\n"
                                                 "[Window00]\n"
-                                                "background_color=0,0,0\n"
+                                                "pixel_size=1024,768\n"
                                                 "gauge00=selvane!selvane, 1, 2\n",
                                                 "panel.cfg");
     EXPECT_TRUE(config.Problems.empty());
@@ -116,10 +116,108 @@ TEST(PanelConfig, KeepsWhatItDoesNotKnowAside)
     EXPECT_EQ(config.Unknown[0].Section, "Views");
     EXPECT_EQ(config.Unknown[0].Key, "");
     EXPECT_EQ(config.Unknown[1].Section, "Window00");
-    EXPECT_EQ(config.Unknown[1].Key, "background_color");
+    EXPECT_EQ(config.Unknown[1].Key, "pixel_size");
     EXPECT_EQ(config.Unknown[1].Line, 4);
     ASSERT_EQ(config.Windows.size(), 1u);
     EXPECT_EQ(config.Windows[0].Gauges.size(), 1u);
+}
+
+TEST(PanelConfig, ReadsTheGaugeEntriesOfEveryVersion)
+{
+    const PanelConfig config = ParsePanelConfig("[Window00]\n"
+                                                "gauge00=Minicontrols, 0, 0\n"
+                                                "gauge01=Glider.Compass,0,165\n"
+                                                "gauge02=selvane!selvane, 700, 100, 50, 20, engine2\n"
+                                                "gauge03=selvane!selvane, 1, 2, 3, 4, a, b\n"
+                                                "gauge04=torvik!, 5, 6\n",
+                                                "panel.cfg");
+    EXPECT_EQ(config.Problems, std::vector<std::string>{});
+    ASSERT_EQ(config.Windows.size(), 1u);
+    const struct {
+        const char *Module, *Gauge, *Parameter, *Name;
+    } expected[] = {
+        {"Minicontrols", "", "", "Minicontrols"},
+        {"Glider.Compass", "", "", "Glider.Compass"},
+        {"selvane", "selvane", "engine2", "selvane!selvane"},
+        {"selvane", "selvane", "a, b", "selvane!selvane"},
+        {"torvik", "", "", "torvik"},
+    };
+    const std::vector<GaugePlacement>& gauges = config.Windows[0].Gauges;
+    ASSERT_EQ(gauges.size(), std::size(expected));
+    for (std::size_t i = 0; i < std::size(expected); ++i) {
+        SCOPED_TRACE(gauges[i].Key);
+        EXPECT_EQ(gauges[i].Module, expected[i].Module);
+        EXPECT_EQ(gauges[i].Gauge, expected[i].Gauge);
+        EXPECT_EQ(gauges[i].Parameter, expected[i].Parameter);
+        EXPECT_EQ(gauges[i].Name(), expected[i].Name);
+    }
+    EXPECT_EQ(gauges[2].Width, 50);
+    EXPECT_EQ(gauges[2].Height, 20);
+}
+
+// The ANSI code page of the files of the era, UTF-8 behind a byte-order mark,
+// and control bytes shown as \xNN: every text the reader keeps prints as it is.
+TEST(PanelConfig, ReadsTheCodePageOrUtf8AndKeepsNoControlBytes)
+{
+    const struct {
+        const char* Name;
+        std::string Bytes;
+        std::string Title;
+    } cases[] = {
+        {"Windows-1252", "[Window Titles]\nWindow00=Tableau de bord \xE9quipage\n", "Tableau de bord \xC3\xA9quipage"},
+        {"the code page's own letters", "[Window Titles]\nWindow00=\x80 \x8A\x9F \x85\n",
+         "\xE2\x82\xAC \xC5\xA0\xC5\xB8 \xE2\x80\xA6"},
+        {"its five undefined bytes, control bytes and a tab",
+         "[Window Titles]\nWindow00=a\x81\x8D\x8F\x90\x9D\x07\x1B[2J\x7F\tb\r\n",
+         "a\\x81\\x8D\\x8F\\x90\\x9D\\x07\\x1B[2J\\x7F b"},
+        {"UTF-8 behind its mark, the section on line 1",
+         "\xEF\xBB\xBF[Window Titles]\r\nWindow00=Tableau de bord \xC3\xA9quipage\r\n",
+         "Tableau de bord \xC3\xA9quipage"},
+        {"malformed UTF-8 behind the mark", "\xEF\xBB\xBF[Window Titles]\nWindow00=a\xC3(\xF0\x9F\x98\x80\xC2\x85\n",
+         "a\xEF\xBF\xBD(\xF0\x9F\x98\x80\\x85"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        const PanelConfig config = ParsePanelConfig(c.Bytes + "[Window00]\ngauge00=selvane, 1, 2\n", "panel.cfg");
+        EXPECT_EQ(config.Problems, std::vector<std::string>{});
+        ASSERT_EQ(config.Windows.size(), 1u);
+        EXPECT_EQ(config.Windows[0].Title, c.Title);
+    }
+    // What a problem quotes from the file is text too.
+    const PanelConfig quoted = ParsePanelConfig("[Window00]\ngauge00=m\xE9ter, 1\xE9, 2\n", "panel.cfg");
+    EXPECT_EQ(quoted.Problems,
+              std::vector<std::string>{"panel.cfg:2: gauge00: \"1\xC3\xA9\" is not a whole number; line skipped"});
+}
+
+TEST(PanelConfig, RefusesAbsurdNumbersAndReadsABackgroundColour)
+{
+    const PanelConfig config = ParsePanelConfig("[Window00]\n"
+                                                "size_mm=99999\n"
+                                                "background_color=0,64,128\n"
+                                                "gauge00=selvane, 2147483647, 0\n"
+                                                "gauge01=selvane, 0, 0, 40000\n"
+                                                "gauge02=selvane, 0, 99999999999\n"
+                                                "gauge03=selvane, -32767, 32767, 32767, 32767\n"
+                                                "gauge04=, 1, 2\n"
+                                                "[Window01]\n"
+                                                "background_color=0,64\n"
+                                                "background_color=0,256,0\n",
+                                                "panel.cfg");
+    const std::vector<std::string> expected = {
+        "panel.cfg:2: size_mm must be at most 32767 either way; line skipped",
+        "panel.cfg:4: gauge00: \"2147483647\" is beyond 32767 either way; line skipped",
+        "panel.cfg:5: gauge01: \"40000\" is beyond 32767 either way; line skipped",
+        "panel.cfg:6: gauge02: \"99999999999\" is not a whole number; line skipped",
+        "panel.cfg:8: gauge04: no gauge named before the first ','; line skipped",
+        "panel.cfg:10: background_color must be R,G,B, each from 0 to 255; line skipped",
+        "panel.cfg:11: background_color must be R,G,B, each from 0 to 255; line skipped",
+    };
+    EXPECT_EQ(config.Problems, expected);
+    ASSERT_EQ(config.Windows.size(), 2u);
+    EXPECT_EQ(config.Windows[0].BackgroundColour, 0x004080u);
+    EXPECT_EQ(config.Windows[1].BackgroundColour, std::nullopt);
+    ASSERT_EQ(config.Windows[0].Gauges.size(), 1u);
+    EXPECT_EQ(config.Windows[0].Gauges[0].X, -32767);
 }
 
 TEST(PanelConfig, AMissingFileIsAnErrorNotAnEmptyPanel)

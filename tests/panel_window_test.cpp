@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "era_panel.h"
 #include "gauge_fixture.h"
 #include "host/panel_window/gauges_folder.h"
 #include "host/panel_window/window_picture.h"
@@ -284,6 +285,68 @@ TEST(PanelWindow, GaugesAreLookedForThreeFoldersUpFromThePanel)
 {
     EXPECT_EQ(std::filesystem::path(DefaultGaugesFolder(PanelFile)),
               std::filesystem::path(std::string(PANEL_FIXTURE_DIR) + "/Gauges").lexically_normal());
+}
+
+// A panel as builders have it (era_panel.h): every file found whatever its
+// case, each entry form read, each background drawn to its pixels.
+TEST(EraPanel, FindsEveryFileAndDrawsEveryBackgroundAsTheSimulatorDoes)
+{
+    const EraPanel era = MakeEraPanel(::testing::TempDir() + "era_panel_window", GAUGE_DIST_DIR);
+    const PanelConfig config = MustRead(era.Panel.string());
+    EXPECT_EQ(config.Problems, std::vector<std::string>{});
+    ASSERT_EQ(config.Windows.size(), 3u);
+    EXPECT_EQ(config.Windows[0].Title, EraTitleUtf8);
+    const std::string gauges = DefaultGaugesFolder(era.Panel.string());
+    EXPECT_EQ(std::filesystem::path(gauges).filename(), "GAUGES");
+
+    const auto draw = [&](const PanelWindowHost& window) {
+        for (const PlacedGauge& gauge : window.Gauges())
+            EXPECT_TRUE(gauge.Running()) << gauge.Label() << ": " << gauge.Problem;
+        EXPECT_EQ(window.Problems(), std::vector<std::string>{});
+        PanelRenderer renderer;
+        std::vector<std::string> problems;
+        std::string error;
+        std::optional<Picture> picture = DrawPanelWindow(window, renderer, problems, error);
+        EXPECT_TRUE(picture) << error;
+        return picture.value_or(Picture(0, 0));
+    };
+
+    {
+        // Windows keeps a loaded module's file until its host is gone.
+        const PanelWindowHost main(config, config.Windows[0], gauges);
+        ASSERT_EQ(main.Gauges().size(), 4u);
+        EXPECT_STREQ(main.Gauges()[0].Host->Gauge().GaugeName, "TAVO_TORVIK") << "a bare module: its first gauge";
+        EXPECT_EQ(std::filesystem::path(main.Gauges()[1].ModulePath).filename(), "Glider.Compass.gau");
+        EXPECT_EQ(std::filesystem::path(main.Gauges()[2].ModulePath).filename(), "Selvane.gau");
+        EXPECT_EQ(main.Gauges()[3].Placement.Parameter, "engine2");
+        EXPECT_EQ(main.Gauges()[3].Place.Window.Width, 50);
+        const Picture mainPicture = draw(main);
+        ASSERT_EQ(mainPicture.Width(), 800);
+        ASSERT_EQ(mainPicture.Height(), 200);
+        const struct {
+            int X, Y;
+            uint32_t Rgb;
+        } pixels[] = {
+            {755, 5, 0x000000}, {790, 5, EraRed},    {790, 70, EraBlue},
+            {765, 90, EraRed},  {795, 90, EraGreen}, {300, 180, EraGreen},
+        };
+        for (const auto& pixel : pixels)
+            EXPECT_EQ(mainPicture.At(pixel.X, pixel.Y), pixel.Rgb) << pixel.X << "," << pixel.Y;
+
+        const PanelWindowHost topDown(config, config.Windows[1], gauges);
+        const Picture topDownPicture = draw(topDown);
+        EXPECT_EQ(topDownPicture.Width(), 60);
+        EXPECT_EQ(topDownPicture.At(58, 2), EraDarkRed);
+        EXPECT_EQ(topDownPicture.At(58, 38), EraDarkGreen);
+
+        const PanelWindowHost coloured(config, config.Windows[2], gauges);
+        const Picture colouredPicture = draw(coloured);
+        EXPECT_EQ(colouredPicture.Width(), 100);
+        EXPECT_EQ(colouredPicture.Height(), 50);
+        EXPECT_EQ(colouredPicture.At(2, 2), EraColour);
+        EXPECT_EQ(colouredPicture.At(97, 47), EraColour);
+    }
+    std::filesystem::remove_all(era.Sim);
 }
 
 } // namespace

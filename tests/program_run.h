@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -108,6 +109,32 @@ inline ProgramRun RunProgram(const std::string& command)
     std::remove(out.c_str());
     std::remove(err.c_str());
     return run;
+}
+
+// Well-formed UTF-8 with no control character but line ends: what a program
+// may print of a file's text, whatever bytes the file held.
+inline bool IsPrintedText(const std::string& text)
+{
+    for (std::size_t at = 0; at < text.size();) {
+        const auto lead = static_cast<unsigned char>(text[at]);
+        const int length = lead < 0x80                    ? 1
+                           : lead >= 0xC2 && lead <= 0xDF ? 2
+                           : lead >= 0xE0 && lead <= 0xEF ? 3
+                           : lead >= 0xF0 && lead <= 0xF4 ? 4
+                                                          : 0;
+        if (length == 0 || text.size() - at < static_cast<std::size_t>(length)) return false;
+        uint32_t code = length == 1 ? lead : lead & (0x7Fu >> length);
+        for (int i = 1; i < length; ++i) {
+            const auto next = static_cast<unsigned char>(text[at + static_cast<std::size_t>(i)]);
+            if ((next & 0xC0) != 0x80) return false;
+            code = code << 6 | (next & 0x3Fu);
+        }
+        constexpr uint32_t least[] = {0, 0, 0x80, 0x800, 0x10000};
+        if (code < least[length] || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) return false;
+        if ((code < 0x20 && code != '\n' && code != '\r') || (code >= 0x7F && code <= 0x9F)) return false;
+        at += static_cast<std::size_t>(length);
+    }
+    return true;
 }
 
 } // namespace bench

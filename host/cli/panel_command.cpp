@@ -119,6 +119,7 @@ private:
         out_ << ", " << window_->Width() << " x " << window_->Height() << '\n';
         for (const PlacedGauge& gauge : window_->Gauges()) {
             out_ << gauge.Placement.Key << ": " << gauge.Placement.Name() << " at " << Where(gauge.Place.Window);
+            if (!gauge.Placement.Parameter.empty()) out_ << ", parameter \"" << gauge.Placement.Parameter << '"';
             if (!gauge.Running()) {
                 out_ << ", not shown: " << gauge.Problem << '\n';
                 continue;

@@ -155,6 +155,8 @@ nlohmann::ordered_json PlacedGaugeJson(const PlacedGauge& gauge, std::vector<Sen
                                    {"width", place.Width},
                                    {"height", place.Height},
                                    {"shown", gauge.Running()}};
+    // Later versions hand it to the gauge; these gauges take none.
+    if (!gauge.Placement.Parameter.empty()) json["parameter"] = gauge.Placement.Parameter;
     if (gauge.Running()) {
         json.update(StateJson(PlacedGaugeReport(gauge, std::move(keyEvents))));
     } else {

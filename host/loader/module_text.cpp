@@ -2,9 +2,16 @@
 
 namespace bench {
 
-std::string EscapedModuleText(std::string_view bytes)
+void AppendEscapedByte(std::string& text, uint8_t byte)
 {
     static constexpr char Digits[] = "0123456789ABCDEF";
+    text += "\\x";
+    text += Digits[byte >> 4];
+    text += Digits[byte & 0xF];
+}
+
+std::string EscapedModuleText(std::string_view bytes)
+{
     std::string text;
     text.reserve(bytes.size());
     for (const char c : bytes) {
@@ -13,9 +20,7 @@ std::string EscapedModuleText(std::string_view bytes)
             text += '\\';
             text += c;
         } else if (byte < 0x20 || byte >= 0x7F) {
-            text += "\\x";
-            text += Digits[byte >> 4];
-            text += Digits[byte & 0xF];
+            AppendEscapedByte(text, byte);
         } else {
             text += c;
         }

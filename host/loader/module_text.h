@@ -4,10 +4,14 @@
 // output; every such string is shown through these instead.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
 namespace bench {
+
+// "\xNN": how a byte that cannot be shown is written.
+void AppendEscapedByte(std::string& text, uint8_t byte);
 
 // Printable ASCII as itself, a quote or backslash behind a backslash, any
 // other byte as \xNN: plain ASCII, and the bytes can be read back from it.

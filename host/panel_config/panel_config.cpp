@@ -2,11 +2,13 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstdint>
 #include <fstream>
 #include <map>
 #include <sstream>
 #include <string_view>
 
+#include "host/panel_config/panel_text.h"
 #include "host/resources/windows_name.h"
 
 namespace bench {
@@ -26,11 +28,12 @@ std::string_view WithoutComment(std::string_view line)
     return line.substr(0, std::min(line.find("//"), line.find(';')));
 }
 
-std::vector<std::string_view> SplitCommas(std::string_view text)
+// At most `most` parts: the last takes the rest of the text, commas and all.
+std::vector<std::string_view> SplitCommas(std::string_view text, std::size_t most = SIZE_MAX)
 {
     std::vector<std::string_view> parts;
     for (std::size_t start = 0;;) {
-        const std::size_t comma = text.find(',', start);
+        const std::size_t comma = parts.size() + 1 == most ? std::string_view::npos : text.find(',', start);
         parts.push_back(Trim(text.substr(start, comma - start)));
         if (comma == std::string_view::npos) return parts;
         start = comma + 1;
@@ -56,25 +59,54 @@ std::optional<int> Numbered(std::string_view lowerName, std::string_view prefix)
     return Integer(digits);
 }
 
+// Places and sizes in the window's units. Beyond these no panel is drawn,
+// and sums of them stay far from overflowing an int.
+constexpr int MostPlace = 32767;
+
+// "" when the number is read into `value`, else what is wrong with it.
+std::string ReadPlace(std::string_view text, int& value)
+{
+    const std::optional<int> number = Integer(text);
+    if (!number) return "\"" + std::string(text) + "\" is not a whole number";
+    if (*number < -MostPlace || *number > MostPlace) {
+        return "\"" + std::string(text) + "\" is beyond " + std::to_string(MostPlace) + " either way";
+    }
+    value = *number;
+    return "";
+}
+
+// The name part: MODULE!GAUGE, or a name alone, which the window host looks
+// for as a module file or MODULE.GAUGE (the first version's form).
+std::string ReadGaugeName(std::string_view name, GaugePlacement& placement)
+{
+    const std::size_t bang = name.find('!');
+    placement.Module = std::string(Trim(name.substr(0, bang)));
+    if (bang != std::string_view::npos) placement.Gauge = std::string(Trim(name.substr(bang + 1)));
+    if (placement.Module.empty()) {
+        return bang == std::string_view::npos ? "no gauge named before the first ','"
+                                              : "no module named before the '!'";
+    }
+    return "";
+}
+
 // "" when read, else what is wrong with the value.
 std::string ReadPlacement(std::string_view value, GaugePlacement& placement)
 {
-    const std::vector<std::string_view> parts = SplitCommas(value);
-    if (parts.size() < 3 || parts.size() > 5) return "expected MODULE!GAUGE, X, Y[, WIDTH[, HEIGHT]]";
-    const std::size_t bang = parts[0].find('!');
-    placement.Module = std::string(Trim(parts[0].substr(0, bang)));
-    if (bang != std::string_view::npos) placement.Gauge = std::string(Trim(parts[0].substr(bang + 1)));
-    if (placement.Module.empty()) return "no module named before the '!'";
-    std::optional<int> numbers[4];
-    for (std::size_t i = 1; i < parts.size(); ++i) {
-        numbers[i - 1] = Integer(parts[i]);
-        if (!numbers[i - 1]) return "\"" + std::string(parts[i]) + "\" is not a whole number";
-        if (i >= 3 && *numbers[i - 1] <= 0) return "a gauge's width and height must be above 0";
+    // Later versions hand a sixth field, whatever follows the size, to the gauge.
+    constexpr std::size_t MostParts = 6;
+    const std::vector<std::string_view> parts = SplitCommas(value, MostParts);
+    if (parts.size() < 3) return "expected MODULE!GAUGE, X, Y[, WIDTH[, HEIGHT]]";
+    if (std::string problem = ReadGaugeName(parts[0], placement); !problem.empty()) return problem;
+    for (const auto& [text, place] : {std::pair{parts[1], &placement.X}, {parts[2], &placement.Y}}) {
+        if (std::string problem = ReadPlace(text, *place); !problem.empty()) return problem;
     }
-    placement.X = *numbers[0];
-    placement.Y = *numbers[1];
-    placement.Width = numbers[2];
-    placement.Height = numbers[3];
+    for (std::size_t i = 3; i < std::min<std::size_t>(parts.size(), 5); ++i) {
+        int size = 0;
+        if (std::string problem = ReadPlace(parts[i], size); !problem.empty()) return problem;
+        if (size <= 0) return "a gauge's width and height must be above 0";
+        (i == 3 ? placement.Width : placement.Height) = size;
+    }
+    if (parts.size() == MostParts) placement.Parameter = std::string(parts[5]);
     return "";
 }
 
@@ -146,8 +178,22 @@ private:
             if (parts.size() > 2 || !width || *width <= 0 || (parts.size() == 2 && (!height || *height <= 0))) {
                 return Problem("size_mm must be a width, or a width and a height, above 0");
             }
+            if (*width > MostPlace || height.value_or(0) > MostPlace) {
+                return Problem("size_mm must be at most " + std::to_string(MostPlace) + " either way");
+            }
             window.SizeWidth = width;
             window.SizeHeight = height;
+        } else if (key == "background_color") {
+            const std::vector<std::string_view> parts = SplitCommas(value);
+            uint32_t colour = 0;
+            for (const std::string_view part : parts) {
+                const std::optional<int> level = Integer(part);
+                if (parts.size() != 3 || !level || *level < 0 || *level > 255) {
+                    return Problem("background_color must be R,G,B, each from 0 to 255");
+                }
+                colour = colour << 8 | static_cast<uint32_t>(*level);
+            }
+            window.BackgroundColour = colour;
         } else if (key == "position") {
             window.Position = std::string(value);
         } else if (key == "visible") {
@@ -213,8 +259,9 @@ std::string WindowSectionName(int number)
     return std::string("Window") + (number < 10 ? "0" : "") + std::to_string(number);
 }
 
-PanelConfig ParsePanelConfig(const std::string& text, const std::string& fileName)
+PanelConfig ParsePanelConfig(std::string_view bytes, const std::string& fileName)
 {
+    const std::string text = PanelTextAsUtf8(bytes);
     PanelConfig config;
     config.Path = fileName;
     Reader reader(config, fileName);

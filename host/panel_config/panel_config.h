@@ -4,17 +4,20 @@
 // that cannot be read is reported with its file and line and skipped.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace bench {
 
-// gaugeNN=MODULE!GAUGE, X, Y[, W[, H]]
+// gaugeNN=MODULE!GAUGE, X, Y[, W[, H[, PARAMETER]]], or NAME for MODULE!GAUGE
 struct GaugePlacement {
-    std::string Key;    // "gauge00", as written
-    std::string Module; // "torvik", without ".gau" when written so
-    std::string Gauge;  // empty: the module's first gauge
+    std::string Key;       // "gauge00", as written
+    std::string Module;    // "torvik", without ".gau" when written so; "Glider.Compass" for NAME
+    std::string Gauge;     // empty: the module's first gauge, or NAME's split
+    std::string Parameter; // handed to the gauge by later versions; these gauges take none
     int X = 0;
     int Y = 0;
     std::optional<int> Width;  // the gauge is scaled to this many units across
@@ -31,9 +34,10 @@ struct UnknownEntry {
 };
 
 struct PanelWindow {
-    int Number = 0;    // NN of [WindowNN]
-    std::string Title; // from [Window Titles]
-    std::string File;  // the background bitmap, beside the panel.cfg
+    int Number = 0;                           // NN of [WindowNN]
+    std::string Title;                        // from [Window Titles]
+    std::string File;                         // the background bitmap, a path from the panel.cfg's folder
+    std::optional<uint32_t> BackgroundColour; // 0x00RRGGBB; where no bitmap is
     std::optional<int> SizeWidth;
     std::optional<int> SizeHeight;
     std::string Position; // kept as written: where the simulator puts the window
@@ -59,8 +63,9 @@ struct PanelConfig {
 // "Window07", as its section is named.
 std::string WindowSectionName(int number);
 
-// `fileName` names the text in problem reports.
-PanelConfig ParsePanelConfig(const std::string& text, const std::string& fileName);
+// The file's bytes, in the code page or UTF-8 (see panel_text.h); `fileName`
+// names it in problem reports.
+PanelConfig ParsePanelConfig(std::string_view bytes, const std::string& fileName);
 // Null with `error` when the file cannot be read at all.
 std::optional<PanelConfig> ReadPanelConfig(const std::string& path, std::string& error);
 

@@ -2,7 +2,7 @@
 
 #include <filesystem>
 
-#include "host/resources/windows_name.h"
+#include "host/panel_window/windows_path.h"
 
 namespace bench {
 
@@ -11,24 +11,8 @@ namespace fs = std::filesystem;
 std::string DefaultGaugesFolder(const std::string& panelConfigPath)
 {
     const fs::path panelFolder = fs::absolute(fs::path(panelConfigPath)).parent_path();
-    return (panelFolder / ".." / ".." / ".." / "Gauges").lexically_normal().string();
-}
-
-std::optional<std::string> FindFileNamed(const std::string& folder, const std::string& name, std::string& error)
-{
-    std::error_code problem;
-    fs::directory_iterator entries(folder, problem);
-    if (problem) {
-        error = "cannot read the folder " + folder + ": " + problem.message();
-        return std::nullopt;
-    }
-    for (const fs::directory_entry& entry : entries) {
-        if (SameWindowsName(entry.path().filename().string(), name) && entry.is_regular_file(problem)) {
-            return entry.path().string();
-        }
-    }
-    error = "no file " + name + " in " + folder;
-    return std::nullopt;
+    const fs::path simFolder = (panelFolder / ".." / ".." / "..").lexically_normal();
+    return FindFolderNamed(simFolder.string(), "Gauges").value_or((simFolder / "Gauges").string());
 }
 
 std::optional<std::string> FindModuleFile(const std::string& folder, const std::string& module, std::string& error)
@@ -36,8 +20,25 @@ std::optional<std::string> FindModuleFile(const std::string& folder, const std::
     std::string ignored;
     if (std::optional<std::string> file = FindFileNamed(folder, module + ".gau", ignored)) return file;
     if (std::optional<std::string> file = FindFileNamed(folder, module, error)) return file;
-    if (!error.starts_with("no file")) return std::nullopt;
+    if (!error.starts_with("no file") && !error.starts_with("no folder")) return std::nullopt;
     error = "no module " + module + " in " + folder;
+    return std::nullopt;
+}
+
+std::optional<PlacedModule> FindPlacedModule(const std::string& folder, const GaugePlacement& placement,
+                                             std::string& error)
+{
+    if (std::optional<std::string> file = FindModuleFile(folder, placement.Module, error)) {
+        return PlacedModule{*file, placement.Gauge};
+    }
+    if (!placement.Gauge.empty() || !error.starts_with("no module")) return std::nullopt;
+    const std::string& name = placement.Module;
+    for (std::size_t period = name.find('.'); period != std::string::npos; period = name.find('.', period + 1)) {
+        std::string ignored;
+        if (std::optional<std::string> file = FindModuleFile(folder, name.substr(0, period), ignored)) {
+            return PlacedModule{*file, name.substr(period + 1)};
+        }
+    }
     return std::nullopt;
 }
 

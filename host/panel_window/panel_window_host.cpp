@@ -6,16 +6,20 @@
 
 #include "host/isolation/child_process.h"
 #include "host/panel_window/gauges_folder.h"
+#include "host/panel_window/windows_path.h"
 #include "host/picture/panel_renderer.h"
 #include "host/resources/bmp_file.h"
 
 namespace bench {
 namespace {
 
-// b * numerator / denominator, to the nearest whole number.
+// b * numerator / denominator, to the nearest whole number. Held far below
+// the int's reach, so that a place plus a size of absurd proportions (a
+// bitmap one pixel wide scaled up) still adds up; the picture refuses it.
 int Scaled(int b, int numerator, int denominator)
 {
-    return static_cast<int>((int64_t{b} * numerator + denominator / 2) / denominator);
+    constexpr int64_t Most = int64_t{1} << 24;
+    return static_cast<int>(std::clamp((int64_t{b} * numerator + denominator / 2) / denominator, -Most, Most));
 }
 
 } // namespace
@@ -65,10 +69,10 @@ void PanelWindowHost::Open(PlacedGauge& gauge, const std::string& gaugesFolder, 
     ReportChildSubject(gauge.Subject);
     if (const auto found = boxed.find(gauge.Subject); found != boxed.end()) {
         gauge.Problem = found->second;
-    } else if (const std::optional<std::string> file = FindModuleFile(gaugesFolder, placement.Module, error)) {
-        gauge.ModulePath = *file;
+    } else if (const std::optional<PlacedModule> module = FindPlacedModule(gaugesFolder, placement, error)) {
+        gauge.ModulePath = module->File;
         gauge.Host = std::make_unique<PanelHost>(variables_);
-        if (!gauge.Host->Load(*file, error, placement.Gauge)) {
+        if (!gauge.Host->Load(module->File, error, module->Gauge)) {
             gauge.Problem =
                 gauge.Host->Records().Gauges.empty() ? "not a gauge module of this format: " + error : error;
             gauge.Host.reset();

@@ -34,7 +34,13 @@ std::optional<Picture> DrawPanelWindow(const PanelWindowHost& window, PanelRende
         error = "window " + std::to_string(window.Window().Number) + " has no size: no background and no gauges";
         return std::nullopt;
     }
-    Picture picture(window.Width(), window.Height(), WindowGround);
+    if (int64_t{window.Width()} * window.Height() > MostWindowPixels) {
+        error = "window " + std::to_string(window.Window().Number) + " of " + std::to_string(window.Width()) + " x " +
+                std::to_string(window.Height()) + " pixels is larger than gaugehost draws (" +
+                std::to_string(MostWindowPixels) + " pixels)";
+        return std::nullopt;
+    }
+    Picture picture(window.Width(), window.Height(), window.Window().BackgroundColour.value_or(WindowGround));
     if (window.Background()) picture.DrawDibScaled(*window.Background(), picture.Bounds());
     for (const PlacedGauge& gauge : window.Gauges()) {
         std::string why;

@@ -1,5 +1,5 @@
 // A Windows bitmap file, as a panel's background comes: a 14-byte file
-// header, then the same bitmap a module carries as a resource.
+// header, then a bitmap in any form Windows reads (bmp_decoder.h).
 #pragma once
 
 #include <optional>
@@ -9,8 +9,8 @@
 
 namespace bench {
 
-// Null with `error` naming the file and the fault when it cannot be read or
-// is not an uncompressed 8-bit or 24-bit bitmap.
+// The picture as a 24-bit top-down Dib, or null with `error` naming the file
+// and the fault.
 std::optional<Dib> ReadBmpFile(const std::string& path, std::string& error);
 
 } // namespace bench

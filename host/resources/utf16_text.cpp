@@ -9,6 +9,8 @@ constexpr uint32_t Replacement = 0xFFFD;
 bool IsHighSurrogate(uint32_t unit) { return unit >= 0xD800 && unit <= 0xDBFF; }
 bool IsLowSurrogate(uint32_t unit) { return unit >= 0xDC00 && unit <= 0xDFFF; }
 
+} // namespace
+
 void AppendUtf8(std::string& text, uint32_t code)
 {
     const auto put = [&](uint32_t byte) { text.push_back(static_cast<char>(byte)); };
@@ -28,8 +30,6 @@ void AppendUtf8(std::string& text, uint32_t code)
         put(0x80 | (code & 0x3F));
     }
 }
-
-} // namespace
 
 std::string Utf16ToUtf8(std::span<const uint16_t> units)
 {

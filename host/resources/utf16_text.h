@@ -7,6 +7,9 @@
 
 namespace bench {
 
+// Appends one code point, encoded.
+void AppendUtf8(std::string& text, uint32_t code);
+
 // Unpaired surrogates become U+FFFD rather than failing the conversion.
 std::string Utf16ToUtf8(std::span<const uint16_t> units);
 

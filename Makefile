@@ -28,7 +28,8 @@ modules: packages
 # and the instruction benchmark as a test of the budgets.
 linux-bench: packages
 	$(CONFIGURE) -S . -B $(BENCH_BUILD) -DCMAKE_TOOLCHAIN_FILE=cmake/linux-i386.cmake -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-		-DWINDOWS_BENCH_DIR=$(CURDIR)/$(WINDOWS_BENCH_BUILD) -DINSTRUCTION_BENCH=$(CURDIR)/$(INSTRUCTION_BENCH)
+		-DWINDOWS_BENCH_DIR=$(CURDIR)/$(WINDOWS_BENCH_BUILD) -DINSTRUCTION_BENCH=$(CURDIR)/$(INSTRUCTION_BENCH) \
+		-DMODULES_BUILD_DIR=$(CURDIR)/$(MODULES_BUILD)
 	cmake --build $(BENCH_BUILD) -j $(JOBS)
 
 # The same bench for Windows, on the Windows loader: gaugehost.exe and the
@@ -36,7 +37,7 @@ linux-bench: packages
 # text with the same floating-point steps.
 windows-bench: packages
 	$(CONFIGURE) -S . -B $(WINDOWS_BENCH_BUILD) -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-i686-bench.cmake -DGAUGE_WINDOWS_BENCH=ON \
-		-DCMAKE_BUILD_TYPE=RelWithDebInfo
+		-DCMAKE_BUILD_TYPE=RelWithDebInfo -DMODULES_BUILD_DIR=$(CURDIR)/$(MODULES_BUILD)
 	cmake --build $(WINDOWS_BENCH_BUILD) -j $(JOBS)
 	mkdir -p dist
 	cp $(WINDOWS_BENCH_BUILD)/host/gaugehost.exe dist/
@@ -75,7 +76,7 @@ previews: modules gaugehost
 
 # One zip for users, named after both modules and their versions, e.g.
 # dist/torvik-0.1.0-selvane-0.9.0.zip: the modules, README.txt, the previews.
-release: previews
+release: previews windows-bench
 	tools/release/make-release.sh dist $(GAUGEHOST)
 
 # Labels `linux` and `windows` (the Wine runs) end ctest's report with a

@@ -33,6 +33,17 @@ TEST(CommandLine, ReadsEveryOption)
     EXPECT_TRUE(options->MouseBoxes);
     EXPECT_TRUE(options->Log);
     EXPECT_EQ(options->TimeoutSeconds, 2.5);
+    EXPECT_FALSE(options->NoWine);
+    for (const std::vector<std::string>& args :
+         std::vector<std::vector<std::string>>{{"a.gau", "--no-wine"},
+                                               {"check", "--no-wine", "a.gau"},
+                                               {"serve", "a.gau", "--no-wine"},
+                                               {"panel", "panel.cfg", "--no-wine"}}) {
+        SCOPED_TRACE(args.front());
+        const auto noWine = Parse(args, error);
+        ASSERT_TRUE(noWine.has_value()) << error;
+        EXPECT_TRUE(noWine->NoWine);
+    }
 }
 
 TEST(CommandLine, ReadsTheSubcommandsAndTheirOldSpellings)
@@ -52,6 +63,7 @@ TEST(CommandLine, ReadsTheSubcommandsAndTheirOldSpellings)
         {{"--only", "records", "--check", "a.gau"}, Command::Check, false, false, "a.gau", "records"},
         {{"check", "a.gau", "--only", "records"}, Command::Check, false, false, "a.gau", "records"},
         {{"--list-checks"}, Command::ListChecks, false, false, "", ""},
+        {{"--version"}, Command::PrintVersion, false, false, "", ""},
         {{"a.gau", "--timeout", "0.5"}, Command::Run, false, false, "a.gau", ""},
         {{"--check", "a.gau", "--timeout", "30"}, Command::Check, false, false, "a.gau", ""},
         // A file may carry a subcommand's name.
@@ -174,20 +186,22 @@ TEST(CommandLine, UsageShowsEachCommandWithItsOptions)
     const std::string usage = UsageLine();
     for (const char* line :
          {"usage: gaugehost [run] FILE.gau [--gauge NAME] [--log] [--sim] [--set ID=VALUE ...] [--model TABLE] "
-          "[--update N] [--click X,Y ...] [--png OUT.png] [--boxes] [--state | --json] [--timeout SECONDS]\n",
-          "\n       gaugehost check FILE.gau [--only NAME] [--timeout SECONDS]\n",
+          "[--update N] [--click X,Y ...] [--png OUT.png] [--boxes] [--state | --json] [--timeout SECONDS] "
+          "[--no-wine]\n",
+          "\n       gaugehost check FILE.gau [--only NAME] [--timeout SECONDS] [--no-wine]\n",
           "\n       gaugehost serve FILE.gau|PANEL.CFG [--gauge NAME] [--window N] [--gauges DIR] [--set ID=VALUE ...] "
-          "[--model TABLE] [--port N] [--timeout SECONDS]\n",
+          "[--model TABLE] [--port N] [--timeout SECONDS] [--no-wine]\n",
           "\n       gaugehost panel PANEL.CFG [--window N] [--gauges DIR] [--sim] [--set ID=VALUE ...] [--model TABLE] "
-          "[--update N] [--click X,Y ...] [--png OUT.png] [--boxes] [--state | --json] [--timeout SECONDS]\n",
-          "\n       gaugehost [--list-checks | --print-model]\n", "\n       gaugehost [COMMAND] --help"}) {
+          "[--update N] [--click X,Y ...] [--png OUT.png] [--boxes] [--state | --json] [--timeout SECONDS] "
+          "[--no-wine]\n",
+          "\n       gaugehost [--list-checks | --print-model | --version]\n", "\n       gaugehost [COMMAND] --help"}) {
         EXPECT_NE(usage.find(line), std::string::npos) << line << "\nnot in\n" << usage;
     }
     // A command's help begins with its own synopsis.
     std::string error;
     const auto help = Parse({"check", "--help"}, error);
     ASSERT_TRUE(help.has_value()) << error;
-    EXPECT_NE(help->HelpText.find("\nusage: gaugehost check FILE.gau [--only NAME] [--timeout SECONDS]\n"),
+    EXPECT_NE(help->HelpText.find("\nusage: gaugehost check FILE.gau [--only NAME] [--timeout SECONDS] [--no-wine]\n"),
               std::string::npos)
         << help->HelpText;
 }
@@ -248,6 +262,9 @@ TEST(CommandLine, RefusesBadArgumentsWithTheReason)
         {{"--list-checks", "--print-model"}, "--list-checks excludes --print-model"},
         {{"--list-checks", "run", "a.gau"}, "--list-checks takes no module"},
         {{"run", "--list-checks"}, "not expected here: --list-checks"},
+        {{"--version", "a.gau"}, "not expected here: a.gau"},
+        {{"--version", "check", "a.gau"}, "--version takes no module"},
+        {{"--no-wine"}, "no module file given"},
         {{"serve"}, "no module file given"},
         {{"serve", "a.gau", "--window", "1"}, "--window and --gauges are for a panel.cfg, not a module"},
         {{"serve", "a.gau", "--gauges", "G"}, "--window and --gauges are for a panel.cfg, not a module"},

@@ -32,6 +32,26 @@ Pixels ReadPng(const std::string& path)
     return pixels;
 }
 
+// Both pictures there, the same size and the same pixels; both removed.
+void ExpectSamePixels(const std::string& linuxPng, const std::string& windowsPng)
+{
+    const Pixels linuxPicture = ReadPng(linuxPng), windowsPicture = ReadPng(windowsPng);
+    std::remove(linuxPng.c_str());
+    std::remove(windowsPng.c_str());
+    ASSERT_FALSE(linuxPicture.Rgba.empty());
+    ASSERT_EQ(windowsPicture.Width, linuxPicture.Width);
+    ASSERT_EQ(windowsPicture.Height, linuxPicture.Height);
+    int differing = 0, firstX = -1, firstY = -1;
+    for (std::size_t at = 0; at < linuxPicture.Rgba.size(); at += 4) {
+        if (std::equal(&linuxPicture.Rgba[at], &linuxPicture.Rgba[at] + 4, &windowsPicture.Rgba[at])) continue;
+        if (differing++ == 0) {
+            firstX = static_cast<int>(at / 4) % linuxPicture.Width;
+            firstY = static_cast<int>(at / 4) / linuxPicture.Width;
+        }
+    }
+    EXPECT_EQ(differing, 0) << "pixels differ, the first at " << firstX << "," << firstY;
+}
+
 // The same run on each host; `windowsPaths` spells file names for Wine.
 std::string Arguments(const std::string& module, const std::string& options, const std::string& png, bool windowsPaths)
 {
@@ -67,21 +87,45 @@ TEST(GaugehostOnBothHosts, SameKeyEventsAndSamePixels)
         EXPECT_EQ(onWindows.Status, 0) << onWindows.Err;
         EXPECT_EQ(onWindows.Out, onLinux.Out);
 
-        const Pixels linuxPicture = ReadPng(linuxPng), windowsPicture = ReadPng(windowsPng);
-        std::remove(linuxPng.c_str());
-        std::remove(windowsPng.c_str());
-        ASSERT_FALSE(linuxPicture.Rgba.empty());
-        ASSERT_EQ(windowsPicture.Width, linuxPicture.Width);
-        ASSERT_EQ(windowsPicture.Height, linuxPicture.Height);
-        int differing = 0, firstX = -1, firstY = -1;
-        for (std::size_t at = 0; at < linuxPicture.Rgba.size(); at += 4) {
-            if (std::equal(&linuxPicture.Rgba[at], &linuxPicture.Rgba[at] + 4, &windowsPicture.Rgba[at])) continue;
-            if (differing++ == 0) {
-                firstX = static_cast<int>(at / 4) % linuxPicture.Width;
-                firstY = static_cast<int>(at / 4) / linuxPicture.Width;
-            }
-        }
-        EXPECT_EQ(differing, 0) << "pixels differ, the first at " << firstX << "," << firstY;
+        ExpectSamePixels(linuxPng, windowsPng);
+    }
+}
+
+// A module that imports what the Linux bench has no stand-ins for (the
+// era-style test module): the Linux gaugehost hands the same command line to
+// gaugehost.exe under Wine, says so in one line, and what comes back is
+// gaugehost.exe's own output, status and picture.
+TEST(GaugehostOnBothHosts, HandsAModuleOnACRuntimeToGaugehostExe)
+{
+    const std::string era = ERA_MODULE;
+    const std::string handedOver = era + " imports KERNEL32.dll, msvcrt.dll; running it with gaugehost.exe under Wine";
+    const struct {
+        const char* Command;
+        const char* Options;
+        bool Draws;
+    } runs[] = {
+        {"", "--set 120=-1500 --click 30,10 --state", true},
+        {"", "--set 120=77.7 --json", true},
+        {"check ", "", false},
+        {"check ", "--only variables", false},
+    };
+    int index = 0;
+    for (const auto& run : runs) {
+        SCOPED_TRACE(std::string(run.Command) + run.Options);
+        const std::string linuxPng = TempPath("era_linux_" + std::to_string(index) + ".png");
+        const std::string windowsPng = TempPath("era_windows_" + std::to_string(index) + ".png");
+        ++index;
+        const auto arguments = [&](const std::string& png) {
+            return run.Command + Quoted(era) + " " + run.Options + (run.Draws ? " --png " + Quoted(png) : "");
+        };
+        const ProgramRun onLinux = RunProgram(Quoted(LINUX_GAUGEHOST) + " " + arguments(linuxPng));
+        const ProgramRun onWindows =
+            RunProgram(Quoted(WINE) + " " + Quoted(WINDOWS_GAUGEHOST) + " " + arguments(windowsPng));
+        EXPECT_EQ(onWindows.Status, 0) << onWindows.Out << onWindows.Err;
+        EXPECT_EQ(onLinux.Status, onWindows.Status);
+        EXPECT_EQ(onLinux.Out, onWindows.Out);
+        EXPECT_EQ(onLinux.Err, "gaugehost: " + handedOver + "\n" + onWindows.Err);
+        if (run.Draws) ExpectSamePixels(linuxPng, windowsPng);
     }
 }
 

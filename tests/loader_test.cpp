@@ -12,6 +12,7 @@
 
 #include "frame/records.h"
 #include "host/loader/pe/pe_image.h"
+#include "host/loader/stand_ins/missing_stand_ins.h"
 #include "host/resources/dib.h"
 #include "host/resources/version_info.h"
 #include "loader_landmarks.h"
@@ -166,6 +167,32 @@ TEST(Loader, RefusesAnImportWithoutStandIn)
         EXPECT_EQ(PeImage::Load(SelvaneBytes(), standIns, error), nullptr);
         EXPECT_EQ(error, "unresolved import \"USER32.dll!wsprintfA\"");
     }
+}
+
+// What the Linux gaugehost decides a hand-over on: every import read from the
+// file, without loading it, and those no stand-in answers.
+TEST(Loader, ListsImportsWithoutLoadingAndThoseWithoutStandIn)
+{
+    std::string error;
+    const auto selvane = PeImage::ReadImports(SelvanePath, error);
+    ASSERT_TRUE(selvane) << error;
+    ASSERT_EQ(selvane->size(), 1u);
+    EXPECT_EQ((*selvane)[0].Dll + "!" + (*selvane)[0].Name, "USER32.dll!wsprintfA");
+    const auto selvaneMissing = ImportsWithoutStandIn(SelvanePath, error);
+    ASSERT_TRUE(selvaneMissing) << error;
+    EXPECT_TRUE(selvaneMissing->empty());
+
+    const auto eraMissing = ImportsWithoutStandIn(ERA_MODULE, error);
+    ASSERT_TRUE(eraMissing) << error;
+    std::vector<std::string> names;
+    for (const ImportName& import : *eraMissing)
+        names.push_back(import.Dll + "!" + import.Name);
+    for (const char* name : {"msvcrt.dll!_snprintf", "msvcrt.dll!malloc", "KERNEL32.dll!DisableThreadLibraryCalls"})
+        EXPECT_NE(std::ranges::find(names, name), names.end()) << name;
+    EXPECT_EQ(names.size(), PeImage::ReadImports(ERA_MODULE, error)->size());
+
+    EXPECT_FALSE(ImportsWithoutStandIn(GAUGE_DIST_DIR "/no-such-module.gau", error));
+    EXPECT_NE(error.find("no-such-module.gau"), std::string::npos) << error;
 }
 
 TEST(Loader, ReportsAMissingFile)

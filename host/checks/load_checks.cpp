@@ -31,6 +31,13 @@ CheckResult CheckEntryPoints(const std::string& path)
     PanelHost host;
     std::string error;
     if (!host.Load(path, error)) return Failed("the module does not load: " + error);
+    // Where the system's loader has attached the module, attaching it again
+    // is what no loader does, and a C runtime's start-up refuses it (MinGW's
+    // ends the process); the load itself then shows the entry succeeded.
+    if (host.Image().LoaderCallsEntry()) {
+        if (!host.CallInit() || !host.CallDeinit()) return Failed(host.Failure());
+        return Passed("entry called by the system's loader");
+    }
     constexpr uint32_t ProcessAttach = 1, ProcessDetach = 0;
     if (!host.CallEntry(ProcessAttach) || !host.CallInit() || !host.CallDeinit() || !host.CallEntry(ProcessDetach))
         return Failed(host.Failure());

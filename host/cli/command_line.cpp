@@ -29,10 +29,15 @@ public:
         app_.footer("'gaugehost COMMAND --help' tells more of each.");
         CLI::Option* listChecks = app_.add_flag_callback(
             "--list-checks", [this] { options_.Action = Command::ListChecks; }, "name and describe every check");
+        CLI::Option* printModel =
+            app_.add_flag_callback(
+                    "--print-model", [this] { options_.Action = Command::PrintModel; },
+                    "print the built-in simulator model of --sim, a table to copy and change for --model")
+                ->excludes(listChecks);
         app_.add_flag_callback(
-                "--print-model", [this] { options_.Action = Command::PrintModel; },
-                "print the built-in simulator model of --sim, a table to copy and change for --model")
-            ->excludes(listChecks);
+                "--version", [this] { options_.Action = Command::PrintVersion; },
+                "print gaugehost's version and the commit it was built from")
+            ->excludes(listChecks, printModel);
         app_.require_subcommand(0, 1);
 
         CLI::App& run =
@@ -43,6 +48,7 @@ public:
         CLI::Option* log = run.add_flag("--log", options_.Log, "also print every host service the module calls");
         AddSteps(run, "gauge pixel (X, Y), through the mouse table the gauge registered")->excludes(log);
         AddTimeout(run, "one step of the run (an update, a click)");
+        AddNoWine(run);
 
         CLI::App& check = AddCommand("check", Command::Check,
                                      "run the validator's checks on a module (also: --check FILE.gau)", CheckFooter);
@@ -54,6 +60,7 @@ public:
             ->type_name("NAME")
             ->check(CLI::Validator(known, "", ""));
         AddTimeout(check, "one check");
+        AddNoWine(check);
 
         CLI::App& serve = AddCommand("serve", Command::Serve,
                                      "the workbench: a gauge, or a panel's window, live in a web page", ServeFooter);
@@ -66,6 +73,7 @@ public:
             ->check(CLI::Range(0, 65535).description("")); // the usage says N, not the range
 
         AddTimeout(serve, "one frame, click or setting");
+        AddNoWine(serve);
 
         CLI::App& panel = AddCommand("panel", Command::Panel,
                                      "draw a window of an aircraft's panel.cfg with every gauge in place", PanelFooter);
@@ -73,6 +81,7 @@ public:
         AddWindowChoice(panel);
         AddSteps(panel, "window pixel (X, Y), on the gauge drawn there");
         AddTimeout(panel, "one step of the panel (an update, a click)");
+        AddNoWine(panel);
     }
 
     std::optional<GaugeHostOptions> Parse(std::span<const std::string> args, std::string& error)
@@ -130,6 +139,13 @@ private:
             [](const std::string& text) { return ParsePositiveNumber(text, MaxTimeoutSeconds); },
             [this](double seconds) { options_.TimeoutSeconds = seconds; })
             ->description("give up on the module when " + unit + " takes longer than SECONDS; default 5");
+    }
+
+    void AddNoWine(CLI::App& command)
+    {
+        command.add_flag("--no-wine", options_.NoWine,
+                         "the Linux gaugehost: run a module that imports what it has no stand-ins for here all the "
+                         "same, not with gaugehost.exe under Wine");
     }
 
     // What panel and serve share: the window to show and where its modules are.
@@ -203,9 +219,11 @@ private:
         switch (options_.Action) {
         case Command::ListChecks:
         case Command::PrintModel:
+        case Command::PrintVersion:
             if (app_.get_subcommands().empty()) return "";
-            return options_.Action == Command::ListChecks ? "--list-checks takes no module and no other option"
-                                                          : "--print-model takes no module and no other option";
+            return options_.Action == Command::ListChecks   ? "--list-checks takes no module and no other option"
+                   : options_.Action == Command::PrintModel ? "--print-model takes no module and no other option"
+                                                            : "--version takes no module and no other option";
         case Command::Serve: return TakeServeFile();
         case Command::Panel: return options_.PanelPath.empty() ? "no panel.cfg given" : "";
         case Command::Check:

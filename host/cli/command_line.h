@@ -24,12 +24,13 @@ struct ClickPoint {
 };
 
 enum class Command {
-    Run,        // run a gauge through the given steps
-    Check,      // validate ModulePath instead of running it
-    ListChecks, // name and describe every check
-    Panel,      // run and draw a window of the panel.cfg at PanelPath
-    PrintModel, // print the built-in simulator model
-    Serve,      // the workbench: the gauge (or, with PanelPath, a panel) live in a web page
+    Run,          // run a gauge through the given steps
+    Check,        // validate ModulePath instead of running it
+    ListChecks,   // name and describe every check
+    Panel,        // run and draw a window of the panel.cfg at PanelPath
+    PrintModel,   // print the built-in simulator model
+    PrintVersion, // print the program's version and the commit it was built from
+    Serve,        // the workbench: the gauge (or, with PanelPath, a panel) live in a web page
 };
 
 struct GaugeHostOptions {
@@ -57,6 +58,9 @@ struct GaugeHostOptions {
     std::string PanelPath;
     std::optional<int> Window; // NN of [WindowNN]; none: the panel's first visible window
     std::string GaugesFolder;  // empty: the Gauges folder three levels up from the panel's
+    // Run a module that imports what the Linux bench has no stand-ins for
+    // here all the same, not in gaugehost.exe under Wine.
+    bool NoWine = false;
 };
 
 // The arguments after the program name; null with `error` saying what is

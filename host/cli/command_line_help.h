@@ -6,7 +6,10 @@ namespace bench {
 inline constexpr char ProgramDescription[] =
     "Loads a gauge module, runs one of its gauges as the simulator's panel system would,\n"
     "prints the key events it sends and what the panel shows, and can draw it; or checks\n"
-    "that a module is sound. A bare 'gaugehost FILE.gau ...' is 'gaugehost run FILE.gau ...'.";
+    "that a module is sound. A bare 'gaugehost FILE.gau ...' is 'gaugehost run FILE.gau ...'.\n"
+    "The Linux gaugehost stands in for one system function (USER32's wsprintfA); a module\n"
+    "that imports others (a C runtime's, say) runs with the same command line in\n"
+    "gaugehost.exe under Wine, unless --no-wine.";
 
 inline constexpr char RunFooter[] = R"help(Steps, in this order: load the module, install and initialize the gauge, set
 the variables, run the updates (each an update of the gauge, then the host's

@@ -16,6 +16,7 @@
 #include "host/cli/panel_command.h"
 #include "host/cli/serve_command.h"
 #include "host/cli/state_report.h"
+#include "host/commands/wine_handover.h"
 #include "host/isolation/child_process.h"
 #include "host/loader/module_text.h"
 #include "host/panel/panel_host.h"
@@ -23,6 +24,7 @@
 #include "host/picture/panel_renderer.h"
 #include "host/picture/png_output.h"
 #include "host/simulator/simulator_model.h"
+#include "program_version.h"
 
 namespace bench {
 namespace {
@@ -205,9 +207,13 @@ try {
         std::cout << options->HelpText;
         return 0;
     }
+    if (const std::optional<int> status = HandOverToWineIfNeeded(*options, args, std::cerr)) return *status;
     switch (options->Action) {
     case Command::ListChecks: ListChecks(std::cout); return 0;
     case Command::PrintModel: std::cout << SimulatorModel::DefaultText(); return 0;
+    case Command::PrintVersion:
+        std::cout << "gaugehost " GAUGEHOST_VERSION " (commit " GAUGEHOST_COMMIT ")\n";
+        return 0;
     case Command::Check:
         return RunChecks(options->ModulePath, options->OnlyCheck, options->TimeoutSeconds, std::cout, std::cerr);
     case Command::Serve: return RunServe(*options, args);

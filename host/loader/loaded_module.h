@@ -46,6 +46,10 @@ public:
     // The module's entry point, called with the operating system's three
     // entry arguments.
     virtual void* EntryPoint() const = 0;
+    // Whether the system's loader calls the entry itself: with the process
+    // attach while loading, which it would not have finished had the entry
+    // failed, and with the detach when the module is unloaded.
+    virtual bool LoaderCallsEntry() const = 0;
 
     // The export's address in the loaded image, or null.
     virtual void* Export(std::string_view name) const = 0;

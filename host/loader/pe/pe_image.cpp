@@ -57,6 +57,28 @@ std::size_t PageAligned(std::size_t length)
     return (length + page - 1) / page * page;
 }
 
+std::optional<std::vector<uint8_t>> ReadWholeFile(const std::string& path, std::string& error)
+{
+    std::FILE* stream = std::fopen(path.c_str(), "rb");
+    if (stream == nullptr) {
+        error = "cannot open " + path + ": " + std::strerror(errno);
+        return std::nullopt;
+    }
+    std::vector<uint8_t> bytes;
+    uint8_t chunk[65536];
+    std::size_t got = 0;
+    while ((got = std::fread(chunk, 1, sizeof chunk, stream)) > 0) {
+        bytes.insert(bytes.end(), chunk, chunk + got);
+    }
+    const bool failed = std::ferror(stream) != 0;
+    std::fclose(stream);
+    if (failed) {
+        error = "cannot read " + path;
+        return std::nullopt;
+    }
+    return bytes;
+}
+
 } // namespace
 
 PeImage::PeImage() : state_(std::make_unique<State>()) {}
@@ -118,24 +140,30 @@ std::unique_ptr<PeImage> PeImage::Load(std::span<const uint8_t> file, std::span<
 std::unique_ptr<PeImage> PeImage::LoadFile(const std::string& path, std::span<const StandIn> standIns,
                                            std::string& error)
 {
-    std::FILE* stream = std::fopen(path.c_str(), "rb");
-    if (stream == nullptr) {
-        error = "cannot open " + path + ": " + std::strerror(errno);
-        return nullptr;
+    const std::optional<std::vector<uint8_t>> bytes = ReadWholeFile(path, error);
+    return bytes ? Load(*bytes, standIns, error) : nullptr;
+}
+
+std::optional<std::vector<ImportName>> PeImage::ReadImports(const std::string& path, std::string& error)
+{
+    error.clear();
+    const std::optional<std::vector<uint8_t>> file = ReadWholeFile(path, error);
+    if (!file) {
+        return std::nullopt;
     }
-    std::vector<uint8_t> bytes;
-    uint8_t chunk[65536];
-    std::size_t got = 0;
-    while ((got = std::fread(chunk, 1, sizeof chunk, stream)) > 0) {
-        bytes.insert(bytes.end(), chunk, chunk + got);
+    const std::optional<pe::ImageLayout> layout = pe::ReadLayout(ByteView(*file), error);
+    if (!layout) {
+        return std::nullopt;
     }
-    const bool failed = std::ferror(stream) != 0;
-    std::fclose(stream);
-    if (failed) {
-        error = "cannot read " + path;
-        return nullptr;
+    // The import table is read through RVAs, so the sections go where the
+    // image would have them; a plain buffer is enough, as nothing runs.
+    std::vector<uint8_t> image(layout->Headers.SizeOfImage);
+    pe::CopySections(*layout, *file, image);
+    std::vector<ImportName> imports;
+    if (!pe::ListImports(image, layout->Directories[pe::directory::Import], imports, error)) {
+        return std::nullopt;
     }
-    return Load(bytes, standIns, error);
+    return imports;
 }
 
 uint8_t* PeImage::Base() const { return state_->Base; }
@@ -143,6 +171,8 @@ uint8_t* PeImage::Base() const { return state_->Base; }
 uint32_t PeImage::Size() const { return state_->Size; }
 
 void* PeImage::EntryPoint() const { return state_->Base + state_->Headers.EntryPointRva; }
+
+bool PeImage::LoaderCallsEntry() const { return false; }
 
 bool PeImage::Contains(const void* address, std::size_t bytes) const
 {

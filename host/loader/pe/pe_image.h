@@ -53,11 +53,17 @@ public:
                                          std::string& error);
     static std::unique_ptr<PeImage> LoadFile(const std::string& path, std::span<const StandIn> standIns,
                                              std::string& error);
+    // Every function the module file imports, read without loading it: no
+    // code runs and nothing is bound. Null with `error` for a file that is
+    // not a module the loader could read.
+    static std::optional<std::vector<ImportName>> ReadImports(const std::string& path, std::string& error);
 
     uint8_t* Base() const override;
     uint32_t Size() const override;
     bool Contains(const void* address, std::size_t bytes) const override;
     void* EntryPoint() const override;
+    // The bench leaves the entry to its caller.
+    bool LoaderCallsEntry() const override;
 
     void* Export(std::string_view name) const override;
     const std::vector<std::string>& ExportNames() const override;

@@ -1,15 +1,11 @@
-// Fills the module's import address table with the bench's stand-ins, so the
-// module calls into the bench wherever it would call a system DLL.
+// The module's import table: bound to the bench's stand-ins, so the module
+// calls into the bench wherever it would call a system DLL, or only listed.
 #include <algorithm>
 
 #include "host/loader/pe/pe_load_steps.h"
 #include "host/resources/windows_name.h"
 
 namespace bench::pe {
-
-namespace {
-
-constexpr std::size_t MaxImports = 0x10000;
 
 const StandIn* FindStandIn(std::span<const StandIn> standIns, std::string_view dll, std::string_view name)
 {
@@ -18,15 +14,21 @@ const StandIn* FindStandIn(std::span<const StandIn> standIns, std::string_view d
     return found == standIns.end() ? nullptr : &*found;
 }
 
-} // namespace
+namespace {
 
-bool BindImports(std::span<uint8_t> image, DataDirectory imports, std::span<const StandIn> standIns,
-                 std::vector<ImportName>& bound, std::string& error)
+constexpr std::size_t MaxImports = 0x10000;
+
+// Calls `found` with each import by name and the RVA of its slot in the
+// import address table, in the table's order; stops at the first damage or
+// the first import `found` refuses.
+template <typename Found>
+bool WalkImports(std::span<uint8_t> image, DataDirectory imports, std::string& error, Found found)
 {
     if (imports.Size == 0) {
         return true;
     }
     const ByteView view(image);
+    std::size_t total = 0;
     // Like Windows, the walk ends at the empty descriptor, not at the
     // directory's size; the image's bounds keep it finite and the cap keeps
     // damaged tables from costing minutes.
@@ -66,27 +68,48 @@ bool BindImports(std::span<uint8_t> image, DataDirectory imports, std::span<cons
             if (!view.Has(addressSlot, 4)) {
                 return Fail(error, "import address table of " + ModuleText(*dll) + " runs outside the image");
             }
-            // The bench offers stand-ins by name only.
-            if ((thunk & import_descriptor::OrdinalFlag) != 0) {
-                return Fail(error, "unresolved import " + ModuleText(*dll + "!#" + std::to_string(thunk & 0xFFFFu)));
-            }
-            const std::optional<std::string> name =
-                view.CString(uint64_t{thunk} + import_descriptor::HintSize, MaxNameLength);
-            if (!name || name->empty()) {
-                return Fail(error, "import name at RVA " + Hex(thunk) + " from " + ModuleText(*dll) +
-                                       " is not a terminated string inside the image");
-            }
-            if (bound.size() == MaxImports) {
+            if (total++ == MaxImports) {
                 return Fail(error, "the module imports more than " + std::to_string(MaxImports) + " functions");
             }
-            bound.push_back({*dll, *name});
-            const StandIn* standIn = FindStandIn(standIns, *dll, *name);
-            if (standIn == nullptr) {
-                return Fail(error, "unresolved import " + ModuleText(*dll + "!" + *name));
+            // An import by ordinal is named by its number, as "#12".
+            std::optional<std::string> name = "#" + std::to_string(thunk & 0xFFFFu);
+            if ((thunk & import_descriptor::OrdinalFlag) == 0) {
+                name = view.CString(uint64_t{thunk} + import_descriptor::HintSize, MaxNameLength);
+                if (!name || name->empty()) {
+                    return Fail(error, "import name at RVA " + Hex(thunk) + " from " + ModuleText(*dll) +
+                                           " is not a terminated string inside the image");
+                }
             }
-            WriteU32(image, addressSlot, static_cast<uint32_t>(reinterpret_cast<uintptr_t>(standIn->Address)));
+            if (!found(ImportName{*dll, *name}, addressSlot)) {
+                return false;
+            }
         }
     }
+}
+
+} // namespace
+
+bool BindImports(std::span<uint8_t> image, DataDirectory imports, std::span<const StandIn> standIns,
+                 std::vector<ImportName>& bound, std::string& error)
+{
+    return WalkImports(image, imports, error, [&](const ImportName& import, uint64_t addressSlot) {
+        bound.push_back(import);
+        // The bench offers stand-ins by name only.
+        const StandIn* standIn = FindStandIn(standIns, import.Dll, import.Name);
+        if (standIn == nullptr) {
+            return Fail(error, "unresolved import " + ModuleText(import.Dll + "!" + import.Name));
+        }
+        WriteU32(image, addressSlot, static_cast<uint32_t>(reinterpret_cast<uintptr_t>(standIn->Address)));
+        return true;
+    });
+}
+
+bool ListImports(std::span<uint8_t> image, DataDirectory imports, std::vector<ImportName>& listed, std::string& error)
+{
+    return WalkImports(image, imports, error, [&](const ImportName& import, uint64_t) {
+        listed.push_back(import);
+        return true;
+    });
 }
 
 } // namespace bench::pe

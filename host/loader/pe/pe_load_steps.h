@@ -59,6 +59,10 @@ void CopySections(const ImageLayout& layout, std::span<const uint8_t> file, std:
 bool ApplyRelocations(std::span<uint8_t> image, DataDirectory relocations, uint32_t delta, std::string& error);
 bool BindImports(std::span<uint8_t> image, DataDirectory imports, std::span<const StandIn> standIns,
                  std::vector<ImportName>& bound, std::string& error);
+// The stand-in for DLL!NAME, or null.
+const StandIn* FindStandIn(std::span<const StandIn> standIns, std::string_view dll, std::string_view name);
+// Every import, bound or not, without touching the import address table.
+bool ListImports(std::span<uint8_t> image, DataDirectory imports, std::vector<ImportName>& listed, std::string& error);
 bool ReadExports(ByteView image, DataDirectory exports, std::vector<ExportEntry>& entries, std::string& error);
 bool ReadResources(ByteView image, DataDirectory resources, ResourceTable& table, std::string& error);
 

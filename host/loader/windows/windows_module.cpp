@@ -39,6 +39,7 @@ public:
         return start >= base && start - base <= Size() && bytes <= Size() - (start - base);
     }
     void* EntryPoint() const override { return base_ + Nt().OptionalHeader.AddressOfEntryPoint; }
+    bool LoaderCallsEntry() const override { return true; }
 
     void* Export(std::string_view name) const override
     {

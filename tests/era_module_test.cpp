@@ -1,0 +1,154 @@
+// A gauge built as the era's authors built theirs (tests/era_module): C++ on
+// msvcrt with the C runtime's start-up, importing dozens of KERNEL32 and
+// msvcrt functions. gaugehost.exe, on the Windows loader, checks and draws it
+// like ours; the Linux gaugehost, which stands in for one system function,
+// hands it to gaugehost.exe under Wine (gaugehost_platforms_test), and where
+// Wine cannot run says what it imports and what to use.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "program_run.h"
+
+namespace bench {
+namespace {
+
+ProgramRun RunGaugehost(const std::string& args, const std::string& environment = "")
+{
+    const std::string runner = GAUGEHOST_RUNNER;
+    return RunProgram(environment + (runner.empty() ? "" : Quoted(runner) + " ") + Quoted(GAUGEHOST_PROGRAM) + " " +
+                      args);
+}
+
+const std::string EraModule = Quoted(ERA_MODULE);
+
+#ifdef _WIN32
+
+TEST(EraModuleOnWindows, PassesEveryCheck)
+{
+    const ProgramRun run = RunGaugehost("check " + EraModule);
+    EXPECT_EQ(run.Status, 0) << run.Out << run.Err;
+    EXPECT_TRUE(Lines(run.Out).ends_with("10 passed, 0 failed, 1 skipped\n")) << run.Out;
+    EXPECT_NE(run.Out.find("passed  entry-points"), std::string::npos) << run.Out;
+    EXPECT_NE(run.Out.find("passed  text-callbacks: gauge \"era\": 1 text callback"), std::string::npos) << run.Out;
+}
+
+TEST(EraModuleOnWindows, DrawsTheNumberTheCRuntimeFormatted)
+{
+    const struct {
+        const char* Value;
+        const char* Text; // %+7.0f, or dashes where that is wider than the readout
+    } cases[] = {
+        {"-1500", "  -1500"},
+        {"250.4", "   +250"},
+        {"-0.2", "     -0"},
+        {"123456789", "-------"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Value);
+        const std::string png = TempPath("era.png");
+        const ProgramRun run =
+            RunGaugehost(EraModule + " --set 120=" + c.Value + " --click 30,10 --state --png " + Quoted(png));
+        EXPECT_EQ(run.Status, 0) << run.Err;
+        const std::string out = Lines(run.Out);
+        EXPECT_NE(out.find("key event 0x10054 value 0\n"), std::string::npos) << out;
+        EXPECT_NE(out.find(", version 1.2, gauge \"era\"\n"), std::string::npos) << out;
+        EXPECT_NE(out.find("text \"" + std::string(c.Text) + "\""), std::string::npos) << out;
+        const std::string picture = Slurp(png);
+        EXPECT_TRUE(picture.starts_with("\x89PNG")) << png;
+        std::remove(png.c_str());
+    }
+}
+
+#else
+
+// A wine on PATH that does not start, as on a kernel that runs no 32-bit
+// programs; it says so if anything asks it to run a program.
+class BrokenWine : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        std::filesystem::create_directories(folder_);
+        std::ofstream(folder_ + "/wine") << "#!/bin/sh\necho wine ran \"$@\" >&2\nexit 126\n";
+        std::filesystem::permissions(folder_ + "/wine", std::filesystem::perms::owner_all);
+    }
+    void TearDown() override { std::filesystem::remove_all(folder_); }
+    std::string Path() const { return "PATH=" + Quoted(folder_) + ":/usr/bin:/bin "; }
+
+private:
+    std::string folder_ = TempPath("broken_wine");
+};
+
+// Where Wine cannot run, every command that would run the module ends with a
+// status and says what it imports and what to use, and nothing else.
+TEST_F(BrokenWine, WithoutWineEachCommandSaysWhatItImportsAndWhatToUse)
+{
+    const std::string panelFolder = TempPath("era_panel");
+    std::filesystem::create_directories(panelFolder);
+    const std::string panel = panelFolder + "/panel.cfg";
+    std::ofstream(panel) << "[Window00]\nsize_mm=100\ngauge00=selvane!selvane, 0, 0\n\n"
+                            "[Window01]\nsize_mm=100\ngauge00=era!era, 0, 0\n";
+    std::filesystem::copy_file(std::string(GAUGE_DIST_DIR) + "/selvane.gau", panelFolder + "/selvane.gau");
+    std::filesystem::copy_file(ERA_MODULE, panelFolder + "/era.gau");
+    const std::string commands[] = {
+        "check " + EraModule,
+        EraModule + " --state",
+        "panel " + Quoted(panel) + " --gauges " + Quoted(panelFolder),
+        "serve " + EraModule + " --port 0",
+    };
+    const struct {
+        std::string Environment;
+        const char* Why;
+    } wines[] = {
+        {"PATH=/nonexistent ", "Wine is not installed here (no wine on PATH)"},
+        {Path(), "Wine does not start here ("},
+    };
+    for (const auto& wine : wines) {
+        for (const std::string& command : commands) {
+            SCOPED_TRACE(wine.Environment + command);
+            const ProgramRun run = RunGaugehost(command, wine.Environment);
+            EXPECT_EQ(run.Status, 1);
+            EXPECT_EQ(run.Out, "");
+            EXPECT_NE(run.Err.find("era.gau imports what the Linux gaugehost has no stand-ins for: KERNEL32.dll ("),
+                      std::string::npos)
+                << run.Err;
+            EXPECT_NE(run.Err.find("), msvcrt.dll ("), std::string::npos) << run.Err;
+            EXPECT_NE(run.Err.find(", _snprintf, "), std::string::npos) << run.Err;
+            EXPECT_NE(run.Err.find(wine.Why), std::string::npos) << run.Err;
+            EXPECT_NE(run.Err.find("; run it with gaugehost.exe on Windows, or here under Wine"), std::string::npos)
+                << run.Err;
+            EXPECT_EQ(run.Err.find("wine ran"), std::string::npos) << run.Err;
+        }
+    }
+    std::filesystem::remove_all(panelFolder);
+}
+
+// Modules whose every import has a stand-in stay on this bench.
+TEST_F(BrokenWine, OursAreNeverHandedOver)
+{
+    const ProgramRun run =
+        RunGaugehost(Quoted(std::string(GAUGE_DIST_DIR) + "/selvane.gau") + " --set 45=7 --state", Path());
+    EXPECT_EQ(run.Status, 0) << run.Err;
+    EXPECT_EQ(run.Err, "");
+    EXPECT_NE(run.Out.find("text \"007\""), std::string::npos) << run.Out;
+}
+
+TEST(EraModuleOnLinux, NoWineKeepsItHereAndSaysWhyItFails)
+{
+    const ProgramRun run = RunGaugehost("check --no-wine " + EraModule);
+    EXPECT_EQ(run.Status, 1);
+    EXPECT_NE(run.Out.find("FAILED  module-loads: unresolved import \"KERNEL32.dll!DeleteCriticalSection\""),
+              std::string::npos)
+        << run.Out;
+    EXPECT_NE(run.Err.find("era.gau imports what the Linux gaugehost has no stand-ins for: "), std::string::npos)
+        << run.Err;
+    EXPECT_NE(run.Err.find("--no-wine"), std::string::npos) << run.Err;
+}
+
+#endif
+
+} // namespace
+} // namespace bench

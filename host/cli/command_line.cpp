@@ -7,7 +7,7 @@
 #include <limits>
 
 #include "host/checks/module_checks.h"
-#include "host/panel/number_parse.h"
+#include "host/text/number_parse.h"
 
 namespace bench {
 namespace {

@@ -16,9 +16,9 @@
 #include <iostream>
 #include <optional>
 
+#include "host/guard/fault_handlers.h"
 #include "host/isolation/child_process.h"
 #include "host/isolation/child_protocol.h"
-#include "host/panel/fault_handlers.h"
 
 namespace bench {
 namespace {

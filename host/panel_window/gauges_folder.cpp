@@ -2,7 +2,7 @@
 
 #include <filesystem>
 
-#include "host/resources/windows_name.h"
+#include "host/text/windows_name.h"
 
 namespace bench {
 

@@ -1,12 +1,10 @@
 #include "host/commands/panel_command.h"
 
-#include "host/commands/chosen_panel.h"
-
 #include <map>
 #include <sstream>
 
+#include "host/commands/chosen_panel.h"
 #include "host/isolation/child_process.h"
-#include "host/panel_window/gauges_folder.h"
 #include "host/panel_window/window_picture.h"
 #include "host/picture/png_output.h"
 #include "host/report/state_report.h"

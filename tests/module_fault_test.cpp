@@ -7,8 +7,8 @@
 #include <functional>
 #include <string>
 
-#include "host/panel/module_fault.h"
-#include "host/panel/x87_state.h"
+#include "host/guard/module_fault.h"
+#include "host/guard/x87_state.h"
 
 namespace bench {
 namespace {

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "host/loader/module_text.h"
+#include "host/text/module_text.h"
 
 namespace bench {
 namespace {

@@ -5,7 +5,7 @@
 #include <cstring>
 #include <string>
 
-#include "host/panel/module_fault.h"
+#include "host/guard/module_fault.h"
 #include "system_formatter.h"
 
 namespace bench {

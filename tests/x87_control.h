@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-#include "host/panel/x87_state.h"
+#include "host/guard/x87_state.h"
 
 namespace bench {
 

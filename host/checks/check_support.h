@@ -4,12 +4,12 @@
 
 #include <functional>
 #include <memory>
-#include <set>
 #include <string>
 #include <vector>
 
 #include "host/checks/module_checks.h"
 #include "host/panel/panel_host.h"
+#include "host/panel/variables_read.h"
 
 namespace bench {
 
@@ -33,9 +33,6 @@ std::string CallEveryHandler(PanelHost& host, uint32_t first = 0, uint32_t secon
 
 // The place of a text element whose buffer holds no terminating zero, or "".
 std::string UnterminatedText(const PanelHost& host);
-
-// The ids of every variable the gauge has looked up or bound, so far.
-std::set<uint32_t> VariablesRead(const PanelHost& host, const std::vector<ServiceCall>& calls);
 
 // Not-a-numbers, infinities, both zeros, huge, tiny and negative values, and
 // their names for the report.

@@ -3,7 +3,7 @@
 #include "host/checks/check_support.h"
 
 #include "host/loader/loaded_module.h"
-#include "host/loader/module_text.h"
+#include "host/text/module_text.h"
 
 namespace bench {
 

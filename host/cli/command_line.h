@@ -3,65 +3,13 @@
 // UsageLine() and --help show each one's synopsis, made from its options.
 #pragma once
 
-#include <cstdint>
 #include <optional>
 #include <span>
 #include <string>
-#include <vector>
+
+#include "host/commands/gaugehost_options.h"
 
 namespace bench {
-
-struct VariableSetting {
-    uint32_t Id = 0;
-    double Value = 0;
-    friend bool operator==(const VariableSetting&, const VariableSetting&) = default;
-};
-
-struct ClickPoint {
-    int X = 0;
-    int Y = 0;
-    friend bool operator==(const ClickPoint&, const ClickPoint&) = default;
-};
-
-enum class Command {
-    Run,          // run a gauge through the given steps
-    Check,        // validate ModulePath instead of running it
-    ListChecks,   // name and describe every check
-    Panel,        // run and draw a window of the panel.cfg at PanelPath
-    PrintModel,   // print the built-in simulator model
-    PrintVersion, // print the program's version and the commit it was built from
-    Serve,        // the workbench: the gauge (or, with PanelPath, a panel) live in a web page
-};
-
-struct GaugeHostOptions {
-    Command Action = Command::Run;
-    // --help anywhere: print HelpText, the help of the subcommand it followed.
-    bool Help = false;
-    std::string HelpText;
-    std::string ModulePath;
-    std::string GaugeName; // empty: the module's first gauge
-    std::vector<VariableSetting> Settings;
-    uint32_t Updates = 1;
-    std::vector<ClickPoint> Clicks;
-    std::string PngPath; // empty: no picture
-    bool MouseBoxes = false;
-    bool Log = false;
-    bool State = false;    // print what the panel shows after the steps
-    bool Json = false;     // the same as one JSON document, and nothing else
-    bool Simulate = false; // the simulator model answers the key events
-    std::string ModelPath; // empty: the built-in model
-    std::string OnlyCheck; // empty: every check
-    // How long one check, or one step of a run, may take before gaugehost
-    // gives up on the module.
-    double TimeoutSeconds = 5;
-    uint16_t Port = 8098; // serve's; 0 picks a free one
-    std::string PanelPath;
-    std::optional<int> Window; // NN of [WindowNN]; none: the panel's first visible window
-    std::string GaugesFolder;  // empty: the Gauges folder three levels up from the panel's
-    // Run a module that imports what the Linux bench has no stand-ins for
-    // here all the same, not in gaugehost.exe under Wine.
-    bool NoWine = false;
-};
 
 // The arguments after the program name; null with `error` saying what is
 // wrong with them.

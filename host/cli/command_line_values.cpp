@@ -3,7 +3,7 @@
 #include <limits>
 
 #include "host/cli/command_line_terms.h"
-#include "host/panel/number_parse.h"
+#include "host/text/number_parse.h"
 
 namespace bench {
 

@@ -13,17 +13,16 @@
 #include <sstream>
 #include <vector>
 
+#include "host/commands/chosen_panel.h"
+#include "host/commands/exit_status.h"
 #include "host/loader/stand_ins/missing_stand_ins.h"
-#include "host/panel_config/panel_config.h"
 #include "host/panel_window/gauges_folder.h"
-#include "host/resources/windows_name.h"
+#include "host/text/windows_name.h"
 
 extern char** environ;
 
 namespace bench {
 namespace {
-
-constexpr int RuntimeFailure = 1;
 
 struct ForeignModule {
     std::string Path;
@@ -34,15 +33,14 @@ struct ForeignModule {
 // found or read is left to the command, which reports it in its own words.
 std::vector<std::string> PanelModules(const GaugeHostOptions& options)
 {
+    std::ostringstream skippedLines; // the command says them
     std::string error;
-    const std::optional<PanelConfig> panel = ReadPanelConfig(options.PanelPath, error);
+    const std::optional<ChosenPanel> panel = ChoosePanel(options, skippedLines, error);
     if (!panel) return {};
-    const std::string folder =
-        options.GaugesFolder.empty() ? DefaultGaugesFolder(options.PanelPath) : options.GaugesFolder;
     std::vector<std::string> files;
-    for (const PanelWindow& window : panel->Windows) {
+    for (const PanelWindow& window : panel->Config.Windows) {
         for (const GaugePlacement& placement : window.Gauges) {
-            const std::optional<PlacedModule> placed = FindPlacedModule(folder, placement, error);
+            const std::optional<PlacedModule> placed = FindPlacedModule(panel->GaugesFolder, placement, error);
             if (placed && std::ranges::find(files, placed->File) == files.end()) files.push_back(placed->File);
         }
     }

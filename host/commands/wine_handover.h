@@ -11,7 +11,7 @@
 #include <span>
 #include <string>
 
-#include "host/cli/command_line.h"
+#include "host/commands/gaugehost_options.h"
 
 namespace bench {
 

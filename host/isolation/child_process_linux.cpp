@@ -14,10 +14,10 @@
 #include <cstring>
 #include <optional>
 
+#include "host/guard/fault_handlers.h"
 #include "host/isolation/child_outcome.h"
 #include "host/isolation/child_process.h"
 #include "host/isolation/child_protocol.h"
-#include "host/panel/fault_handlers.h"
 
 namespace bench {
 namespace {

@@ -4,9 +4,9 @@
 #include <cstring>
 #include <utility>
 
-#include "host/loader/module_text.h"
-#include "host/panel/module_fault.h"
-#include "host/resources/windows_name.h"
+#include "host/guard/module_fault.h"
+#include "host/text/module_text.h"
+#include "host/text/windows_name.h"
 
 namespace bench {
 namespace {

@@ -1,10 +1,10 @@
 #include "host/panel/record_check.h"
 
-#include <cstdio>
 #include <cstring>
 #include <set>
 
-#include "host/loader/module_text.h"
+#include "host/text/hex_text.h"
+#include "host/text/module_text.h"
 
 namespace bench {
 namespace {
@@ -12,13 +12,6 @@ namespace {
 constexpr std::size_t MaxListLength = 256;
 constexpr std::size_t MaxMouseRecords = 1024;
 constexpr int MaxTreeDepth = 8;
-
-std::string Hex(uint32_t value)
-{
-    char text[16];
-    std::snprintf(text, sizeof text, "0x%X", value);
-    return text;
-}
 
 bool InCode(const LoadedModule& image, const void* address)
 {

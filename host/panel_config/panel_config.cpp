@@ -1,7 +1,6 @@
 #include "host/panel_config/panel_config.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cstdint>
 #include <fstream>
 #include <map>
@@ -9,7 +8,8 @@
 #include <string_view>
 
 #include "host/panel_config/panel_text.h"
-#include "host/resources/windows_name.h"
+#include "host/text/number_parse.h"
+#include "host/text/windows_name.h"
 
 namespace bench {
 namespace {
@@ -40,14 +40,10 @@ std::vector<std::string_view> SplitCommas(std::string_view text, std::size_t mos
     }
 }
 
+// A panel.cfg may write "+5".
 std::optional<int> Integer(std::string_view text)
 {
-    int value = 0;
-    const char* end = text.data() + text.size();
-    if (text.empty()) return std::nullopt;
-    const auto [stop, problem] = std::from_chars(text.data() + (text[0] == '+' ? 1 : 0), end, value);
-    if (problem != std::errc() || stop != end) return std::nullopt;
-    return value;
+    return ParseWholeInteger<int>(text.starts_with('+') ? text.substr(1) : text);
 }
 
 // The NN of "windowNN" or "gaugeNN"; null for any other name.

@@ -3,7 +3,7 @@
 #include <array>
 #include <cstdint>
 
-#include "host/loader/module_text.h"
+#include "host/text/module_text.h"
 #include "host/resources/utf16_text.h"
 
 namespace bench {

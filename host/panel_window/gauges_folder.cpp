@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "host/panel_window/windows_path.h"
+#include "host/text/windows_name.h"
 
 namespace bench {
 

@@ -4,7 +4,6 @@
 #include <filesystem>
 #include <utility>
 
-#include "host/isolation/child_process.h"
 #include "host/panel_window/gauges_folder.h"
 #include "host/panel_window/windows_path.h"
 #include "host/picture/panel_renderer.h"
@@ -25,8 +24,10 @@ int Scaled(int b, int numerator, int denominator)
 } // namespace
 
 PanelWindowHost::PanelWindowHost(const PanelConfig& config, const PanelWindow& window, const std::string& gaugesFolder,
-                                 std::shared_ptr<SimVariables> variables, const BoxedGauges& boxed)
-    : window_(window), variables_(variables ? std::move(variables) : std::make_shared<SimVariables>())
+                                 std::shared_ptr<SimVariables> variables, const BoxedGauges& boxed,
+                                 RunningGaugeReport reportRunning)
+    : window_(window), reportRunning_(std::move(reportRunning)),
+      variables_(variables ? std::move(variables) : std::make_shared<SimVariables>())
 {
     const std::string panelFolder = std::filesystem::path(config.Path).parent_path().string();
     if (!window.File.empty()) {
@@ -42,7 +43,7 @@ PanelWindowHost::PanelWindowHost(const PanelConfig& config, const PanelWindow& w
         gauge.Subject = WindowSectionName(window.Number) + " " + gauge.Label();
         Open(gauge, gaugesFolder, boxed);
     }
-    ReportChildSubject("");
+    ReportRunning("");
 
     // The window is size_mm units across; the background scales to it.
     if (background_) {
@@ -61,12 +62,17 @@ PanelWindowHost::PanelWindowHost(const PanelConfig& config, const PanelWindow& w
     }
 }
 
+void PanelWindowHost::ReportRunning(const std::string& subject) const
+{
+    if (reportRunning_) reportRunning_(subject);
+}
+
 void PanelWindowHost::Open(PlacedGauge& gauge, const std::string& gaugesFolder, const BoxedGauges& boxed)
 {
     const GaugePlacement& placement = gauge.Placement;
     std::optional<PixelRect> natural;
     std::string error;
-    ReportChildSubject(gauge.Subject);
+    ReportRunning(gauge.Subject);
     if (const auto found = boxed.find(gauge.Subject); found != boxed.end()) {
         gauge.Problem = found->second;
     } else if (const std::optional<PlacedModule> module = FindPlacedModule(gaugesFolder, placement, error)) {
@@ -108,14 +114,14 @@ void PanelWindowHost::Update()
 {
     for (PlacedGauge& gauge : gauges_) {
         if (!gauge.Running()) continue;
-        ReportChildSubject(gauge.Subject);
+        ReportRunning(gauge.Subject);
         if (!gauge.Host->Update()) {
             Stop(gauge, "update");
         } else if (!gauge.Host->RefreshElements()) {
             Stop(gauge, "refresh");
         }
     }
-    ReportChildSubject("");
+    ReportRunning("");
 }
 
 WindowClick PanelWindowHost::Click(int x, int y)
@@ -128,9 +134,9 @@ WindowClick PanelWindowHost::Click(int x, int y)
         click.GaugeX = gauge.Place.GaugeX(x);
         click.GaugeY = gauge.Place.GaugeY(y);
         if (!gauge.Running()) break;
-        ReportChildSubject(gauge.Subject);
+        ReportRunning(gauge.Subject);
         if (!gauge.Host->Click(click.GaugeX, click.GaugeY, &click.Record)) Stop(gauge, "click");
-        ReportChildSubject("");
+        ReportRunning("");
         break;
     }
     return click;

@@ -5,6 +5,7 @@
 // list with the reason and is drawn as a labelled box; it never stops the rest.
 #pragma once
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -37,6 +38,10 @@ struct PlacedGauge {
 // took an earlier run's process down. By PlacedGauge::Subject().
 using BoxedGauges = std::map<std::string, std::string>;
 
+// Told whose code runs from now on (a PlacedGauge's Subject, "" for none),
+// so that a process running the window can put a crash or hang down to it.
+using RunningGaugeReport = std::function<void(const std::string& subject)>;
+
 // Where a click in window pixels went.
 struct WindowClick {
     int Gauge = -1;  // index into Gauges(); -1 where no gauge lies under it
@@ -54,9 +59,11 @@ public:
     // Loads the window's background (beside the panel.cfg) and every gauge
     // from `gaugesFolder` but the boxed ones, and installs and initializes
     // them. Windows of one panel share `variables`, as they share the
-    // simulator; null: its own.
+    // simulator; null: its own. `reportRunning` hears of every gauge whose
+    // code is about to run, from here on.
     PanelWindowHost(const PanelConfig& config, const PanelWindow& window, const std::string& gaugesFolder,
-                    std::shared_ptr<SimVariables> variables = nullptr, const BoxedGauges& boxed = {});
+                    std::shared_ptr<SimVariables> variables = nullptr, const BoxedGauges& boxed = {},
+                    RunningGaugeReport reportRunning = {});
 
     const PanelWindow& Window() const { return window_; }
     int Width() const { return width_; }
@@ -86,8 +93,10 @@ public:
 private:
     void Open(PlacedGauge& gauge, const std::string& gaugesFolder, const BoxedGauges& boxed);
     void Stop(PlacedGauge& gauge, const std::string& step);
+    void ReportRunning(const std::string& subject) const;
 
     PanelWindow window_;
+    RunningGaugeReport reportRunning_;
     std::shared_ptr<SimVariables> variables_;
     std::optional<Dib> background_;
     std::string backgroundProblem_;

@@ -3,7 +3,7 @@
 #include <filesystem>
 #include <vector>
 
-#include "host/resources/windows_name.h"
+#include "host/text/windows_name.h"
 
 namespace bench {
 namespace {

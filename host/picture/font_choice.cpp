@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "host/resources/windows_name.h"
+#include "host/text/windows_name.h"
 
 namespace bench {
 namespace {

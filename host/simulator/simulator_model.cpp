@@ -5,7 +5,7 @@
 #include <sstream>
 #include <vector>
 
-#include "host/panel/number_parse.h"
+#include "host/text/number_parse.h"
 
 namespace bench {
 namespace {

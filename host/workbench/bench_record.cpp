@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <bit>
 
-#include "host/checks/check_support.h"
+#include "host/panel/variables_read.h"
 
 namespace bench {
 namespace {

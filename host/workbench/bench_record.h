@@ -10,9 +10,9 @@
 
 #include <nlohmann/json.hpp>
 
-#include "host/cli/state_report.h"
 #include "host/panel/panel_host.h"
 #include "host/picture/gauge_place.h"
+#include "host/report/state_report.h"
 #include "host/simulator/simulator_model.h"
 
 namespace bench {

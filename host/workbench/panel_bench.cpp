@@ -3,9 +3,10 @@
 #include <bit>
 #include <iostream>
 
-#include "host/cli/state_report.h"
+#include "host/isolation/child_process.h"
 #include "host/panel_window/window_picture.h"
 #include "host/picture/png_output.h"
+#include "host/report/state_report.h"
 
 namespace bench {
 namespace {
@@ -35,7 +36,8 @@ bool PanelBench::ShowLocked(int number, std::string& error)
     }
     std::unique_ptr<PanelWindowHost>& host = windows_[number];
     if (!host) {
-        host = std::make_unique<PanelWindowHost>(config_, *window, gaugesFolder_, variables_, boxed_);
+        host =
+            std::make_unique<PanelWindowHost>(config_, *window, gaugesFolder_, variables_, boxed_, ReportChildSubject);
         for (const std::string& problem : host->Problems())
             std::cerr << "gaugehost: " << WindowSectionName(number) << ": " << problem << "; drawn as a box\n";
     }

@@ -8,7 +8,7 @@
 #include <thread>
 
 #include "host/isolation/child_process.h"
-#include "host/panel/number_parse.h"
+#include "host/text/number_parse.h"
 #include "host/workbench/request_rules.h"
 #include "host/workbench/stop_requests.h"
 

@@ -100,8 +100,7 @@ std::unique_ptr<PeImage> PeImage::Load(std::span<const uint8_t> file, std::span<
     }
     const PeHeaders& headers = layout->Headers;
     if ((headers.Characteristics & pe::file_header::RelocationsStripped) != 0) {
-        error =
-            "relocations were stripped, so the image cannot move from its preferred base " + pe::Hex(headers.ImageBase);
+        error = "relocations were stripped, so the image cannot move from its preferred base " + Hex(headers.ImageBase);
         return nullptr;
     }
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "host/loader/pe/pe_load_steps.h"
-#include "host/resources/windows_name.h"
+#include "host/text/windows_name.h"
 
 namespace bench::pe {
 

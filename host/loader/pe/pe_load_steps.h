@@ -11,10 +11,11 @@
 #include <string_view>
 #include <vector>
 
-#include "host/loader/module_text.h"
 #include "host/loader/pe/pe_format.h"
 #include "host/loader/pe/pe_image.h"
 #include "host/resources/byte_view.h"
+#include "host/text/hex_text.h"
+#include "host/text/module_text.h"
 
 namespace bench::pe {
 
@@ -65,9 +66,6 @@ const StandIn* FindStandIn(std::span<const StandIn> standIns, std::string_view d
 bool ListImports(std::span<uint8_t> image, DataDirectory imports, std::vector<ImportName>& listed, std::string& error);
 bool ReadExports(ByteView image, DataDirectory exports, std::vector<ExportEntry>& entries, std::string& error);
 bool ReadResources(ByteView image, DataDirectory resources, ResourceTable& table, std::string& error);
-
-// For error messages; a name from the file goes in as ModuleText.
-std::string Hex(uint64_t value);
 
 inline bool Fail(std::string& error, std::string message)
 {

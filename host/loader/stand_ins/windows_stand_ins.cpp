@@ -6,9 +6,9 @@
 #include <optional>
 #include <string>
 
-#include "host/loader/module_text.h"
+#include "host/guard/module_fault.h"
 #include "host/loader/stand_ins/wsprintf_format.h"
-#include "host/panel/module_fault.h"
+#include "host/text/module_text.h"
 
 namespace bench {
 namespace {

@@ -1,4 +1,4 @@
-#include "host/cli/module_file.h"
+#include "host/commands/module_file.h"
 
 #include <cerrno>
 #include <cstring>

@@ -1,11 +1,11 @@
-#include "host/cli/check_command.h"
+#include "host/commands/check_command.h"
 
 #include <iomanip>
 #include <vector>
 
 #include "host/checks/check_in_child.h"
 #include "host/checks/module_checks.h"
-#include "host/cli/module_file.h"
+#include "host/commands/module_file.h"
 
 namespace bench {
 namespace {

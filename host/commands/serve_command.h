@@ -4,12 +4,13 @@
 #include <span>
 #include <string>
 
-#include "host/cli/command_line.h"
+#include "host/commands/command_line_parser.h"
+#include "host/commands/gaugehost_options.h"
 
 namespace bench {
 
 // Makes serve's child job known; before RunChildJobIfAsked, as every job.
-void RegisterServeJob();
+void RegisterServeJob(CommandLineParser parse);
 
 // Serves until Ctrl-C; the exit status. `args` is the command line, which
 // the module's process gets again.

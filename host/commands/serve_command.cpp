@@ -1,11 +1,12 @@
-#include "host/cli/serve_command.h"
+#include "host/commands/serve_command.h"
 
 #include <iostream>
 #include <vector>
 
-#include "host/cli/boxed_gauge_args.h"
-#include "host/cli/module_file.h"
-#include "host/cli/panel_command.h"
+#include "host/commands/boxed_gauge_args.h"
+#include "host/commands/chosen_panel.h"
+#include "host/commands/module_file.h"
+#include "host/commands/panel_command.h"
 #include "host/isolation/child_process.h"
 #include "host/workbench/crashed_bench.h"
 #include "host/workbench/gauge_bench.h"
@@ -77,6 +78,8 @@ std::string Serve(const GaugeHostOptions& options, const BoxedGauges& boxed, uns
                                      : ServePanel(options, boxed, std::move(*model), load);
 }
 
+CommandLineParser parseCommandLine = nullptr;
+
 // In the child: the port, the load's number, a panel's boxed gauges, then
 // the command line.
 std::string ServeJob(std::span<const std::string> args)
@@ -85,7 +88,7 @@ std::string ServeJob(std::span<const std::string> args)
     const std::optional<std::span<const std::string>> commandLine =
         args.size() < 2 ? std::nullopt : TakeBoxedGauges(args.subspan(2), boxed);
     std::string error;
-    std::optional<GaugeHostOptions> options = commandLine ? ParseCommandLine(*commandLine, error) : std::nullopt;
+    std::optional<GaugeHostOptions> options = commandLine ? parseCommandLine(*commandLine, error) : std::nullopt;
     if (!options) return FailedResult;
     options->Port = static_cast<uint16_t>(std::stoul(args[0]));
     return Serve(*options, boxed, static_cast<unsigned>(std::stoul(args[1])));
@@ -113,7 +116,11 @@ ServedChild ServeInChild(const std::vector<std::string>& commandLine, uint16_t p
 
 } // namespace
 
-void RegisterServeJob() { RegisterChildJob(ServeJobName, ServeJob); }
+void RegisterServeJob(CommandLineParser parse)
+{
+    parseCommandLine = parse;
+    RegisterChildJob(ServeJobName, ServeJob);
+}
 
 int RunServe(const GaugeHostOptions& options, std::span<const std::string> args)
 {

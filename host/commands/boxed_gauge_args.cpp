@@ -1,6 +1,6 @@
-#include "host/cli/boxed_gauge_args.h"
+#include "host/commands/boxed_gauge_args.h"
 
-#include <charconv>
+#include "host/text/number_parse.h"
 
 namespace bench {
 
@@ -15,11 +15,10 @@ void AppendBoxedGauges(std::vector<std::string>& args, const BoxedGauges& boxed)
 
 std::optional<std::span<const std::string>> TakeBoxedGauges(std::span<const std::string> args, BoxedGauges& boxed)
 {
-    std::size_t count = 0;
     if (args.empty()) return std::nullopt;
-    const std::string& text = args[0];
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), count);
-    if (error != std::errc() || end != text.data() + text.size() || count > (args.size() - 1) / 2) return std::nullopt;
+    const std::optional<std::size_t> whole = ParseWholeInteger<std::size_t>(args[0]);
+    if (!whole || *whole > (args.size() - 1) / 2) return std::nullopt;
+    const std::size_t count = *whole;
     for (std::size_t i = 0; i < count; ++i)
         boxed[args[1 + 2 * i]] = args[2 + 2 * i];
     return args.subspan(1 + 2 * count);

@@ -1,4 +1,4 @@
-#include "host/loader/module_text.h"
+#include "host/text/module_text.h"
 
 namespace bench {
 

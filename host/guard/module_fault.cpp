@@ -1,11 +1,11 @@
-#include "host/panel/module_fault.h"
+#include "host/guard/module_fault.h"
 
 #include <csetjmp>
 #include <cstdio>
 #include <cstdlib>
 
-#include "host/panel/fault_handlers.h"
-#include "host/panel/x87_state.h"
+#include "host/guard/fault_handlers.h"
+#include "host/guard/x87_state.h"
 
 namespace bench {
 namespace {

@@ -1,13 +1,13 @@
-#include "host/cli/panel_command.h"
+#include "host/commands/panel_command.h"
 
 #include <map>
 #include <sstream>
 
-#include "host/cli/state_report.h"
+#include "host/commands/chosen_panel.h"
 #include "host/isolation/child_process.h"
-#include "host/panel_window/gauges_folder.h"
 #include "host/panel_window/window_picture.h"
 #include "host/picture/png_output.h"
+#include "host/report/state_report.h"
 #include "host/simulator/simulator_model.h"
 
 namespace bench {
@@ -36,7 +36,8 @@ public:
         }
         const std::optional<ChosenPanel> panel = ChoosePanel(options_, err_, error);
         if (!panel) return Fail(error);
-        window_.emplace(panel->Config, *panel->Config.Window(panel->Window), panel->GaugesFolder, nullptr, boxed_);
+        window_.emplace(panel->Config, *panel->Config.Window(panel->Window), panel->GaugesFolder, nullptr, boxed_,
+                        ReportChildSubject);
         for (const std::string& problem : window_->Problems())
             Warn(problem + "; drawn as a box");
         Events();
@@ -177,22 +178,6 @@ private:
 };
 
 } // namespace
-
-std::optional<ChosenPanel> ChoosePanel(const GaugeHostOptions& options, std::ostream& err, std::string& error)
-{
-    std::optional<PanelConfig> config = ReadPanelConfig(options.PanelPath, error);
-    if (!config) return std::nullopt;
-    for (const std::string& problem : config->Problems)
-        err << "gaugehost: " << problem << '\n';
-    const PanelWindow* window = options.Window ? config->Window(*options.Window) : config->FirstVisible();
-    if (window == nullptr) {
-        error = config->NoWindow(options.Window);
-        return std::nullopt;
-    }
-    const int number = window->Number;
-    std::string folder = options.GaugesFolder.empty() ? DefaultGaugesFolder(options.PanelPath) : options.GaugesFolder;
-    return ChosenPanel{std::move(*config), number, std::move(folder)};
-}
 
 int RunPanel(const GaugeHostOptions& options, const BoxedGauges& boxed, std::ostream& out, std::ostream& err)
 {

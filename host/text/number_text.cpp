@@ -1,4 +1,4 @@
-#include "host/cli/number_text.h"
+#include "host/text/number_text.h"
 
 #include <charconv>
 #include <cmath>

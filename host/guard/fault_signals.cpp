@@ -6,8 +6,8 @@
 #include <cstdio>
 #include <cstring>
 
-#include "host/panel/fault_handlers.h"
-#include "host/panel/module_fault.h"
+#include "host/guard/fault_handlers.h"
+#include "host/guard/module_fault.h"
 
 namespace bench {
 namespace {

@@ -1,22 +1,15 @@
-#include "host/cli/state_report.h"
+#include "host/report/state_report.h"
 
 #include <cmath>
-#include <cstdio>
 #include <sstream>
 
-#include "host/cli/number_text.h"
-#include "host/loader/module_text.h"
 #include "host/resources/version_info.h"
+#include "host/text/hex_text.h"
+#include "host/text/module_text.h"
+#include "host/text/number_text.h"
 
 namespace bench {
 namespace {
-
-std::string Hex(uint32_t value, int digits)
-{
-    char text[16];
-    std::snprintf(text, sizeof text, "0x%0*X", digits, value);
-    return text;
-}
 
 // Colour references are 0x00BBGGRR.
 std::string ColourText(uint32_t colour)

@@ -1,21 +1,14 @@
-#include "host/cli/call_log.h"
+#include "host/commands/call_log.h"
 
-#include <cstdio>
 #include <optional>
 
-#include "host/cli/number_text.h"
-#include "host/loader/module_text.h"
 #include "host/panel/panel_state.h"
+#include "host/text/hex_text.h"
+#include "host/text/module_text.h"
+#include "host/text/number_text.h"
 
 namespace bench {
 namespace {
-
-std::string Hex(uint32_t value)
-{
-    char text[16];
-    std::snprintf(text, sizeof text, "0x%X", value);
-    return text;
-}
 
 void* Pointer(uint32_t word) { return reinterpret_cast<void*>(static_cast<uintptr_t>(word)); }
 

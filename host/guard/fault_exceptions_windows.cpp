@@ -5,8 +5,8 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "host/panel/fault_handlers.h"
-#include "host/panel/module_fault.h"
+#include "host/guard/fault_handlers.h"
+#include "host/guard/module_fault.h"
 
 namespace bench {
 namespace {

@@ -1,21 +1,10 @@
-#include "host/panel/number_parse.h"
+#include "host/text/number_parse.h"
 
 #include <cctype>
-#include <cerrno>
 #include <cstdlib>
 #include <limits>
 
 namespace bench {
-
-std::optional<long long> ParseWholeInteger(const std::string& text, int base)
-{
-    if (text.empty() || std::isspace(static_cast<unsigned char>(text[0])) || text[0] == '+') return std::nullopt;
-    errno = 0;
-    char* end = nullptr;
-    const long long value = std::strtoll(text.c_str(), &end, base);
-    if (errno != 0 || end != text.c_str() + text.size()) return std::nullopt;
-    return value;
-}
 
 std::optional<double> ParseNumber(const std::string& text)
 {

@@ -72,8 +72,10 @@ bool WalkImports(std::span<uint8_t> image, DataDirectory imports, std::string& e
                 return Fail(error, "the module imports more than " + std::to_string(MaxImports) + " functions");
             }
             // An import by ordinal is named by its number, as "#12".
-            std::optional<std::string> name = "#" + std::to_string(thunk & 0xFFFFu);
-            if ((thunk & import_descriptor::OrdinalFlag) == 0) {
+            std::optional<std::string> name = std::string(1, '#');
+            if ((thunk & import_descriptor::OrdinalFlag) != 0) {
+                name->append(std::to_string(thunk & 0xFFFFu));
+            } else {
                 name = view.CString(uint64_t{thunk} + import_descriptor::HintSize, MaxNameLength);
                 if (!name || name->empty()) {
                     return Fail(error, "import name at RVA " + Hex(thunk) + " from " + ModuleText(*dll) +

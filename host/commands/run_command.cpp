@@ -129,13 +129,9 @@ private:
 
     void Report()
     {
-        const PanelReport report{.ModulePath = options_.ModulePath,
-                                 .Version = ModuleVersion(host_.Image()),
-                                 .Gauge = host_.Gauge().GaugeName,
-                                 .KeyEvents = keyEvents_,
-                                 .Elements = ReadPanelState(host_)};
+        const GaugeDocument report = GaugeDocumentOf(options_.ModulePath, host_, KeyEventEntries(keyEvents_));
         if (options_.Json) {
-            PrintStateJson(std::cout, report);
+            PrintJson(std::cout, report);
         } else {
             PrintStateText(std::cout, report);
         }

@@ -127,17 +127,17 @@ private:
             }
             out_ << '\n';
             std::ostringstream report;
-            PrintStateText(report, PlacedGaugeReport(gauge, KeyEvents(gauge)));
+            PrintStateText(report, GaugeDocumentOf(gauge.ModulePath, *gauge.Host, KeyEvents(gauge)));
             std::istringstream lines(report.str());
             for (std::string line; std::getline(lines, line);)
                 out_ << "  " << line << '\n';
         }
     }
 
-    std::vector<SentKeyEvent> KeyEvents(const PlacedGauge& gauge) const
+    std::vector<KeyEventEntry> KeyEvents(const PlacedGauge& gauge) const
     {
         const auto events = keyEvents_.find(gauge.Placement.Key);
-        return events == keyEvents_.end() ? std::vector<SentKeyEvent>{} : events->second;
+        return events == keyEvents_.end() ? std::vector<KeyEventEntry>{} : KeyEventEntries(events->second);
     }
 
     // The window, then each gauge: where it is and, when shown, what
@@ -145,15 +145,15 @@ private:
     void PrintJson()
     {
         const PanelWindow& window = window_->Window();
-        nlohmann::ordered_json json = {{"panel", options_.PanelPath},
-                                       {"window", window.Number},
-                                       {"title", window.Title},
-                                       {"width", window_->Width()},
-                                       {"height", window_->Height()}};
-        nlohmann::ordered_json& gauges = json["gauges"] = nlohmann::ordered_json::array();
+        PanelWindowDocument document{.Panel = options_.PanelPath,
+                                     .Window = window.Number,
+                                     .Title = window.Title,
+                                     .Width = window_->Width(),
+                                     .Height = window_->Height(),
+                                     .Gauges = {}};
         for (const PlacedGauge& gauge : window_->Gauges())
-            gauges.push_back(PlacedGaugeJson(gauge, KeyEvents(gauge)));
-        out_ << json.dump(2, ' ', true, nlohmann::ordered_json::error_handler_t::replace) << '\n';
+            document.Gauges.push_back(PlacedGaugeEntryOf(gauge, KeyEvents(gauge)));
+        bench::PrintJson(out_, document);
     }
 
     void Warn(const std::string& message)

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "host/commands/boxed_gauge_args.h"
+#include "host/commands/boxing_retry.h"
 #include "host/commands/call_log.h"
 #include "host/commands/exit_status.h"
 #include "host/commands/module_file.h"
@@ -129,13 +130,9 @@ private:
 
     void Report()
     {
-        const PanelReport report{.ModulePath = options_.ModulePath,
-                                 .Version = ModuleVersion(host_.Image()),
-                                 .Gauge = host_.Gauge().GaugeName,
-                                 .KeyEvents = keyEvents_,
-                                 .Elements = ReadPanelState(host_)};
+        const GaugeDocument report = GaugeDocumentOf(options_.ModulePath, host_, KeyEventEntries(keyEvents_));
         if (options_.Json) {
-            PrintStateJson(std::cout, report);
+            PrintJson(std::cout, report);
         } else {
             PrintStateText(std::cout, report);
         }
@@ -190,25 +187,26 @@ void RegisterRunJob(CommandLineParser parse)
 
 int RunGaugesInChild(const GaugeHostOptions& options, std::span<const std::string> args)
 {
-    const std::string& path = options.Action == Command::Panel ? options.PanelPath : options.ModulePath;
+    const bool panel = options.Action == Command::Panel;
     BoxedGauges boxed;
-    for (;;) {
-        std::vector<std::string> jobArgs;
-        AppendBoxedGauges(jobArgs, boxed);
-        jobArgs.insert(jobArgs.end(), args.begin(), args.end());
-        const ChildOutcome run = RunInChild(RunJobName, jobArgs, options.TimeoutSeconds);
-        if (run.Finished) return run.Result == "0" ? 0 : RuntimeFailure;
-        // In a panel, the gauge whose code it was becomes a box, and the rest
-        // run again without it.
-        if (options.Action == Command::Panel && !run.Subject.empty() && !boxed.contains(run.Subject)) {
-            std::cerr << "gaugehost: " << path << ": " << run.Subject << ": " << run.Problem
-                      << "; the panel runs again with that gauge drawn as a box\n";
-            boxed[run.Subject] = run.Problem;
-            continue;
-        }
-        std::cerr << "gaugehost: " << path << ": " << run.Problem << '\n';
-        return RuntimeFailure;
-    }
+    const RetriedChild run = RunBoxingCrashedGauges({.JobName = RunJobName,
+                                                     .Args =
+                                                         [&](const BoxedGauges& boxedNow) {
+                                                             std::vector<std::string> jobArgs;
+                                                             AppendBoxedGauges(jobArgs, boxedNow);
+                                                             jobArgs.insert(jobArgs.end(), args.begin(), args.end());
+                                                             return jobArgs;
+                                                         },
+                                                     .TimeoutSeconds = options.TimeoutSeconds,
+                                                     .Panel = panel,
+                                                     .Path = panel ? options.PanelPath : options.ModulePath,
+                                                     .Again = "runs again",
+                                                     .EndRequest = {}},
+                                                    boxed);
+    if (run.Outcome.Finished) return run.Outcome.Result == "0" ? 0 : RuntimeFailure;
+    std::cerr << "gaugehost: " << (panel ? options.PanelPath : options.ModulePath) << ": " << run.Outcome.Problem
+              << '\n';
+    return RuntimeFailure;
 }
 
 } // namespace bench

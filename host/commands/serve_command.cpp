@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "host/commands/boxed_gauge_args.h"
+#include "host/commands/boxing_retry.h"
 #include "host/commands/chosen_panel.h"
 #include "host/commands/module_file.h"
 #include "host/commands/panel_command.h"
@@ -94,26 +95,6 @@ std::string ServeJob(std::span<const std::string> args)
     return Serve(*options, boxed, static_cast<unsigned>(std::stoul(args[1])));
 }
 
-// The child's outcome, or stopped: Ctrl-C came while it ran, and ended it.
-struct ServedChild {
-    bool Stopped = false;
-    ChildOutcome Outcome;
-};
-
-ServedChild ServeInChild(const std::vector<std::string>& commandLine, uint16_t port, unsigned load,
-                         const BoxedGauges& boxed, double timeoutSeconds, StopRequests& stops)
-{
-    std::vector<std::string> args{std::to_string(port), std::to_string(load)};
-    AppendBoxedGauges(args, boxed);
-    args.insert(args.end(), commandLine.begin(), commandLine.end());
-    ServedChild served;
-    served.Outcome = RunInChild(ServeJobName, args, timeoutSeconds, [&] {
-        if (stops.Taken()) served.Stopped = true;
-        return served.Stopped;
-    });
-    return served;
-}
-
 } // namespace
 
 void RegisterServeJob(CommandLineParser parse)
@@ -137,21 +118,29 @@ int RunServe(const GaugeHostOptions& options, std::span<const std::string> args)
     // Before the first child starts, so that it and every thread here take
     // Ctrl-C only when they ask.
     StopRequests stops;
-    for (unsigned load = 1;; ++load) {
-        const ServedChild served = ServeInChild(commandLine, port, load, boxed, options.TimeoutSeconds, stops);
-        if (served.Stopped) return 0;
+    unsigned load = 0;
+    const BoxingRetry retry{.JobName = ServeJobName,
+                            .Args =
+                                [&](const BoxedGauges& boxedNow) {
+                                    std::vector<std::string> jobArgs{std::to_string(port), std::to_string(++load)};
+                                    AppendBoxedGauges(jobArgs, boxedNow);
+                                    jobArgs.insert(jobArgs.end(), commandLine.begin(), commandLine.end());
+                                    return jobArgs;
+                                },
+                            .TimeoutSeconds = options.TimeoutSeconds,
+                            .Panel = !options.PanelPath.empty(),
+                            .Path = path,
+                            .Again = "starts again",
+                            .EndRequest = [&] { return stops.Taken(); }};
+    for (;;) {
+        const RetriedChild served = RunBoxingCrashedGauges(retry, boxed);
+        if (served.EndRequested) return 0;
         const ChildOutcome& outcome = served.Outcome;
         if (outcome.Finished && outcome.Result == ReloadResult) {
             boxed.clear();
             continue;
         }
         if (outcome.Finished) return outcome.Result == StoppedResult ? 0 : 1;
-        if (!options.PanelPath.empty() && !outcome.Subject.empty() && !boxed.contains(outcome.Subject)) {
-            std::cerr << "gaugehost: " << path << ": " << outcome.Subject << ": " << outcome.Problem
-                      << "; the panel starts again with that gauge drawn as a box\n";
-            boxed[outcome.Subject] = outcome.Problem;
-            continue;
-        }
         std::cerr << "gaugehost: " << path << ": " << outcome.Problem << "; the page offers to load it again\n";
         CrashedBench crashed(path, outcome.Problem);
         switch (ServeBench(crashed, port, load, std::cout, std::cerr)) {

@@ -8,8 +8,6 @@
 namespace bench {
 namespace {
 
-using Json = nlohmann::ordered_json;
-
 // Enough for a long session at the page.
 constexpr std::size_t KeptEvents = 200;
 
@@ -23,54 +21,43 @@ int32_t Near(int32_t value)
 
 } // namespace
 
-void BenchRecord::Take(PanelHost& host, const Json& source)
+void BenchRecord::Take(PanelHost& host, std::optional<int> window, std::optional<std::string> gauge)
 {
     for (const uint32_t id : VariablesRead(host, host.Calls()))
         variables_.insert(id);
     for (const KeyEvent& event : host.KeyEvents()) {
-        events_.push_back({++count_, source, {event, ApplyKeyEvent(model_, host, event)}});
+        events_.push_back({.Sent = {event, ApplyKeyEvent(model_, host, event)},
+                           .Number = ++count_,
+                           .Window = window,
+                           .Gauge = gauge});
         if (events_.size() > KeptEvents) events_.pop_front();
     }
     host.ClearRecords();
 }
 
-Json BenchRecord::EventJson(const LoggedEvent& logged)
-{
-    Json json = KeyEventJson(logged.Sent);
-    json["number"] = logged.Number;
-    if (logged.Source.is_object()) json.update(logged.Source);
-    return json;
-}
+std::vector<KeyEventEntry> BenchRecord::Events() const { return {events_.rbegin(), events_.rend()}; }
 
-Json BenchRecord::EventsJson() const
+std::vector<KeyEventEntry> BenchRecord::Events(uint64_t after) const
 {
-    Json events = Json::array();
-    for (auto logged = events_.rbegin(); logged != events_.rend(); ++logged)
-        events.push_back(EventJson(*logged));
-    return events;
-}
-
-Json BenchRecord::EventsJson(uint64_t after) const
-{
-    Json events = Json::array();
-    for (const LoggedEvent& logged : events_) {
-        if (logged.Number > after) events.push_back(EventJson(logged));
+    std::vector<KeyEventEntry> events;
+    for (const KeyEventEntry& logged : events_) {
+        if (logged.Number > after) events.push_back(logged);
     }
     return events;
 }
 
-Json BenchRecord::VariablesJson(const SimVariables& values) const
+std::vector<VariableEntry> BenchRecord::Variables(const SimVariables& values) const
 {
-    Json variables = Json::array();
+    std::vector<VariableEntry> variables;
     for (const uint32_t id : variables_) {
         const auto found = values.find(id);
-        const double value = found == values.end() ? 0.0 : std::bit_cast<double>(found->second);
-        variables.push_back({{"id", id}, {"value", JsonNumber(value)}});
+        variables.push_back({id, found == values.end() ? 0.0 : std::bit_cast<double>(found->second)});
     }
     return variables;
 }
 
-void AppendMouseBoxes(Json& boxes, const PanelHost& host, const GaugePlace& place, const std::string& gauge)
+void AppendMouseBoxes(std::vector<MouseBoxEntry>& boxes, const PanelHost& host, const GaugePlace& place,
+                      const std::optional<std::string>& gauge)
 {
     const MouseRect* table = host.RegisteredMouseTable();
     if (table == nullptr) return;
@@ -79,15 +66,13 @@ void AppendMouseBoxes(Json& boxes, const PanelHost& host, const GaugePlace& plac
         if (rect.RectKind != MouseChild) continue;
         const PixelRect box =
             place.WindowRect({Near(rect.BoxX), Near(rect.BoxY), Near(rect.BoxWidth), Near(rect.BoxHeight)});
-        Json json;
-        if (!gauge.empty()) json["gauge"] = gauge;
-        json.update({{"record", i + 1},
-                     {"x", box.X},
-                     {"y", box.Y},
-                     {"width", box.Width},
-                     {"height", box.Height},
-                     {"cursor", rect.CursorCode}});
-        boxes.push_back(std::move(json));
+        boxes.push_back({.Gauge = gauge,
+                         .Record = i + 1,
+                         .X = box.X,
+                         .Y = box.Y,
+                         .Width = box.Width,
+                         .Height = box.Height,
+                         .Cursor = rect.CursorCode});
     }
 }
 

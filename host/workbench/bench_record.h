@@ -5,14 +5,14 @@
 
 #include <cstdint>
 #include <deque>
+#include <optional>
 #include <set>
 #include <string>
-
-#include <nlohmann/json.hpp>
+#include <vector>
 
 #include "host/panel/panel_host.h"
 #include "host/picture/gauge_place.h"
-#include "host/report/state_report.h"
+#include "host/report/workbench_documents.h"
 #include "host/simulator/simulator_model.h"
 
 namespace bench {
@@ -22,37 +22,30 @@ public:
     explicit BenchRecord(SimulatorModel model) : model_(std::move(model)) {}
 
     // The host's calls and key events since the last take, the model acting
-    // on each event; in a panel, `source` says whose they are, as fields of
-    // each event ({"window": 0, "gauge": "gauge02"}).
-    void Take(PanelHost& host, const nlohmann::ordered_json& source = {});
+    // on each event; in a panel, `window` and `gauge` say whose they are.
+    void Take(PanelHost& host, std::optional<int> window = std::nullopt,
+              std::optional<std::string> gauge = std::nullopt);
     // A variable set from the page, listed from then on.
     void Note(uint32_t id) { variables_.insert(id); }
 
     // Events are numbered from 1 as they come.
     uint64_t EventCount() const { return count_; }
     // Newest first; or, with `after`, only those after that number, oldest first.
-    nlohmann::ordered_json EventsJson() const;
-    nlohmann::ordered_json EventsJson(uint64_t after) const;
+    std::vector<KeyEventEntry> Events() const;
+    std::vector<KeyEventEntry> Events(uint64_t after) const;
     // Each variable listed, with its value now.
-    nlohmann::ordered_json VariablesJson(const SimVariables& values) const;
+    std::vector<VariableEntry> Variables(const SimVariables& values) const;
 
 private:
-    struct LoggedEvent {
-        uint64_t Number;
-        nlohmann::ordered_json Source;
-        SentKeyEvent Sent;
-    };
-    static nlohmann::ordered_json EventJson(const LoggedEvent& logged);
-
     SimulatorModel model_;
     std::set<uint32_t> variables_;
-    std::deque<LoggedEvent> events_; // the newest last
+    std::deque<KeyEventEntry> events_; // the newest last, each numbered
     uint64_t count_ = 0;
 };
 
 // The mouse boxes of the gauge's registered table, in the pixels of `place`'s
 // window; `gauge` names the gauge in a panel.
-void AppendMouseBoxes(nlohmann::ordered_json& boxes, const PanelHost& host, const GaugePlace& place,
-                      const std::string& gauge = "");
+void AppendMouseBoxes(std::vector<MouseBoxEntry>& boxes, const PanelHost& host, const GaugePlace& place,
+                      const std::optional<std::string>& gauge = std::nullopt);
 
 } // namespace bench

@@ -19,8 +19,9 @@ struct Refusal {
 class BenchView {
 public:
     virtual ~BenchView() = default;
-    // Everything the page shows but the picture, as GET /api/state returns it.
-    virtual nlohmann::ordered_json State() = 0;
+    // Everything the page shows but the picture, as GET /api/state returns
+    // it; `load` is the module's start on this port.
+    virtual nlohmann::ordered_json State(unsigned load) = 0;
     // A click at pixel (x, y) of the picture; what it hit and sent, or a refusal.
     virtual nlohmann::ordered_json Click(int x, int y, Refusal& refusal) = 0;
     virtual nlohmann::ordered_json Set(uint32_t id, double value, Refusal& refusal) = 0;

@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "host/report/workbench_documents.h"
+
 namespace bench {
 
 CrashedBench::CrashedBench(std::string modulePath, std::string problem)
@@ -9,22 +11,21 @@ CrashedBench::CrashedBench(std::string modulePath, std::string problem)
 {
 }
 
-nlohmann::ordered_json CrashedBench::State()
+nlohmann::ordered_json CrashedBench::State(unsigned load)
 {
-    using Json = nlohmann::ordered_json;
-    // The same fields as a live gauge's, empty, so that the page needs no
-    // second form of the state.
-    return {{"module", modulePath_},
-            {"version", nullptr},
-            {"gauge", nullptr},
-            {"key_events", Json::array()},
-            {"elements", Json::array()},
-            {"variables", Json::array()},
-            {"mouse_boxes", Json::array()},
-            {"frame", 0},
-            {"crashed", true},
-            {"fault", fault_},
-            {"draw_error", nullptr}};
+    // A live gauge's state, empty, so that the page needs no second form of it.
+    return GaugeBenchState{.Gauge = {.Module = modulePath_,
+                                     .Version = {},
+                                     .Gauge = {},
+                                     .KeyEvents = std::vector<KeyEventEntry>{},
+                                     .Elements = {}},
+                           .Variables = {},
+                           .MouseBoxes = {},
+                           .Frame = 0,
+                           .Crashed = true,
+                           .Fault = fault_,
+                           .DrawError = {},
+                           .Load = load};
 }
 
 nlohmann::ordered_json CrashedBench::Refuse(Refusal& refusal) const

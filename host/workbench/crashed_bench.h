@@ -15,7 +15,7 @@ public:
     // process (signal 11)".
     CrashedBench(std::string modulePath, std::string problem);
 
-    nlohmann::ordered_json State() override;
+    nlohmann::ordered_json State(unsigned load) override;
     nlohmann::ordered_json Click(int x, int y, Refusal& refusal) override;
     nlohmann::ordered_json Set(uint32_t id, double value, Refusal& refusal) override;
     nlohmann::ordered_json ShowWindow(int number, Refusal& refusal) override;

@@ -2,8 +2,9 @@
 
 #include <iostream>
 
-#include "host/panel/panel_state.h"
 #include "host/picture/png_output.h"
+#include "host/report/state_report.h"
+#include "host/report/workbench_documents.h"
 
 namespace bench {
 
@@ -15,7 +16,6 @@ bool GaugeBench::Start(const std::string& modulePath, const std::string& gaugeNa
         error = modulePath + " is not a usable gauge module: " + error;
         return false;
     }
-    version_ = ModuleVersion(host_.Image());
     // A fault here is the page's to show, like any later one.
     if (Step("install", host_.Install())) Step("initialize", host_.Initialize());
     return true;
@@ -72,22 +72,18 @@ std::string GaugeBench::Picture()
     return picture_;
 }
 
-nlohmann::ordered_json GaugeBench::State()
+nlohmann::ordered_json GaugeBench::State(unsigned load)
 {
     const std::lock_guard lock(mutex_);
-    nlohmann::ordered_json state = StateJson({.ModulePath = modulePath_,
-                                              .Version = version_,
-                                              .Gauge = host_.Gauge().GaugeName,
-                                              .KeyEvents = {},
-                                              .Elements = ReadPanelState(host_)});
-    state["key_events"] = record_.EventsJson();
-    state["variables"] = record_.VariablesJson(host_.Variables());
-    nlohmann::ordered_json& boxes = state["mouse_boxes"] = nlohmann::ordered_json::array();
-    AppendMouseBoxes(boxes, host_, GaugePlace::Alone(1, 1));
-    state["frame"] = frames_;
-    state["crashed"] = false;
-    state["fault"] = fault_.empty() ? nlohmann::ordered_json() : nlohmann::ordered_json(fault_);
-    state["draw_error"] = drawError_.empty() ? nlohmann::ordered_json() : nlohmann::ordered_json(drawError_);
+    GaugeBenchState state{.Gauge = GaugeDocumentOf(modulePath_, host_, record_.Events(), true),
+                          .Variables = record_.Variables(host_.Variables()),
+                          .MouseBoxes = {},
+                          .Frame = frames_,
+                          .Crashed = false,
+                          .Fault = UnlessEmpty(fault_),
+                          .DrawError = UnlessEmpty(drawError_),
+                          .Load = load};
+    AppendMouseBoxes(state.MouseBoxes, host_, GaugePlace::Alone(1, 1));
     return state;
 }
 
@@ -103,9 +99,9 @@ nlohmann::ordered_json GaugeBench::Click(int x, int y, Refusal& refusal)
     const std::string where = std::to_string(x) + "," + std::to_string(y);
     // As the simulator does: the click, then a frame that shows what it did.
     if (Step("click " + where, host_.Click(x, y, &hit))) FrameLocked();
-    return {{"record", hit < 0 ? nlohmann::ordered_json() : nlohmann::ordered_json(hit + 1)},
-            {"key_events", record_.EventsJson(before)},
-            {"fault", fault_.empty() ? nlohmann::ordered_json() : nlohmann::ordered_json(fault_)}};
+    return GaugeClickAnswer{.Record = hit < 0 ? std::nullopt : std::optional(hit + 1),
+                            .KeyEvents = record_.Events(before),
+                            .Fault = UnlessEmpty(fault_)};
 }
 
 nlohmann::ordered_json GaugeBench::Set(uint32_t id, double value, Refusal& refusal)
@@ -117,7 +113,7 @@ nlohmann::ordered_json GaugeBench::Set(uint32_t id, double value, Refusal& refus
     }
     host_.SetVar(id, value);
     record_.Note(id);
-    return {{"id", id}, {"value", JsonNumber(value)}};
+    return SetAnswer{id, value};
 }
 
 } // namespace bench

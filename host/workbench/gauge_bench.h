@@ -26,7 +26,7 @@ public:
     // A variable's value before the first frame, as --set gives it.
     void Preset(uint32_t id, double value);
 
-    nlohmann::ordered_json State() override;
+    nlohmann::ordered_json State(unsigned load) override;
     nlohmann::ordered_json Click(int x, int y, Refusal& refusal) override;
     nlohmann::ordered_json Set(uint32_t id, double value, Refusal& refusal) override;
     std::string Picture() override;
@@ -43,7 +43,7 @@ private:
     BenchRecord record_;
     PanelHost host_;
     PanelRenderer renderer_;
-    std::string modulePath_, version_;
+    std::string modulePath_;
     std::string fault_;
     uint64_t frames_ = 0;
     std::string picture_; // PNG bytes of the last frame

@@ -7,6 +7,7 @@
 #include "host/panel_window/window_picture.h"
 #include "host/picture/png_output.h"
 #include "host/report/state_report.h"
+#include "host/report/workbench_documents.h"
 
 namespace bench {
 namespace {
@@ -56,8 +57,7 @@ void PanelBench::Preset(uint32_t id, double value)
 void PanelBench::Take()
 {
     for (PlacedGauge& gauge : shown_->Gauges()) {
-        if (gauge.Host)
-            record_.Take(*gauge.Host, {{"window", shown_->Window().Number}, {"gauge", gauge.Placement.Key}});
+        if (gauge.Host) record_.Take(*gauge.Host, shown_->Window().Number, gauge.Placement.Key);
     }
     for (const std::string& news : shown_->TakeNews())
         std::cerr << "gaugehost: " << news << "; drawn as a box from here on\n";
@@ -98,37 +98,33 @@ std::string PanelBench::Picture()
     return picture_;
 }
 
-Json PanelBench::State()
+Json PanelBench::State(unsigned load)
 {
     const std::lock_guard lock(mutex_);
     const PanelWindow& shown = shown_->Window();
-    Json state = {{"panel", config_.Path},
-                  {"window", shown.Number},
-                  {"title", shown.Title},
-                  {"width", shown_->Width()},
-                  {"height", shown_->Height()}};
-    Json& windows = state["windows"] = Json::array();
+    PanelBenchState state{.Shown = {.Panel = config_.Path,
+                                    .Window = shown.Number,
+                                    .Title = shown.Title,
+                                    .Width = shown_->Width(),
+                                    .Height = shown_->Height(),
+                                    .Gauges = {}},
+                          .Windows = {},
+                          .MouseBoxes = {},
+                          .Problems = config_.Problems,
+                          .KeyEvents = record_.Events(),
+                          .Variables = record_.Variables(*variables_),
+                          .Frame = frames_,
+                          .DrawError = UnlessEmpty(drawError_),
+                          .Load = load};
     for (const PanelWindow& window : config_.Windows)
-        windows.push_back({{"number", window.Number}, {"title", window.Title}, {"visible", window.Visible}});
-    Json& gauges = state["gauges"] = Json::array();
-    Json& boxes = state["mouse_boxes"] = Json::array();
+        state.Windows.push_back({window.Number, window.Title, window.Visible});
     for (const PlacedGauge& gauge : shown_->Gauges()) {
         // The page lists the panel's key events once, not under each gauge.
-        gauges.push_back(PlacedGaugeJson(gauge, {}));
-        gauges.back().erase("key_events");
-        if (gauge.Running()) AppendMouseBoxes(boxes, *gauge.Host, gauge.Place, gauge.Placement.Key);
+        state.Shown.Gauges.push_back(PlacedGaugeEntryOf(gauge, std::nullopt, true));
+        if (gauge.Running()) AppendMouseBoxes(state.MouseBoxes, *gauge.Host, gauge.Place, gauge.Placement.Key);
     }
-    Json& problems = state["problems"] = Json::array();
-    for (const std::string& problem : config_.Problems)
-        problems.push_back(problem);
     for (const std::string& problem : shown_->Problems())
-        problems.push_back(problem);
-    state["key_events"] = record_.EventsJson();
-    state["variables"] = record_.VariablesJson(*variables_);
-    state["frame"] = frames_;
-    state["crashed"] = false;
-    state["fault"] = nullptr; // a gauge's fault boxes that gauge alone
-    state["draw_error"] = drawError_.empty() ? Json() : Json(drawError_);
+        state.Problems.push_back(problem);
     return state;
 }
 
@@ -141,10 +137,10 @@ Json PanelBench::Click(int x, int y, Refusal&)
     // As the simulator does: the click, then a frame that shows what it did.
     FrameLocked();
     const PlacedGauge* gauge = hit.Gauge < 0 ? nullptr : &shown_->Gauges()[static_cast<std::size_t>(hit.Gauge)];
-    return {{"gauge", gauge ? Json(gauge->Placement.Key) : Json()},
-            {"record", hit.Record < 0 ? Json() : Json(hit.Record + 1)},
-            {"key_events", record_.EventsJson(before)},
-            {"problem", gauge && !gauge->Running() ? Json(gauge->Problem) : Json()}};
+    return PanelClickAnswer{.Gauge = gauge ? std::optional(gauge->Placement.Key) : std::nullopt,
+                            .Record = hit.Record < 0 ? std::nullopt : std::optional(hit.Record + 1),
+                            .KeyEvents = record_.Events(before),
+                            .Problem = gauge && !gauge->Running() ? std::optional(gauge->Problem) : std::nullopt};
 }
 
 Json PanelBench::Set(uint32_t id, double value, Refusal&)
@@ -152,7 +148,7 @@ Json PanelBench::Set(uint32_t id, double value, Refusal&)
     const std::lock_guard lock(mutex_);
     (*variables_)[id] = std::bit_cast<uint64_t>(value);
     record_.Note(id);
-    return {{"id", id}, {"value", JsonNumber(value)}};
+    return SetAnswer{id, value};
 }
 
 Json PanelBench::ShowWindow(int number, Refusal& refusal)
@@ -163,7 +159,7 @@ Json PanelBench::ShowWindow(int number, Refusal& refusal)
         refusal = {404, error};
         return {};
     }
-    return {{"window", number}};
+    return WindowAnswer{number};
 }
 
 } // namespace bench

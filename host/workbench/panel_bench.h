@@ -32,7 +32,7 @@ public:
     // A variable's value before the first frame, as --set gives it.
     void Preset(uint32_t id, double value);
 
-    nlohmann::ordered_json State() override;
+    nlohmann::ordered_json State(unsigned load) override;
     nlohmann::ordered_json Click(int x, int y, Refusal& refusal) override;
     nlohmann::ordered_json Set(uint32_t id, double value, Refusal& refusal) override;
     std::string Picture() override;

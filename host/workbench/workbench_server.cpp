@@ -89,9 +89,7 @@ void AddRoutes(httplib::Server& server, BenchView& view, unsigned load, std::ato
     });
     server.Get("/api/state", [&, load](const httplib::Request&, httplib::Response& response) {
         lastAsked = Clock::now().time_since_epoch().count();
-        Json state = view.State();
-        state["load"] = load;
-        SendJson(response, 200, state);
+        SendJson(response, 200, view.State(load));
     });
     server.Get("/api/picture.png", [&](const httplib::Request&, httplib::Response& response) {
         const std::string png = view.Picture();

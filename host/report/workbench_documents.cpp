@@ -1,0 +1,87 @@
+#include "host/report/workbench_documents.h"
+
+#include "host/report/element_fields.h"
+
+namespace bench {
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+template <typename T>
+Json Nullable(const std::optional<T>& value)
+{
+    return value ? Json(*value) : Json();
+}
+
+} // namespace
+
+void to_json(Json& json, const VariableEntry& entry) { json = {{"id", entry.Id}, {"value", JsonNumber(entry.Value)}}; }
+
+void to_json(Json& json, const MouseBoxEntry& entry)
+{
+    json = Json::object();
+    if (entry.Gauge) json["gauge"] = *entry.Gauge;
+    json.update({{"record", entry.Record},
+                 {"x", entry.X},
+                 {"y", entry.Y},
+                 {"width", entry.Width},
+                 {"height", entry.Height},
+                 {"cursor", entry.Cursor}});
+}
+
+void to_json(Json& json, const WindowEntry& entry)
+{
+    json = {{"number", entry.Number}, {"title", entry.Title}, {"visible", entry.Visible}};
+}
+
+void to_json(Json& json, const GaugeBenchState& state)
+{
+    json = state.Gauge;
+    json["variables"] = state.Variables;
+    json["mouse_boxes"] = state.MouseBoxes;
+    json["frame"] = state.Frame;
+    json["crashed"] = state.Crashed;
+    json["fault"] = Nullable(state.Fault);
+    json["draw_error"] = Nullable(state.DrawError);
+    json["load"] = state.Load;
+}
+
+void to_json(Json& json, const PanelBenchState& state)
+{
+    const PanelWindowDocument& shown = state.Shown;
+    json = {{"panel", shown.Panel},
+            {"window", shown.Window},
+            {"title", shown.Title},
+            {"width", shown.Width},
+            {"height", shown.Height},
+            {"windows", state.Windows},
+            {"gauges", shown.Gauges},
+            {"mouse_boxes", state.MouseBoxes},
+            {"problems", state.Problems},
+            {"key_events", state.KeyEvents},
+            {"variables", state.Variables},
+            {"frame", state.Frame},
+            {"crashed", false},
+            {"fault", nullptr},
+            {"draw_error", Nullable(state.DrawError)},
+            {"load", state.Load}};
+}
+
+void to_json(Json& json, const GaugeClickAnswer& answer)
+{
+    json = {{"record", Nullable(answer.Record)}, {"key_events", answer.KeyEvents}, {"fault", Nullable(answer.Fault)}};
+}
+
+void to_json(Json& json, const PanelClickAnswer& answer)
+{
+    json = {{"gauge", Nullable(answer.Gauge)},
+            {"record", Nullable(answer.Record)},
+            {"key_events", answer.KeyEvents},
+            {"problem", Nullable(answer.Problem)}};
+}
+
+void to_json(Json& json, const SetAnswer& answer) { json = {{"id", answer.Id}, {"value", JsonNumber(answer.Value)}}; }
+
+void to_json(Json& json, const WindowAnswer& answer) { json = {{"window", answer.Window}}; }
+
+} // namespace bench

@@ -1,0 +1,105 @@
+// The workbench's answers as types: GET /api/state for a gauge and for a
+// panel's window, and the answers to a click, a setting and a window shown.
+// Each declares its fields once, in the order the JSON shows them.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "host/report/state_documents.h"
+
+namespace bench {
+
+// One of variables: id, value.
+struct VariableEntry {
+    uint32_t Id = 0;
+    double Value = 0;
+};
+void to_json(nlohmann::ordered_json& json, const VariableEntry& entry);
+
+// One of mouse_boxes, in the picture's pixels: in a panel the gauge's key,
+// then record, x, y, width, height, cursor.
+struct MouseBoxEntry {
+    std::optional<std::string> Gauge;
+    int Record = 0;
+    int X = 0, Y = 0, Width = 0, Height = 0;
+    int32_t Cursor = 0;
+};
+void to_json(nlohmann::ordered_json& json, const MouseBoxEntry& entry);
+
+// One of a panel's windows: number, title, visible.
+struct WindowEntry {
+    int Number = 0;
+    std::string Title;
+    bool Visible = false;
+};
+void to_json(nlohmann::ordered_json& json, const WindowEntry& entry);
+
+// GET /api/state of a gauge: its gauge document's fields, then variables,
+// mouse_boxes, frame, crashed, fault, draw_error, load. After a crash the
+// same fields, empty.
+struct GaugeBenchState {
+    GaugeDocument Gauge;
+    std::vector<VariableEntry> Variables;
+    std::vector<MouseBoxEntry> MouseBoxes;
+    uint64_t Frame = 0;
+    bool Crashed = false;
+    std::optional<std::string> Fault;
+    std::optional<std::string> DrawError;
+    unsigned Load = 0;
+};
+void to_json(nlohmann::ordered_json& json, const GaugeBenchState& state);
+
+// GET /api/state of a panel's window: panel, window, title, width, height,
+// windows, gauges (as `panel --json`, without their key events), mouse_boxes,
+// problems, key_events, variables, frame, crashed, fault (null: a gauge's
+// fault boxes that gauge alone), draw_error, load.
+struct PanelBenchState {
+    PanelWindowDocument Shown;
+    std::vector<WindowEntry> Windows;
+    std::vector<MouseBoxEntry> MouseBoxes;
+    std::vector<std::string> Problems;
+    std::vector<KeyEventEntry> KeyEvents;
+    std::vector<VariableEntry> Variables;
+    uint64_t Frame = 0;
+    std::optional<std::string> DrawError;
+    unsigned Load = 0;
+};
+void to_json(nlohmann::ordered_json& json, const PanelBenchState& state);
+
+// POST /api/click on a gauge: record (null: none hit), key_events, fault.
+struct GaugeClickAnswer {
+    std::optional<int> Record;
+    std::vector<KeyEventEntry> KeyEvents;
+    std::optional<std::string> Fault;
+};
+void to_json(nlohmann::ordered_json& json, const GaugeClickAnswer& answer);
+
+// POST /api/click on a panel's window: gauge (null: none under it), record,
+// key_events, problem (why the gauge hit is not shown, else null).
+struct PanelClickAnswer {
+    std::optional<std::string> Gauge;
+    std::optional<int> Record;
+    std::vector<KeyEventEntry> KeyEvents;
+    std::optional<std::string> Problem;
+};
+void to_json(nlohmann::ordered_json& json, const PanelClickAnswer& answer);
+
+// POST /api/set: id, value.
+struct SetAnswer {
+    uint32_t Id = 0;
+    double Value = 0;
+};
+void to_json(nlohmann::ordered_json& json, const SetAnswer& answer);
+
+// POST /api/window: window.
+struct WindowAnswer {
+    int Window = 0;
+};
+void to_json(nlohmann::ordered_json& json, const WindowAnswer& answer);
+
+} // namespace bench

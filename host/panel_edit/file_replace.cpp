@@ -4,6 +4,8 @@
 
 #ifdef _WIN32
 #include <windows.h>
+
+#include "host/text/windows_error.h"
 #else
 #include <cerrno>
 #include <cstring>
@@ -32,16 +34,7 @@ std::wstring Wide(const std::string& path)
     return wide;
 }
 
-std::string SystemError(DWORD code)
-{
-    char text[512] = {};
-    const DWORD length = FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, code, 0,
-                                        text, sizeof text, nullptr);
-    std::string message(text, length);
-    while (!message.empty() && (message.back() == '\n' || message.back() == '\r' || message.back() == '.'))
-        message.pop_back();
-    return message.empty() ? "Windows error " + std::to_string(code) : message;
-}
+std::string SystemError(DWORD code) { return WindowsErrorMessage(code); }
 
 std::string WrittenLock(const std::string& lock, std::string_view bytes, const std::string&, bool& taken)
 {

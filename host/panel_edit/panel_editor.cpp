@@ -224,22 +224,16 @@ EditAnswer PanelEditor::Remove(const RemoveRequest& request)
     return {};
 }
 
-EditAnswer PanelEditor::Undo()
-{
-    if (undo_.empty()) return Refused("nothing to undo");
-    redo_.push_back(std::move(lines_));
-    lines_ = std::move(undo_.back());
-    undo_.pop_back();
-    Reread();
-    return {};
-}
+EditAnswer PanelEditor::Undo() { return Step(undo_, redo_, "nothing to undo"); }
 
-EditAnswer PanelEditor::Redo()
+EditAnswer PanelEditor::Redo() { return Step(redo_, undo_, "nothing to redo"); }
+
+EditAnswer PanelEditor::Step(std::vector<Lines>& from, std::vector<Lines>& to, const char* none)
 {
-    if (redo_.empty()) return Refused("nothing to redo");
-    undo_.push_back(std::move(lines_));
-    lines_ = std::move(redo_.back());
-    redo_.pop_back();
+    if (from.empty()) return Refused(none);
+    to.push_back(std::move(lines_));
+    lines_ = std::move(from.back());
+    from.pop_back();
     Reread();
     return {};
 }

@@ -115,6 +115,8 @@ private:
     // Keeps the lines as they are for Undo, then takes `edited`.
     void Take(Lines edited);
     void Reread();
+    // Undo and Redo: the lines back from `from`, the present kept on `to`.
+    EditAnswer Step(std::vector<Lines>& from, std::vector<Lines>& to, const char* none);
     // The line end a new line takes after `line` (0-based).
     std::string EndAfter(std::size_t line) const;
 

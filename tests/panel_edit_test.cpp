@@ -7,7 +7,6 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
-#include <functional>
 #include <iterator>
 
 #include "host/panel_edit/panel_editor.h"
@@ -215,62 +214,32 @@ TEST(PanelEdit, AMoveRewritesOnlyItsGaugesNumbersInItsLine)
 
 TEST(PanelEdit, RefusesWhatWouldNotReadBackAndChangesNothing)
 {
-    const struct {
-        std::string_view Why;
-        std::function<EditAnswer(PanelEditor&)> Edit;
-        std::string_view Says;
-    } cases[] = {
-        {"no window",
-         [](PanelEditor& e) {
-             return e.Place({5, "gauge00", 0, 0, {}, {}});
-         },
-         "has no [Window05]"},
-        {"no gauge",
-         [](PanelEditor& e) {
-             return e.Remove({0, "gauge09"});
-         },
-         "it has gauge00, gauge01, gauge02"},
-        {"place",
-         [](PanelEditor& e) {
-             return e.Place({0, "gauge00", 32768, 0, {}, {}});
-         },
-         "X 32768"},
-        {"size",
-         [](PanelEditor& e) {
-             return e.Place({0, "gauge00", 0, 0, 0, {}});
-         },
-         "the width 0"},
-        {"height alone",
-         [](PanelEditor& e) {
-             return e.Place({0, "gauge00", 0, 0, {}, 10});
-         },
-         "only with a width"},
-        {"parameter",
-         [](PanelEditor& e) {
-             return e.Place({0, "gauge02", 0, 0, {}, SizeEdit::Removed()});
-         },
-         "its parameter, engine2"},
-        {"add place",
-         [](PanelEditor& e) {
-             return e.Add({0, "selvane", 0, -32768});
-         },
-         "Y -32768"},
-        {"no window to add to",
-         [](PanelEditor& e) {
-             return e.Add({3, "selvane", 0, 0});
-         },
-         "has no [Window03]"},
-        {"undo", [](PanelEditor& e) { return e.Undo(); }, "nothing to undo"},
-        {"redo", [](PanelEditor& e) { return e.Redo(); }, "nothing to redo"},
-    };
     const EditedPanel panel(Styles1252);
     PanelEditor editor = panel.Open();
-    for (const auto& each : cases) {
-        SCOPED_TRACE(each.Why);
-        const EditAnswer answer = each.Edit(editor);
+    const auto expectRefused = [](const EditAnswer& answer, std::string_view says) {
         EXPECT_EQ(answer.Status, EditStatus::Refused);
-        EXPECT_NE(answer.Message.find(each.Says), std::string::npos) << answer.Message;
+        EXPECT_NE(answer.Message.find(says), std::string::npos) << answer.Message;
+    };
+    const struct {
+        PlaceRequest Request;
+        std::string_view Says;
+    } places[] = {
+        {{5, "gauge00", 0, 0, {}, {}}, "has no [Window05]"},
+        {{0, "gauge09", 0, 0, {}, {}}, "it has gauge00, gauge01, gauge02"},
+        {{0, "gauge00", 32768, 0, {}, {}}, "X 32768"},
+        {{0, "gauge00", 0, 0, 0, {}}, "the width 0"},
+        {{0, "gauge00", 0, 0, {}, 10}, "only with a width"},
+        {{0, "gauge02", 0, 0, {}, SizeEdit::Removed()}, "its parameter, engine2"},
+    };
+    for (const auto& each : places) {
+        SCOPED_TRACE(each.Says);
+        expectRefused(editor.Place(each.Request), each.Says);
     }
+    expectRefused(editor.Remove({0, "gauge09"}), "has no gauge \"gauge09\"");
+    expectRefused(editor.Add({0, "selvane", 0, -32768}), "Y -32768");
+    expectRefused(editor.Add({3, "selvane", 0, 0}), "has no [Window03]");
+    expectRefused(editor.Undo(), "nothing to undo");
+    expectRefused(editor.Redo(), "nothing to redo");
     // Names that would break the line, or that the file cannot hold.
     for (const std::string_view name :
          {"", "a,b", "a=b", "[Window01]", "a;b", "a//b", "a\nb", "a\r", "a\tb", "a\xC2\x85", " a", "!gauge", "a!b!c",

@@ -103,7 +103,6 @@ private:
     struct Line {
         std::string Text; // bytes as read, without the line end
         std::string End;  // "\r\n", "\n", or "" for a last line without one
-        bool operator==(const Line&) const = default;
     };
     using Lines = std::vector<Line>;
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <sstream>
 #include <string_view>
@@ -55,17 +56,13 @@ std::optional<int> Numbered(std::string_view lowerName, std::string_view prefix)
     return Integer(digits);
 }
 
-// Places and sizes in the window's units. Beyond these no panel is drawn,
-// and sums of them stay far from overflowing an int.
-constexpr int MostPlace = 32767;
-
 // "" when the number is read into `value`, else what is wrong with it.
 std::string ReadPlace(std::string_view text, int& value)
 {
     const std::optional<int> number = Integer(text);
     if (!number) return "\"" + std::string(text) + "\" is not a whole number";
-    if (*number < -MostPlace || *number > MostPlace) {
-        return "\"" + std::string(text) + "\" is beyond " + std::to_string(MostPlace) + " either way";
+    if (*number < -MostPanelPlace || *number > MostPanelPlace) {
+        return "\"" + std::string(text) + "\" is beyond " + std::to_string(MostPanelPlace) + " either way";
     }
     value = *number;
     return "";
@@ -156,6 +153,7 @@ private:
             const auto found = std::ranges::find(config_.Windows, *number, &PanelWindow::Number);
             window_ = found != config_.Windows.end() ? &*found : &config_.Windows.emplace_back();
             window_->Number = *number;
+            window_->LastLine = line_;
         } else {
             inUnknownSection_ = true;
             config_.Unknown.push_back({sectionName_, "", line_});
@@ -165,6 +163,7 @@ private:
     void WindowKey(const std::string& key, std::string_view value)
     {
         PanelWindow& window = *window_;
+        window.LastLine = line_;
         if (key == "file") {
             window.File = std::string(value);
         } else if (key == "size_mm") {
@@ -174,8 +173,8 @@ private:
             if (parts.size() > 2 || !width || *width <= 0 || (parts.size() == 2 && (!height || *height <= 0))) {
                 return Problem("size_mm must be a width, or a width and a height, above 0");
             }
-            if (*width > MostPlace || height.value_or(0) > MostPlace) {
-                return Problem("size_mm must be at most " + std::to_string(MostPlace) + " either way");
+            if (*width > MostPanelPlace || height.value_or(0) > MostPanelPlace) {
+                return Problem("size_mm must be at most " + std::to_string(MostPanelPlace) + " either way");
             }
             window.SizeWidth = width;
             window.SizeHeight = height;
@@ -198,7 +197,8 @@ private:
             window.Visible = *visible == 1;
         } else if (key == "ident") {
             window.Ident = std::string(value);
-        } else if (Numbered(key, "gauge")) {
+        } else if (const std::optional<int> gaugeNumber = Numbered(key, "gauge")) {
+            window.HighestGaugeNumber = std::max(window.HighestGaugeNumber, *gaugeNumber);
             GaugePlacement placement;
             placement.Key = key;
             placement.Line = line_;
@@ -269,15 +269,23 @@ PanelConfig ParsePanelConfig(std::string_view bytes, const std::string& fileName
     return config;
 }
 
-std::optional<PanelConfig> ReadPanelConfig(const std::string& path, std::string& error)
+std::optional<std::string> ReadPanelBytes(const std::string& path)
 {
     std::ifstream file(path, std::ios::binary);
-    std::ostringstream text;
-    if (!file || !(text << file.rdbuf())) {
+    if (!file) return std::nullopt;
+    std::string bytes{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+    if (file.bad()) return std::nullopt;
+    return bytes;
+}
+
+std::optional<PanelConfig> ReadPanelConfig(const std::string& path, std::string& error)
+{
+    const std::optional<std::string> bytes = ReadPanelBytes(path);
+    if (!bytes) {
         error = "cannot read the panel configuration " + path;
         return std::nullopt;
     }
-    return ParsePanelConfig(text.str(), path);
+    return ParsePanelConfig(*bytes, path);
 }
 
 } // namespace bench

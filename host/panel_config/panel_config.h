@@ -12,6 +12,10 @@
 
 namespace bench {
 
+// Places and sizes in the window's units. Beyond these no panel is drawn,
+// and sums of them stay far from overflowing an int.
+constexpr int MostPanelPlace = 32767;
+
 // gaugeNN=MODULE!GAUGE, X, Y[, W[, H[, PARAMETER]]], or NAME for MODULE!GAUGE
 struct GaugePlacement {
     std::string Key;       // "gauge00", as written
@@ -44,6 +48,11 @@ struct PanelWindow {
     bool Visible = true;
     std::string Ident;
     std::vector<GaugePlacement> Gauges;
+    // Where an editor adds to the window: the highest NN of its gaugeNN keys,
+    // read or skipped (-1 for none), and the last line of its section
+    // holding the section's name or a key.
+    int HighestGaugeNumber = -1;
+    int LastLine = 0;
 };
 
 struct PanelConfig {
@@ -66,6 +75,8 @@ std::string WindowSectionName(int number);
 // The file's bytes, in the code page or UTF-8 (see panel_text.h); `fileName`
 // names it in problem reports.
 PanelConfig ParsePanelConfig(std::string_view bytes, const std::string& fileName);
+// The file's bytes; null when it cannot be read.
+std::optional<std::string> ReadPanelBytes(const std::string& path);
 // Null with `error` when the file cannot be read at all.
 std::optional<PanelConfig> ReadPanelConfig(const std::string& path, std::string& error);
 

@@ -1,10 +1,11 @@
 #include "host/panel_config/panel_text.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 
-#include "host/text/module_text.h"
 #include "host/resources/utf16_text.h"
+#include "host/text/module_text.h"
 
 namespace bench {
 namespace {
@@ -67,9 +68,35 @@ bool IsControl(uint32_t code) { return code < 0x20 || (code >= 0x7F && code <= 0
 
 } // namespace
 
+PanelEncoding PanelEncodingOf(std::string_view bytes)
+{
+    return bytes.starts_with(Utf8Mark) ? PanelEncoding::Utf8 : PanelEncoding::Windows1252;
+}
+
+std::optional<std::string> PanelBytesFromUtf8(std::string_view utf8, PanelEncoding encoding)
+{
+    std::string bytes;
+    for (std::size_t at = 0; at < utf8.size();) {
+        const std::size_t start = at;
+        const uint32_t code = NextUtf8(utf8, at);
+        // A U+FFFD written out is one; a malformed sequence read as one is not.
+        if (code == Replacement && utf8.substr(start, at - start) != "\xEF\xBF\xBD") return std::nullopt;
+        if (encoding == PanelEncoding::Utf8) {
+            bytes += utf8.substr(start, at - start);
+        } else if (code < 0x80 || (code >= 0xA0 && code <= 0xFF)) {
+            bytes += static_cast<char>(code);
+        } else if (const auto high = std::ranges::find(Windows1252High, code); high != Windows1252High.end()) {
+            bytes += static_cast<char>(0x80 + (high - Windows1252High.begin()));
+        } else {
+            return std::nullopt;
+        }
+    }
+    return bytes;
+}
+
 std::string PanelTextAsUtf8(std::string_view bytes)
 {
-    const bool utf8 = bytes.starts_with(Utf8Mark);
+    const bool utf8 = PanelEncodingOf(bytes) == PanelEncoding::Utf8;
     if (utf8) bytes.remove_prefix(Utf8Mark.size());
     std::string text;
     text.reserve(bytes.size());

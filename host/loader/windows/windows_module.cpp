@@ -11,6 +11,7 @@
 #include <utility>
 
 #include "host/loader/loaded_module.h"
+#include "host/text/windows_error.h"
 
 namespace bench {
 namespace {
@@ -142,17 +143,6 @@ private:
     std::vector<ImportName> imports_;
 };
 
-std::string SystemMessage(DWORD code)
-{
-    char text[512] = {};
-    const DWORD length = FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, code, 0,
-                                        text, sizeof text, nullptr);
-    std::string message(text, length);
-    while (!message.empty() && (message.back() == '\n' || message.back() == '\r' || message.back() == ' '))
-        message.pop_back();
-    return "Windows error " + std::to_string(code) + (message.empty() ? "" : ": " + message);
-}
-
 } // namespace
 
 std::unique_ptr<LoadedModule> LoadModule(const std::string& path, std::string& error)
@@ -162,7 +152,7 @@ std::unique_ptr<LoadedModule> LoadModule(const std::string& path, std::string& e
     char full[MAX_PATH];
     const DWORD length = GetFullPathNameA(path.c_str(), sizeof full, full, nullptr);
     if (length == 0 || length >= sizeof full) {
-        error = "cannot resolve the path " + path + ": " + SystemMessage(GetLastError());
+        error = "cannot resolve the path " + path + ": " + WindowsErrorMessage(GetLastError());
         return nullptr;
     }
     // The system maps a file once per process, however often it is loaded;
@@ -176,7 +166,7 @@ std::unique_ptr<LoadedModule> LoadModule(const std::string& path, std::string& e
         char copy[MAX_PATH];
         if (GetTempPathA(sizeof folder, folder) == 0 || GetTempFileNameA(folder, "gau", 0, copy) == 0 ||
             !CopyFileA(full, copy, FALSE)) {
-            error = "cannot make a second instance of " + path + ": " + SystemMessage(GetLastError());
+            error = "cannot make a second instance of " + path + ": " + WindowsErrorMessage(GetLastError());
             return nullptr;
         }
         privateCopy = copy;
@@ -185,7 +175,7 @@ std::unique_ptr<LoadedModule> LoadModule(const std::string& path, std::string& e
     SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOOPENFILEERRORBOX);
     HMODULE module = LoadLibraryExA(file, nullptr, LOAD_WITH_ALTERED_SEARCH_PATH);
     if (module == nullptr) {
-        error = "the Windows loader refused it: " + SystemMessage(GetLastError());
+        error = "the Windows loader refused it: " + WindowsErrorMessage(GetLastError());
         if (!privateCopy.empty()) DeleteFileA(privateCopy.c_str());
         return nullptr;
     }

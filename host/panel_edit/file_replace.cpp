@@ -1,0 +1,132 @@
+#include "host/panel_edit/file_replace.h"
+
+#include <algorithm>
+
+#ifdef _WIN32
+#include <windows.h>
+
+#include "host/text/windows_error.h"
+#else
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
+
+namespace bench {
+namespace {
+
+// Each platform's three steps. WrittenLock answers "" once `lock` is new
+// and holds `bytes` on the disk, else what failed, and sets `taken` where
+// the lock was there already.
+std::string WrittenLock(const std::string& lock, std::string_view bytes, const std::string& path, bool& taken);
+void Remove(const std::string& file);
+std::string MoveOver(const std::string& from, const std::string& to);
+
+#ifdef _WIN32
+// Paths come as the program's arguments do, in the ANSI code page.
+std::wstring Wide(const std::string& path)
+{
+    const int length = MultiByteToWideChar(CP_ACP, 0, path.data(), static_cast<int>(path.size()), nullptr, 0);
+    std::wstring wide(static_cast<std::size_t>(length), L'\0');
+    MultiByteToWideChar(CP_ACP, 0, path.data(), static_cast<int>(path.size()), wide.data(), length);
+    return wide;
+}
+
+std::string SystemError(DWORD code) { return WindowsErrorMessage(code); }
+
+std::string WrittenLock(const std::string& lock, std::string_view bytes, const std::string&, bool& taken)
+{
+    const HANDLE file =
+        CreateFileW(Wide(lock).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) {
+        taken = GetLastError() == ERROR_FILE_EXISTS;
+        return SystemError(GetLastError());
+    }
+    std::string error;
+    while (!bytes.empty() && error.empty()) {
+        const DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(bytes.size(), 1u << 20));
+        DWORD written = 0;
+        if (!WriteFile(file, bytes.data(), chunk, &written, nullptr)) error = SystemError(GetLastError());
+        bytes.remove_prefix(written);
+    }
+    if (error.empty() && !FlushFileBuffers(file)) error = SystemError(GetLastError());
+    CloseHandle(file);
+    return error;
+}
+
+void Remove(const std::string& file) { DeleteFileW(Wide(file).c_str()); }
+
+std::string MoveOver(const std::string& from, const std::string& to)
+{
+    if (MoveFileExW(Wide(from).c_str(), Wide(to).c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+        return "";
+    return SystemError(GetLastError());
+}
+#else
+std::string SystemError(int code) { return std::strerror(code); }
+
+std::string WrittenLock(const std::string& lock, std::string_view bytes, const std::string& path, bool& taken)
+{
+    const int file = open(lock.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (file < 0) {
+        taken = errno == EEXIST;
+        return SystemError(errno);
+    }
+    // The file keeps who may read and write it.
+    struct stat old {};
+    if (stat(path.c_str(), &old) == 0) fchmod(file, old.st_mode & 07777);
+    std::string error;
+    while (!bytes.empty() && error.empty()) {
+        const ssize_t written = write(file, bytes.data(), bytes.size());
+        if (written < 0 && errno != EINTR) error = SystemError(errno);
+        if (written > 0) bytes.remove_prefix(static_cast<std::size_t>(written));
+    }
+    if (error.empty() && fsync(file) != 0) error = SystemError(errno);
+    if (close(file) != 0 && error.empty()) error = SystemError(errno);
+    return error;
+}
+
+void Remove(const std::string& file) { unlink(file.c_str()); }
+
+std::string MoveOver(const std::string& from, const std::string& to)
+{
+    if (rename(from.c_str(), to.c_str()) != 0) return SystemError(errno);
+    // The rename is on the disk once the folder holding both names is.
+    const std::size_t slash = to.rfind('/');
+    const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : to.substr(0, slash);
+    if (const int handle = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); handle >= 0) {
+        fsync(handle);
+        close(handle);
+    }
+    return "";
+}
+#endif
+
+} // namespace
+
+std::string ReplaceFileContents(const std::string& path, std::string_view bytes, const BeforeReplace& beforeReplace)
+{
+    const std::string lock = path + ".lock";
+    bool taken = false;
+    if (const std::string error = WrittenLock(lock, bytes, path, taken); !error.empty()) {
+        if (taken) {
+            return "cannot save " + path + ": " + lock + " exists, so another save of it is running or one was cut " +
+                   "short; remove " + lock + " if none is running";
+        }
+        Remove(lock);
+        return "cannot write " + lock + ": " + error + "; " + path + " is as it was";
+    }
+    if (beforeReplace && !beforeReplace()) {
+        Remove(lock);
+        return "the save of " + path + " was stopped before the file was replaced; it is as it was";
+    }
+    if (const std::string error = MoveOver(lock, path); !error.empty()) {
+        Remove(lock);
+        return "cannot replace " + path + " with " + lock + ": " + error + "; " + path + " is as it was";
+    }
+    return "";
+}
+
+} // namespace bench

@@ -1,0 +1,23 @@
+// A file's contents replaced in one step, as git's lockfile does it: the
+// new bytes go to NAME.lock beside the file, are flushed to the disk, and
+// the lock is renamed over the file, so that a crash or a full disk leaves
+// the old file or the new one, whole, never a mix. The lock is made only
+// where none is, so two saves of one file cannot mix either.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <string_view>
+
+namespace bench {
+
+// Called once the new bytes are on the disk and before they replace the
+// file; false stops there, as a crash would, but for the lock, which is
+// removed. For tests, which look at both files at that moment.
+using BeforeReplace = std::function<bool()>;
+
+// "" once `path` holds `bytes`, else what failed, with the file as it was.
+std::string ReplaceFileContents(const std::string& path, std::string_view bytes,
+                                const BeforeReplace& beforeReplace = {});
+
+} // namespace bench

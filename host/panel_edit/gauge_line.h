@@ -1,0 +1,27 @@
+// A gaugeNN line's bytes as written, taken apart only as far as an edit
+// needs: the numbers change, and the key, the blanks, the name, the
+// parameter and the comment stay as they were. Bytes, not text: the
+// delimiters are ASCII, which neither the code page nor UTF-8 uses inside
+// another character.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace bench {
+
+// `line`, without its line end, a gauge line the reader took, with X, Y
+// and the size given: a size field the line lacks follows its last field,
+// spaced as its first ',' is; one the size lacks is taken out. Null for a
+// line with a parameter and a size without both W and H, which stand
+// before the parameter.
+std::optional<std::string> MovedGaugeLine(std::string_view line, int x, int y, std::optional<int> width,
+                                          std::optional<int> height);
+
+// A new gauge line in the style of `pattern`, a gauge line of the same
+// window: its indent, its key's spelling and digit count, its blanks around
+// '=' and after ','. Without a pattern, "gaugeNN=NAME, X, Y".
+std::string NewGaugeLine(std::string_view pattern, int number, std::string_view name, int x, int y);
+
+} // namespace bench

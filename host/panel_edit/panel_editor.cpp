@@ -1,0 +1,271 @@
+#include "host/panel_edit/panel_editor.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <limits>
+
+#include "host/panel_edit/gauge_line.h"
+#include "host/text/windows_name.h"
+
+namespace bench {
+namespace {
+
+EditAnswer Refused(std::string why) { return {EditStatus::Refused, std::move(why), ""}; }
+
+// "" when `value` may stand at a place or size, else why not.
+std::string NumberProblem(const char* what, int value, int least)
+{
+    if (value >= least && value <= MostPanelPlace) return "";
+    return std::string(what) + " " + std::to_string(value) + " is not from " + std::to_string(least) + " to " +
+           std::to_string(MostPanelPlace);
+}
+
+bool IsControlByte(std::string_view text, std::size_t at)
+{
+    const auto byte = static_cast<unsigned char>(text[at]);
+    if (byte < 0x20 || byte == 0x7F) return true;
+    // U+0080 to U+009F, the C1 controls, in UTF-8.
+    return byte == 0xC2 && at + 1 < text.size() && static_cast<unsigned char>(text[at + 1]) <= 0x9F;
+}
+
+// "" when `name` (UTF-8) can stand as a gauge line's name without changing
+// how the file's lines read, else why not.
+std::string NameProblem(std::string_view name)
+{
+    const std::string quoted = "the gauge name \"" + std::string(name) + "\" ";
+    if (name.empty()) return "a gauge name is needed: MODULE!GAUGE, or MODULE for its first gauge";
+    for (std::size_t at = 0; at < name.size(); ++at) {
+        if (IsControlByte(name, at)) return "a gauge name cannot hold a line break or another control character";
+    }
+    if (name.front() == ' ' || name.back() == ' ') return quoted + "starts or ends with a blank";
+    if (name.find_first_of(",=[];") != std::string_view::npos || name.find("//") != std::string_view::npos) {
+        return quoted + "holds one of , = [ ] ; // which would change how its line reads";
+    }
+    const std::size_t bang = name.find('!');
+    if (bang != std::string_view::npos && name.find('!', bang + 1) != std::string_view::npos) {
+        return quoted + "has more than one '!': it is MODULE!GAUGE";
+    }
+    const std::string_view module = name.substr(0, bang);
+    if (module.empty()) return quoted + "names no module before its '!'";
+    // The module is a file in the simulator's Gauges folder.
+    if (module.find_first_of("\\/:*?\"<>|") != std::string_view::npos) {
+        return quoted + "has a module name that is no file name: none of \\ / : * ? \" < > |";
+    }
+    return "";
+}
+
+} // namespace
+
+std::optional<PanelEditor> PanelEditor::Open(const std::string& path, std::string& error)
+{
+    std::optional<std::string> bytes = ReadPanelBytes(path);
+    if (!bytes) {
+        error = "cannot read the panel configuration " + path;
+        return std::nullopt;
+    }
+    return PanelEditor(path, std::move(*bytes));
+}
+
+PanelEditor::PanelEditor(std::string path, std::string bytes)
+    : path_(std::move(path)), encoding_(PanelEncodingOf(bytes)), onDisk_(std::move(bytes))
+{
+    const std::string_view text = onDisk_;
+    for (std::size_t start = 0; start < text.size();) {
+        const std::size_t newline = text.find('\n', start);
+        if (newline == std::string_view::npos) {
+            lines_.push_back({std::string(text.substr(start)), ""});
+            break;
+        }
+        const bool crlf = newline > start && text[newline - 1] == '\r';
+        lines_.push_back({std::string(text.substr(start, newline - start - crlf)), crlf ? "\r\n" : "\n"});
+        start = newline + 1;
+    }
+    Reread();
+}
+
+std::string PanelEditor::Bytes() const
+{
+    std::string bytes;
+    for (const Line& line : lines_)
+        bytes.append(line.Text).append(line.End);
+    return bytes;
+}
+
+void PanelEditor::Reread() { config_ = ParsePanelConfig(Bytes(), path_); }
+
+void PanelEditor::Take(Lines edited)
+{
+    undo_.push_back(std::move(lines_));
+    redo_.clear();
+    lines_ = std::move(edited);
+    Reread();
+}
+
+std::string PanelEditor::EndAfter(std::size_t line) const
+{
+    if (!lines_[line].End.empty()) return lines_[line].End;
+    const auto ended = std::ranges::find_if(lines_, [](const Line& each) { return !each.End.empty(); });
+    // The files of the era are written on Windows.
+    return ended == lines_.end() ? "\r\n" : ended->End;
+}
+
+const PanelWindow* PanelEditor::FindWindow(int number, EditAnswer& refusal) const
+{
+    const PanelWindow* window = config_.Window(number);
+    if (window == nullptr) refusal = Refused(config_.NoWindow(number));
+    return window;
+}
+
+const GaugePlacement* PanelEditor::FindGauge(int windowNumber, const std::string& key, EditAnswer& refusal) const
+{
+    const PanelWindow* window = FindWindow(windowNumber, refusal);
+    if (window == nullptr) return nullptr;
+    const std::string lower = LowerCase(key);
+    const std::string section = "[" + WindowSectionName(windowNumber) + "]";
+    const GaugePlacement* found = nullptr;
+    std::string keys;
+    for (const GaugePlacement& gauge : window->Gauges) {
+        keys += (keys.empty() ? "" : ", ") + gauge.Key;
+        if (gauge.Key != lower) continue;
+        if (found != nullptr) {
+            refusal = Refused(path_ + " places " + lower + " twice in " + section + ", on lines " +
+                              std::to_string(found->Line) + " and " + std::to_string(gauge.Line) +
+                              "; it is not clear which to change");
+            return nullptr;
+        }
+        found = &gauge;
+    }
+    if (found == nullptr) {
+        refusal = Refused(section + " of " + path_ + " has no gauge \"" + key + "\"" +
+                          (keys.empty() ? "; it has none" : "; it has " + keys));
+    }
+    return found;
+}
+
+EditAnswer PanelEditor::Place(const PlaceRequest& request)
+{
+    EditAnswer refusal;
+    const GaugePlacement* gauge = FindGauge(request.Window, request.Gauge, refusal);
+    if (gauge == nullptr) return refusal;
+    const std::optional<int> width = request.Width.After(gauge->Width);
+    const std::optional<int> height = request.Height.After(gauge->Height);
+    for (const std::string& problem :
+         {NumberProblem("X", request.X, -MostPanelPlace), NumberProblem("Y", request.Y, -MostPanelPlace),
+          width ? NumberProblem("the width", *width, 1) : "", height ? NumberProblem("the height", *height, 1) : ""}) {
+        if (!problem.empty()) return Refused(problem);
+    }
+    if (height && !width) return Refused(gauge->Key + " can have a height only with a width, which stands before it");
+    const auto index = static_cast<std::size_t>(gauge->Line - 1);
+    const std::optional<std::string> moved = MovedGaugeLine(lines_[index].Text, request.X, request.Y, width, height);
+    if (!moved) {
+        return Refused(gauge->Key + " keeps its width and height: its parameter, " + gauge->Parameter +
+                       ", stands after them");
+    }
+    if (*moved == lines_[index].Text) return {};
+    Lines edited = lines_;
+    edited[index].Text = *moved;
+    Take(std::move(edited));
+    return {};
+}
+
+EditAnswer PanelEditor::Add(const AddRequest& request)
+{
+    EditAnswer refusal;
+    const PanelWindow* window = FindWindow(request.Window, refusal);
+    if (window == nullptr) return refusal;
+    if (const std::string problem = NameProblem(request.Name); !problem.empty()) return Refused(problem);
+    for (const std::string& problem :
+         {NumberProblem("X", request.X, -MostPanelPlace), NumberProblem("Y", request.Y, -MostPanelPlace)}) {
+        if (!problem.empty()) return Refused(problem);
+    }
+    const std::optional<std::string> name = PanelBytesFromUtf8(request.Name, encoding_);
+    if (!name) {
+        return Refused("the gauge name \"" + request.Name + "\" has a character " + path_ +
+                       (encoding_ == PanelEncoding::Utf8 ? " cannot hold: it is not UTF-8"
+                                                         : " cannot hold in its code page, Windows-1252"));
+    }
+    // After the window's last gauge line, in its style; in a window with no
+    // gauges, after its last line.
+    const auto last = std::ranges::max_element(window->Gauges, {}, &GaugePlacement::Line);
+    const int lastLine = last == window->Gauges.end() ? window->LastLine : last->Line;
+    const auto anchor = static_cast<std::size_t>(lastLine - 1);
+    const std::string_view pattern = last == window->Gauges.end() ? "" : std::string_view(lines_[anchor].Text);
+    if (window->HighestGaugeNumber == std::numeric_limits<int>::max()) {
+        return Refused("[" + WindowSectionName(request.Window) + "] has no gauge number left after its highest");
+    }
+    const int number = window->HighestGaugeNumber + 1;
+    Line added{NewGaugeLine(pattern, number, *name, request.X, request.Y), lines_[anchor].End};
+    Lines edited = lines_;
+    // A last line without a line end keeps the file's end without one.
+    if (added.End.empty()) edited[anchor].End = EndAfter(anchor);
+    edited.insert(edited.begin() + static_cast<std::ptrdiff_t>(anchor) + 1, std::move(added));
+    Take(std::move(edited));
+    // The key as the reader reads the new line back, which it must.
+    const PanelWindow* read = config_.Window(request.Window);
+    const auto gauge = std::ranges::find(read->Gauges, lastLine + 1, &GaugePlacement::Line);
+    if (gauge == read->Gauges.end()) {
+        Undo();
+        redo_.clear();
+        return {EditStatus::Failed, "the new gauge line of " + path_ + " did not read back as a gauge", ""};
+    }
+    return {EditStatus::Done, "", gauge->Key};
+}
+
+EditAnswer PanelEditor::Remove(const RemoveRequest& request)
+{
+    EditAnswer refusal;
+    const GaugePlacement* gauge = FindGauge(request.Window, request.Gauge, refusal);
+    if (gauge == nullptr) return refusal;
+    const auto index = static_cast<std::size_t>(gauge->Line - 1);
+    Lines edited = lines_;
+    if (edited[index].End.empty() && index > 0) edited[index - 1].End.clear();
+    edited.erase(edited.begin() + static_cast<std::ptrdiff_t>(index));
+    Take(std::move(edited));
+    return {};
+}
+
+EditAnswer PanelEditor::Undo() { return Step(undo_, redo_, "nothing to undo"); }
+
+EditAnswer PanelEditor::Redo() { return Step(redo_, undo_, "nothing to redo"); }
+
+EditAnswer PanelEditor::Step(std::vector<Lines>& from, std::vector<Lines>& to, const char* none)
+{
+    if (from.empty()) return Refused(none);
+    to.push_back(std::move(lines_));
+    lines_ = std::move(from.back());
+    from.pop_back();
+    Reread();
+    return {};
+}
+
+EditAnswer PanelEditor::Save(const SaveRequest& request)
+{
+    const std::optional<std::string> disk = ReadPanelBytes(path_);
+    if (!request.Overwrite && disk != onDisk_) {
+        return {EditStatus::Conflict,
+                path_ +
+                    (disk ? " changed on disk since it was read, saved by another program" : " can no longer be read") +
+                    "; nothing saved. Open it again for that change, or save with overwrite to replace it",
+                ""};
+    }
+    std::string message = "saved " + path_;
+    std::error_code unknown;
+    const bool noBackup =
+        std::filesystem::symlink_status(BackupPath(), unknown).type() == std::filesystem::file_type::not_found;
+    if (disk && (request.RenewBackup || (!backupChecked_ && noBackup))) {
+        if (const std::string error = ReplaceFileContents(BackupPath(), *disk); !error.empty()) {
+            return {EditStatus::Failed,
+                    "cannot keep the file as it was in " + BackupPath() + ": " + error + "; nothing saved", ""};
+        }
+        message += "; as it was before, in " + BackupPath();
+    }
+    backupChecked_ = true;
+    const std::string bytes = Bytes();
+    if (const std::string error = ReplaceFileContents(path_, bytes, request.Stop); !error.empty()) {
+        return {EditStatus::Failed, error, ""};
+    }
+    onDisk_ = bytes;
+    return {EditStatus::Done, message, ""};
+}
+
+} // namespace bench

@@ -1,0 +1,14 @@
+// A Windows error code as the system words it, for messages of the Windows
+// build only.
+#pragma once
+
+#ifdef _WIN32
+#include <string>
+
+namespace bench {
+
+// "Windows error 5: Access is denied"; the code alone where the system has no words for it.
+std::string WindowsErrorMessage(unsigned long code);
+
+} // namespace bench
+#endif

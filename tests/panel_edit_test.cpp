@@ -1,0 +1,384 @@
+// The panel.cfg editor: a save keeps every byte that was not edited, an edit
+// changes exactly its own line, and a save replaces the file whole or not at
+// all, never over a change made by another program.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "host/panel_edit/panel_editor.h"
+#include "host/text/windows_name.h"
+
+namespace bench {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Every style a panel builder's file has: Windows-1252 bytes, CRLF with one
+// LF line, no line end on the last line, both kinds of comment, whole lines
+// and line ends, blanks and tabs around '=' and ',', keys in any case,
+// sections and keys the reader does not know, a parameter after the size.
+constexpr std::string_view Styles1252 = "// The \xC9"
+                                        "cole trainer's panel\r\n"
+                                        "; the other kind of comment\r\n"
+                                        "\r\n"
+                                        "[Window Titles]\r\n"
+                                        "Window00=Tableau de bord \xE9t\xE9\r\n"
+                                        "Window01 = Radios\r\n"
+                                        "\r\n"
+                                        "[Vcockpit01]\r\n"
+                                        "size_mm=512,512\r\n"
+                                        "gauge00=torvik!TAVO_TORVIK, 0, 0, 256, 256\r\n"
+                                        "\r\n"
+                                        "[WINDOW00]\r\n"
+                                        "FILE = panel.bmp   // the background\r\n"
+                                        "size_mm=800\n"
+                                        "\tGauge00=torvik!TAVO_TORVIK,20,40\r\n"
+                                        "gauge01 = selvane!selvane , 400 , 40 , 100 ; top right\r\n"
+                                        "Gauge02 =  selvane!selvane ,700, 100 , 50,20, engine2   // right engine\r\n"
+                                        "mystery_key=kept\r\n"
+                                        "\r\n"
+                                        "[Default View]\r\n"
+                                        "X=0\r\n"
+                                        "\r\n"
+                                        "[Color]\r\n"
+                                        "Day=255,255,255\r\n"
+                                        "\r\n"
+                                        "[Window01]\r\n"
+                                        "visible=0\r\n"
+                                        "gauge07=h\xE9lice, 10, 10";
+
+constexpr std::string_view StylesUtf8 = "\xEF\xBB\xBF[Window Titles]\n"
+                                        "Window00=Tableau de bord \xC3\xA9t\xC3\xA9\n"
+                                        "\n"
+                                        "[Window00]\n"
+                                        "file=panel.bmp\n"
+                                        "gauge00=torvik!TAVO_TORVIK, 20, 40\n"
+                                        "gauge01=selvane!selvane, 400, 40  // \xE6\x97\xA5\xE6\x9C\xAC\n"
+                                        "[Window01]\n"
+                                        "visible=0\n";
+
+std::string Replaced(std::string text, std::string_view from, std::string_view to)
+{
+    for (std::size_t at = 0; (at = text.find(from, at)) != std::string::npos; at += to.size())
+        text.replace(at, from.size(), to);
+    return text;
+}
+
+std::string ReadAll(const fs::path& path)
+{
+    std::ifstream file(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+}
+
+void WriteAll(const fs::path& path, std::string_view bytes)
+{
+    std::ofstream(path, std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+// A folder of the test's own, with panel.cfg holding `bytes`.
+class EditedPanel {
+public:
+    explicit EditedPanel(std::string_view bytes)
+    {
+        const auto* test = testing::UnitTest::GetInstance()->current_test_info();
+        folder_ = fs::temp_directory_path() / ("panel_edit_" + std::string(test->name()) + "_" +
+                                               std::to_string(reinterpret_cast<std::uintptr_t>(this)));
+        fs::remove_all(folder_);
+        fs::create_directories(folder_);
+        WriteAll(File(), bytes);
+    }
+    ~EditedPanel() { fs::remove_all(folder_); }
+
+    fs::path File() const { return folder_ / "panel.cfg"; }
+    std::string OnDisk() const { return ReadAll(File()); }
+    // The folder's file names, to show that nothing else is left there.
+    std::vector<std::string> Files() const
+    {
+        std::vector<std::string> names;
+        for (const auto& entry : fs::directory_iterator(folder_))
+            names.push_back(entry.path().filename().string());
+        std::ranges::sort(names);
+        return names;
+    }
+    PanelEditor Open() const
+    {
+        std::string error;
+        std::optional<PanelEditor> editor = PanelEditor::Open(File().string(), error);
+        EXPECT_TRUE(editor) << error;
+        return std::move(*editor);
+    }
+
+private:
+    fs::path folder_;
+};
+
+std::vector<std::string> LinesOf(std::string_view bytes)
+{
+    std::vector<std::string> lines;
+    for (std::size_t start = 0; start < bytes.size();) {
+        const std::size_t end = std::min(bytes.find('\n', start), bytes.size() - 1) + 1;
+        lines.emplace_back(bytes.substr(start, end - start));
+        start = end;
+    }
+    return lines;
+}
+
+TEST(PanelEdit, OpenedAndSavedWithNoEditEveryFileKeepsItsBytes)
+{
+    const std::string fixture = ReadAll(fs::path(PANEL_FIXTURE_DIR) / "Aircraft" / "Fixture" / "Panel" / "panel.cfg");
+    ASSERT_FALSE(fixture.empty());
+    std::vector<std::string> files = {fixture, std::string(Styles1252), std::string(StylesUtf8)};
+    // Each again with its line ends all LF, all CRLF, none at the end, and a blank line at the end.
+    for (const std::string& file : std::vector(files)) {
+        const std::string lf = Replaced(file, "\r\n", "\n");
+        files.push_back(lf);
+        files.push_back(Replaced(lf, "\n", "\r\n"));
+        files.push_back(lf.substr(0, lf.find_last_not_of('\n') + 1));
+        files.push_back(file + "\r\n\r\n");
+    }
+    std::string everyByte;
+    for (int byte = 0; byte < 256; ++byte)
+        everyByte += static_cast<char>(byte);
+    files.insert(files.end(), {"", "\n", "\r\n\r\n", "\r", "[Window00]", "a\rb\r\r\n[Window00\n", everyByte,
+                               "\xEF\xBB\xBF", "\xEF\xBB\xBF[Window00]\r\ngauge00=\xFF\xFE, 1, 2\r\n"});
+    for (const std::string& bytes : files) {
+        SCOPED_TRACE(testing::PrintToString(bytes.substr(0, 60)));
+        const EditedPanel panel(bytes);
+        PanelEditor editor = panel.Open();
+        EXPECT_EQ(editor.Bytes(), bytes);
+        EXPECT_FALSE(editor.Changed());
+        const EditAnswer saved = editor.Save();
+        EXPECT_EQ(saved.Status, EditStatus::Done) << saved.Message;
+        EXPECT_EQ(panel.OnDisk(), bytes);
+        EXPECT_EQ(panel.Files(), (std::vector<std::string>{"panel.cfg", "panel.cfg.bak"}));
+    }
+}
+
+// `after` is `before` with line `line` (0-based) replaced by `text`.
+void ExpectOneLineChanged(std::string_view before, std::string_view after, std::size_t line, std::string_view text)
+{
+    std::vector<std::string> expected = LinesOf(before);
+    ASSERT_LT(line, expected.size());
+    expected[line] = text;
+    EXPECT_EQ(LinesOf(after), expected);
+}
+
+TEST(PanelEdit, AMoveRewritesOnlyItsGaugesNumbersInItsLine)
+{
+    const struct {
+        std::string_view File;
+        PlaceRequest Request;
+        std::size_t Line;
+        std::string_view Text;
+    } cases[] = {
+        {Styles1252, {0, "GAUGE00", 25, -40, {}, {}}, 14, "\tGauge00=torvik!TAVO_TORVIK,25,-40\r\n"},
+        {Styles1252, {0, "gauge00", 25, 40, 120, {}}, 14, "\tGauge00=torvik!TAVO_TORVIK,25,40,120\r\n"},
+        {Styles1252,
+         {0, "gauge01", 410, 40, {}, 60},
+         15,
+         "gauge01 = selvane!selvane , 410 , 40 , 100 , 60 ; top right\r\n"},
+        {Styles1252,
+         {0, "gauge01", 400, 40, SizeEdit::Removed(), {}},
+         15,
+         "gauge01 = selvane!selvane , 400 , 40 ; top right\r\n"},
+        {Styles1252,
+         {0, "gauge02", 710, 5, {}, {}},
+         16,
+         "Gauge02 =  selvane!selvane ,710, 5 , 50,20, engine2   // right engine\r\n"},
+        {Styles1252,
+         {0, "gauge02", 700, 100, 60, 30},
+         16,
+         "Gauge02 =  selvane!selvane ,700, 100 , 60,30, engine2   // right engine\r\n"},
+        {Styles1252, {1, "gauge07", -32767, 32767, 1, 32767}, 27, "gauge07=h\xE9lice, -32767, 32767, 1, 32767"},
+        {StylesUtf8, {0, "gauge01", 1, 2, {}, {}}, 6, "gauge01=selvane!selvane, 1, 2  // \xE6\x97\xA5\xE6\x9C\xAC\n"},
+    };
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.Text);
+        const EditedPanel panel(each.File);
+        PanelEditor editor = panel.Open();
+        const EditAnswer answer = editor.Place(each.Request);
+        ASSERT_EQ(answer.Status, EditStatus::Done) << answer.Message;
+        ExpectOneLineChanged(each.File, editor.Bytes(), each.Line, each.Text);
+        const GaugePlacement& moved = *std::ranges::find(editor.Config().Window(each.Request.Window)->Gauges,
+                                                         LowerCase(each.Request.Gauge), &GaugePlacement::Key);
+        EXPECT_EQ(moved.X, each.Request.X);
+        EXPECT_EQ(moved.Y, each.Request.Y);
+        ASSERT_EQ(editor.Save().Status, EditStatus::Done);
+        ExpectOneLineChanged(each.File, panel.OnDisk(), each.Line, each.Text);
+    }
+}
+
+TEST(PanelEdit, RefusesWhatWouldNotReadBackAndChangesNothing)
+{
+    const EditedPanel panel(Styles1252);
+    PanelEditor editor = panel.Open();
+    const auto expectRefused = [](const EditAnswer& answer, std::string_view says) {
+        EXPECT_EQ(answer.Status, EditStatus::Refused);
+        EXPECT_NE(answer.Message.find(says), std::string::npos) << answer.Message;
+    };
+    const struct {
+        PlaceRequest Request;
+        std::string_view Says;
+    } places[] = {
+        {{5, "gauge00", 0, 0, {}, {}}, "has no [Window05]"},
+        {{0, "gauge09", 0, 0, {}, {}}, "it has gauge00, gauge01, gauge02"},
+        {{0, "gauge00", 32768, 0, {}, {}}, "X 32768"},
+        {{0, "gauge00", 0, 0, 0, {}}, "the width 0"},
+        {{0, "gauge00", 0, 0, {}, 10}, "only with a width"},
+        {{0, "gauge02", 0, 0, {}, SizeEdit::Removed()}, "its parameter, engine2"},
+    };
+    for (const auto& each : places) {
+        SCOPED_TRACE(each.Says);
+        expectRefused(editor.Place(each.Request), each.Says);
+    }
+    expectRefused(editor.Remove({0, "gauge09"}), "has no gauge \"gauge09\"");
+    expectRefused(editor.Add({0, "selvane", 0, -32768}), "Y -32768");
+    expectRefused(editor.Add({3, "selvane", 0, 0}), "has no [Window03]");
+    expectRefused(editor.Undo(), "nothing to undo");
+    expectRefused(editor.Redo(), "nothing to redo");
+    // Names that would break the line, or that the file cannot hold.
+    for (const std::string_view name :
+         {"", "a,b", "a=b", "[Window01]", "a;b", "a//b", "a\nb", "a\r", "a\tb", "a\xC2\x85", " a", "!gauge", "a!b!c",
+          "..\\a", "a/b!c", "\xE6\x97\xA5", "a\xFF"}) {
+        SCOPED_TRACE(testing::PrintToString(std::string(name)));
+        EXPECT_EQ(editor.Add({0, std::string(name), 1, 1}).Status, EditStatus::Refused);
+    }
+    EXPECT_EQ(editor.Bytes(), Styles1252);
+    EXPECT_FALSE(editor.CanUndo());
+}
+
+TEST(PanelEdit, AddAndRemoveChangeOnlyTheirLineAndUndoRedoGiveTheExactBytes)
+{
+    const EditedPanel panel(Styles1252);
+    PanelEditor editor = panel.Open();
+    std::vector<std::string> states = {std::string(Styles1252)};
+    const auto expectDone = [&](const EditAnswer& answer) {
+        EXPECT_EQ(answer.Status, EditStatus::Done) << answer.Message;
+        states.push_back(editor.Bytes());
+    };
+
+    // After the window's last gauge line, in its style; the name in the file's code page.
+    const EditAnswer added = editor.Add({0, "H\xC3\xA9lice!dial", 5, 6});
+    expectDone(added);
+    EXPECT_EQ(added.Gauge, "gauge03");
+    std::vector<std::string> lines = LinesOf(Styles1252);
+    lines.insert(lines.begin() + 17, "Gauge03 =  H\xE9lice!dial ,5 ,6\r\n");
+    EXPECT_EQ(LinesOf(editor.Bytes()), lines);
+    const PanelWindow& main = *editor.Config().Window(0);
+    EXPECT_EQ(main.Gauges.back().Name(), "H\xC3\xA9lice!dial");
+
+    // The last line had no line end: it takes the file's, and the new last line has none.
+    expectDone(editor.Add({1, "selvane", 30, 40}));
+    EXPECT_TRUE(editor.Bytes().ends_with("gauge07=h\xE9lice, 10, 10\r\ngauge08=selvane, 30, 40"));
+    expectDone(editor.Remove({1, "gauge08"}));
+    EXPECT_EQ(editor.Bytes(), states[1]);
+    expectDone(editor.Remove({0, "Gauge01"}));
+    lines.erase(lines.begin() + 15);
+    EXPECT_EQ(LinesOf(editor.Bytes()), lines);
+    expectDone(editor.Place({0, "gauge03", 7, 8, {}, {}}));
+
+    for (std::size_t state = states.size() - 1; state-- > 0;) {
+        ASSERT_EQ(editor.Undo().Status, EditStatus::Done);
+        EXPECT_EQ(editor.Bytes(), states[state]) << "undone to " << state;
+    }
+    EXPECT_FALSE(editor.CanUndo());
+    for (std::size_t state = 1; state < states.size(); ++state) {
+        ASSERT_EQ(editor.Redo().Status, EditStatus::Done);
+        EXPECT_EQ(editor.Bytes(), states[state]) << "redone to " << state;
+    }
+    // A new edit after an undo ends what could be redone.
+    editor.Undo();
+    expectDone(editor.Remove({0, "gauge00"}));
+    EXPECT_FALSE(editor.CanRedo());
+}
+
+TEST(PanelEdit, AWindowWithoutGaugesTakesOneAfterItsLastLineAndAUtf8FileKeepsItsCharacters)
+{
+    const EditedPanel panel(StylesUtf8);
+    PanelEditor editor = panel.Open();
+    const EditAnswer added = editor.Add({1, "\xE6\x97\xA5\xE6\x9C\xAC!dial", 1, 2});
+    ASSERT_EQ(added.Status, EditStatus::Done) << added.Message;
+    EXPECT_EQ(added.Gauge, "gauge00");
+    EXPECT_EQ(editor.Bytes(), std::string(StylesUtf8) + "gauge00=\xE6\x97\xA5\xE6\x9C\xAC!dial, 1, 2\n");
+}
+
+TEST(PanelEdit, ASaveStoppedBeforeTheReplaceLeavesTheFileWhole)
+{
+    const EditedPanel panel(Styles1252);
+    PanelEditor editor = panel.Open();
+    ASSERT_EQ(editor.Place({0, "gauge00", 1, 2, {}, {}}).Status, EditStatus::Done);
+    const fs::path lock = panel.File().string() + ".lock";
+    bool stopped = false;
+    const EditAnswer answer = editor.Save({false, false, [&] {
+                                               stopped = true;
+                                               EXPECT_EQ(panel.OnDisk(), Styles1252);
+                                               EXPECT_EQ(ReadAll(lock), editor.Bytes());
+                                               return false;
+                                           }});
+    EXPECT_TRUE(stopped);
+    EXPECT_EQ(answer.Status, EditStatus::Failed);
+    EXPECT_NE(answer.Message.find("stopped before the file was replaced"), std::string::npos) << answer.Message;
+    EXPECT_EQ(panel.OnDisk(), Styles1252);
+    EXPECT_EQ(panel.Files(), (std::vector<std::string>{"panel.cfg", "panel.cfg.bak"}));
+
+    // A lock left by a save cut short stops the next one, which says how to go on.
+    WriteAll(lock, "half a file");
+    const EditAnswer locked = editor.Save();
+    EXPECT_EQ(locked.Status, EditStatus::Failed);
+    EXPECT_NE(locked.Message.find("remove " + lock.string()), std::string::npos) << locked.Message;
+    EXPECT_EQ(panel.OnDisk(), Styles1252);
+    fs::remove(lock);
+    ASSERT_EQ(editor.Save().Status, EditStatus::Done);
+    EXPECT_EQ(panel.OnDisk(), editor.Bytes());
+    EXPECT_FALSE(editor.Changed());
+}
+
+TEST(PanelEdit, AChangeMadeOnDiskIsNeverSavedOverUnlessAsked)
+{
+    const EditedPanel panel(Styles1252);
+    PanelEditor editor = panel.Open();
+    ASSERT_EQ(editor.Place({0, "gauge00", 1, 2, {}, {}}).Status, EditStatus::Done);
+    const std::string outside = std::string(Styles1252) + "\r\n; added in another editor\r\n";
+    WriteAll(panel.File(), outside);
+    const EditAnswer refused = editor.Save();
+    EXPECT_EQ(refused.Status, EditStatus::Conflict);
+    EXPECT_NE(refused.Message.find("changed on disk"), std::string::npos) << refused.Message;
+    EXPECT_EQ(panel.OnDisk(), outside);
+    EXPECT_EQ(panel.Files(), std::vector<std::string>{"panel.cfg"});
+
+    ASSERT_EQ(editor.Save({true, false, {}}).Status, EditStatus::Done);
+    EXPECT_EQ(panel.OnDisk(), editor.Bytes());
+    // The backup holds the file as the save found it.
+    EXPECT_EQ(ReadAll(panel.File().string() + ".bak"), outside);
+}
+
+TEST(PanelEdit, TheBackupIsTheFirstOriginalAndIsKeptUnlessRenewed)
+{
+    const EditedPanel panel(StylesUtf8);
+    const fs::path backup = panel.File().string() + ".bak";
+    {
+        PanelEditor editor = panel.Open();
+        ASSERT_EQ(editor.Place({0, "gauge00", 1, 1, {}, {}}).Status, EditStatus::Done);
+        ASSERT_EQ(editor.Save().Status, EditStatus::Done);
+        ASSERT_EQ(editor.Place({0, "gauge00", 2, 2, {}, {}}).Status, EditStatus::Done);
+        ASSERT_EQ(editor.Save().Status, EditStatus::Done);
+        EXPECT_EQ(ReadAll(backup), StylesUtf8);
+    }
+    PanelEditor editor = panel.Open();
+    const std::string secondOriginal = panel.OnDisk();
+    ASSERT_EQ(editor.Place({0, "gauge00", 3, 3, {}, {}}).Status, EditStatus::Done);
+    ASSERT_EQ(editor.Save().Status, EditStatus::Done);
+    EXPECT_EQ(ReadAll(backup), StylesUtf8);
+    ASSERT_EQ(editor.Place({0, "gauge00", 4, 4, {}, {}}).Status, EditStatus::Done);
+    const std::string beforeRenewal = panel.OnDisk();
+    ASSERT_EQ(editor.Save({false, true, {}}).Status, EditStatus::Done);
+    EXPECT_EQ(ReadAll(backup), beforeRenewal);
+    EXPECT_NE(beforeRenewal, secondOriginal);
+}
+
+} // namespace
+} // namespace bench

@@ -69,8 +69,19 @@ windows_test_commands(${WINE})
 # not race to create one; without Wine's .NET and HTML engines, which the
 # suites do not need and which it would otherwise offer to download.
 set(wine_environment WINEPREFIX=${CMAKE_BINARY_DIR}/wine-prefix WINEDEBUG=-all WINEDLLOVERRIDES=mscoree,mshtml=)
-add_test(NAME windows_wine_prefix COMMAND ${CMAKE_COMMAND} -E env ${wine_environment} ${WINE} wineboot --init)
+# One wineserver for the whole run, so that each suite finds Wine's services
+# up instead of starting them afresh (about 5 s a suite). It is made
+# persistent only once the prefix is made: wineboot under a persistent
+# server waits a minute and more for services to settle. It lingers a minute
+# after its last client at most, and the last test ends it.
+find_program(WINESERVER wineserver REQUIRED)
+add_test(NAME windows_wine_prefix COMMAND ${CMAKE_COMMAND} -E env ${wine_environment}
+    sh -c "\"$0\" wineboot --init && \"$1\" --wait && exec \"$1\" --persistent=60" ${WINE} ${WINESERVER})
 set_tests_properties(windows_wine_prefix PROPERTIES FIXTURES_SETUP wine LABELS windows)
+# A server already gone by then is no failure.
+add_test(NAME windows_wineserver_end COMMAND ${CMAKE_COMMAND} -E env ${wine_environment}
+    sh -c "\"$0\" --kill || true" ${WINESERVER})
+set_tests_properties(windows_wineserver_end PROPERTIES FIXTURES_CLEANUP wine LABELS windows)
 
 # A suite is one test here: listing its cases would need Wine at build time.
 foreach(test ${windows_tests})

@@ -73,10 +73,12 @@ set(wine_environment WINEPREFIX=${CMAKE_BINARY_DIR}/wine-prefix WINEDEBUG=-all W
 # up instead of starting them afresh (about 5 s a suite). It is made
 # persistent only once the prefix is made: wineboot under a persistent
 # server waits a minute and more for services to settle. It lingers a minute
-# after its last client at most, and the last test ends it.
+# after its last client at most, and the last test ends it. It must not keep
+# this test's output open, or ctest would wait for it to end.
 find_program(WINESERVER wineserver REQUIRED)
 add_test(NAME windows_wine_prefix COMMAND ${CMAKE_COMMAND} -E env ${wine_environment}
-    sh -c "\"$0\" wineboot --init && \"$1\" --wait && exec \"$1\" --persistent=60" ${WINE} ${WINESERVER})
+    sh -c "\"$0\" wineboot --init && \"$1\" --wait && exec \"$1\" --persistent=60 </dev/null >/dev/null 2>&1"
+    ${WINE} ${WINESERVER})
 set_tests_properties(windows_wine_prefix PROPERTIES FIXTURES_SETUP wine LABELS windows)
 # A server already gone by then is no failure.
 add_test(NAME windows_wineserver_end COMMAND ${CMAKE_COMMAND} -E env ${wine_environment}

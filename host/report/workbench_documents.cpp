@@ -84,4 +84,15 @@ void to_json(Json& json, const SetAnswer& answer) { json = {{"id", answer.Id}, {
 
 void to_json(Json& json, const WindowAnswer& answer) { json = {{"window", answer.Window}}; }
 
+void to_json(Json& json, const ReloadAnswer& answer)
+{
+    json = {{"reloading", true}, {"discarded_edits", answer.DiscardedEdits}};
+}
+
+void to_json(Json& json, const EditAnswerDocument& answer)
+{
+    json = {{"edit", answer.Edit},       {"gauge", Nullable(answer.Gauge)}, {"message", answer.Message},
+            {"unsaved", answer.Unsaved}, {"can_undo", answer.CanUndo},      {"can_redo", answer.CanRedo}};
+}
+
 } // namespace bench

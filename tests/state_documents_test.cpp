@@ -46,9 +46,16 @@ std::map<std::string, Json> SampleAnswers()
         .Fault = {},
         .DrawError = {},
         .Load = 1};
-    return {{"GET /api/state", state},
-            {"POST /api/click", GaugeClickAnswer{.Record = 1, .KeyEvents = {event}, .Fault = {}}},
-            {"POST /api/set", SetAnswer{109, 24000}}};
+    std::map<std::string, Json> answers{
+        {"GET /api/state", state},
+        {"POST /api/click", GaugeClickAnswer{.Record = 1, .KeyEvents = {event}, .Fault = {}}},
+        {"POST /api/set", SetAnswer{109, 24000}},
+        {"POST /api/reload", ReloadAnswer{true}}};
+    for (const char* edit : {"place", "add", "remove", "undo", "redo", "save"}) {
+        answers["POST /api/panel/" + std::string(edit)] = EditAnswerDocument{
+            .Edit = edit, .Gauge = "gauge06", .Message = "added", .Unsaved = true, .CanUndo = true, .CanRedo = false};
+    }
+    return answers;
 }
 
 void CollectKeys(const Json& json, std::set<std::string>& keys)

@@ -39,7 +39,7 @@ std::map<std::string, Json> SampleAnswers()
                   .Gauge = "G",
                   .KeyEvents = {{event}},
                   .Elements = ElementEntries({lamp}, true)},
-        .Variables = {{109, 24000}},
+        .Variables = {{109, 24000, "selected altitude"}},
         .MouseBoxes = {{.Gauge = {}, .Record = 1, .X = 2, .Y = 3, .Width = 4, .Height = 5, .Cursor = 5}},
         .Frame = 7,
         .Crashed = false,

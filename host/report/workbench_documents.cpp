@@ -15,7 +15,10 @@ Json Nullable(const std::optional<T>& value)
 
 } // namespace
 
-void to_json(Json& json, const VariableEntry& entry) { json = {{"id", entry.Id}, {"value", JsonNumber(entry.Value)}}; }
+void to_json(Json& json, const VariableEntry& entry)
+{
+    json = {{"id", entry.Id}, {"value", JsonNumber(entry.Value)}, {"name", Nullable(entry.Name)}};
+}
 
 void to_json(Json& json, const MouseBoxEntry& entry)
 {

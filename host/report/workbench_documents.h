@@ -15,10 +15,11 @@
 
 namespace bench {
 
-// One of variables: id, value.
+// One of variables: id, value, name (what the model calls it, or null).
 struct VariableEntry {
     uint32_t Id = 0;
     double Value = 0;
+    std::optional<std::string> Name;
 };
 void to_json(nlohmann::ordered_json& json, const VariableEntry& entry);
 

@@ -190,7 +190,7 @@ TEST(CommandLine, UsageShowsEachCommandWithItsOptions)
           "[--no-wine]\n",
           "\n       gaugehost check FILE.gau [--only NAME] [--timeout SECONDS] [--no-wine]\n",
           "\n       gaugehost serve FILE.gau|PANEL.CFG [--gauge NAME] [--window N] [--gauges DIR] [--set ID=VALUE ...] "
-          "[--model TABLE] [--port N] [--timeout SECONDS] [--no-wine]\n",
+          "[--model TABLE] [--port N] [--edit] [--timeout SECONDS] [--no-wine]\n",
           "\n       gaugehost panel PANEL.CFG [--window N] [--gauges DIR] [--sim] [--set ID=VALUE ...] [--model TABLE] "
           "[--update N] [--click X,Y ...] [--png OUT.png] [--boxes] [--state | --json] [--timeout SECONDS] "
           "[--no-wine]\n",
@@ -269,6 +269,7 @@ TEST(CommandLine, RefusesBadArgumentsWithTheReason)
         {{"serve", "a.gau", "--window", "1"}, "--window and --gauges are for a panel.cfg, not a module"},
         {{"serve", "a.gau", "--gauges", "G"}, "--window and --gauges are for a panel.cfg, not a module"},
         {{"serve", "panel.cfg", "--gauge", "X"}, "--gauge is for a module; a panel.cfg names its own gauges"},
+        {{"serve", "a.gau", "--edit"}, "--edit is for a panel.cfg, not a module"},
         {{"serve", "a.gau", "--click", "1,2"}, "not expected here: --click 1,2"},
     };
     for (const auto& c : cases) {

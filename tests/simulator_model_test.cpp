@@ -99,7 +99,7 @@ TEST(SimulatorModel, ReadsEveryFormOfRow)
     std::string error;
     const std::optional<SimulatorModel> model =
         SimulatorModel::Parse("# a comment\n\n  10 0x20 set -2.5  # HDG\r\n0x0B 33 toggle\n12 1 step 0.25\n"
-                              "13 2 step -5 limit -10 10\n14 3 step 15 wrap 0 345\n",
+                              "13 2 step -5 limit -10 10\n14 3 step 15 wrap 0 345\nname 0x20  heading  hold # HDG\n",
                               "mine.txt", error);
     ASSERT_TRUE(model.has_value()) << error;
     EXPECT_EQ(model->Rows().size(), 5u);
@@ -110,6 +110,27 @@ TEST(SimulatorModel, ReadsEveryFormOfRow)
     EXPECT_EQ(ApplyRow(*model->Find(13), -7), -10);
     EXPECT_EQ(ApplyRow(*model->Find(14), 345), 0);
     EXPECT_EQ(model->Find(15), nullptr);
+    ASSERT_NE(model->NameOf(0x20), nullptr);
+    EXPECT_EQ(*model->NameOf(0x20), "heading hold");
+    EXPECT_EQ(model->NameOf(33), nullptr);
+}
+
+// --print-model prints the built-in table for users to copy; it must load back
+// with its names.
+TEST(SimulatorModel, BuiltInTableNamesItsVariablesAndLoadsBack)
+{
+    std::string error;
+    const std::optional<SimulatorModel> printed =
+        SimulatorModel::Parse(SimulatorModel::DefaultText(), "printed.txt", error);
+    ASSERT_TRUE(printed.has_value()) << error;
+    EXPECT_EQ(printed->Rows().size(), SimulatorModel::Default().Rows().size());
+    for (const auto& [variable, name] : {std::pair{103u, "autopilot master"},
+                                         {106u, "heading hold"},
+                                         {107u, "selected heading"},
+                                         {45u, "selected course"}}) {
+        ASSERT_NE(printed->NameOf(variable), nullptr) << variable;
+        EXPECT_EQ(*printed->NameOf(variable), name);
+    }
 }
 
 TEST(SimulatorModel, RefusesABadRowNamingTheFileAndLine)
@@ -134,6 +155,8 @@ TEST(SimulatorModel, RefusesABadRowNamingTheFileAndLine)
         {"1 2 step 1 limit 9 0", "MIN below MAX"},
         {"1 2 step 1 limit 0 inf", "limit needs MIN MAX"},
         {"1 5 toggle", "event 1 already has a row, on line 2"},
+        {"name 2", "a name line is name VARIABLE WORDS"},
+        {"name two x", "the variable \"two\" is not a number"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Row);

@@ -39,16 +39,23 @@ std::map<std::string, Json> SampleAnswers()
                   .Gauge = "G",
                   .KeyEvents = {{event}},
                   .Elements = ElementEntries({lamp}, true)},
-        .Variables = {{109, 24000}},
+        .Variables = {{109, 24000, "selected altitude"}},
         .MouseBoxes = {{.Gauge = {}, .Record = 1, .X = 2, .Y = 3, .Width = 4, .Height = 5, .Cursor = 5}},
         .Frame = 7,
         .Crashed = false,
         .Fault = {},
         .DrawError = {},
         .Load = 1};
-    return {{"GET /api/state", state},
-            {"POST /api/click", GaugeClickAnswer{.Record = 1, .KeyEvents = {event}, .Fault = {}}},
-            {"POST /api/set", SetAnswer{109, 24000}}};
+    std::map<std::string, Json> answers{
+        {"GET /api/state", state},
+        {"POST /api/click", GaugeClickAnswer{.Record = 1, .KeyEvents = {event}, .Fault = {}}},
+        {"POST /api/set", SetAnswer{109, 24000}},
+        {"POST /api/reload", ReloadAnswer{true}}};
+    for (const char* edit : {"place", "add", "remove", "undo", "redo", "save"}) {
+        answers["POST /api/panel/" + std::string(edit)] = EditAnswerDocument{
+            .Edit = edit, .Gauge = "gauge06", .Message = "added", .Unsaved = true, .CanUndo = true, .CanRedo = false};
+    }
+    return answers;
 }
 
 void CollectKeys(const Json& json, std::set<std::string>& keys)

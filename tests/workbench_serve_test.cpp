@@ -1,9 +1,14 @@
 // gaugehost serve as a script drives it, through its JSON API, on both hosts:
 // the page's clicks and settings answered by the model, a panel's windows,
-// foreign names refused, and no server left behind when gaugehost is killed.
+// foreign names refused, a panel.cfg edited and saved only with --edit, and
+// no server left behind when gaugehost is killed.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
+#include <vector>
 
 #include "served_workbench.h"
 
@@ -79,6 +84,160 @@ TEST(WorkbenchServe, ShowsThePanelsWindowsOneAtATime)
     const httplib::Result missing = client.Post("/api/window", R"({"number": 7})", Json);
     ASSERT_TRUE(missing);
     EXPECT_EQ(missing->status, 404);
+}
+
+// A copy of the test panel's folder that a test may edit, gone afterwards.
+class PanelCopy {
+public:
+    explicit PanelCopy(const std::string& name)
+        : folder_(std::filesystem::temp_directory_path() / ("gaugehost-" + name + "-" + std::to_string(std::rand())))
+    {
+        std::filesystem::create_directories(folder_);
+        std::filesystem::copy(std::string(PANEL_FIXTURE_DIR) + "/Aircraft/Fixture/Panel", folder_);
+    }
+    ~PanelCopy()
+    {
+        std::error_code ignored;
+        std::filesystem::remove_all(folder_, ignored);
+    }
+    std::string Path() const { return (folder_ / "panel.cfg").string(); }
+    std::string Backup() const { return Path() + ".bak"; }
+    std::string Bytes() const { return Slurp(Path()); }
+    void Write(const std::string& bytes) const { std::ofstream(Path(), std::ios::binary) << bytes; }
+
+private:
+    std::filesystem::path folder_;
+};
+
+std::vector<std::string> SplitLines(const std::string& text)
+{
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);)
+        lines.push_back(line);
+    return lines;
+}
+
+// Status and body of a POST to the API.
+std::pair<int, nlohmann::json> Post(httplib::Client& client, const std::string& path, const std::string& body)
+{
+    const httplib::Result result = client.Post(path, body, Json);
+    if (!result) return {0, nullptr};
+    return {result->status, nlohmann::json::parse(result->body, nullptr, false)};
+}
+
+std::string PanelText(httplib::Client& client)
+{
+    const httplib::Result text = client.Get("/api/panel/text");
+    EXPECT_TRUE(text && text->status == 200) << (text ? text->body : "no answer");
+    return text ? text->body : "";
+}
+
+TEST(WorkbenchServe, WithoutEditRefusesEveryEditAndLeavesTheFileAlone)
+{
+    const PanelCopy panel("read-only");
+    const std::string bytes = panel.Bytes();
+    const auto written = std::filesystem::last_write_time(panel.Path());
+    ServedWorkbench workbench(Quoted(panel.Path()) + " --gauges " + Quoted(GAUGE_DIST_DIR));
+    ASSERT_NE(workbench.Port(), 0);
+    httplib::Client client("127.0.0.1", workbench.Port());
+    client.set_read_timeout(60, 0);
+    ASSERT_FALSE(StateWhen(client, Framed).is_null());
+
+    const std::pair<const char*, const char*> edits[] = {
+        {"/api/panel/place", R"({"window": 0, "gauge": "gauge01", "x": 1, "y": 2})"},
+        {"/api/panel/add", R"({"window": 0, "name": "selvane!selvane", "x": 1, "y": 2})"},
+        {"/api/panel/remove", R"({"window": 0, "gauge": "gauge01"})"},
+        {"/api/panel/undo", "{}"},
+        {"/api/panel/redo", "{}"},
+        {"/api/panel/save", R"({"overwrite": true})"},
+    };
+    for (const auto& [path, body] : edits) {
+        const auto [status, answer] = Post(client, path, body);
+        EXPECT_EQ(status, 403) << path;
+        EXPECT_TRUE(answer.contains("error")) << path << ": " << answer.dump();
+    }
+    const httplib::Result text = client.Get("/api/panel/text");
+    ASSERT_TRUE(text);
+    EXPECT_EQ(text->status, 403);
+    EXPECT_EQ(panel.Bytes(), bytes);
+    EXPECT_EQ(std::filesystem::last_write_time(panel.Path()), written);
+    EXPECT_FALSE(std::filesystem::exists(panel.Backup()));
+}
+
+TEST(WorkbenchServe, EditsThePanelAndSavesItOnlyOverItsOwnReading)
+{
+    const PanelCopy panel("edit");
+    const std::string original = panel.Bytes();
+    ServedWorkbench workbench(Quoted(panel.Path()) + " --gauges " + Quoted(GAUGE_DIST_DIR) + " --edit");
+    ASSERT_NE(workbench.Port(), 0);
+    httplib::Client client("127.0.0.1", workbench.Port());
+    client.set_read_timeout(60, 0);
+    ASSERT_FALSE(StateWhen(client, Framed).is_null());
+    ASSERT_EQ(PanelText(client), original);
+
+    // Exactly one line changes, and the live window shows the gauge moved.
+    const auto [placed, placeAnswer] =
+        Post(client, "/api/panel/place", R"({"window": 0, "gauge": "gauge01", "x": 710, "y": 50})");
+    ASSERT_EQ(placed, 200) << placeAnswer.dump();
+    EXPECT_EQ(placeAnswer["unsaved"], true);
+    const std::string moved = PanelText(client);
+    const std::vector<std::string> before = SplitLines(original), after = SplitLines(moved);
+    ASSERT_EQ(before.size(), after.size());
+    std::vector<std::string> changed;
+    for (std::size_t line = 0; line < before.size(); ++line) {
+        if (before[line] != after[line]) changed.push_back(after[line]);
+    }
+    ASSERT_EQ(changed.size(), 1u) << moved;
+    EXPECT_NE(changed[0].find("gauge01=Selvane!SELVANE"), std::string::npos) << changed[0];
+    EXPECT_NE(changed[0].find("710"), std::string::npos) << changed[0];
+    EXPECT_FALSE(StateWhen(client, [](const nlohmann::json& state) {
+                     return state["gauges"][1]["x"] == 710 && state["gauges"][1]["y"] == 50;
+                 }).is_null());
+
+    // Wrong types and unknown gauges change nothing.
+    for (const char* bad :
+         {R"({"window": 0, "gauge": "gauge01", "x": "12", "y": 50})",
+          R"({"window": 0, "gauge": "gauge01", "x": 12, "y": 50, "width": "wide"})",
+          R"({"window": "0", "gauge": "gauge01", "x": 12, "y": 50})", R"({"window": 0, "gauge": 1, "x": 12, "y": 50})",
+          R"({"window": 0, "gauge": "gauge42", "x": 12, "y": 50})"}) {
+        EXPECT_EQ(Post(client, "/api/panel/place", bad).first, 400) << bad;
+    }
+    EXPECT_EQ(PanelText(client), moved);
+
+    // An add answers its key; undo takes it away, redo brings it back.
+    const auto [added, addAnswer] =
+        Post(client, "/api/panel/add", R"({"window": 1, "name": "torvik!tavo_torvik", "x": 30, "y": 30})");
+    ASSERT_EQ(added, 200) << addAnswer.dump();
+    EXPECT_EQ(addAnswer["gauge"], "gauge01");
+    const std::string withAdded = PanelText(client);
+    EXPECT_NE(withAdded.find("torvik!tavo_torvik, 30, 30"), std::string::npos) << withAdded;
+    EXPECT_EQ(Post(client, "/api/panel/undo", "{}").first, 200);
+    EXPECT_EQ(PanelText(client), moved);
+    EXPECT_EQ(Post(client, "/api/panel/redo", "{}").first, 200);
+    EXPECT_EQ(PanelText(client), withAdded);
+    EXPECT_EQ(Post(client, "/api/panel/redo", "{}").first, 400);
+
+    // Save writes the file, and keeps the original once.
+    const auto [saved, saveAnswer] = Post(client, "/api/panel/save", "{}");
+    ASSERT_EQ(saved, 200) << saveAnswer.dump();
+    EXPECT_EQ(saveAnswer["unsaved"], false);
+    EXPECT_EQ(panel.Bytes(), withAdded);
+    EXPECT_EQ(Slurp(panel.Backup()), original);
+
+    // Changed on disk meanwhile: refused, both the file and the edit kept, until overwritten.
+    const std::string outside = withAdded + "; changed by another program\n";
+    panel.Write(outside);
+    ASSERT_EQ(Post(client, "/api/panel/remove", R"({"window": 0, "gauge": "gauge04"})").first, 200);
+    const std::string removed = PanelText(client);
+    const auto [conflict, conflictAnswer] = Post(client, "/api/panel/save", "{}");
+    EXPECT_EQ(conflict, 409);
+    EXPECT_NE(conflictAnswer.value("error", "").find("changed"), std::string::npos) << conflictAnswer.dump();
+    EXPECT_EQ(panel.Bytes(), outside);
+    EXPECT_EQ(PanelText(client), removed);
+    EXPECT_EQ(Post(client, "/api/panel/save", R"({"overwrite": true})").first, 200);
+    EXPECT_EQ(panel.Bytes(), removed);
+    EXPECT_EQ(Slurp(panel.Backup()), original);
 }
 
 // The module runs in a child of gaugehost; killed, gaugehost takes it along,

@@ -71,6 +71,7 @@ public:
         serve.add_option("--port", options_.Port, "the port to listen on, on 127.0.0.1; 0 picks a free one")
             ->type_name("N")
             ->check(CLI::Range(0, 65535).description("")); // the usage says N, not the range
+        serve.add_flag("--edit", options_.Edit, "let the page and scripts edit the PANEL.CFG and save it");
 
         AddTimeout(serve, "one frame, click or setting");
         AddNoWine(serve);
@@ -208,6 +209,7 @@ private:
         if (serveFile_.empty()) return "no module file given";
         if (ending != ".cfg" && (options_.Window || !options_.GaugesFolder.empty()))
             return "--window and --gauges are for a panel.cfg, not a module";
+        if (ending != ".cfg" && options_.Edit) return "--edit is for a panel.cfg, not a module";
         if (ending == ".cfg" && !options_.GaugeName.empty())
             return "--gauge is for a module; a panel.cfg names its own gauges";
         return "";

@@ -61,7 +61,14 @@ std::string ServePanel(const GaugeHostOptions& options, const BoxedGauges& boxed
     std::string error;
     std::optional<ChosenPanel> panel = ChoosePanel(options, std::cerr, error);
     if (!panel) return Failed(error);
+    // Only with --edit is the file opened to be written, and only the file named on the command line.
+    std::optional<PanelEditor> editor;
+    if (options.Edit) {
+        editor = PanelEditor::Open(options.PanelPath, error);
+        if (!editor) return Failed(error);
+    }
     PanelBench bench(std::move(model), std::move(panel->Config), panel->GaugesFolder, boxed);
+    if (editor) bench.EnableEditing(std::move(*editor));
     for (const VariableSetting& setting : options.Settings)
         bench.Preset(setting.Id, setting.Value);
     bench.Show(panel->Window, error);

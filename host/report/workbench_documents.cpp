@@ -15,7 +15,10 @@ Json Nullable(const std::optional<T>& value)
 
 } // namespace
 
-void to_json(Json& json, const VariableEntry& entry) { json = {{"id", entry.Id}, {"value", JsonNumber(entry.Value)}}; }
+void to_json(Json& json, const VariableEntry& entry)
+{
+    json = {{"id", entry.Id}, {"value", JsonNumber(entry.Value)}, {"name", Nullable(entry.Name)}};
+}
 
 void to_json(Json& json, const MouseBoxEntry& entry)
 {
@@ -83,5 +86,16 @@ void to_json(Json& json, const PanelClickAnswer& answer)
 void to_json(Json& json, const SetAnswer& answer) { json = {{"id", answer.Id}, {"value", JsonNumber(answer.Value)}}; }
 
 void to_json(Json& json, const WindowAnswer& answer) { json = {{"window", answer.Window}}; }
+
+void to_json(Json& json, const ReloadAnswer& answer)
+{
+    json = {{"reloading", true}, {"discarded_edits", answer.DiscardedEdits}};
+}
+
+void to_json(Json& json, const EditAnswerDocument& answer)
+{
+    json = {{"edit", answer.Edit},       {"gauge", Nullable(answer.Gauge)}, {"message", answer.Message},
+            {"unsaved", answer.Unsaved}, {"can_undo", answer.CanUndo},      {"can_redo", answer.CanRedo}};
+}
 
 } // namespace bench

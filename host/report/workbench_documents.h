@@ -1,5 +1,6 @@
 // The workbench's answers as types: GET /api/state for a gauge and for a
-// panel's window, and the answers to a click, a setting and a window shown.
+// panel's window, and the answers to a click, a setting, a window shown, a
+// reload and an edit of the panel.cfg.
 // Each declares its fields once, in the order the JSON shows them.
 #pragma once
 
@@ -14,10 +15,11 @@
 
 namespace bench {
 
-// One of variables: id, value.
+// One of variables: id, value, name (what the model calls it, or null).
 struct VariableEntry {
     uint32_t Id = 0;
     double Value = 0;
+    std::optional<std::string> Name;
 };
 void to_json(nlohmann::ordered_json& json, const VariableEntry& entry);
 
@@ -101,5 +103,25 @@ struct WindowAnswer {
     int Window = 0;
 };
 void to_json(nlohmann::ordered_json& json, const WindowAnswer& answer);
+
+// POST /api/reload: reloading, discarded_edits (edits of the panel.cfg not
+// saved, which the new process does not have).
+struct ReloadAnswer {
+    bool DiscardedEdits = false;
+};
+void to_json(nlohmann::ordered_json& json, const ReloadAnswer& answer);
+
+// POST /api/panel/place, add, remove, undo, redo and save: edit (which of
+// them), gauge (the key an add made, else null), message, unsaved (the
+// panel differs from the file on disk), can_undo, can_redo.
+struct EditAnswerDocument {
+    std::string Edit;
+    std::optional<std::string> Gauge;
+    std::string Message;
+    bool Unsaved = false;
+    bool CanUndo = false;
+    bool CanRedo = false;
+};
+void to_json(nlohmann::ordered_json& json, const EditAnswerDocument& answer);
 
 } // namespace bench

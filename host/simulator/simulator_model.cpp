@@ -28,6 +28,20 @@ int DecimalsOf(const std::string& number)
 
 bool Finite(const std::optional<double>& value) { return value && std::isfinite(*value); }
 
+// A `name VARIABLE WORDS...` line's variable and its name, or a message that
+// says what is wrong with it.
+std::string ReadName(const std::vector<std::string>& words, uint32_t& variable, std::string& name)
+{
+    if (words.size() < 3) return "a name line is name VARIABLE WORDS";
+    const std::optional<uint32_t> id = ParseId(words[1]);
+    if (!id) return "the variable \"" + words[1] + "\" is not a number";
+    variable = *id;
+    name = words[2];
+    for (std::size_t word = 3; word < words.size(); ++word)
+        name += " " + words[word];
+    return "";
+}
+
 // One row's words, or a message that says what is wrong with them.
 std::string ReadRow(const std::vector<std::string>& words, uint32_t& event, ModelRow& row)
 {
@@ -96,6 +110,19 @@ std::optional<SimulatorModel> SimulatorModel::Parse(const std::string& text, con
         if (!line.empty() && line.back() == '\r') line.pop_back();
         const std::vector<std::string> words = Words(line);
         if (words.empty()) continue;
+        if (words[0] == "name") {
+            uint32_t variable = 0;
+            std::string name;
+            std::string problem = ReadName(words, variable, name);
+            if (problem.empty() && model.names_.contains(variable))
+                problem = "variable " + words[1] + " already has a name";
+            if (!problem.empty()) {
+                error = source + ":" + std::to_string(lineNumber) + ": " + problem;
+                return std::nullopt;
+            }
+            model.names_[variable] = name;
+            continue;
+        }
         uint32_t event = 0;
         ModelRow row;
         row.Line = lineNumber;
@@ -124,6 +151,12 @@ std::optional<SimulatorModel> SimulatorModel::Load(const std::string& path, std:
     std::ostringstream text;
     text << in.rdbuf();
     return Parse(text.str(), path, error);
+}
+
+const std::string* SimulatorModel::NameOf(uint32_t variable) const
+{
+    const auto found = names_.find(variable);
+    return found == names_.end() ? nullptr : &found->second;
 }
 
 const ModelRow* SimulatorModel::Find(uint32_t event) const

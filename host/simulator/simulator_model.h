@@ -39,9 +39,12 @@ public:
     // The row for an event; null where the model gives the event no effect.
     const ModelRow* Find(uint32_t event) const;
     const std::map<uint32_t, ModelRow>& Rows() const { return rows_; }
+    // What a variable means, as a `name` line of the table says; null when none does.
+    const std::string* NameOf(uint32_t variable) const;
 
 private:
     std::map<uint32_t, ModelRow> rows_;
+    std::map<uint32_t, std::string> names_;
 };
 
 // The value a variable takes when the row's event arrives while it holds `current`.

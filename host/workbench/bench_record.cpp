@@ -51,7 +51,9 @@ std::vector<VariableEntry> BenchRecord::Variables(const SimVariables& values) co
     std::vector<VariableEntry> variables;
     for (const uint32_t id : variables_) {
         const auto found = values.find(id);
-        variables.push_back({id, found == values.end() ? 0.0 : std::bit_cast<double>(found->second)});
+        const std::string* name = model_.NameOf(id);
+        variables.push_back({id, found == values.end() ? 0.0 : std::bit_cast<double>(found->second),
+                             name ? std::optional(*name) : std::nullopt});
     }
     return variables;
 }

@@ -4,9 +4,12 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include <nlohmann/json.hpp>
+
+#include "host/panel_edit/panel_editor.h"
 
 namespace bench {
 
@@ -15,6 +18,21 @@ struct Refusal {
     int Status = 0; // 0: no refusal
     std::string Reason;
 };
+
+// An edit of the panel.cfg as the API asks for it: what it does to the
+// editor, and the window whose gauges it changes (-1: it cannot tell, as an
+// undo cannot).
+struct EditCall {
+    std::string Action; // "place", "add", ...
+    int Window = -1;
+    std::function<EditAnswer(PanelEditor&)> Apply;
+};
+
+// Without --edit the panel.cfg is never opened for writing.
+inline Refusal NotEditing()
+{
+    return {403, "this workbench does not edit: start gaugehost serve with a PANEL.CFG and --edit"};
+}
 
 class BenchView {
 public:
@@ -39,6 +57,22 @@ public:
                    "this workbench shows one gauge, not a panel's windows (window " + std::to_string(number) + ")"};
         return {};
     }
+    // Whether the panel.cfg may be edited here.
+    virtual bool Editing() const { return false; }
+    // An edit applied, and the panel shown as it is after it; its answer, or a refusal.
+    virtual nlohmann::ordered_json Edit(const EditCall&, Refusal& refusal)
+    {
+        refusal = NotEditing();
+        return {};
+    }
+    // The panel.cfg as a save would write it, as UTF-8 text.
+    virtual std::string PanelText(Refusal& refusal)
+    {
+        refusal = NotEditing();
+        return {};
+    }
+    // Edits made and not saved, which a reload would discard.
+    virtual bool UnsavedEdits() { return false; }
 };
 
 } // namespace bench

@@ -14,6 +14,17 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 
+int HttpStatusOf(EditStatus status)
+{
+    switch (status) {
+    case EditStatus::Done: return 200;
+    case EditStatus::Refused: return 400;
+    case EditStatus::Conflict: return 409;
+    case EditStatus::Failed: break;
+    }
+    return 500;
+}
+
 } // namespace
 
 PanelBench::PanelBench(SimulatorModel model, PanelConfig config, std::string gaugesFolder, BoxedGauges boxed)
@@ -160,6 +171,67 @@ Json PanelBench::ShowWindow(int number, Refusal& refusal)
         return {};
     }
     return WindowAnswer{number};
+}
+
+void PanelBench::EnableEditing(PanelEditor editor)
+{
+    const std::lock_guard lock(mutex_);
+    editor_.emplace(std::move(editor));
+    editing_ = true;
+}
+
+void PanelBench::RebuildLocked(int window)
+{
+    const int shown = shown_->Window().Number;
+    PanelConfig edited = editor_->Config();
+    edited.Path = config_.Path;
+    config_ = std::move(edited);
+    if (window < 0) {
+        windows_.clear();
+    } else {
+        windows_.erase(window);
+    }
+    std::string error;
+    // An edit adds, moves and removes gauges, never windows: the shown one is still there.
+    if (!ShowLocked(shown, error)) std::cerr << "gaugehost: " << error << '\n';
+}
+
+Json PanelBench::Edit(const EditCall& call, Refusal& refusal)
+{
+    const std::lock_guard lock(mutex_);
+    if (!editor_) {
+        refusal = NotEditing();
+        return {};
+    }
+    const std::string before = editor_->Bytes();
+    const EditAnswer answer = call.Apply(*editor_);
+    if (answer.Status != EditStatus::Done) {
+        refusal = {HttpStatusOf(answer.Status), answer.Message};
+        return {};
+    }
+    if (editor_->Bytes() != before) RebuildLocked(call.Window);
+    return EditAnswerDocument{.Edit = call.Action,
+                              .Gauge = UnlessEmpty(answer.Gauge),
+                              .Message = answer.Message,
+                              .Unsaved = editor_->Changed(),
+                              .CanUndo = editor_->CanUndo(),
+                              .CanRedo = editor_->CanRedo()};
+}
+
+std::string PanelBench::PanelText(Refusal& refusal)
+{
+    const std::lock_guard lock(mutex_);
+    if (!editor_) {
+        refusal = NotEditing();
+        return {};
+    }
+    return PanelTextAsUtf8(editor_->Bytes());
+}
+
+bool PanelBench::UnsavedEdits()
+{
+    const std::lock_guard lock(mutex_);
+    return editor_ && editor_->Changed();
 }
 
 } // namespace bench

@@ -11,6 +11,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 
 #include "host/panel_config/panel_config.h"
@@ -40,7 +41,17 @@ public:
     void Idle() override;
     nlohmann::ordered_json ShowWindow(int number, Refusal& refusal) override;
 
+    // From here on the API may edit the panel.cfg through `editor`.
+    void EnableEditing(PanelEditor editor);
+    bool Editing() const override { return editing_; }
+    nlohmann::ordered_json Edit(const EditCall& call, Refusal& refusal) override;
+    std::string PanelText(Refusal& refusal) override;
+    bool UnsavedEdits() override;
+
 private:
+    // The panel as the editor holds it now, the gauges of `window` (-1:
+    // of every window) loaded again on the same variables.
+    void RebuildLocked(int window);
     bool ShowLocked(int number, std::string& error);
     // Records the shown window's calls, key events and stopped gauges.
     void Take();
@@ -59,6 +70,8 @@ private:
     uint64_t frames_ = 0;
     std::string picture_; // PNG bytes of the last frame
     std::string drawError_;
+    std::optional<PanelEditor> editor_;
+    bool editing_ = false; // set once, before the server starts
 };
 
 } // namespace bench

@@ -8,7 +8,10 @@
 #include <thread>
 
 #include "host/isolation/child_process.h"
+#include "host/report/workbench_documents.h"
 #include "host/text/number_parse.h"
+#include "host/workbench/edit_requests.h"
+#include "host/workbench/json_fields.h"
 #include "host/workbench/request_rules.h"
 #include "host/workbench/stop_requests.h"
 
@@ -53,21 +56,6 @@ std::optional<nlohmann::json> ObjectBody(const httplib::Request& request, httpli
     return body;
 }
 
-// A whole number within [min, max], given as a JSON number.
-std::optional<long long> WholeField(const nlohmann::json& body, const char* name, long long min, long long max)
-{
-    const auto found = body.find(name);
-    if (found == body.end() || !found->is_number_integer()) return std::nullopt;
-    if (found->is_number_unsigned()) {
-        const auto value = found->get<unsigned long long>();
-        if (value > static_cast<unsigned long long>(max)) return std::nullopt;
-        return static_cast<long long>(value);
-    }
-    const auto value = found->get<long long>();
-    if (value < min || value > max) return std::nullopt;
-    return value;
-}
-
 // A variable's value: a JSON number, or text such as "nan" or "1e3".
 std::optional<double> ValueField(const nlohmann::json& body)
 {
@@ -76,6 +64,36 @@ std::optional<double> ValueField(const nlohmann::json& body)
     if (found->is_number()) return found->get<double>();
     if (found->is_string()) return ParseNumber(found->get<std::string>());
     return std::nullopt;
+}
+
+// Without --edit each is refused before its body is read.
+void AddEditRoutes(httplib::Server& server, BenchView& view)
+{
+    server.Get("/api/panel/text", [&](const httplib::Request&, httplib::Response& response) {
+        Refusal refusal;
+        const std::string text = view.PanelText(refusal);
+        if (refusal.Status != 0) return Refuse(response, refusal.Status, refusal.Reason);
+        response.set_header("Cache-Control", "no-store");
+        response.set_content(text, "text/plain; charset=utf-8");
+    });
+    for (const std::string action : EditActions) {
+        server.Post("/api/panel/" + action,
+                    [&view, action](const httplib::Request& request, httplib::Response& response) {
+                        if (!view.Editing()) {
+                            const Refusal refusal = NotEditing();
+                            return Refuse(response, refusal.Status, refusal.Reason);
+                        }
+                        const std::optional<nlohmann::json> body = ObjectBody(request, response);
+                        if (!body) return;
+                        std::string invalid;
+                        const std::optional<EditCall> call = EditCallOf(action, *body, invalid);
+                        if (!call) return Refuse(response, 400, invalid);
+                        Refusal refusal;
+                        const Json result = view.Edit(*call, refusal);
+                        if (refusal.Status != 0) return Refuse(response, refusal.Status, refusal.Reason);
+                        SendJson(response, 200, result);
+                    });
+    }
 }
 
 void AddRoutes(httplib::Server& server, BenchView& view, unsigned load, std::atomic<Clock::rep>& lastAsked,
@@ -135,9 +153,12 @@ void AddRoutes(httplib::Server& server, BenchView& view, unsigned load, std::ato
     // it again on the same port.
     server.Post("/api/reload", [&](const httplib::Request& request, httplib::Response& response) {
         if (!ObjectBody(request, response)) return;
+        // The editor lives in this process: unsaved edits go with it, and the answer says so.
+        const bool discarded = view.UnsavedEdits();
         reloadAsked = true;
-        SendJson(response, 200, {{"reloading", true}});
+        SendJson(response, 200, ReloadAnswer{discarded});
     });
+    AddEditRoutes(server, view);
 }
 
 // Every request names this server by its loopback address: in Host, and in

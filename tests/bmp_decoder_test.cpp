@@ -213,8 +213,8 @@ TEST(BmpDecoder, RefusesDamagedFilesSayingWhatIsWrong)
         {"last row cut", eightBits, [](Bytes& d) { d.pop_back(); }, "truncated bitmap pixels"},
         {"pixels inside the palette", eightBits, [](Bytes& d) { PutBmpWord(d, 10, 60); }, "pixels are said to start"},
         {"pixels past the end", eightBits, [](Bytes& d) { PutBmpWord(d, 10, 1000); }, "pixels are said to start"},
-        {"runs without their end", runs, [](Bytes& d) { d.resize(d.size() - 2); }, "end-of-bitmap"},
-        {"absolute run cut", runs, [](Bytes& d) { d.resize(d.size() - 5); }, "inside a run of 3"},
+        {"runs without their end", runs, [](Bytes& d) { d.erase(d.end() - 2, d.end()); }, "end-of-bitmap"},
+        {"absolute run cut", runs, [](Bytes& d) { d.erase(d.end() - 5, d.end()); }, "inside a run of 3"},
         {"masks cut", masks, [](Bytes& d) { d.resize(60); }, "colour masks"},
         {"a mask with a gap", masks, [](Bytes& d) { PutBmpWord(d, 54, 0xF0F0); }, "not one run of bits"},
     };

@@ -7,6 +7,9 @@ JOBS ?= $(shell nproc)
 MODULES_BUILD := build/modules
 BENCH_BUILD := build/bench
 WINDOWS_BENCH_BUILD := build/windows-bench
+# ON runs the Windows suites in the Wine guest even where this machine's Wine
+# could run them (CONTRIBUTING.md, "The Wine guest").
+WINDOWS_SUITES_IN_GUEST ?= OFF
 # A toolchain file counts only at a build's first configure; cmake would call
 # it unused on every later one.
 CONFIGURE := cmake --no-warn-unused-cli
@@ -29,7 +32,7 @@ modules: packages
 linux-bench: packages
 	$(CONFIGURE) -S . -B $(BENCH_BUILD) -DCMAKE_TOOLCHAIN_FILE=cmake/linux-i386.cmake -DCMAKE_BUILD_TYPE=RelWithDebInfo \
 		-DWINDOWS_BENCH_DIR=$(CURDIR)/$(WINDOWS_BENCH_BUILD) -DINSTRUCTION_BENCH=$(CURDIR)/$(INSTRUCTION_BENCH) \
-		-DMODULES_BUILD_DIR=$(CURDIR)/$(MODULES_BUILD)
+		-DMODULES_BUILD_DIR=$(CURDIR)/$(MODULES_BUILD) -DWINDOWS_SUITES_IN_GUEST=$(WINDOWS_SUITES_IN_GUEST)
 	cmake --build $(BENCH_BUILD) -j $(JOBS)
 
 # The same bench for Windows, on the Windows loader: gaugehost.exe and the
@@ -80,10 +83,12 @@ release: previews windows-bench
 	tools/release/make-release.sh dist $(GAUGEHOST)
 
 # Labels `linux` and `windows` (the Wine runs) end ctest's report with a
-# summary per label; one line says first where the Windows suites run.
+# summary per label; one line says first where the Windows suites run, and
+# one at the end how long they took.
 test: modules linux-bench windows-bench instruction-bench
 	@cat $(BENCH_BUILD)/windows-runs 2>/dev/null || true
-	cd $(BENCH_BUILD) && ctest --output-on-failure -j $(JOBS)
+	status=0; (cd $(BENCH_BUILD) && ctest --output-on-failure -j $(JOBS)) || status=$$?; \
+		tools/windows-suites-summary.sh $(BENCH_BUILD); exit $$status
 
 clean:
 	rm -rf build dist

@@ -35,7 +35,12 @@ function(windows_test_commands wine_program)
     set(windows_tests ${tests} PARENT_SCOPE)
 endfunction()
 
-if(I386_RUNNER)
+# Where the kernel runs 32-bit programs the guest is needed for nothing, but
+# WINDOWS_SUITES_IN_GUEST runs the suites there all the same, to work on it.
+option(WINDOWS_SUITES_IN_GUEST "run the Windows suites in the Wine guest even where this machine's Wine could" OFF)
+# When the Windows suites started and ended, for `make test`'s last line.
+set(windows_clock ${CMAKE_BINARY_DIR}/windows-suites-clock)
+if(I386_RUNNER OR WINDOWS_SUITES_IN_GUEST)
     windows_test_commands(wine)
     # The guest sees only the source folder, so every build it runs from
     # must lie inside it.
@@ -45,15 +50,35 @@ if(I386_RUNNER)
             message(FATAL_ERROR "the Wine guest shares only ${CMAKE_SOURCE_DIR}, not ${folder}")
         endif()
     endforeach()
-    file(WRITE ${windows_runs} "Windows suites: under Wine in an i386 Debian guest under qemu-system-i386, "
-        "one boot per suite (this kernel runs no 32-bit programs)\n")
-    # One boot a suite keeps each suite's run its own, its status and its
-    # time limit, and lets ctest run several at once, for the cost of a boot
-    # and Wine's first start in each (about 20 seconds on an idle machine).
+    file(WRITE ${windows_runs} "Windows suites: under Wine in one i386 Debian guest under qemu-system-i386, "
+        "two at a time\n")
+    # One boot for all of them, with Wine's server kept up between them: a
+    # boot and Wine's first start cost about 16 seconds each. The guest runs
+    # them from a queue, slowest first by the last run's times; these are the
+    # slowest before any run has been timed.
+    set(slowest windows.damaged_module_runs_test windows.gaugehost_cli_test windows.gaugehost_platforms)
+    list(REMOVE_ITEM windows_tests ${slowest})
+    list(PREPEND windows_tests ${slowest})
+    set(queue "")
     foreach(test ${windows_tests})
-        add_test(NAME ${test} COMMAND ${CMAKE_SOURCE_DIR}/tools/wine-guest/run.sh --share ${CMAKE_SOURCE_DIR}
-            --time-limit 900 ${${test}_command})
-        set_tests_properties(${test} PROPERTIES LABELS windows TIMEOUT 1000)
+        list(JOIN ${test}_command "\t" words)
+        string(APPEND queue "${test}\t${words}\n")
+    endforeach()
+    set(queue_file ${CMAKE_BINARY_DIR}/windows-guest-queue)
+    file(GENERATE OUTPUT ${queue_file} CONTENT "${queue}")
+    set(job ${CMAKE_BINARY_DIR}/windows-guest-job)
+    set(guest ${CMAKE_SOURCE_DIR}/tools/wine-guest)
+    add_test(NAME windows_guest_start COMMAND sh -c "date +%s >\"$0\" && exec \"$@\"" ${windows_clock}
+        ${guest}/suites-start.sh ${job} ${queue_file} ${CMAKE_SOURCE_DIR} 900)
+    set_tests_properties(windows_guest_start PROPERTIES FIXTURES_SETUP wine_guest LABELS windows)
+    add_test(NAME windows_guest_end COMMAND sh -c "\"$@\"; status=$?; date +%s >>\"$0\"; exit $status"
+        ${windows_clock} ${guest}/suites-end.sh ${job} 120)
+    set_tests_properties(windows_guest_end PROPERTIES FIXTURES_CLEANUP wine_guest LABELS windows TIMEOUT 300)
+    # Each suite's test only waits for its result, so its time includes its
+    # wait in the queue; the guest holds each suite to 15 minutes.
+    foreach(test ${windows_tests})
+        add_test(NAME ${test} COMMAND ${guest}/suites-await.sh ${job} ${test})
+        set_tests_properties(${test} PROPERTIES FIXTURES_REQUIRED wine_guest LABELS windows TIMEOUT 7200)
     endforeach()
     return()
 endif()
@@ -77,12 +102,12 @@ set(wine_environment WINEPREFIX=${CMAKE_BINARY_DIR}/wine-prefix WINEDEBUG=-all W
 # this test's output open, or ctest would wait for it to end.
 find_program(WINESERVER wineserver REQUIRED)
 add_test(NAME windows_wine_prefix COMMAND ${CMAKE_COMMAND} -E env ${wine_environment}
-    sh -c "\"$0\" wineboot --init && \"$1\" --wait && exec \"$1\" --persistent=60 </dev/null >/dev/null 2>&1"
-    ${WINE} ${WINESERVER})
+    sh -c "date +%s >\"$2\" && \"$0\" wineboot --init && \"$1\" --wait && exec \"$1\" --persistent=60 </dev/null >/dev/null 2>&1"
+    ${WINE} ${WINESERVER} ${windows_clock})
 set_tests_properties(windows_wine_prefix PROPERTIES FIXTURES_SETUP wine LABELS windows)
 # A server already gone by then is no failure.
 add_test(NAME windows_wineserver_end COMMAND ${CMAKE_COMMAND} -E env ${wine_environment}
-    sh -c "\"$0\" --kill || true" ${WINESERVER})
+    sh -c "date +%s >>\"$1\"; \"$0\" --kill || true" ${WINESERVER} ${windows_clock})
 set_tests_properties(windows_wineserver_end PROPERTIES FIXTURES_CLEANUP wine LABELS windows)
 
 # A suite is one test here: listing its cases would need Wine at build time.

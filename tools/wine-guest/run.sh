@@ -1,23 +1,31 @@
 #!/usr/bin/env bash
 # Runs one command in the Wine guest (build-image.sh) and exits with its
 # status, its output and errors printed after it ends:
-#   run.sh [--share DIR] [--time-limit SECONDS] [--writable] COMMAND [ARG...]
+#   run.sh [--share DIR] [--time-limit SECONDS] [--writable] [--cpus N] [--job DIR] COMMAND [ARG...]
 # DIR appears in the guest at the same path; the command starts in the
 # current folder. Each run boots a fresh guest from the image, whose disk
 # changes are dropped unless --writable. A guest that does not boot or a
 # command that outlasts the time limit ends the run with a message.
+# --cpus gives the guest N virtual CPUs, each on its own host thread.
+# --job names the job folder (the guest's /run/guest-job, which holds the
+# command, its output and the console) instead of a temporary one, and keeps
+# it, so that others can follow the run there.
+usage="usage: $0 [--share DIR] [--time-limit SECONDS] [--writable] [--cpus N] [--job DIR] COMMAND [ARG...]"
 set -euo pipefail
 
-share="" time_limit=900 snapshot=on
+share="" time_limit=900 snapshot=on cpus=1 job=""
 while [ $# -gt 0 ]; do
     case $1 in
     --share) share=$(cd "$2" && pwd); shift 2 ;;
     --time-limit) time_limit=$2; shift 2 ;;
     --writable) snapshot=off; shift ;;
+    --cpus) cpus=$2; shift 2 ;;
+    --job) job=$(cd "$2" && pwd); shift 2 ;;
+    -*) echo "$usage" >&2; exit 2 ;;
     *) break ;;
     esac
 done
-[ $# -gt 0 ] || { echo "usage: $0 [--share DIR] [--time-limit SECONDS] [--writable] COMMAND [ARG...]" >&2; exit 2; }
+[ $# -gt 0 ] || { echo "$usage" >&2; exit 2; }
 
 image=${WINE_GUEST_IMAGE:-$("$(dirname "$0")/image-dir.sh")}
 if [ ! -e "$image/root.img" ]; then
@@ -25,8 +33,10 @@ if [ ! -e "$image/root.img" ]; then
     exit 1
 fi
 
-job=$(mktemp -d "${TMPDIR:-/tmp}/wine-guest.XXXXXX")
-trap 'rm -rf "$job"' EXIT
+if [ -z "$job" ]; then
+    job=$(mktemp -d "${TMPDIR:-/tmp}/wine-guest.XXXXXX")
+    trap 'rm -rf "$job"' EXIT
+fi
 printf '%s\n' "$share" >"$job/share"
 {
     # The guest puts a tmpfs on /tmp after mounting the share, which hides a
@@ -47,8 +57,11 @@ project=()
 # with supervisor rights, which SMAP turns into an oops, and Wine returns
 # from every exception with IRET. More than about 3.5 GiB of memory would put
 # RAM above 4 GiB, where this guest hangs at start.
+# Each further CPU runs its own programs, so it gets its own share of memory.
+cpu_options=()
+[ "$cpus" -gt 1 ] && cpu_options=(-smp "$cpus" -accel tcg,thread=multi)
 status=0
-timeout --kill-after=10 "$time_limit" qemu-system-i386 -cpu max,-smap -m 1024 \
+timeout --kill-after=10 "$time_limit" qemu-system-i386 -cpu max,-smap -m $((512 + 512 * cpus)) "${cpu_options[@]}" \
     -nodefaults -no-reboot -display none -monitor none -serial "file:$job/console" \
     -kernel "$image/vmlinuz" -initrd "$image/initrd.gz" -append "console=ttyS0 panic=1 quiet" \
     -drive "file=$image/root.img,if=virtio,format=raw,snapshot=$snapshot" \

@@ -3,6 +3,7 @@
 #include <csetjmp>
 #include <cstdio>
 #include <cstdlib>
+#include <utility>
 
 #include "host/guard/fault_handlers.h"
 #include "host/guard/x87_state.h"
@@ -36,13 +37,13 @@ bool jumping = false;
 
 bool InModuleCall() { return activeJump != nullptr && !jumping; }
 
-void ReportModuleFault(const std::string& message)
+void ReportModuleFault(std::string message)
 {
     if (activeJump == nullptr) {
         std::fprintf(stderr, "bench: %s (outside any module call)\n", message.c_str());
         std::abort();
     }
-    pendingFault = message;
+    pendingFault = std::move(message);
     jumping = true;
     LONG_JUMP(*activeJump);
 }

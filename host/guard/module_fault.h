@@ -15,7 +15,9 @@ namespace bench {
 bool CallIntoModule(const std::function<void()>& call, std::string& failure);
 
 // Called by a stand-in while module code is running: abandons the module's
-// call and makes CallIntoModule return false with `message`.
-[[noreturn]] void ReportModuleFault(const std::string& message);
+// call and makes CallIntoModule return false with `message`. The jump skips
+// the caller's destructors, so the message is taken by value and moved out:
+// pass a temporary, and nothing the caller built is left owning memory.
+[[noreturn]] void ReportModuleFault(std::string message);
 
 } // namespace bench

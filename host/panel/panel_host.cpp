@@ -369,7 +369,7 @@ uint32_t PanelHost::Serve(Slot slot, const std::vector<uint32_t>& args)
     case Slot::InstallMouseList: {
         std::string error;
         if (!CheckMouseTable(*image_, static_cast<const MouseRect*>(pointer(args[0])), error)) {
-            ReportModuleFault("InstallMouseList: " + error);
+            ReportModuleFault("InstallMouseList: " + std::move(error));
         }
         break;
     }

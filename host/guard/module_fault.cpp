@@ -43,7 +43,10 @@ void ReportModuleFault(std::string message)
         std::fprintf(stderr, "bench: %s (outside any module call)\n", message.c_str());
         std::abort();
     }
-    pendingFault = std::move(message);
+    // A move assignment would hand pendingFault's old buffer back to
+    // `message`, whose destructor the jump skips: the temporary takes it
+    // instead, and is destroyed here.
+    pendingFault = std::string(std::move(message));
     jumping = true;
     LONG_JUMP(*activeJump);
 }

@@ -6,8 +6,8 @@
 // node workbench_test.mjs PLAYWRIGHT_DIR DIST_DIR SCREENSHOT GAUGEHOST [RUNNER]
 import { spawn } from "node:child_process";
 import { request } from "node:http";
-import { mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from "node:fs";
-import { tmpdir } from "node:os";
+import { mkdirSync, mkdtempSync, readdirSync, readFileSync, rmSync, writeFileSync } from "node:fs";
+import { availableParallelism, loadavg, tmpdir } from "node:os";
 import { dirname, join } from "node:path";
 import { fileURLToPath, pathToFileURL } from "node:url";
 import assert from "node:assert/strict";
@@ -53,6 +53,58 @@ function send(port, method, path, headers, body) {
 }
 
 const get = (port, path, headers) => send(port, "GET", path, headers);
+
+// Linux's /proc: each process's parent and the CPU it has used, in clock ticks.
+function processTable() {
+  const table = new Map();
+  for (const name of readdirSync("/proc")) {
+    if (!/^\d+$/.test(name)) continue;
+    let stat;
+    try { stat = readFileSync(`/proc/${name}/stat`, "latin1"); } catch { continue; } // ended meanwhile
+    const fields = stat.slice(stat.lastIndexOf(")") + 2).split(" ");
+    table.set(Number(name), { parent: Number(fields[1]), ticks: Number(fields[11]) + Number(fields[12]) });
+  }
+  return table;
+}
+
+// The CPU ticks used so far by the server and every process under it (the
+// module's own process, and Wine's or qemu's where they run it).
+function serverTicks(pid) {
+  const table = processTable();
+  const tree = new Set([pid]);
+  for (let grown = true; grown;) {
+    grown = false;
+    for (const [child, { parent }] of table) {
+      if (tree.has(parent) && !tree.has(child)) { tree.add(child); grown = true; }
+    }
+  }
+  return [...tree].reduce((total, id) => total + (table.get(id)?.ticks ?? 0), 0);
+}
+
+// Over three seconds of an open page: the pictures it showed a second, and the
+// server's share of one core. A page that waits for each answer before asking
+// again shows well under the simulator's 18, one that asks twice a frame no
+// more than 18; the figures are printed for the developers' guide.
+async function measureFrames(page, { server }, what, idleFloor) {
+  const ticksPerSecond = 100; // USER_HZ on Linux
+  const span = 3000;
+  const shownBefore = await page.evaluate(() => window.framesShown);
+  const ticksBefore = serverTicks(server.pid);
+  const started = performance.now();
+  await page.waitForTimeout(span);
+  const shown = await page.evaluate(() => window.framesShown) - shownBefore;
+  const seconds = (performance.now() - started) / 1000;
+  const cpu = (serverTicks(server.pid) - ticksBefore) / ticksPerSecond / seconds;
+  const perSecond = shown / seconds;
+  console.log(`${what}: ${perSecond.toFixed(1)} frames shown a second, the server at ${Math.round(cpu * 100)} % of a core`);
+  // On a machine busier than its cores, the browser itself starves: the page
+  // must still be live there, and hold the floor only where it is not.
+  const idle = loadavg()[0] < availableParallelism();
+  const floor = idle ? idleFloor : 1 / seconds;
+  assert.ok(perSecond >= floor, `${what}: the page should show at least ${floor.toFixed(1)} frames a second` +
+    `${idle ? "" : " on this busy machine"}, showed ${perSecond.toFixed(1)}`);
+  assert.ok(perSecond <= 20, `${what}: the page shows more frames than the simulator runs: ${perSecond.toFixed(1)}`);
+}
 
 async function element(page, place) {
   return page.locator(`#elements tr[data-place="${place}"] td:nth-child(4)`).textContent();
@@ -124,6 +176,7 @@ try {
   servers.push(torvik);
   const page = await openPage(browser, torvik.url);
   assert.match(await page.locator("#module").textContent(), /torvik\.gau, version 0\.1\.0, gauge TAVO_TORVIK/);
+  await measureFrames(page, torvik, "torvik alone", 8);
 
   // The HDG button: the lamp lights in the list and in the picture.
   const hdgLamp = [292, 62, 35, 35];
@@ -264,6 +317,23 @@ try {
   assert.equal(unknown.status, 404);
   assert.match(JSON.parse(unknown.body).error, /has no \[Window07\]; it has Window00, Window01/);
   assert.deepEqual(await stop(panel), { code: 0, signal: null });
+
+  // A panel of 60 gauges, both modules in turn on a grid, redrawn as one picture.
+  const crowd = mkdtempSync(join(tmpdir(), "workbench-"));
+  const lines = Array.from({ length: 60 }, (_, i) => {
+    const [x, y] = [(i % 6) * 170, Math.floor(i / 6) * 70];
+    const gauge = `gauge${String(i).padStart(2, "0")}`;
+    return i % 2 === 0 ? `${gauge}=torvik!TAVO_TORVIK, ${x}, ${y}, 160` : `${gauge}=selvane!SELVANE, ${x}, ${y}, 60`;
+  });
+  writeFileSync(join(crowd, "panel.cfg"), ["[Window00]", "size_mm=1020", "visible=1", ...lines, ""].join("\r\n"));
+  const sixty = await serve(join(crowd, "panel.cfg"), "--gauges", dist);
+  servers.push(sixty);
+  const sixtyPage = await openPage(browser, sixty.url);
+  assert.match(await sixtyPage.locator("#module").textContent(), /60 gauges/);
+  assert.equal(await sixtyPage.locator("#problems li").count(), 0);
+  await measureFrames(sixtyPage, sixty, "a panel of 60 gauges", 1);
+  assert.deepEqual(await stop(sixty), { code: 0, signal: null });
+  rmSync(crowd, { recursive: true });
 
   // A module that fails inside its own code: torvik with its mouse table's
   // second record of a kind no host knows, which its install hands over. The

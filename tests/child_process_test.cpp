@@ -149,6 +149,8 @@ TEST(ChildOutcome, SaysWhatBecameOfTheChild)
         // A result that came, then no exit: the module went on after closing the pipe.
         {"no exit after the result", TimedOut(), "PSy\nRdone", false, "", "the module did not return within 0.5 s",
          "y"},
+        // Ended before its job said a word: the process never got going.
+        {"slow start", TimedOut(), "", false, "", "the child process did not start within 60 s", ""},
         {"not started", NotStarted("cannot start a child process (error 8)"), "", false, "",
          "cannot start a child process (error 8)", ""},
     };

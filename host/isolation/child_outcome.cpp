@@ -1,5 +1,6 @@
 #include "host/isolation/child_outcome.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <iostream>
 #include <utility>
@@ -50,7 +51,10 @@ ChildOutcome InterpretChildEnd(const ChildEnd& end, const ChildReport& report, d
         outcome.Problem = end.StartProblem;
         return outcome;
     }
-    if (end.TimedOut) {
+    if (end.TimedOut && report.ProgressMarks == 0) {
+        outcome.Problem = "the child process did not start within " +
+                          SecondsText(std::max(timeoutSeconds, ChildWatch::StartAllowance.count() / 1000.0));
+    } else if (end.TimedOut) {
         outcome.Problem = "the module did not return within " + SecondsText(timeoutSeconds);
     } else if (end.Signal) {
         outcome.Problem = "the module crashed the host process (signal " + std::to_string(*end.Signal) + ")";

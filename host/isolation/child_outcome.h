@@ -4,6 +4,7 @@
 // its end. A mechanism only starts, reads, waits and kills.
 #pragma once
 
+#include <algorithm>
 #include <chrono>
 #include <optional>
 #include <string>
@@ -37,13 +38,19 @@ public:
     // Reads `bytes` into Report; a sign of progress among them moves the
     // deadline a whole timeout on.
     void Take(std::string_view bytes);
-    // A whole timeout from now: as the child starts, and for a child that
-    // closed its pipe and has yet to exit.
+    // As the child starts: until its job says it runs, the time a process
+    // takes to start counts, not the module's; a new process under Wine on a
+    // busy or emulated machine can take longer than a module may hang.
+    void AwaitStart() { deadline_ = Clock::now() + std::max(timeout_, StartAllowance); }
+    // A whole timeout from now: for a child that closed its pipe and has yet
+    // to exit.
     void Restart() { deadline_ = Clock::now() + timeout_; }
     Clock::time_point Deadline() const { return deadline_; }
     bool Overdue() const { return Clock::now() >= deadline_; }
 
     ChildReport Report;
+
+    static constexpr std::chrono::milliseconds StartAllowance{60'000};
 
 private:
     std::chrono::milliseconds timeout_;

@@ -45,7 +45,9 @@ using ChildEndRequest = std::function<bool()>;
 
 // Runs job `name` with `args` in a child process. The child is ended when
 // `timeoutSeconds` pass without a sign of progress from it (the job's start,
-// or a ReportChildProgress call), or when `endRequest` asks.
+// or a ReportChildProgress call), or when `endRequest` asks. The process's
+// own start, before its job runs, may take a minute: "the child process did
+// not start within 60 s".
 ChildOutcome RunInChild(const std::string& name, const std::vector<std::string>& args, double timeoutSeconds,
                         const ChildEndRequest& endRequest = {});
 

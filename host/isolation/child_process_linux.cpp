@@ -124,7 +124,7 @@ ChildEnd RunChildProcess(const std::string&, ChildJob job, const std::vector<std
     }
     close(fds[1]);
 
-    watch.Restart();
+    watch.AwaitStart();
     const bool closed = ReadUntilClosed(fds[0], pid, watch, endRequest);
     close(fds[0]);
     std::optional<int> status;

@@ -142,7 +142,7 @@ ChildEnd RunChildProcess(const std::string& name, ChildJob, const std::vector<st
     ResumeThread(process.hThread);
     CloseHandle(process.hThread);
 
-    watch.Restart();
+    watch.AwaitStart();
     bool closed = false, exited = false, endSent = false;
     while (!exited) {
         if (!endSent && endRequest && endRequest()) {

@@ -60,30 +60,40 @@ void Picture::DrawDibScaled(const Dib& dib, const PixelRect& target)
     const int64_t width = dib.Width, height = dib.Height < 0 ? -int64_t{dib.Height} : dib.Height;
     if (width <= 0 || height <= 0 || target.Empty()) return;
     const PixelRect visible = target.Intersect(Bounds());
+    if (visible.Empty()) return;
+    const std::vector<uint32_t> source = dib.RgbPixels();
+    if (source.empty()) return;
+    // The bitmap's columns under each visible column, at least one; the same
+    // for every row.
+    struct Span {
+        int First, End;
+    };
+    const auto covered = [](int64_t at, int64_t bitmapSize, int targetSize) {
+        const int first = static_cast<int>(at * bitmapSize / targetSize);
+        return Span{first,
+                    std::max(first + 1, static_cast<int>(((at + 1) * bitmapSize + targetSize - 1) / targetSize))};
+    };
+    std::vector<Span> columns(static_cast<std::size_t>(visible.Width));
+    for (int x = 0; x < visible.Width; ++x)
+        columns[static_cast<std::size_t>(x)] = covered(visible.X + x - target.X, width, target.Width);
     for (int y = visible.Y; y < visible.Y + visible.Height; ++y) {
-        // The bitmap rows this row covers, at least one.
-        const int64_t row = y - target.Y;
-        const int top = static_cast<int>(row * height / target.Height);
-        const int bottom =
-            std::max(top + 1, static_cast<int>(((row + 1) * height + target.Height - 1) / target.Height));
-        for (int x = visible.X; x < visible.X + visible.Width; ++x) {
-            const int64_t column = x - target.X;
-            const int left = static_cast<int>(column * width / target.Width);
-            const int right =
-                std::max(left + 1, static_cast<int>(((column + 1) * width + target.Width - 1) / target.Width));
+        const Span rows = covered(y - target.Y, height, target.Height);
+        uint32_t* out = &pixels_[static_cast<std::size_t>(y) * static_cast<std::size_t>(width_)];
+        for (int x = 0; x < visible.Width; ++x) {
+            const Span span = columns[static_cast<std::size_t>(x)];
             uint32_t sum[3] = {};
-            for (int sy = top; sy < bottom; ++sy) {
-                for (int sx = left; sx < right; ++sx) {
-                    const uint32_t rgb = dib.Rgb(sx, sy);
-                    for (int c = 0; c < 3; ++c)
-                        sum[c] += (rgb >> (16 - 8 * c)) & 0xFF;
+            for (int sy = rows.First; sy < rows.End; ++sy) {
+                const uint32_t* row = &source[static_cast<std::size_t>(sy) * static_cast<std::size_t>(width)];
+                for (int sx = span.First; sx < span.End; ++sx) {
+                    const uint32_t rgb = row[sx];
+                    sum[0] += (rgb >> 16) & 0xFF;
+                    sum[1] += (rgb >> 8) & 0xFF;
+                    sum[2] += rgb & 0xFF;
                 }
             }
-            const uint32_t count = static_cast<uint32_t>((bottom - top) * (right - left));
-            uint32_t mean = 0;
-            for (int c = 0; c < 3; ++c)
-                mean |= ((sum[c] + count / 2) / count) << (16 - 8 * c);
-            Set(x, y, mean);
+            const uint32_t count = static_cast<uint32_t>((rows.End - rows.First) * (span.End - span.First));
+            out[visible.X + x] = ((sum[0] + count / 2) / count) << 16 | ((sum[1] + count / 2) / count) << 8 |
+                                 ((sum[2] + count / 2) / count);
         }
     }
 }

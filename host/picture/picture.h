@@ -44,6 +44,8 @@ public:
     // Rows top-down, three bytes a pixel in R, G, B order.
     std::vector<uint8_t> RgbBytes() const;
 
+    bool operator==(const Picture&) const = default;
+
 private:
     int width_;
     int height_;

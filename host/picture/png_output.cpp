@@ -4,11 +4,21 @@
 
 #include <cerrno>
 #include <cstring>
+#include <utility>
 
 namespace bench {
+namespace {
+
+// Without a filter, the gauges' flat colours compress smaller, and in half
+// the time of trying every filter on every row. Set before main, so that no
+// thread ever writes it.
+const bool filterChosen = (stbi_write_force_png_filter = 0, true);
+
+} // namespace
 
 bool WritePng(const Picture& picture, const std::string& path, std::string& error)
 {
+    (void)filterChosen;
     if (picture.Width() == 0 || picture.Height() == 0) {
         error = "cannot write " + path + ": the picture is empty";
         return false;
@@ -24,6 +34,7 @@ bool WritePng(const Picture& picture, const std::string& path, std::string& erro
 
 std::string EncodePng(const Picture& picture)
 {
+    (void)filterChosen;
     std::string bytes;
     if (picture.Width() == 0 || picture.Height() == 0) return bytes;
     const std::vector<uint8_t> rgb = picture.RgbBytes();
@@ -32,6 +43,17 @@ std::string EncodePng(const Picture& picture)
     };
     stbi_write_png_to_func(append, &bytes, picture.Width(), picture.Height(), 3, rgb.data(), picture.Width() * 3);
     return bytes;
+}
+
+} // namespace bench
+
+namespace bench {
+
+void LatestPng::Update(Picture frame)
+{
+    if (encoded_ && *encoded_ == frame) return;
+    bytes_ = EncodePng(frame);
+    encoded_ = std::move(frame);
 }
 
 } // namespace bench

@@ -2,6 +2,7 @@
 // the palette, then rows padded to four bytes.
 #include "host/resources/dib.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "host/resources/byte_view.h"
@@ -68,6 +69,31 @@ uint32_t Dib::Rgb(int x, int y) const
         return index < Palette.size() ? Palette[index] : 0;
     }
     return uint32_t{Pixels[*offset + 2]} << 16 | uint32_t{Pixels[*offset + 1]} << 8 | Pixels[*offset];
+}
+
+std::vector<uint32_t> Dib::RgbPixels() const
+{
+    const uint64_t rows = RowCount(Height);
+    if ((BitCount != 8 && BitCount != 24) || Width <= 0 || rows == 0) return {};
+    std::vector<uint32_t> rgb(static_cast<std::size_t>(Width) * static_cast<std::size_t>(rows), 0);
+    const uint64_t bytesPerPixel = BitCount / 8u;
+    const uint64_t stride = RowStride(Width, BitCount);
+    for (uint64_t y = 0; y < rows; ++y) {
+        const uint64_t start = (Height > 0 ? rows - 1 - y : y) * stride;
+        // A row cut short by the end of the pixel data reads as 0 past it, as Rgb does.
+        const uint64_t whole = start < Pixels.size() ? (Pixels.size() - start) / bytesPerPixel : 0;
+        const uint64_t columns = std::min<uint64_t>(static_cast<uint64_t>(Width), whole);
+        const uint8_t* pixel = Pixels.data() + (columns != 0 ? start : 0);
+        uint32_t* out = rgb.data() + y * static_cast<uint64_t>(Width);
+        for (uint64_t x = 0; x < columns; ++x, pixel += bytesPerPixel) {
+            if (BitCount == 8) {
+                out[x] = *pixel < Palette.size() ? Palette[*pixel] : 0;
+            } else {
+                out[x] = uint32_t{pixel[2]} << 16 | uint32_t{pixel[1]} << 8 | pixel[0];
+            }
+        }
+    }
+    return rgb;
 }
 
 uint8_t Dib::Index(int x, int y) const

@@ -22,6 +22,9 @@ struct Dib {
 
     // Colour of pixel (x, y), y counted down from the top, as 0x00RRGGBB.
     uint32_t Rgb(int x, int y) const;
+    // Every pixel's colour, rows top-down, read the way Rgb reads one; for
+    // drawing the whole bitmap without reckoning each pixel's place anew.
+    std::vector<uint32_t> RgbPixels() const;
     // Palette index of pixel (x, y) in an 8-bit image.
     uint8_t Index(int x, int y) const;
 };

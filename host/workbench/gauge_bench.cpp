@@ -50,9 +50,9 @@ void GaugeBench::Draw()
 {
     drawError_.clear();
     std::string error;
-    const std::optional<bench::Picture> picture = renderer_.Render(host_, error);
+    std::optional<bench::Picture> picture = renderer_.Render(host_, error);
     if (picture) {
-        picture_ = EncodePng(*picture);
+        picture_.Update(std::move(*picture));
     } else {
         drawError_ = "cannot draw the gauge: " + error;
     }
@@ -69,7 +69,7 @@ void GaugeBench::Idle() { const std::lock_guard lock(mutex_); }
 std::string GaugeBench::Picture()
 {
     const std::lock_guard lock(mutex_);
-    return picture_;
+    return picture_.Bytes();
 }
 
 nlohmann::ordered_json GaugeBench::State(unsigned load)

@@ -11,6 +11,7 @@
 
 #include "host/panel/panel_host.h"
 #include "host/picture/panel_renderer.h"
+#include "host/picture/png_output.h"
 #include "host/workbench/bench_record.h"
 #include "host/workbench/bench_view.h"
 
@@ -46,7 +47,7 @@ private:
     std::string modulePath_;
     std::string fault_;
     uint64_t frames_ = 0;
-    std::string picture_; // PNG bytes of the last frame
+    LatestPng picture_;
     std::string drawError_;
 };
 

@@ -86,9 +86,9 @@ void PanelBench::Draw()
 {
     std::vector<std::string> problems; // the boxes', which the state lists
     std::string error;
-    const std::optional<bench::Picture> picture = DrawPanelWindow(*shown_, renderer_, problems, error);
+    std::optional<bench::Picture> picture = DrawPanelWindow(*shown_, renderer_, problems, error);
     if (picture) {
-        picture_ = EncodePng(*picture);
+        picture_.Update(std::move(*picture));
         drawError_.clear();
     } else {
         drawError_ = "cannot draw the window: " + error;
@@ -106,7 +106,7 @@ void PanelBench::Idle() { const std::lock_guard lock(mutex_); }
 std::string PanelBench::Picture()
 {
     const std::lock_guard lock(mutex_);
-    return picture_;
+    return picture_.Bytes();
 }
 
 Json PanelBench::State(unsigned load)

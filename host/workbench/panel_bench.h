@@ -17,6 +17,7 @@
 #include "host/panel_config/panel_config.h"
 #include "host/panel_window/panel_window_host.h"
 #include "host/picture/panel_renderer.h"
+#include "host/picture/png_output.h"
 #include "host/workbench/bench_record.h"
 #include "host/workbench/bench_view.h"
 
@@ -68,7 +69,7 @@ private:
     PanelWindowHost* shown_ = nullptr;
     PanelRenderer renderer_;
     uint64_t frames_ = 0;
-    std::string picture_; // PNG bytes of the last frame
+    LatestPng picture_;
     std::string drawError_;
     std::optional<PanelEditor> editor_;
     bool editing_ = false; // set once, before the server starts

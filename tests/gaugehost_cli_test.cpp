@@ -117,6 +117,19 @@ TEST(GaugehostProgram, LogNamesVariablesElementsAndTheMouseTable)
     EXPECT_EQ(run.Out.find("(0x"), std::string::npos) << "an argument left as an address:\n" << run.Out;
 }
 
+#ifndef _WIN32
+// A reader that stops early ends gaugehost as it ends any program in a pipe:
+// the module is not blamed for the closed output.
+TEST(GaugehostProgram, EndsQuietlyWhenItsReaderStops)
+{
+    const std::string runner = GAUGEHOST_RUNNER;
+    const ProgramRun run = RunProgram("{ " + (runner.empty() ? "" : Quoted(runner) + " ") + Quoted(GAUGEHOST_PROGRAM) +
+                                      " " + Dist("torvik.gau") + " --sim --update 3000 --log | head -c 1; }");
+    EXPECT_EQ(run.Out, "#");
+    EXPECT_EQ(run.Err, "");
+}
+#endif
+
 TEST(GaugehostProgram, StateShowsLampsIconsAndDisplays)
 {
     const struct {

@@ -140,6 +140,13 @@ ChildEnd RunChildProcess(const std::string&, ChildJob job, const std::vector<std
         end.TimedOut = true;
     } else if (WIFSIGNALED(*status)) {
         end.Signal = WTERMSIG(*status);
+        // The child wrote to an output whose reader has gone (gaugehost ... |
+        // head), which this process shares: it ends as any program in a pipe
+        // does, rather than blame the module.
+        if (*end.Signal == SIGPIPE) {
+            signal(SIGPIPE, SIG_DFL);
+            raise(SIGPIPE);
+        }
     } else {
         end.ExitStatus = static_cast<unsigned long>(WEXITSTATUS(*status));
     }

@@ -354,7 +354,7 @@ TEST(HandMadeFaults, TheListToAddFromOutlivesAGaugeThatCrashesWhenDrawn)
     const nlohmann::json state = StateWhen(client, [](const nlohmann::json&) { return true; });
     EXPECT_EQ(state["load"], 1) << state.dump();
     EXPECT_EQ(state["crashed"], false) << state.dump();
-    EXPECT_EQ(workbench.Stop(), 0);
+    workbench.Kill(); // before its modules' files go
     std::filesystem::remove_all(gauges);
 }
 

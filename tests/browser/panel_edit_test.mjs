@@ -131,7 +131,9 @@ try {
   await selvane.waitFor();
   assert.equal(await page.locator("#catalog button").count(), 2);
   await page.locator('#catalog button[data-name="torvik!TAVO_TORVIK"]').waitFor();
-  assert.match(await page.locator("#catalog ul").filter({ hasText: "notes.gau" }).textContent(), /truncated DOS header/);
+  // Each host's loader gives its own reason.
+  const notes = page.locator("#catalog ul").filter({ hasText: "notes.gau" }).locator(".problem");
+  assert.match(await notes.textContent(), /header|format/);
   // The pictures load as the list comes into view.
   await page.locator("#catalog").scrollIntoViewIfNeeded();
   await page.waitForFunction(() => [...document.querySelectorAll("#catalog img")].every((i) => i.complete && i.naturalWidth > 0));

@@ -323,6 +323,41 @@ TEST(HandMadeFaults, APanelBoxesTheGaugeAndDrawsTheRest)
     }
 }
 
+// The list to add from draws each gauge in a child of the panel's process:
+// a module that takes that child down costs its picture, and the panel
+// serves on, in the same process, with the other module's picture drawn.
+TEST(HandMadeFaults, TheListToAddFromOutlivesAGaugeThatCrashesWhenDrawn)
+{
+    HandMade made;
+    ASSERT_NO_FATAL_FAILURE(MakeHandMadeFaults(made));
+    if (IsSkipped()) return;
+    const std::string gauges = std::filesystem::path(HandMadePanel(made.StackOverwrite)).parent_path().string();
+    const std::string config = gauges + "/selvane-only.cfg";
+    std::ofstream(config) << "[Window00]\nsize_mm=800\ngauge00=selvane!selvane, 700, 0\n";
+    ServedWorkbench workbench(Quoted(config) + " --gauges " + Quoted(gauges) + " --edit");
+    ASSERT_NE(workbench.Port(), 0);
+    httplib::Client client("127.0.0.1", workbench.Port());
+    client.set_read_timeout(60, 0);
+    ASSERT_FALSE(StateWhen(client, [](const nlohmann::json& state) { return state["frame"] > 0; }).is_null());
+
+    const httplib::Result listing = client.Get("/api/panel/gauges");
+    ASSERT_TRUE(listing && listing->status == 200) << (listing ? listing->body : "no answer");
+    EXPECT_NE(listing->body.find(R"({"module":"handmade","gauges":["TAVO_TORVIK"],"problem":null})"), std::string::npos)
+        << listing->body;
+    const httplib::Result crashed = client.Get("/api/panel/gauges/picture?module=handmade&gauge=TAVO_TORVIK");
+    ASSERT_TRUE(crashed);
+    EXPECT_EQ(crashed->status, 500) << crashed->body;
+    EXPECT_NE(crashed->body.find("handmade!TAVO_TORVIK cannot be drawn: "), std::string::npos) << crashed->body;
+    const httplib::Result drawn = client.Get("/api/panel/gauges/picture?module=selvane&gauge=selvane");
+    ASSERT_TRUE(drawn);
+    EXPECT_EQ(drawn->status, 200) << drawn->body;
+    const nlohmann::json state = StateWhen(client, [](const nlohmann::json&) { return true; });
+    EXPECT_EQ(state["load"], 1) << state.dump();
+    EXPECT_EQ(state["crashed"], false) << state.dump();
+    workbench.Kill(); // before its modules' files go
+    std::filesystem::remove_all(gauges);
+}
+
 #ifndef _WIN32
 // The workbench outlives its module: a handler that never returns, and an
 // update that overwrites its caller's stack at the first frame. The page

@@ -50,7 +50,11 @@ std::map<std::string, Json> SampleAnswers()
         {"GET /api/state", state},
         {"POST /api/click", GaugeClickAnswer{.Record = 1, .KeyEvents = {event}, .Fault = {}}},
         {"POST /api/set", SetAnswer{109, 24000}},
-        {"POST /api/reload", ReloadAnswer{true}}};
+        {"POST /api/reload", ReloadAnswer{true}},
+        {"GET /api/panel/gauges",
+         GaugeCatalogDocument{.Folder = "Gauges",
+                              .Problem = {},
+                              .Modules = {{.Module = "torvik", .Gauges = {"TAVO_TORVIK"}, .Problem = {}}}}}};
     for (const char* edit : {"place", "add", "remove", "undo", "redo", "save"}) {
         answers["POST /api/panel/" + std::string(edit)] = EditAnswerDocument{
             .Edit = edit, .Gauge = "gauge06", .Message = "added", .Unsaved = true, .CanUndo = true, .CanRedo = false};

@@ -117,11 +117,14 @@ foreach(test ${windows_tests})
         ENVIRONMENT "${wine_environment}" FIXTURES_REQUIRED wine LABELS windows TIMEOUT 600)
 endforeach()
 
-# The page's test again, against gaugehost.exe under this Wine. (The guest has
+# The page's tests again, against gaugehost.exe under this Wine. (The guest has
 # no browser; there the API suite, workbench_serve_test, drives gaugehost.exe
-# serve.) Its screenshots stay in the build tree.
+# serve.) Their screenshots stay in the build tree.
 add_test(NAME windows.workbench_browser COMMAND node ${CMAKE_CURRENT_SOURCE_DIR}/browser/workbench_test.mjs
     ${CMAKE_SOURCE_DIR}/build/cache/node/node_modules/playwright-core ${GAUGE_DIST_DIR}
     ${CMAKE_BINARY_DIR}/wine-screenshots/workbench.png ${WINDOWS_BENCH_DIR}/host/gaugehost.exe ${WINE})
-set_tests_properties(windows.workbench_browser PROPERTIES
+add_test(NAME windows.workbench_edit_browser COMMAND node ${CMAKE_CURRENT_SOURCE_DIR}/browser/panel_edit_test.mjs
+    ${CMAKE_SOURCE_DIR}/build/cache/node/node_modules/playwright-core ${GAUGE_DIST_DIR}
+    ${WINDOWS_BENCH_DIR}/host/gaugehost.exe ${WINE})
+set_tests_properties(windows.workbench_browser windows.workbench_edit_browser PROPERTIES
     ENVIRONMENT "${wine_environment}" FIXTURES_REQUIRED wine LABELS "windows;browser" TIMEOUT 600)

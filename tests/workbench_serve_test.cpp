@@ -1,7 +1,8 @@
 // gaugehost serve as a script drives it, through its JSON API, on both hosts:
 // the page's clicks and settings answered by the model, a panel's windows,
-// foreign names refused, a panel.cfg edited and saved only with --edit, and
-// no server left behind when gaugehost is killed.
+// foreign names refused, a panel.cfg edited and saved only with --edit, the
+// Gauges folder listed for adding, and no server left behind when gaugehost
+// is killed.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -157,9 +158,12 @@ TEST(WorkbenchServe, WithoutEditRefusesEveryEditAndLeavesTheFileAlone)
         EXPECT_EQ(status, 403) << path;
         EXPECT_TRUE(answer.contains("error")) << path << ": " << answer.dump();
     }
-    const httplib::Result text = client.Get("/api/panel/text");
-    ASSERT_TRUE(text);
-    EXPECT_EQ(text->status, 403);
+    for (const char* path :
+         {"/api/panel/text", "/api/panel/gauges", "/api/panel/gauges/picture?module=torvik&gauge=TAVO_TORVIK"}) {
+        const httplib::Result answer = client.Get(path);
+        ASSERT_TRUE(answer) << path;
+        EXPECT_EQ(answer->status, 403) << path;
+    }
     EXPECT_EQ(panel.Bytes(), bytes);
     EXPECT_EQ(std::filesystem::last_write_time(panel.Path()), written);
     EXPECT_FALSE(std::filesystem::exists(panel.Backup()));
@@ -238,6 +242,41 @@ TEST(WorkbenchServe, EditsThePanelAndSavesItOnlyOverItsOwnReading)
     EXPECT_EQ(Post(client, "/api/panel/save", R"({"overwrite": true})").first, 200);
     EXPECT_EQ(panel.Bytes(), removed);
     EXPECT_EQ(Slurp(panel.Backup()), original);
+}
+
+// What an edit may add: each module of the Gauges folder with its gauges,
+// and a picture of each; a name the list lacks reaches no file.
+TEST(WorkbenchServe, ListsTheGaugesFolderAndDrawsOnlyWhatItListed)
+{
+    const PanelCopy panel("catalog");
+    ServedWorkbench workbench(Quoted(panel.Path()) + " --gauges " + Quoted(GAUGE_DIST_DIR) + " --edit");
+    ASSERT_NE(workbench.Port(), 0);
+    httplib::Client client("127.0.0.1", workbench.Port());
+    client.set_read_timeout(60, 0);
+    ASSERT_FALSE(StateWhen(client, Framed).is_null());
+
+    const httplib::Result listing = client.Get("/api/panel/gauges");
+    ASSERT_TRUE(listing && listing->status == 200) << (listing ? listing->body : "no answer");
+    const nlohmann::json catalog = nlohmann::json::parse(listing->body);
+    EXPECT_EQ(catalog["problem"], nullptr);
+    const nlohmann::json modules = {
+        {{"module", "selvane"}, {"gauges", {"selvane"}}, {"problem", nullptr}},
+        {{"module", "torvik"}, {"gauges", {"TAVO_TORVIK"}}, {"problem", nullptr}},
+    };
+    EXPECT_EQ(catalog["modules"], modules) << catalog.dump();
+
+    const httplib::Result picture = client.Get("/api/panel/gauges/picture?module=selvane&gauge=selvane");
+    ASSERT_TRUE(picture);
+    EXPECT_EQ(picture->status, 200) << picture->body;
+    EXPECT_EQ(picture->get_header_value("Content-Type"), "image/png");
+    EXPECT_EQ(picture->body.substr(0, 8), std::string("\x89PNG\r\n\x1a\n", 8));
+    for (const char* unlisted :
+         {"module=../dist/selvane&gauge=selvane", "module=selvane.gau&gauge=selvane", "module=SELVANE&gauge=selvane",
+          "module=selvane&gauge=OTHER", "module=selvane", "module=bendix&gauge=ADF"}) {
+        const httplib::Result refused = client.Get(std::string("/api/panel/gauges/picture?") + unlisted);
+        ASSERT_TRUE(refused) << unlisted;
+        EXPECT_EQ(refused->status, 404) << unlisted << ": " << refused->body;
+    }
 }
 
 // The module runs in a child of gaugehost; killed, gaugehost takes it along,

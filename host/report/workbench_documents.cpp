@@ -47,6 +47,7 @@ void to_json(Json& json, const GaugeBenchState& state)
     json["fault"] = Nullable(state.Fault);
     json["draw_error"] = Nullable(state.DrawError);
     json["load"] = state.Load;
+    json["editing"] = false;
 }
 
 void to_json(Json& json, const PanelBenchState& state)
@@ -67,7 +68,8 @@ void to_json(Json& json, const PanelBenchState& state)
             {"crashed", false},
             {"fault", nullptr},
             {"draw_error", Nullable(state.DrawError)},
-            {"load", state.Load}};
+            {"load", state.Load},
+            {"editing", state.Editing}};
 }
 
 void to_json(Json& json, const GaugeClickAnswer& answer)
@@ -96,6 +98,16 @@ void to_json(Json& json, const EditAnswerDocument& answer)
 {
     json = {{"edit", answer.Edit},       {"gauge", Nullable(answer.Gauge)}, {"message", answer.Message},
             {"unsaved", answer.Unsaved}, {"can_undo", answer.CanUndo},      {"can_redo", answer.CanRedo}};
+}
+
+void to_json(Json& json, const CatalogModuleEntry& entry)
+{
+    json = {{"module", entry.Module}, {"gauges", entry.Gauges}, {"problem", Nullable(entry.Problem)}};
+}
+
+void to_json(Json& json, const GaugeCatalogDocument& document)
+{
+    json = {{"folder", document.Folder}, {"problem", Nullable(document.Problem)}, {"modules", document.Modules}};
 }
 
 } // namespace bench

@@ -42,8 +42,8 @@ struct WindowEntry {
 void to_json(nlohmann::ordered_json& json, const WindowEntry& entry);
 
 // GET /api/state of a gauge: its gauge document's fields, then variables,
-// mouse_boxes, frame, crashed, fault, draw_error, load. After a crash the
-// same fields, empty.
+// mouse_boxes, frame, crashed, fault, draw_error, load, editing (false: a
+// lone gauge has no panel.cfg to edit). After a crash the same fields, empty.
 struct GaugeBenchState {
     GaugeDocument Gauge;
     std::vector<VariableEntry> Variables;
@@ -59,7 +59,8 @@ void to_json(nlohmann::ordered_json& json, const GaugeBenchState& state);
 // GET /api/state of a panel's window: panel, window, title, width, height,
 // windows, gauges (as `panel --json`, without their key events), mouse_boxes,
 // problems, key_events, variables, frame, crashed, fault (null: a gauge's
-// fault boxes that gauge alone), draw_error, load.
+// fault boxes that gauge alone), draw_error, load, editing (serve runs with
+// --edit, and the page may offer its edit mode).
 struct PanelBenchState {
     PanelWindowDocument Shown;
     std::vector<WindowEntry> Windows;
@@ -70,6 +71,7 @@ struct PanelBenchState {
     uint64_t Frame = 0;
     std::optional<std::string> DrawError;
     unsigned Load = 0;
+    bool Editing = false;
 };
 void to_json(nlohmann::ordered_json& json, const PanelBenchState& state);
 
@@ -123,5 +125,24 @@ struct EditAnswerDocument {
     bool CanRedo = false;
 };
 void to_json(nlohmann::ordered_json& json, const EditAnswerDocument& answer);
+
+// One of the Gauges folder's modules: module (its file's name without
+// .gau, as MODULE!GAUGE names it), gauges (their names), problem (why its
+// gauges cannot be listed, else null).
+struct CatalogModuleEntry {
+    std::string Module;
+    std::vector<std::string> Gauges;
+    std::optional<std::string> Problem;
+};
+void to_json(nlohmann::ordered_json& json, const CatalogModuleEntry& entry);
+
+// GET /api/panel/gauges: folder, problem (why the folder cannot be listed,
+// else null), modules.
+struct GaugeCatalogDocument {
+    std::string Folder;
+    std::optional<std::string> Problem;
+    std::vector<CatalogModuleEntry> Modules;
+};
+void to_json(nlohmann::ordered_json& json, const GaugeCatalogDocument& document);
 
 } // namespace bench

@@ -13,6 +13,8 @@
 
 namespace bench {
 
+class GaugeCatalog;
+
 // A request the view refuses: the HTTP status and the reason, for the page.
 struct Refusal {
     int Status = 0; // 0: no refusal
@@ -73,6 +75,8 @@ public:
     }
     // Edits made and not saved, which a reload would discard.
     virtual bool UnsavedEdits() { return false; }
+    // What an edit may add from the Gauges folder; null where nothing may be added.
+    virtual GaugeCatalog* Catalog() { return nullptr; }
 };
 
 } // namespace bench

@@ -126,7 +126,8 @@ Json PanelBench::State(unsigned load)
                           .Variables = record_.Variables(*variables_),
                           .Frame = frames_,
                           .DrawError = UnlessEmpty(drawError_),
-                          .Load = load};
+                          .Load = load,
+                          .Editing = editing_};
     for (const PanelWindow& window : config_.Windows)
         state.Windows.push_back({window.Number, window.Title, window.Visible});
     for (const PlacedGauge& gauge : shown_->Gauges()) {
@@ -177,6 +178,7 @@ void PanelBench::EnableEditing(PanelEditor editor)
 {
     const std::lock_guard lock(mutex_);
     editor_.emplace(std::move(editor));
+    catalog_.emplace(gaugesFolder_);
     editing_ = true;
 }
 

@@ -20,6 +20,7 @@
 #include "host/picture/png_output.h"
 #include "host/workbench/bench_record.h"
 #include "host/workbench/bench_view.h"
+#include "host/workbench/gauge_catalog.h"
 
 namespace bench {
 
@@ -48,6 +49,7 @@ public:
     nlohmann::ordered_json Edit(const EditCall& call, Refusal& refusal) override;
     std::string PanelText(Refusal& refusal) override;
     bool UnsavedEdits() override;
+    GaugeCatalog* Catalog() override { return catalog_ ? &*catalog_ : nullptr; }
 
 private:
     // The panel as the editor holds it now, the gauges of `window` (-1:
@@ -72,7 +74,8 @@ private:
     LatestPng picture_;
     std::string drawError_;
     std::optional<PanelEditor> editor_;
-    bool editing_ = false; // set once, before the server starts
+    std::optional<GaugeCatalog> catalog_; // with the editor
+    bool editing_ = false;                // set once, before the server starts
 };
 
 } // namespace bench

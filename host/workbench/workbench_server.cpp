@@ -11,6 +11,7 @@
 #include "host/report/workbench_documents.h"
 #include "host/text/number_parse.h"
 #include "host/workbench/edit_requests.h"
+#include "host/workbench/gauge_catalog.h"
 #include "host/workbench/json_fields.h"
 #include "host/workbench/request_rules.h"
 #include "host/workbench/stop_requests.h"
@@ -75,6 +76,20 @@ void AddEditRoutes(httplib::Server& server, BenchView& view)
         if (refusal.Status != 0) return Refuse(response, refusal.Status, refusal.Reason);
         response.set_header("Cache-Control", "no-store");
         response.set_content(text, "text/plain; charset=utf-8");
+    });
+    server.Get("/api/panel/gauges", [&](const httplib::Request&, httplib::Response& response) {
+        GaugeCatalog* catalog = view.Catalog();
+        if (catalog == nullptr) return Refuse(response, NotEditing().Status, NotEditing().Reason);
+        SendJson(response, 200, catalog->Listing());
+    });
+    server.Get("/api/panel/gauges/picture", [&](const httplib::Request& request, httplib::Response& response) {
+        GaugeCatalog* catalog = view.Catalog();
+        if (catalog == nullptr) return Refuse(response, NotEditing().Status, NotEditing().Reason);
+        Refusal refusal;
+        const std::string png =
+            catalog->Picture(request.get_param_value("module"), request.get_param_value("gauge"), refusal);
+        if (refusal.Status != 0) return Refuse(response, refusal.Status, refusal.Reason);
+        response.set_content(png, "image/png");
     });
     for (const std::string action : EditActions) {
         server.Post("/api/panel/" + action,

@@ -4,55 +4,17 @@
 // pixels; a request from a foreign origin refused; Ctrl-C stops the server.
 //
 // node workbench_test.mjs PLAYWRIGHT_DIR DIST_DIR SCREENSHOT GAUGEHOST [RUNNER]
-import { spawn } from "node:child_process";
-import { request } from "node:http";
 import { mkdirSync, mkdtempSync, readdirSync, readFileSync, rmSync, writeFileSync } from "node:fs";
 import { availableParallelism, loadavg, tmpdir } from "node:os";
 import { dirname, join } from "node:path";
-import { fileURLToPath, pathToFileURL } from "node:url";
+import { fileURLToPath } from "node:url";
 import assert from "node:assert/strict";
 
+import { clickGauge, element, get, launchChromium, meanColour, openPage, send, serve as serveWith, setVariable, stop,
+  waitForElement } from "./workbench_support.mjs";
+
 const [playwrightDir, dist, screenshot, gaugehost, runner] = process.argv.slice(2);
-const { chromium } = await import(pathToFileURL(join(playwrightDir, "index.mjs")).href);
-
-// Starts `gaugehost serve` on a free port; resolves with its address.
-function serve(file, ...options) {
-  const command = runner ? [runner, gaugehost] : [gaugehost];
-  const server = spawn(command[0], [...command.slice(1), "serve", file, "--port", "0", ...options],
-    { stdio: ["ignore", "pipe", "inherit"] });
-  let out = "";
-  const started = new Promise((resolve, reject) => {
-    server.stdout.on("data", (chunk) => {
-      out += chunk;
-      const found = out.match(/http:\/\/127\.0\.0\.1:(\d+)\//);
-      if (found) resolve({ server, url: found[0], port: Number(found[1]) });
-    });
-    server.on("exit", (code) => reject(new Error(`gaugehost serve ended with ${code}: ${out}`)));
-  });
-  return started;
-}
-
-// Ctrl-C, as a user stops it: a clean exit, status 0.
-function stop({ server }) {
-  return new Promise((resolve) => {
-    server.removeAllListeners("exit");
-    server.on("exit", (code, signal) => resolve({ code, signal }));
-    server.kill("SIGINT");
-  });
-}
-
-function send(port, method, path, headers, body) {
-  return new Promise((resolve, reject) => {
-    const outgoing = request({ host: "127.0.0.1", port, method, path, headers }, (response) => {
-      let text = "";
-      response.on("data", (chunk) => (text += chunk));
-      response.on("end", () => resolve({ status: response.statusCode, body: text }));
-    }).on("error", reject);
-    outgoing.end(body);
-  });
-}
-
-const get = (port, path, headers) => send(port, "GET", path, headers);
+const serve = (file, ...options) => serveWith({ gaugehost, runner }, file, ...options);
 
 // Linux's /proc: each process's parent and the CPU it has used, in clock ticks.
 function processTable() {
@@ -106,70 +68,7 @@ async function measureFrames(page, { server }, what, idleFloor) {
   assert.ok(perSecond <= 20, `${what}: the page shows more frames than the simulator runs: ${perSecond.toFixed(1)}`);
 }
 
-async function element(page, place) {
-  return page.locator(`#elements tr[data-place="${place}"] td:nth-child(4)`).textContent();
-}
-
-async function waitForElement(page, place, expected) {
-  await page.waitForFunction(([where, text]) => {
-    const cell = document.querySelector(`#elements tr[data-place="${where}"] td:nth-child(4)`);
-    return cell && cell.textContent.includes(text);
-  }, [place, expected], { timeout: 10000 }).catch(async () => {
-    assert.fail(`${place} should show ${expected}, shows ${await element(page, place)}`);
-  });
-}
-
-// The picture's mean colour over a box of gauge pixels, once it shows a frame
-// at least as new as the state that asked for it.
-async function meanColour(page, x, y, width, height) {
-  const frame = await page.evaluate(async () => (await (await fetch("/api/state")).json()).frame);
-  await page.waitForFunction((f) => Number(document.getElementById("picture").dataset.frame) >= f, frame);
-  return page.evaluate(([x, y, width, height]) => {
-    const picture = document.getElementById("picture");
-    const canvas = document.createElement("canvas");
-    canvas.width = picture.naturalWidth;
-    canvas.height = picture.naturalHeight;
-    const context = canvas.getContext("2d");
-    context.drawImage(picture, 0, 0);
-    const data = context.getImageData(x, y, width, height).data;
-    const sum = [0, 0, 0];
-    for (let i = 0; i < data.length; i += 4) for (let c = 0; c < 3; ++c) sum[c] += data[i + c];
-    return sum.map((s) => s / (data.length / 4));
-  }, [x, y, width, height]);
-}
-
-async function clickGauge(page, x, y) {
-  const area = await page.locator("#picture").boundingBox();
-  const zoom = area.width / (await page.locator("#picture").evaluate((p) => p.naturalWidth));
-  const answered = page.waitForResponse((r) => r.url().endsWith("/api/click"));
-  await page.mouse.click(area.x + (x + 0.5) * zoom, area.y + (y + 0.5) * zoom);
-  assert.equal((await answered).status(), 200);
-}
-
-async function setVariable(page, id, value) {
-  const input = page.locator(`#variables input[data-id="${id}"]`);
-  await input.click();
-  await input.fill(String(value));
-  const answered = page.waitForResponse((r) => r.url().endsWith("/api/set"));
-  await input.press("Enter");
-  assert.equal((await answered).status(), 200);
-}
-
-async function openPage(browser, url) {
-  const page = await browser.newPage({ viewport: { width: 1500, height: 900 } });
-  page.on("pageerror", (error) => assert.fail(`the page failed: ${error.message}`));
-  await page.goto(url);
-  await page.waitForSelector("#picture[data-frame]");
-  await page.waitForSelector("#variables input");
-  return page;
-}
-
-const browser = await chromium.launch({
-  executablePath: "/usr/bin/chromium",
-  headless: true,
-  args: ["--headless", "--no-sandbox", "--disable-gpu", "--disable-quic", "--no-first-run",
-    "--disable-background-networking", "--disable-component-update", "--disable-sync"],
-});
+const browser = await launchChromium(playwrightDir);
 const servers = [];
 try {
   const torvik = await serve(join(dist, "torvik.gau"));
@@ -291,6 +190,7 @@ try {
   assert.equal(await main.locator("#window").inputValue(), "0");
   assert.match(await main.locator("#problems").textContent(), /gauge04 \(bendix!ADF\): no module bendix/);
   assert.equal(await main.locator("#picture").evaluate((p) => p.naturalWidth), 800);
+  assert.ok(await main.locator("#edit-bar").isHidden(), "without --edit the page offers no edit mode");
   await setVariable(main, 103, 1);
   await clickGauge(main, 20 + 310, 40 + 80); // gauge00's HDG
   await waitForElement(main, "gauge00 child 6", "bitmap 4656, lit");

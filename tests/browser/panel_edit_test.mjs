@@ -1,0 +1,188 @@
+// The panel.cfg edited in the workbench page, as a panel builder does it with
+// mouse and keys in Debian's chromium: a gauge dragged and saved (one line of
+// the file changes, the picture shows it moved), one resized by its corner in
+// its proportions, one moved by the arrow keys, one added from the Gauges
+// folder's list, removed, and the removal undone and done again; a save over
+// a file changed on disk offers to overwrite it; out of edit mode a click
+// reaches the gauge again.
+//
+// node panel_edit_test.mjs PLAYWRIGHT_DIR DIST_DIR GAUGEHOST [RUNNER]
+import { copyFileSync, cpSync, existsSync, mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from "node:fs";
+import { tmpdir } from "node:os";
+import { dirname, join } from "node:path";
+import { fileURLToPath } from "node:url";
+import assert from "node:assert/strict";
+
+import { clickGauge, get, launchChromium, openPage, pixels, serve, stop } from "./workbench_support.mjs";
+
+const [playwrightDir, dist, gaugehost, runner] = process.argv.slice(2);
+
+// The test panel in a simulator's folders of its own: its Gauges folder,
+// three levels up, holds both modules and a file that is no module.
+const root = mkdtempSync(join(tmpdir(), "panel-edit-"));
+const panelFolder = join(root, "Aircraft", "Fixture", "Panel");
+mkdirSync(panelFolder, { recursive: true });
+cpSync(join(dirname(fileURLToPath(import.meta.url)), "..", "panel_fixture", "Aircraft", "Fixture", "Panel"),
+  panelFolder, { recursive: true });
+mkdirSync(join(root, "Gauges"));
+for (const module of ["torvik.gau", "selvane.gau"]) copyFileSync(join(dist, module), join(root, "Gauges", module));
+writeFileSync(join(root, "Gauges", "notes.gau"), "not a module\n");
+const panelPath = join(panelFolder, "panel.cfg");
+const original = readFileSync(panelPath, "latin1");
+
+async function gauges(port) { return JSON.parse((await get(port, "/api/state")).body).gauges; }
+
+// The gauges of the shown window once `ready` holds for them.
+async function gaugesWhen(port, ready, what) {
+  let last;
+  for (const started = Date.now(); Date.now() - started < 10000;) {
+    last = await gauges(port);
+    if (ready(last)) return last;
+    await new Promise((resolve) => setTimeout(resolve, 50));
+  }
+  assert.fail(`${what}; the gauges are ${JSON.stringify(last.map(({ key, name, x, y, width, height }) =>
+    ({ key, name, x, y, width, height })))}`);
+}
+const at = (list, key) => list.find((gauge) => gauge.key === key);
+
+// A drag with the mouse, in steps, from one picture pixel to another.
+async function drag(page, from, to, modifiers = []) {
+  const area = await page.locator("#picture").boundingBox();
+  await page.mouse.move(area.x + from[0] + 0.5, area.y + from[1] + 0.5);
+  await page.mouse.down();
+  for (const key of modifiers) await page.keyboard.down(key);
+  await page.mouse.move(area.x + to[0] + 0.5, area.y + to[1] + 0.5, { steps: 5 });
+  const answered = page.waitForResponse((r) => r.url().endsWith("/api/panel/place"));
+  await page.mouse.up();
+  for (const key of modifiers) await page.keyboard.up(key);
+  assert.equal((await answered).status(), 200);
+}
+
+// The middle of a gauge's corner handle, in picture pixels, read at once:
+// the page draws its frames afresh as the state comes.
+function grip(page, key) {
+  return page.evaluate((gauge) => {
+    const handle = document.querySelector(`.frame[data-gauge="${gauge}"] .handle`).getBoundingClientRect();
+    const area = document.getElementById("picture").getBoundingClientRect();
+    return [Math.round(handle.x + handle.width / 2 - area.x), Math.round(handle.y + handle.height / 2 - area.y)];
+  }, key);
+}
+
+// The mean difference of two boxes' pixels, colour by colour.
+const difference = (a, b) => a.reduce((total, c, i) => total + Math.abs(c - b[i]), 0) / a.length;
+
+const browser = await launchChromium(playwrightDir);
+let served;
+try {
+  served = await serve({ gaugehost, runner }, panelPath, "--edit");
+  const { port } = served;
+  const page = await openPage(browser, served.url);
+  await page.locator("#edit-bar").waitFor();
+  await page.locator("#edit-mode").check();
+  await page.locator('.frame[data-gauge="gauge00"]').waitFor();
+
+  // gauge00 (torvik at 20,40) dragged by 30,25 from a point no other gauge
+  // covers; its HDG lamp (at 292,62 in the gauge) shows 30,25 further on.
+  const lamp = [20 + 292, 40 + 62, 35, 35];
+  const lampShown = await pixels(page, ...lamp);
+  await drag(page, [30, 50], [60, 75]);
+  await gaugesWhen(port, (list) => at(list, "gauge00").x === 50 && at(list, "gauge00").y === 65, "gauge00 should be at 50,65");
+  const movedLamp = await pixels(page, lamp[0] + 30, lamp[1] + 25, 35, 35);
+  assert.ok(difference(movedLamp, lampShown) < 2, `the lamp should show 30,25 further (${difference(movedLamp, lampShown)})`);
+  const leftBehind = await pixels(page, ...lamp);
+  assert.ok(difference(leftBehind, lampShown) > 20, `the lamp should have left ${lamp} (${difference(leftBehind, lampShown)})`);
+  assert.equal(await page.locator("#edit-state").textContent(), "unsaved changes");
+
+  // Saved: one line of the file differs, and the file as it was is kept aside.
+  const saved = page.waitForResponse((r) => r.url().endsWith("/api/panel/save"));
+  await page.locator("#save").click();
+  assert.equal((await saved).status(), 200);
+  await page.waitForFunction(() => document.getElementById("edit-state").textContent === "saved");
+  const [before, after] = [original, readFileSync(panelPath, "latin1")].map((text) => text.split("\n"));
+  assert.equal(after.length, before.length);
+  const changed = after.flatMap((line, i) => (line === before[i] ? [] : [[before[i], line]]));
+  assert.deepEqual(changed, [["gauge00=torvik!TAVO_TORVIK, 20, 40", "gauge00=torvik!TAVO_TORVIK, 50, 65"]]);
+  assert.equal(readFileSync(panelPath + ".bak", "latin1"), original);
+
+  // gauge03 (selvane, 100 x 40 at 400,200) by its corner: 50 wider, and as
+  // much taller as its proportions say, wherever the pointer goes up or down.
+  const start = at(await gauges(port), "gauge03");
+  assert.deepEqual([start.x, start.y, start.width, start.height], [400, 200, 100, 40]);
+  const corner03 = await grip(page, "gauge03");
+  await drag(page, corner03, [corner03[0] + 50, corner03[1] + 5]);
+  await gaugesWhen(port, (list) => at(list, "gauge03").width === 150 && at(list, "gauge03").height === 60,
+    "gauge03 should be 150 x 60");
+  // With Shift, width and height apart.
+  await page.waitForFunction(() => document.querySelector('.frame[data-gauge="gauge03"]').dataset.width === "150");
+  const resized03 = await grip(page, "gauge03");
+  await drag(page, resized03, [resized03[0] - 10, resized03[1] + 10], ["Shift"]);
+  await gaugesWhen(port, (list) => at(list, "gauge03").width === 140 && at(list, "gauge03").height === 70,
+    "gauge03 should be 140 x 70");
+
+  // The resized gauge is the selected one: the arrows move it by 1, with Shift by 10.
+  await page.keyboard.press("ArrowRight");
+  await page.keyboard.press("Shift+ArrowDown");
+  await gaugesWhen(port, (list) => at(list, "gauge03").x === 401 && at(list, "gauge03").y === 210,
+    "gauge03 should be at 401,210");
+
+  // The Gauges folder's list: each module's gauges with their pictures, and
+  // why a file is not listed as a module.
+  const selvane = page.locator('#catalog button[data-name="selvane!selvane"]');
+  await selvane.waitFor();
+  assert.equal(await page.locator("#catalog button").count(), 2);
+  await page.locator('#catalog button[data-name="torvik!TAVO_TORVIK"]').waitFor();
+  // Each host's loader gives its own reason.
+  const notes = page.locator("#catalog ul").filter({ hasText: "notes.gau" }).locator(".problem");
+  assert.match(await notes.textContent(), /header|format/);
+  // The pictures load as the list comes into view.
+  await page.locator("#catalog").scrollIntoViewIfNeeded();
+  await page.waitForFunction(() => [...document.querySelectorAll("#catalog img")].every((i) => i.complete && i.naturalWidth > 0));
+  await selvane.click();
+  await page.locator("#picture").scrollIntoViewIfNeeded();
+  const added = page.waitForResponse((r) => r.url().endsWith("/api/panel/add"));
+  const picture = await page.locator("#picture").boundingBox();
+  await page.mouse.click(picture.x + 600.5, picture.y + 285.5);
+  assert.equal((await added).status(), 200);
+  await gaugesWhen(port, (list) => at(list, "gauge06")?.name === "selvane!selvane" && at(list, "gauge06").x === 600 &&
+    at(list, "gauge06").y === 285, "gauge06 should be selvane at 600,285");
+
+  // The added gauge is selected: Delete removes it, Ctrl+Z brings it back, Redo removes it again.
+  await page.keyboard.press("Delete");
+  await gaugesWhen(port, (list) => !at(list, "gauge06"), "gauge06 should be removed");
+  await page.keyboard.press("Control+z");
+  await gaugesWhen(port, (list) => at(list, "gauge06"), "gauge06 should be back");
+  await page.waitForFunction(() => !document.getElementById("redo").disabled);
+  await page.locator("#redo").click();
+  await gaugesWhen(port, (list) => !at(list, "gauge06"), "gauge06 should be removed again");
+  await page.waitForFunction(() => document.getElementById("redo").disabled);
+
+  // Another program writes the file: the save is refused, and the page offers to overwrite it.
+  const outside = readFileSync(panelPath, "latin1") + "; changed by another program\n";
+  writeFileSync(panelPath, outside, "latin1");
+  await page.locator("#save").click();
+  await page.locator("#conflict").waitFor();
+  assert.match(await page.locator("#conflict-text").textContent(), /changed/);
+  assert.equal(await page.locator("#conflict-reload").textContent(), "Load the file again");
+  assert.equal(readFileSync(panelPath, "latin1"), outside);
+  const overwritten = page.waitForResponse((r) => r.url().endsWith("/api/panel/save"));
+  await page.locator("#conflict-overwrite").click();
+  assert.equal((await overwritten).status(), 200);
+  assert.ok(await page.locator("#conflict").isHidden());
+  const written = readFileSync(panelPath, "latin1");
+  assert.equal(written, (await get(port, "/api/panel/text")).body);
+  assert.match(written, /^gauge03=selvane!selvane, 401, 210, 140, 70$/m);
+  assert.doesNotMatch(written, /another program|gauge06/);
+  assert.equal(readFileSync(panelPath + ".bak", "latin1"), original);
+
+  // Out of edit mode, a click reaches the gauge at its new place: gauge00's HDG.
+  await page.locator("#edit-mode").uncheck();
+  await clickGauge(page, 50 + 310, 65 + 80);
+  await page.waitForFunction(() => /^Window00 gauge00: 0x1010F /.test(document.querySelector("#events li")?.textContent));
+  assert.ok(existsSync(panelPath + ".bak"));
+  assert.deepEqual(await stop(served), { code: 0, signal: null });
+  console.log("panel edit browser test passed");
+} finally {
+  await browser.close();
+  if (served && served.server.exitCode === null) served.server.kill("SIGKILL");
+  rmSync(root, { recursive: true });
+}

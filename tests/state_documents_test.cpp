@@ -45,13 +45,14 @@ std::map<std::string, Json> SampleAnswers()
         .Crashed = false,
         .Fault = {},
         .DrawError = {},
-        .Load = 1};
+        .Load = 1,
+        .Notice = "panel.cfg changed on disk; loaded again"};
     std::map<std::string, Json> answers{
         {"GET /api/state", state},
         {"POST /api/click", GaugeClickAnswer{.Record = 1, .KeyEvents = {event}, .Fault = {}}},
         {"POST /api/set", SetAnswer{109, 24000}},
         {"POST /api/reload", ReloadAnswer{true}}};
-    for (const char* edit : {"place", "add", "remove", "undo", "redo", "save"}) {
+    for (const char* edit : {"place", "add", "remove", "undo", "redo", "save", "aside"}) {
         answers["POST /api/panel/" + std::string(edit)] = EditAnswerDocument{
             .Edit = edit, .Gauge = "gauge06", .Message = "added", .Unsaved = true, .CanUndo = true, .CanRedo = false};
     }

@@ -169,7 +169,8 @@ TEST(WorkbenchServe, EditsThePanelAndSavesItOnlyOverItsOwnReading)
 {
     const PanelCopy panel("edit");
     const std::string original = panel.Bytes();
-    ServedWorkbench workbench(Quoted(panel.Path()) + " --gauges " + Quoted(GAUGE_DIST_DIR) + " --edit");
+    // Unwatched, so that the change made on disk below meets the editor's own check on save.
+    ServedWorkbench workbench(Quoted(panel.Path()) + " --gauges " + Quoted(GAUGE_DIST_DIR) + " --edit --no-watch");
     ASSERT_NE(workbench.Port(), 0);
     httplib::Client client("127.0.0.1", workbench.Port());
     client.set_read_timeout(60, 0);

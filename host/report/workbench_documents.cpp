@@ -47,6 +47,7 @@ void to_json(Json& json, const GaugeBenchState& state)
     json["fault"] = Nullable(state.Fault);
     json["draw_error"] = Nullable(state.DrawError);
     json["load"] = state.Load;
+    json["notice"] = Nullable(state.Notice);
 }
 
 void to_json(Json& json, const PanelBenchState& state)
@@ -67,7 +68,9 @@ void to_json(Json& json, const PanelBenchState& state)
             {"crashed", false},
             {"fault", nullptr},
             {"draw_error", Nullable(state.DrawError)},
-            {"load", state.Load}};
+            {"load", state.Load},
+            {"notice", Nullable(state.Notice)},
+            {"edits_aside", state.EditsAside}};
 }
 
 void to_json(Json& json, const GaugeClickAnswer& answer)

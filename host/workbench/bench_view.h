@@ -26,6 +26,7 @@ struct EditCall {
     std::string Action; // "place", "add", ...
     int Window = -1;
     std::function<EditAnswer(PanelEditor&)> Apply;
+    nlohmann::json Body; // as asked, so that the edit can be made again on another text
 };
 
 // Without --edit the panel.cfg is never opened for writing.
@@ -73,6 +74,20 @@ public:
     }
     // Edits made and not saved, which a reload would discard.
     virtual bool UnsavedEdits() { return false; }
+    // The edits kept aside when the panel.cfg changed on disk, made on the
+    // file as it is now (`apply`) or dropped.
+    virtual nlohmann::ordered_json Aside(bool /*apply*/, Refusal& refusal)
+    {
+        refusal = NotEditing();
+        return {};
+    }
+
+    // Why this start of the module came about, for the state; empty when
+    // the page or the command line asked for it. Set before serving.
+    void SetNotice(std::string notice) { notice_ = std::move(notice); }
+
+protected:
+    std::string notice_;
 };
 
 } // namespace bench

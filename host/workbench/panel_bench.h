@@ -8,6 +8,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -19,6 +20,7 @@
 #include "host/picture/panel_renderer.h"
 #include "host/workbench/bench_record.h"
 #include "host/workbench/bench_view.h"
+#include "host/workbench/edit_journal.h"
 
 namespace bench {
 
@@ -47,11 +49,24 @@ public:
     nlohmann::ordered_json Edit(const EditCall& call, Refusal& refusal) override;
     std::string PanelText(Refusal& refusal) override;
     bool UnsavedEdits() override;
+    nlohmann::ordered_json Aside(bool apply, Refusal& refusal) override;
+
+    // Edits kept aside by the process before this one: its unsaved edits,
+    // which were made on another text of the panel.cfg (EditJournal's form).
+    void SetAside(nlohmann::json edits);
+    // The edits kept aside and those made since and not saved, oldest first,
+    // for the next process; null when the unsaved ones cannot be told apart
+    // (an undo went back past a save).
+    std::optional<nlohmann::json> EditsToKeep();
+    // Told the bytes a save is about to write to the panel.cfg, before it does.
+    void OnSaving(std::function<void(const std::string& path, const std::string& bytes)> saving);
 
 private:
     // The panel as the editor holds it now, the gauges of `window` (-1:
     // of every window) loaded again on the same variables.
     void RebuildLocked(int window);
+    // Keeps the journal in step with an edit done.
+    void Journal(const EditCall& call);
     bool ShowLocked(int number, std::string& error);
     // Records the shown window's calls, key events and stopped gauges.
     void Take();
@@ -72,6 +87,9 @@ private:
     std::string drawError_;
     std::optional<PanelEditor> editor_;
     bool editing_ = false; // set once, before the server starts
+    EditJournal journal_;
+    nlohmann::json aside_ = nlohmann::json::array();
+    std::function<void(const std::string& path, const std::string& bytes)> saving_;
 };
 
 } // namespace bench

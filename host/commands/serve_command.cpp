@@ -151,7 +151,8 @@ std::string ServePanel(const GaugeHostOptions& options, const CarriedOver& carri
         notice += "; your unsaved edits could not be kept, since an undo went back past the last save";
     } else if (!aside->empty()) {
         notice = changed + " changed on disk; your " + std::to_string(aside->size()) +
-                 " unsaved edits are kept aside: apply them to the file as it is now, or discard them";
+                 (aside->size() == 1 ? " unsaved edit is" : " unsaved edits are") +
+                 " kept aside: apply them to the file as it is now, or discard them";
     }
     return ReloadOnChange({.Notice = notice, .Aside = aside.value_or(nlohmann::json::array())});
 }

@@ -16,8 +16,6 @@ namespace {
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
-constexpr const char* Json = "application/json";
-
 // A simulator folder of its own, gone afterwards: the test panel in
 // Aircraft/Fixture/Panel, both modules in Gauges.
 class SimulatorCopy {
@@ -60,17 +58,12 @@ std::string Replaced(std::string text, const std::string& from, const std::strin
     return text;
 }
 
-std::pair<int, nlohmann::json> Post(httplib::Client& client, const std::string& path, const std::string& body)
+// The load average above the cores, where it can be read.
+bool MachineBusy()
 {
-    const httplib::Result result = client.Post(path, body, Json);
-    if (!result) return {0, nullptr};
-    return {result->status, nlohmann::json::parse(result->body, nullptr, false)};
-}
-
-std::string PanelText(httplib::Client& client)
-{
-    const httplib::Result text = client.Get("/api/panel/text");
-    return text && text->status == 200 ? text->body : "";
+    double load = 0;
+    std::ifstream("/proc/loadavg") >> load;
+    return load > std::thread::hardware_concurrency();
 }
 
 bool Framed(const nlohmann::json& state) { return state["frame"].get<int>() > 0; }
@@ -111,8 +104,9 @@ TEST(WorkbenchWatch, PanelChangedOnDiskShowsInANewLoad)
     EXPECT_EQ(state["edits_aside"], 0);
     std::cout << "the change showed after " << shown.count() << " ms\n";
     // A new process with five gauges loaded, within a second, where the host
-    // runs natively; under an emulator or Wine it takes what it takes.
-    if (!WATCH_TIMING_EMULATED) {
+    // runs natively on a machine not busier than its cores; under an
+    // emulator or Wine, or on a busy machine, it takes what it takes.
+    if (!WATCH_TIMING_EMULATED && !MachineBusy()) {
         EXPECT_LT(shown.count(), 1000);
     }
 
@@ -189,26 +183,18 @@ TEST(WorkbenchWatch, UnsavedEditsAreKeptAsideAndApplyToTheNewText)
     EXPECT_FALSE(StateWhen(client, [](const nlohmann::json& now) {
                      return now["edits_aside"] == 0 && now["gauges"][1]["x"] == 710;
                  }).is_null());
+
+    // Changed on disk again: the applied edit, unsaved, goes aside once more; discarded, the file stays as it is.
+    const std::string again = outside + "; changed elsewhere again\n";
+    sim.Save(again);
+    ASSERT_EQ(StateWhen(client, Loaded(3))["edits_aside"], 1);
+    const auto [discarded, discardAnswer] = Post(client, "/api/panel/aside", R"({"apply": false})");
+    ASSERT_EQ(discarded, 200) << discardAnswer.dump();
+    EXPECT_EQ(discardAnswer["unsaved"], false);
+    EXPECT_EQ(PanelText(client), again);
+    EXPECT_EQ(StateWhen(client, Loaded(3))["edits_aside"], 0);
     EXPECT_EQ(Post(client, "/api/panel/aside", R"({"apply": false})").first, 400);
     EXPECT_EQ(Post(client, "/api/panel/aside", R"({"apply": "yes"})").first, 400);
-}
-
-TEST(WorkbenchWatch, EditsKeptAsideMayBeDiscarded)
-{
-    const SimulatorCopy sim("discard");
-    Served served(PanelArgs(sim, " --edit"));
-    ASSERT_TRUE(served.started);
-    httplib::Client& client = served.client;
-    ASSERT_EQ(Post(client, "/api/panel/place", R"({"window": 1, "gauge": "gauge00", "x": 5, "y": 5})").first, 200);
-    const std::string outside = sim.Bytes() + "; changed elsewhere\n";
-    sim.Save(outside);
-    ASSERT_FALSE(StateWhen(client, Loaded(2)).is_null());
-
-    const auto [discarded, answer] = Post(client, "/api/panel/aside", R"({"apply": false})");
-    ASSERT_EQ(discarded, 200) << answer.dump();
-    EXPECT_EQ(answer["unsaved"], false);
-    EXPECT_EQ(PanelText(client), outside);
-    EXPECT_EQ(StateWhen(client, Loaded(2))["edits_aside"], 0);
 }
 
 TEST(WorkbenchWatch, ItsOwnSaveIsNoChange)

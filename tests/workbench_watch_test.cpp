@@ -50,6 +50,14 @@ private:
     fs::path folder_;
 };
 
+// `module` rebuilt as `build`, as a build tool writes it: a new file renamed over the old one.
+void Rebuild(const fs::path& module, const fs::path& build)
+{
+    const fs::path written = module.string() + ".new";
+    fs::copy_file(build, written);
+    fs::rename(written, module);
+}
+
 std::string Replaced(std::string text, const std::string& from, const std::string& to)
 {
     const std::size_t at = text.find(from);
@@ -126,7 +134,7 @@ TEST(WorkbenchWatch, RebuiltOrNewModulesLoadAgain)
     ASSERT_FALSE(before["gauges"][4].value("problem", "").empty()) << before["gauges"][4].dump();
 
     // Another build under a name the panel uses: gauge00 (torvik!TAVO_TORVIK) finds no such gauge in it.
-    fs::copy_file(sim.Gauges() / "selvane.gau", sim.Gauges() / "torvik.gau", fs::copy_options::overwrite_existing);
+    Rebuild(sim.Gauges() / "torvik.gau", sim.Gauges() / "selvane.gau");
     const nlohmann::json rebuilt = StateWhen(served.client, Loaded(2));
     ASSERT_FALSE(rebuilt.is_null());
     EXPECT_EQ(rebuilt["notice"], "torvik.gau changed on disk; loaded again");
@@ -145,7 +153,7 @@ TEST(WorkbenchWatch, LoneModuleRebuiltLoadsAgain)
     ASSERT_TRUE(served.started);
     const std::string gauge = StateWhen(served.client, Loaded(1))["gauge"];
 
-    fs::copy_file(sim.Gauges() / "selvane.gau", module, fs::copy_options::overwrite_existing);
+    Rebuild(module, sim.Gauges() / "selvane.gau");
     const nlohmann::json state = StateWhen(served.client, Loaded(2));
     ASSERT_FALSE(state.is_null());
     EXPECT_NE(state["gauge"], gauge);

@@ -15,6 +15,7 @@
 #include "host/commands/panel_command.h"
 #include "host/file_watch/file_watcher.h"
 #include "host/isolation/child_process.h"
+#include "host/loader/loaded_module.h"
 #include "host/panel_window/panel_files.h"
 #include "host/workbench/crashed_bench.h"
 #include "host/workbench/gauge_bench.h"
@@ -163,6 +164,8 @@ std::string Serve(const GaugeHostOptions& options, const CarriedOver& carried, c
     std::optional<SimulatorModel> model =
         options.ModelPath.empty() ? SimulatorModel::Default() : SimulatorModel::Load(options.ModelPath, error);
     if (!model) return Failed(error);
+    // So that a rebuild can replace a module while it is served.
+    if (!options.NoWatch) LoadModulesLeavingFilesFree();
     return options.PanelPath.empty() ? ServeModule(options, carried, std::move(*model), load)
                                      : ServePanel(options, carried, boxed, std::move(*model), load);
 }

@@ -68,6 +68,8 @@ std::string ReloadOnChange(const CarriedOver& carried)
     return std::string(ReloadResult) + "\n" + json.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
 }
 
+std::string LoadedAgainNotice(const std::string& changed) { return changed + " changed on disk; loaded again"; }
+
 // Asked every frame period: true once the watched files changed, with the
 // changed one's name in `changed`.
 std::function<bool()> ChangeSeen(FileWatcher& watcher, std::string& changed)
@@ -115,7 +117,7 @@ std::string ServeModule(const GaugeHostOptions& options, const CarriedOver& carr
     std::string changed;
     const ServeEnd end = ServeBench(bench, options.Port, load, std::cout, std::cerr, ChangeSeen(*watcher, changed));
     if (changed.empty()) return Served(end);
-    return ReloadOnChange({.Notice = changed + " changed on disk; loaded again", .Aside = nullptr});
+    return ReloadOnChange({.Notice = LoadedAgainNotice(changed), .Aside = nullptr});
 }
 
 std::string ServePanel(const GaugeHostOptions& options, const CarriedOver& carried, const BoxedGauges& boxed,
@@ -147,7 +149,7 @@ std::string ServePanel(const GaugeHostOptions& options, const CarriedOver& carri
     if (changed.empty()) return Served(end);
     // The next process reads the files afresh; edits not saved go to it aside, not lost.
     const std::optional<nlohmann::json> aside = bench.EditsToKeep();
-    std::string notice = changed + " changed on disk; loaded again";
+    std::string notice = LoadedAgainNotice(changed);
     if (!aside) {
         notice += "; your unsaved edits could not be kept, since an undo went back past the last save";
     } else if (!aside->empty()) {
@@ -238,9 +240,15 @@ int RunServe(const GaugeHostOptions& options, std::span<const std::string> args)
         if (outcome.Finished) return outcome.Result == StoppedResult ? 0 : 1;
         std::cerr << "gaugehost: " << path << ": " << outcome.Problem << "; the page offers to load it again\n";
         CrashedBench crashed(path, outcome.Problem);
-        switch (ServeBench(crashed, port, load, std::cout, std::cerr)) {
+        // A rebuilt module, or a mended panel.cfg, loads again by itself.
+        FileWatcher watcher(options.NoWatch ? std::vector<std::string>{} : std::vector<std::string>{path});
+        std::string changed;
+        switch (ServeBench(crashed, port, load, std::cout, std::cerr, ChangeSeen(watcher, changed))) {
         case ServeEnd::Stopped: return 0;
-        case ServeEnd::ReloadAsked: boxed.clear(); continue;
+        case ServeEnd::ReloadAsked:
+            if (!changed.empty()) carried = nlohmann::json{{"notice", LoadedAgainNotice(changed)}}.dump();
+            boxed.clear();
+            continue;
         case ServeEnd::CannotListen: return 1;
         }
     }

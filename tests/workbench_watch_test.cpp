@@ -160,13 +160,21 @@ TEST(WorkbenchWatch, LoneModuleRebuiltLoadsAgain)
     EXPECT_EQ(state["notice"], "torvik.gau changed on disk; loaded again");
 }
 
+// The edit both edit tests begin with: Window00's gauge01 to 710, 50, unsaved.
+void MoveGauge01(Served& served)
+{
+    ASSERT_TRUE(served.started);
+    const auto [status, answer] =
+        Post(served.client, "/api/panel/place", R"({"window": 0, "gauge": "gauge01", "x": 710, "y": 50})");
+    ASSERT_EQ(status, 200) << answer.dump();
+}
+
 TEST(WorkbenchWatch, UnsavedEditsAreKeptAsideAndApplyToTheNewText)
 {
     const SimulatorCopy sim("aside");
     Served served(PanelArgs(sim, " --edit"));
-    ASSERT_TRUE(served.started);
+    ASSERT_NO_FATAL_FAILURE(MoveGauge01(served));
     httplib::Client& client = served.client;
-    ASSERT_EQ(Post(client, "/api/panel/place", R"({"window": 0, "gauge": "gauge01", "x": 710, "y": 50})").first, 200);
     ASSERT_EQ(Post(client, "/api/panel/remove", R"({"window": 0, "gauge": "gauge03"})").first, 200);
 
     // Meanwhile another program takes gauge03 out itself, leaving a comment.
@@ -209,9 +217,8 @@ TEST(WorkbenchWatch, ItsOwnSaveIsNoChange)
 {
     const SimulatorCopy sim("save");
     Served served(PanelArgs(sim, " --edit"));
-    ASSERT_TRUE(served.started);
+    ASSERT_NO_FATAL_FAILURE(MoveGauge01(served));
     httplib::Client& client = served.client;
-    ASSERT_EQ(Post(client, "/api/panel/place", R"({"window": 0, "gauge": "gauge01", "x": 710, "y": 50})").first, 200);
     ASSERT_EQ(Post(client, "/api/panel/save", "{}").first, 200);
     // Well past the quiet time a change waits for.
     std::this_thread::sleep_for(std::chrono::milliseconds(1500));

@@ -190,7 +190,7 @@ TEST(CommandLine, UsageShowsEachCommandWithItsOptions)
           "[--no-wine]\n",
           "\n       gaugehost check FILE.gau [--only NAME] [--timeout SECONDS] [--no-wine]\n",
           "\n       gaugehost serve FILE.gau|PANEL.CFG [--gauge NAME] [--window N] [--gauges DIR] [--set ID=VALUE ...] "
-          "[--model TABLE] [--port N] [--edit] [--timeout SECONDS] [--no-wine]\n",
+          "[--model TABLE] [--port N] [--edit] [--no-watch] [--timeout SECONDS] [--no-wine]\n",
           "\n       gaugehost panel PANEL.CFG [--window N] [--gauges DIR] [--sim] [--set ID=VALUE ...] [--model TABLE] "
           "[--update N] [--click X,Y ...] [--png OUT.png] [--boxes] [--state | --json] [--timeout SECONDS] "
           "[--no-wine]\n",

@@ -414,6 +414,32 @@ TEST(HandMadeFaults, TheWorkbenchSaysSoAndLoadsTheModuleAgain)
     }
 }
 
+// A module that crashes the workbench, rebuilt while the page says so, loads
+// again by itself.
+TEST(HandMadeFaults, TheWorkbenchLoadsACrashedModuleAgainWhenItIsRebuilt)
+{
+    HandMade made;
+    ASSERT_NO_FATAL_FAILURE(MakeHandMadeFaults(made));
+    if (IsSkipped()) return;
+    const std::string path = Write(made.StackOverwrite, "rebuilt.gau");
+    ServedWorkbench workbench(Quoted(path) + " --timeout 1");
+    ASSERT_NE(workbench.Port(), 0);
+    httplib::Client client("127.0.0.1", workbench.Port());
+    client.set_read_timeout(30, 0);
+    ASSERT_FALSE(
+        StateWhen(client, [](const nlohmann::json& state) { return state.value("crashed", false); }).is_null());
+
+    // As a build tool writes it: a new file renamed over the old one.
+    std::filesystem::copy_file(std::string(GAUGE_DIST_DIR) + "/torvik.gau", path + ".new");
+    std::filesystem::rename(path + ".new", path);
+    const nlohmann::json again = StateWhen(
+        client, [](const nlohmann::json& state) { return !state["crashed"].get<bool>() && state["frame"] > 0; });
+    ASSERT_FALSE(again.is_null());
+    EXPECT_EQ(again["notice"], std::filesystem::path(path).filename().string() + " changed on disk; loaded again");
+    workbench.Kill();
+    std::remove(path.c_str());
+}
+
 // A panel on the workbench whose gauge takes the process down at its first
 // frame starts again by itself with that gauge boxed, and the page lists why.
 TEST(HandMadeFaults, TheWorkbenchBoxesAPanelsCrashingGauge)

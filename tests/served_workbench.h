@@ -4,6 +4,7 @@
 // GAUGEHOST_RUNNER name the program.
 #pragma once
 
+#include <gtest/gtest.h>
 #include <httplib.h>
 #include <nlohmann/json.hpp>
 
@@ -129,6 +130,22 @@ inline nlohmann::json StateWhen(httplib::Client& client, const std::function<boo
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
     }
     return nullptr;
+}
+
+// Status and body of a POST to the API.
+inline std::pair<int, nlohmann::json> Post(httplib::Client& client, const std::string& path, const std::string& body)
+{
+    const httplib::Result result = client.Post(path, body, "application/json");
+    if (!result) return {0, nullptr};
+    return {result->status, nlohmann::json::parse(result->body, nullptr, false)};
+}
+
+// The panel.cfg as the workbench's editor holds it.
+inline std::string PanelText(httplib::Client& client)
+{
+    const httplib::Result text = client.Get("/api/panel/text");
+    EXPECT_TRUE(text && text->status == 200) << (text ? text->body : "no answer");
+    return text ? text->body : "";
 }
 
 } // namespace bench

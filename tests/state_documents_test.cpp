@@ -45,7 +45,8 @@ std::map<std::string, Json> SampleAnswers()
         .Crashed = false,
         .Fault = {},
         .DrawError = {},
-        .Load = 1};
+        .Load = 1,
+        .Notice = "panel.cfg changed on disk; loaded again"};
     std::map<std::string, Json> answers{
         {"GET /api/state", state},
         {"POST /api/click", GaugeClickAnswer{.Record = 1, .KeyEvents = {event}, .Fault = {}}},
@@ -55,7 +56,7 @@ std::map<std::string, Json> SampleAnswers()
          GaugeCatalogDocument{.Folder = "Gauges",
                               .Problem = {},
                               .Modules = {{.Module = "torvik", .Gauges = {"TAVO_TORVIK"}, .Problem = {}}}}}};
-    for (const char* edit : {"place", "add", "remove", "undo", "redo", "save"}) {
+    for (const char* edit : {"place", "add", "remove", "undo", "redo", "save", "aside"}) {
         answers["POST /api/panel/" + std::string(edit)] = EditAnswerDocument{
             .Edit = edit, .Gauge = "gauge06", .Message = "added", .Unsaved = true, .CanUndo = true, .CanRedo = false};
     }

@@ -119,21 +119,6 @@ std::vector<std::string> SplitLines(const std::string& text)
     return lines;
 }
 
-// Status and body of a POST to the API.
-std::pair<int, nlohmann::json> Post(httplib::Client& client, const std::string& path, const std::string& body)
-{
-    const httplib::Result result = client.Post(path, body, Json);
-    if (!result) return {0, nullptr};
-    return {result->status, nlohmann::json::parse(result->body, nullptr, false)};
-}
-
-std::string PanelText(httplib::Client& client)
-{
-    const httplib::Result text = client.Get("/api/panel/text");
-    EXPECT_TRUE(text && text->status == 200) << (text ? text->body : "no answer");
-    return text ? text->body : "";
-}
-
 TEST(WorkbenchServe, WithoutEditRefusesEveryEditAndLeavesTheFileAlone)
 {
     const PanelCopy panel("read-only");
@@ -173,7 +158,8 @@ TEST(WorkbenchServe, EditsThePanelAndSavesItOnlyOverItsOwnReading)
 {
     const PanelCopy panel("edit");
     const std::string original = panel.Bytes();
-    ServedWorkbench workbench(Quoted(panel.Path()) + " --gauges " + Quoted(GAUGE_DIST_DIR) + " --edit");
+    // Unwatched, so that the change made on disk below meets the editor's own check on save.
+    ServedWorkbench workbench(Quoted(panel.Path()) + " --gauges " + Quoted(GAUGE_DIST_DIR) + " --edit --no-watch");
     ASSERT_NE(workbench.Port(), 0);
     httplib::Client client("127.0.0.1", workbench.Port());
     client.set_read_timeout(60, 0);

@@ -56,6 +56,11 @@ windows (POST /api/window {"number": N}); a click goes to the gauge drawn on
 top there. A gauge that cannot be shown, or faults, is a box with its name;
 the page lists why.
 
+When the module, or the PANEL.CFG, a background or a module it places,
+changes on disk, it is loaded again in a new process and the page says why;
+edits not saved (--edit) are kept aside for the page to apply to the new
+file or discard. --no-watch turns that off.
+
 It listens on 127.0.0.1 only and refuses requests whose Host or Origin is
 not that address. Ctrl-C stops it.
 

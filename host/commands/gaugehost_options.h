@@ -56,6 +56,7 @@ struct GaugeHostOptions {
     uint16_t Port = 8098; // serve's; 0 picks a free one
     std::string PanelPath;
     bool Edit = false;         // serve's: the panel.cfg may be edited and saved through the API
+    bool NoWatch = false;      // serve's: a change of the files on disk loads nothing again
     std::optional<int> Window; // NN of [WindowNN]; none: the panel's first visible window
     std::string GaugesFolder;  // empty: the Gauges folder three levels up from the panel's
     // Run a module that imports what the Linux bench has no stand-ins for

@@ -67,4 +67,10 @@ public:
 // saying why when the file is not a module that can be loaded.
 std::unique_ptr<LoadedModule> LoadModule(const std::string& path, std::string& error);
 
+// From this call on, modules load leaving their files free to be replaced,
+// as a rebuild replaces them while the workbench serves them. The Windows
+// loader keeps a loaded file in use, so each module then loads from a
+// private copy; this build's own loader reads the file and keeps nothing open.
+void LoadModulesLeavingFilesFree();
+
 } // namespace bench

@@ -48,6 +48,7 @@ void to_json(Json& json, const GaugeBenchState& state)
     json["draw_error"] = Nullable(state.DrawError);
     json["load"] = state.Load;
     json["editing"] = false;
+    json["notice"] = Nullable(state.Notice);
 }
 
 void to_json(Json& json, const PanelBenchState& state)
@@ -69,7 +70,9 @@ void to_json(Json& json, const PanelBenchState& state)
             {"fault", nullptr},
             {"draw_error", Nullable(state.DrawError)},
             {"load", state.Load},
-            {"editing", state.Editing}};
+            {"editing", state.Editing},
+            {"notice", Nullable(state.Notice)},
+            {"edits_aside", state.EditsAside}};
 }
 
 void to_json(Json& json, const GaugeClickAnswer& answer)

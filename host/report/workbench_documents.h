@@ -43,7 +43,8 @@ void to_json(nlohmann::ordered_json& json, const WindowEntry& entry);
 
 // GET /api/state of a gauge: its gauge document's fields, then variables,
 // mouse_boxes, frame, crashed, fault, draw_error, load, editing (false: a
-// lone gauge has no panel.cfg to edit). After a crash the same fields, empty.
+// lone gauge has no panel.cfg to edit), notice (why this load began when the
+// page did not ask for it, else null). After a crash the same fields, empty.
 struct GaugeBenchState {
     GaugeDocument Gauge;
     std::vector<VariableEntry> Variables;
@@ -53,6 +54,7 @@ struct GaugeBenchState {
     std::optional<std::string> Fault;
     std::optional<std::string> DrawError;
     unsigned Load = 0;
+    std::optional<std::string> Notice;
 };
 void to_json(nlohmann::ordered_json& json, const GaugeBenchState& state);
 
@@ -60,7 +62,8 @@ void to_json(nlohmann::ordered_json& json, const GaugeBenchState& state);
 // windows, gauges (as `panel --json`, without their key events), mouse_boxes,
 // problems, key_events, variables, frame, crashed, fault (null: a gauge's
 // fault boxes that gauge alone), draw_error, load, editing (serve runs with
-// --edit, and the page may offer its edit mode).
+// --edit, and the page may offer its edit mode), notice, edits_aside (how
+// many unsaved edits were kept aside when the panel.cfg changed on disk).
 struct PanelBenchState {
     PanelWindowDocument Shown;
     std::vector<WindowEntry> Windows;
@@ -72,6 +75,8 @@ struct PanelBenchState {
     std::optional<std::string> DrawError;
     unsigned Load = 0;
     bool Editing = false;
+    std::optional<std::string> Notice;
+    std::size_t EditsAside = 0;
 };
 void to_json(nlohmann::ordered_json& json, const PanelBenchState& state);
 
@@ -113,7 +118,7 @@ struct ReloadAnswer {
 };
 void to_json(nlohmann::ordered_json& json, const ReloadAnswer& answer);
 
-// POST /api/panel/place, add, remove, undo, redo and save: edit (which of
+// POST /api/panel/place, add, remove, undo, redo, save and aside: edit (which of
 // them), gauge (the key an add made, else null), message, unsaved (the
 // panel differs from the file on disk), can_undo, can_redo.
 struct EditAnswerDocument {

@@ -28,6 +28,7 @@ struct EditCall {
     std::string Action; // "place", "add", ...
     int Window = -1;
     std::function<EditAnswer(PanelEditor&)> Apply;
+    nlohmann::json Body; // as asked, so that the edit can be made again on another text
 };
 
 // Without --edit the panel.cfg is never opened for writing.
@@ -77,6 +78,20 @@ public:
     virtual bool UnsavedEdits() { return false; }
     // What an edit may add from the Gauges folder; null where nothing may be added.
     virtual GaugeCatalog* Catalog() { return nullptr; }
+    // The edits kept aside when the panel.cfg changed on disk, made on the
+    // file as it is now (`apply`) or dropped.
+    virtual nlohmann::ordered_json Aside(bool /*apply*/, Refusal& refusal)
+    {
+        refusal = NotEditing();
+        return {};
+    }
+
+    // Why this start of the module came about, for the state; empty when
+    // the page or the command line asked for it. Set before serving.
+    void SetNotice(std::string notice) { notice_ = std::move(notice); }
+
+protected:
+    std::string notice_;
 };
 
 } // namespace bench

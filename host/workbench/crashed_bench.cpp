@@ -25,7 +25,8 @@ nlohmann::ordered_json CrashedBench::State(unsigned load)
                            .Crashed = true,
                            .Fault = fault_,
                            .DrawError = {},
-                           .Load = load};
+                           .Load = load,
+                           .Notice = {}};
 }
 
 nlohmann::ordered_json CrashedBench::Refuse(Refusal& refusal) const

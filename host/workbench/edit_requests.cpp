@@ -62,7 +62,7 @@ std::optional<EditCall> Place(const nlohmann::json& body, std::string& invalid)
     }
     const PlaceRequest request{
         .Window = at->Window, .Gauge = *gauge, .X = at->X, .Y = at->Y, .Width = *width, .Height = *height};
-    return EditCall{"place", at->Window, [request](PanelEditor& editor) { return editor.Place(request); }};
+    return EditCall{"place", at->Window, [request](PanelEditor& editor) { return editor.Place(request); }, body};
 }
 
 std::optional<EditCall> Add(const nlohmann::json& body, std::string& invalid)
@@ -75,7 +75,7 @@ std::optional<EditCall> Add(const nlohmann::json& body, std::string& invalid)
         return std::nullopt;
     }
     const AddRequest request{.Window = at->Window, .Name = *name, .X = at->X, .Y = at->Y};
-    return EditCall{"add", at->Window, [request](PanelEditor& editor) { return editor.Add(request); }};
+    return EditCall{"add", at->Window, [request](PanelEditor& editor) { return editor.Add(request); }, body};
 }
 
 std::optional<EditCall> Remove(const nlohmann::json& body, std::string& invalid)
@@ -87,7 +87,7 @@ std::optional<EditCall> Remove(const nlohmann::json& body, std::string& invalid)
         return std::nullopt;
     }
     const RemoveRequest request{.Window = *window, .Gauge = *gauge};
-    return EditCall{"remove", *window, [request](PanelEditor& editor) { return editor.Remove(request); }};
+    return EditCall{"remove", *window, [request](PanelEditor& editor) { return editor.Remove(request); }, body};
 }
 
 std::optional<EditCall> Save(const nlohmann::json& body, std::string& invalid)
@@ -99,7 +99,7 @@ std::optional<EditCall> Save(const nlohmann::json& body, std::string& invalid)
     }
     SaveRequest request;
     request.Overwrite = overwrite != body.end() && overwrite->get<bool>();
-    return EditCall{"save", -1, [request](PanelEditor& editor) { return editor.Save(request); }};
+    return EditCall{"save", -1, [request](PanelEditor& editor) { return editor.Save(request); }, body};
 }
 
 } // namespace
@@ -110,8 +110,8 @@ std::optional<EditCall> EditCallOf(const std::string& action, const nlohmann::js
     if (action == "add") return Add(body, invalid);
     if (action == "remove") return Remove(body, invalid);
     if (action == "save") return Save(body, invalid);
-    if (action == "undo") return EditCall{"undo", -1, [](PanelEditor& editor) { return editor.Undo(); }};
-    if (action == "redo") return EditCall{"redo", -1, [](PanelEditor& editor) { return editor.Redo(); }};
+    if (action == "undo") return EditCall{"undo", -1, [](PanelEditor& editor) { return editor.Undo(); }, body};
+    if (action == "redo") return EditCall{"redo", -1, [](PanelEditor& editor) { return editor.Redo(); }, body};
     invalid = "no such edit: " + action;
     return std::nullopt;
 }

@@ -82,7 +82,8 @@ nlohmann::ordered_json GaugeBench::State(unsigned load)
                           .Crashed = false,
                           .Fault = UnlessEmpty(fault_),
                           .DrawError = UnlessEmpty(drawError_),
-                          .Load = load};
+                          .Load = load,
+                          .Notice = UnlessEmpty(notice_)};
     AppendMouseBoxes(state.MouseBoxes, host_, GaugePlace::Alone(1, 1));
     return state;
 }

@@ -8,6 +8,7 @@
 #include "host/picture/png_output.h"
 #include "host/report/state_report.h"
 #include "host/report/workbench_documents.h"
+#include "host/workbench/edit_requests.h"
 
 namespace bench {
 namespace {
@@ -127,7 +128,9 @@ Json PanelBench::State(unsigned load)
                           .Frame = frames_,
                           .DrawError = UnlessEmpty(drawError_),
                           .Load = load,
-                          .Editing = editing_};
+                          .Editing = editing_,
+                          .Notice = UnlessEmpty(notice_),
+                          .EditsAside = aside_.size()};
     for (const PanelWindow& window : config_.Windows)
         state.Windows.push_back({window.Number, window.Title, window.Visible});
     for (const PlacedGauge& gauge : shown_->Gauges()) {
@@ -206,11 +209,14 @@ Json PanelBench::Edit(const EditCall& call, Refusal& refusal)
         return {};
     }
     const std::string before = editor_->Bytes();
+    // So that whoever watches the file takes the save for no change made elsewhere.
+    if (call.Action == "save" && saving_) saving_(editor_->Path(), before);
     const EditAnswer answer = call.Apply(*editor_);
     if (answer.Status != EditStatus::Done) {
         refusal = {HttpStatusOf(answer.Status), answer.Message};
         return {};
     }
+    Journal(call);
     if (editor_->Bytes() != before) RebuildLocked(call.Window);
     return EditAnswerDocument{.Edit = call.Action,
                               .Gauge = UnlessEmpty(answer.Gauge),
@@ -234,6 +240,87 @@ bool PanelBench::UnsavedEdits()
 {
     const std::lock_guard lock(mutex_);
     return editor_ && editor_->Changed();
+}
+
+void PanelBench::Journal(const EditCall& call)
+{
+    if (call.Action == "undo") {
+        journal_.Undone();
+    } else if (call.Action == "redo") {
+        journal_.Redone();
+    } else if (call.Action == "save") {
+        journal_.Saved();
+    } else {
+        journal_.Done(call.Action, call.Body);
+    }
+}
+
+void PanelBench::SetAside(nlohmann::json edits)
+{
+    const std::lock_guard lock(mutex_);
+    aside_ = edits.is_array() ? std::move(edits) : nlohmann::json::array();
+}
+
+std::optional<nlohmann::json> PanelBench::EditsToKeep()
+{
+    const std::lock_guard lock(mutex_);
+    nlohmann::json edits = aside_;
+    if (!editor_ || !editor_->Changed()) return edits;
+    const std::optional<nlohmann::json> unsaved = journal_.Unsaved();
+    if (!unsaved) return std::nullopt;
+    for (const nlohmann::json& edit : *unsaved)
+        edits.push_back(edit);
+    return edits;
+}
+
+void PanelBench::OnSaving(std::function<void(const std::string& path, const std::string& bytes)> saving)
+{
+    const std::lock_guard lock(mutex_);
+    saving_ = std::move(saving);
+}
+
+Json PanelBench::Aside(bool apply, Refusal& refusal)
+{
+    const std::lock_guard lock(mutex_);
+    if (!editor_) {
+        refusal = NotEditing();
+        return {};
+    }
+    if (aside_.empty()) {
+        refusal = {400, "no edits are kept aside"};
+        return {};
+    }
+    const std::size_t count = aside_.size();
+    std::string message;
+    if (apply) {
+        // Each on the file as it is now; one whose gauge or window is gone is told, not fatal.
+        std::size_t applied = 0;
+        std::string notApplied;
+        for (const nlohmann::json& edit : aside_) {
+            const std::string action = edit.value("edit", "");
+            std::string invalid;
+            const std::optional<EditCall> call = EditCallOf(action, edit, invalid);
+            const EditAnswer answer = call ? call->Apply(*editor_) : EditAnswer{EditStatus::Refused, invalid, ""};
+            if (answer.Status == EditStatus::Done) {
+                Journal(*call);
+                ++applied;
+            } else {
+                notApplied += "; not applied: " + action + " " + edit.value("gauge", edit.value("name", "")) +
+                              " of window " + std::to_string(edit.value("window", 0)) + ": " + answer.Message;
+            }
+        }
+        message = std::to_string(applied) + " of " + std::to_string(count) + " edits kept aside applied" + notApplied;
+        RebuildLocked(-1);
+    } else {
+        message = std::to_string(count) + " edits kept aside discarded";
+    }
+    aside_ = nlohmann::json::array();
+    return EditAnswerDocument{.Edit = "aside",
+                              .Gauge = std::nullopt,
+                              .Message = message,
+                              .Unsaved = editor_->Changed(),
+                              .CanUndo = editor_->CanUndo(),
+                              .CanRedo = editor_->CanRedo()};
 }
 
 } // namespace bench

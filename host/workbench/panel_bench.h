@@ -8,6 +8,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -21,6 +22,7 @@
 #include "host/workbench/bench_record.h"
 #include "host/workbench/bench_view.h"
 #include "host/workbench/gauge_catalog.h"
+#include "host/workbench/edit_journal.h"
 
 namespace bench {
 
@@ -50,11 +52,24 @@ public:
     std::string PanelText(Refusal& refusal) override;
     bool UnsavedEdits() override;
     GaugeCatalog* Catalog() override { return catalog_ ? &*catalog_ : nullptr; }
+    nlohmann::ordered_json Aside(bool apply, Refusal& refusal) override;
+
+    // Edits kept aside by the process before this one: its unsaved edits,
+    // which were made on another text of the panel.cfg (EditJournal's form).
+    void SetAside(nlohmann::json edits);
+    // The edits kept aside and those made since and not saved, oldest first,
+    // for the next process; null when the unsaved ones cannot be told apart
+    // (an undo went back past a save).
+    std::optional<nlohmann::json> EditsToKeep();
+    // Told the bytes a save is about to write to the panel.cfg, before it does.
+    void OnSaving(std::function<void(const std::string& path, const std::string& bytes)> saving);
 
 private:
     // The panel as the editor holds it now, the gauges of `window` (-1:
     // of every window) loaded again on the same variables.
     void RebuildLocked(int window);
+    // Keeps the journal in step with an edit done.
+    void Journal(const EditCall& call);
     bool ShowLocked(int number, std::string& error);
     // Records the shown window's calls, key events and stopped gauges.
     void Take();
@@ -76,6 +91,9 @@ private:
     std::optional<PanelEditor> editor_;
     std::optional<GaugeCatalog> catalog_; // with the editor
     bool editing_ = false;                // set once, before the server starts
+    EditJournal journal_;
+    nlohmann::json aside_ = nlohmann::json::array();
+    std::function<void(const std::string& path, const std::string& bytes)> saving_;
 };
 
 } // namespace bench

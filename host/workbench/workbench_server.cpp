@@ -91,6 +91,22 @@ void AddEditRoutes(httplib::Server& server, BenchView& view)
         if (refusal.Status != 0) return Refuse(response, refusal.Status, refusal.Reason);
         response.set_content(png, "image/png");
     });
+    // The edits kept aside when the panel.cfg changed on disk: {"apply": true} makes them on the file as it is now.
+    server.Post("/api/panel/aside", [&view](const httplib::Request& request, httplib::Response& response) {
+        if (!view.Editing()) {
+            const Refusal refusal = NotEditing();
+            return Refuse(response, refusal.Status, refusal.Reason);
+        }
+        const std::optional<nlohmann::json> body = ObjectBody(request, response);
+        if (!body) return;
+        const auto apply = body->find("apply");
+        if (apply == body->end() || !apply->is_boolean())
+            return Refuse(response, 400, "say what becomes of the edits kept aside: apply, true or false");
+        Refusal refusal;
+        const Json result = view.Aside(apply->get<bool>(), refusal);
+        if (refusal.Status != 0) return Refuse(response, refusal.Status, refusal.Reason);
+        SendJson(response, 200, result);
+    });
     for (const std::string action : EditActions) {
         server.Post("/api/panel/" + action,
                     [&view, action](const httplib::Request& request, httplib::Response& response) {
@@ -220,7 +236,8 @@ uint16_t FreeLoopbackPort()
     return bound ? ntohs(address.sin_port) : 0;
 }
 
-ServeEnd ServeBench(BenchView& view, uint16_t port, unsigned load, std::ostream& out, std::ostream& err)
+ServeEnd ServeBench(BenchView& view, uint16_t port, unsigned load, std::ostream& out, std::ostream& err,
+                    const std::function<bool()>& outdated)
 {
     httplib::Server server;
     server.set_payload_max_length(MaxRequestBody);
@@ -265,6 +282,7 @@ ServeEnd ServeBench(BenchView& view, uint16_t port, unsigned load, std::ostream&
             }
             // In a child process, the sign that the module still returns.
             ReportChildProgress();
+            if (outdated && outdated()) reloadAsked = true;
             next += FramePeriod;
             const auto now = Clock::now();
             if (next < now) next = now; // fell behind: no burst of frames to catch up

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <ostream>
 
 #include "host/workbench/bench_view.h"
@@ -26,6 +27,9 @@ uint16_t FreeLoopbackPort();
 // module again; port 0 picks a free one. Prints the address to open on `out`.
 // `load` counts the module's starts on this port; the state carries it, so
 // that a page can tell the module loaded again from the one it asked to go.
-ServeEnd ServeBench(BenchView& view, uint16_t port, unsigned load, std::ostream& out, std::ostream& err);
+// `outdated`, asked every frame period, ends it as a reload when true: the
+// files the view was read from changed.
+ServeEnd ServeBench(BenchView& view, uint16_t port, unsigned load, std::ostream& out, std::ostream& err,
+                    const std::function<bool()>& outdated = {});
 
 } // namespace bench

@@ -11,4 +11,6 @@ std::unique_ptr<LoadedModule> LoadModule(const std::string& path, std::string& e
     return PeImage::LoadFile(path, WindowsStandIns(), error);
 }
 
+void LoadModulesLeavingFilesFree() {}
+
 } // namespace bench

@@ -143,7 +143,11 @@ private:
     std::vector<ImportName> imports_;
 };
 
+bool filesLeftFree = false;
+
 } // namespace
+
+void LoadModulesLeavingFilesFree() { filesLeftFree = true; }
 
 std::unique_ptr<LoadedModule> LoadModule(const std::string& path, std::string& error)
 {
@@ -158,15 +162,17 @@ std::unique_ptr<LoadedModule> LoadModule(const std::string& path, std::string& e
     // The system maps a file once per process, however often it is loaded;
     // a panel that places one module's gauge twice needs a second instance,
     // with records of its own, so that one comes from a copy of the file.
+    // A copy, too, leaves the file free for a rebuild to replace.
     std::string privateCopy;
     HMODULE already = nullptr;
-    if (GetModuleHandleExA(0, full, &already)) {
-        FreeLibrary(already);
+    if (GetModuleHandleExA(0, full, &already)) FreeLibrary(already);
+    if (already != nullptr || filesLeftFree) {
         char folder[MAX_PATH];
         char copy[MAX_PATH];
         if (GetTempPathA(sizeof folder, folder) == 0 || GetTempFileNameA(folder, "gau", 0, copy) == 0 ||
             !CopyFileA(full, copy, FALSE)) {
-            error = "cannot make a second instance of " + path + ": " + WindowsErrorMessage(GetLastError());
+            error = "cannot copy " + path + " to load " + (already != nullptr ? "a second instance" : "it") +
+                    " from the copy: " + WindowsErrorMessage(GetLastError());
             return nullptr;
         }
         privateCopy = copy;

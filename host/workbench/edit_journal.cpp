@@ -1,0 +1,43 @@
+#include "host/workbench/edit_journal.h"
+
+namespace bench {
+
+void EditJournal::Done(const std::string& action, const nlohmann::json& body)
+{
+    if (done_.size() < saved_) savedUnreachable_ = true;
+    nlohmann::json edit = body;
+    edit["edit"] = action;
+    done_.push_back(std::move(edit));
+    undone_.clear();
+}
+
+void EditJournal::Undone()
+{
+    if (done_.empty()) return;
+    undone_.push_back(std::move(done_.back()));
+    done_.pop_back();
+}
+
+void EditJournal::Redone()
+{
+    if (undone_.empty()) return;
+    done_.push_back(std::move(undone_.back()));
+    undone_.pop_back();
+}
+
+void EditJournal::Saved()
+{
+    saved_ = done_.size();
+    savedUnreachable_ = false;
+}
+
+std::optional<nlohmann::json> EditJournal::Unsaved() const
+{
+    if (savedUnreachable_ || done_.size() < saved_) return std::nullopt;
+    nlohmann::json edits = nlohmann::json::array();
+    for (std::size_t index = saved_; index < done_.size(); ++index)
+        edits.push_back(done_[index]);
+    return edits;
+}
+
+} // namespace bench

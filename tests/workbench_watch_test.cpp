@@ -1,0 +1,245 @@
+// gaugehost serve watches the files it serves: a panel.cfg, background or
+// module changed by another program is loaded again in a new process and
+// the page says why; unsaved edits of the panel.cfg are kept aside, not
+// lost; the workbench's own save is no change.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "served_workbench.h"
+
+namespace bench {
+namespace {
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+// A simulator folder of its own, gone afterwards: the test panel in
+// Aircraft/Fixture/Panel, both modules in Gauges.
+class SimulatorCopy {
+public:
+    explicit SimulatorCopy(const std::string& name)
+        : folder_(fs::temp_directory_path() / ("gaugehost-watch-" + name + "-" + std::to_string(std::rand())))
+    {
+        fs::create_directories(PanelFolder());
+        fs::create_directories(Gauges());
+        fs::copy(std::string(PANEL_FIXTURE_DIR) + "/Aircraft/Fixture/Panel", PanelFolder());
+        for (const char* module : {"torvik.gau", "selvane.gau"})
+            fs::copy_file(std::string(GAUGE_DIST_DIR) + "/" + module, Gauges() / module);
+    }
+    ~SimulatorCopy()
+    {
+        std::error_code ignored;
+        fs::remove_all(folder_, ignored);
+    }
+    fs::path PanelFolder() const { return folder_ / "Aircraft" / "Fixture" / "Panel"; }
+    fs::path Gauges() const { return folder_ / "Gauges"; }
+    std::string Panel() const { return (PanelFolder() / "panel.cfg").string(); }
+    std::string Bytes() const { return Slurp(Panel()); }
+    // As a text editor saves: a new file renamed over the old one.
+    void Save(const std::string& bytes) const
+    {
+        const std::string written = Panel() + ".new";
+        std::ofstream(written, std::ios::binary) << bytes;
+        fs::rename(written, Panel());
+    }
+
+private:
+    fs::path folder_;
+};
+
+// `module` rebuilt as `build`, as a build tool writes it: a new file renamed over the old one.
+void Rebuild(const fs::path& module, const fs::path& build)
+{
+    const fs::path written = module.string() + ".new";
+    fs::copy_file(build, written);
+    fs::rename(written, module);
+}
+
+std::string Replaced(std::string text, const std::string& from, const std::string& to)
+{
+    const std::size_t at = text.find(from);
+    EXPECT_NE(at, std::string::npos) << from;
+    if (at != std::string::npos) text.replace(at, from.size(), to);
+    return text;
+}
+
+// The load average above the cores, where it can be read.
+bool MachineBusy()
+{
+    double load = 0;
+    std::ifstream("/proc/loadavg") >> load;
+    return load > std::thread::hardware_concurrency();
+}
+
+bool Framed(const nlohmann::json& state) { return state["frame"].get<int>() > 0; }
+
+std::function<bool(const nlohmann::json&)> Loaded(int load)
+{
+    return [load](const nlohmann::json& state) { return state["load"] == load && Framed(state); };
+}
+
+// A served workbench and a client for it, its first load framed.
+struct Served {
+    explicit Served(const std::string& args) : workbench(args), client("127.0.0.1", workbench.Port())
+    {
+        client.set_read_timeout(60, 0);
+        started = !StateWhen(client, Loaded(1)).is_null();
+    }
+    ServedWorkbench workbench;
+    httplib::Client client;
+    bool started = false;
+};
+
+std::string PanelArgs(const SimulatorCopy& sim, const std::string& more = "") { return Quoted(sim.Panel()) + more; }
+
+TEST(WorkbenchWatch, PanelChangedOnDiskShowsInANewLoad)
+{
+    const SimulatorCopy sim("panel");
+    Served served(PanelArgs(sim));
+    ASSERT_TRUE(served.started);
+
+    const auto changed = Clock::now();
+    sim.Save(Replaced(sim.Bytes(), "gauge01=Selvane!SELVANE, 700, 40", "gauge01=Selvane!SELVANE, 710, 50"));
+    const nlohmann::json state = StateWhen(served.client, [](const nlohmann::json& now) {
+        return now["load"] == 2 && now["gauges"][1]["x"] == 710 && now["gauges"][1]["y"] == 50;
+    });
+    const auto shown = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - changed);
+    ASSERT_FALSE(state.is_null());
+    EXPECT_EQ(state["notice"], "panel.cfg changed on disk; loaded again");
+    EXPECT_EQ(state["edits_aside"], 0);
+    std::cout << "the change showed after " << shown.count() << " ms\n";
+    // A new process with five gauges loaded, within a second, where the host
+    // runs natively on a machine not busier than its cores; under an
+    // emulator or Wine, or on a busy machine, it takes what it takes.
+    if (!WATCH_TIMING_EMULATED && !MachineBusy()) {
+        EXPECT_LT(shown.count(), 1000);
+    }
+
+    // A touch that changes no byte loads nothing again.
+    sim.Save(sim.Bytes());
+    std::this_thread::sleep_for(std::chrono::milliseconds(800));
+    EXPECT_FALSE(StateWhen(served.client, Loaded(2)).is_null());
+}
+
+TEST(WorkbenchWatch, RebuiltOrNewModulesLoadAgain)
+{
+    const SimulatorCopy sim("modules");
+    Served served(PanelArgs(sim));
+    ASSERT_TRUE(served.started);
+    // The panel's gauge04 is of a module not there yet.
+    const nlohmann::json before = StateWhen(served.client, Loaded(1));
+    ASSERT_FALSE(before["gauges"][4].value("problem", "").empty()) << before["gauges"][4].dump();
+
+    // Another build under a name the panel uses: gauge00 (torvik!TAVO_TORVIK) finds no such gauge in it.
+    Rebuild(sim.Gauges() / "torvik.gau", sim.Gauges() / "selvane.gau");
+    const nlohmann::json rebuilt = StateWhen(served.client, Loaded(2));
+    ASSERT_FALSE(rebuilt.is_null());
+    EXPECT_EQ(rebuilt["notice"], "torvik.gau changed on disk; loaded again");
+    EXPECT_FALSE(rebuilt["gauges"][0].value("problem", "").empty()) << rebuilt["gauges"][0].dump();
+
+    // A module dropped in later, named whatever its case.
+    fs::copy_file(sim.Gauges() / "selvane.gau", sim.Gauges() / "BENDIX.GAU");
+    EXPECT_FALSE(StateWhen(served.client, Loaded(3)).is_null());
+}
+
+TEST(WorkbenchWatch, LoneModuleRebuiltLoadsAgain)
+{
+    const SimulatorCopy sim("module");
+    const std::string module = (sim.Gauges() / "torvik.gau").string();
+    Served served(Quoted(module));
+    ASSERT_TRUE(served.started);
+    const std::string gauge = StateWhen(served.client, Loaded(1))["gauge"];
+
+    Rebuild(module, sim.Gauges() / "selvane.gau");
+    const nlohmann::json state = StateWhen(served.client, Loaded(2));
+    ASSERT_FALSE(state.is_null());
+    EXPECT_NE(state["gauge"], gauge);
+    EXPECT_EQ(state["notice"], "torvik.gau changed on disk; loaded again");
+}
+
+// The edit both edit tests begin with: Window00's gauge01 to 710, 50, unsaved.
+void MoveGauge01(Served& served)
+{
+    ASSERT_TRUE(served.started);
+    const auto [status, answer] =
+        Post(served.client, "/api/panel/place", R"({"window": 0, "gauge": "gauge01", "x": 710, "y": 50})");
+    ASSERT_EQ(status, 200) << answer.dump();
+}
+
+TEST(WorkbenchWatch, UnsavedEditsAreKeptAsideAndApplyToTheNewText)
+{
+    const SimulatorCopy sim("aside");
+    Served served(PanelArgs(sim, " --edit"));
+    ASSERT_NO_FATAL_FAILURE(MoveGauge01(served));
+    httplib::Client& client = served.client;
+    ASSERT_EQ(Post(client, "/api/panel/remove", R"({"window": 0, "gauge": "gauge03"})").first, 200);
+
+    // Meanwhile another program takes gauge03 out itself, leaving a comment.
+    const std::string outside =
+        Replaced(sim.Bytes(), "gauge03=selvane!selvane, 400, 200, 100\n", "; gauge03 taken out elsewhere\n");
+    sim.Save(outside);
+    const nlohmann::json state = StateWhen(client, Loaded(2));
+    ASSERT_FALSE(state.is_null());
+    EXPECT_EQ(state["edits_aside"], 2);
+    EXPECT_EQ(state["notice"], "panel.cfg changed on disk; your 2 unsaved edits are kept aside: apply them to the "
+                               "file as it is now, or discard them");
+    EXPECT_EQ(PanelText(client), outside);
+
+    const auto [applied, answer] = Post(client, "/api/panel/aside", R"({"apply": true})");
+    ASSERT_EQ(applied, 200) << answer.dump();
+    const std::string message = answer["message"];
+    EXPECT_EQ(message.rfind("1 of 2 edits kept aside applied; not applied: remove gauge03 of window 0", 0), 0u)
+        << message;
+    EXPECT_EQ(answer["unsaved"], true);
+    EXPECT_EQ(PanelText(client),
+              Replaced(outside, "gauge01=Selvane!SELVANE, 700, 40", "gauge01=Selvane!SELVANE, 710, 50"));
+    EXPECT_FALSE(StateWhen(client, [](const nlohmann::json& now) {
+                     return now["edits_aside"] == 0 && now["gauges"][1]["x"] == 710;
+                 }).is_null());
+
+    // Changed on disk again: the applied edit, unsaved, goes aside once more; discarded, the file stays as it is.
+    const std::string again = outside + "; changed elsewhere again\n";
+    sim.Save(again);
+    ASSERT_EQ(StateWhen(client, Loaded(3))["edits_aside"], 1);
+    const auto [discarded, discardAnswer] = Post(client, "/api/panel/aside", R"({"apply": false})");
+    ASSERT_EQ(discarded, 200) << discardAnswer.dump();
+    EXPECT_EQ(discardAnswer["unsaved"], false);
+    EXPECT_EQ(PanelText(client), again);
+    EXPECT_EQ(StateWhen(client, Loaded(3))["edits_aside"], 0);
+    EXPECT_EQ(Post(client, "/api/panel/aside", R"({"apply": false})").first, 400);
+    EXPECT_EQ(Post(client, "/api/panel/aside", R"({"apply": "yes"})").first, 400);
+}
+
+TEST(WorkbenchWatch, ItsOwnSaveIsNoChange)
+{
+    const SimulatorCopy sim("save");
+    Served served(PanelArgs(sim, " --edit"));
+    ASSERT_NO_FATAL_FAILURE(MoveGauge01(served));
+    httplib::Client& client = served.client;
+    ASSERT_EQ(Post(client, "/api/panel/save", "{}").first, 200);
+    // Well past the quiet time a change waits for.
+    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    const nlohmann::json state = StateWhen(client, Framed);
+    ASSERT_FALSE(state.is_null());
+    EXPECT_EQ(state["load"], 1);
+    EXPECT_TRUE(state["notice"].is_null());
+    // Its edits go on from the saved text, and a change elsewhere after the save still counts.
+    sim.Save(sim.Bytes() + "; changed elsewhere\n");
+    EXPECT_EQ(StateWhen(client, Loaded(2))["edits_aside"], 0);
+}
+
+TEST(WorkbenchWatch, NoWatchLoadsNothingAgain)
+{
+    const SimulatorCopy sim("no-watch");
+    Served served(PanelArgs(sim, " --no-watch"));
+    ASSERT_TRUE(served.started);
+    sim.Save(sim.Bytes() + "; changed elsewhere\n");
+    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    EXPECT_FALSE(StateWhen(served.client, Loaded(1)).is_null());
+}
+
+} // namespace
+} // namespace bench

@@ -31,6 +31,7 @@ function processTable() {
 
 // The CPU ticks used so far by the server and every process under it (the
 // module's own process, and Wine's or qemu's where they run it).
+// Where it runs in the Wine guest, only its stand-in here is counted.
 function serverTicks(pid) {
   const table = processTable();
   const tree = new Set([pid]);
@@ -207,7 +208,7 @@ try {
   await main.waitForFunction(() => document.getElementById("picture").naturalWidth === 200);
   await clickGauge(main, 10 + 40, 10 + 10); // selvane's right half
   await waitForElement(main, "gauge00 child 1", '"001"');
-  await main.screenshot({ path: join(dirname(screenshot), "workbench-panel.png"), fullPage: true });
+  await main.screenshot({ path: screenshot.replace(/\.png$/, "-panel.png"), fullPage: true });
   // Loaded again, the panel starts afresh from its first visible window.
   await main.click("#reload-panel");
   await main.waitForFunction(() => document.getElementById("window").value === "0" &&

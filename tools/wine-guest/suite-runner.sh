@@ -22,6 +22,13 @@ while IFS= read -r line; do
     commands[$name]=${line#*$'\t'}
 done <"$job/queue"
 
+# Written whole and then renamed: its waiter takes its first sight of it as
+# the result.
+leave_status() {
+    echo "$2" >"$job/$1.status.part"
+    mv "$job/$1.status.part" "$job/$1.status"
+}
+
 run_suite() {
     local name=$1 started status
     local -a command
@@ -33,10 +40,7 @@ run_suite() {
         echo "wine guest: $name outlasted its time limit of $time_limit seconds" >>"$job/$name.out"
     fi
     echo $(($(date +%s) - started)) >"$job/$name.seconds"
-    # Written whole and then renamed: its waiter takes its first sight of it
-    # as the result.
-    echo $status >"$job/$name.status.part"
-    mv "$job/$name.status.part" "$job/$name.status"
+    leave_status "$name" $status
 }
 
 # A server the host asked for in JOB/NAME.serve: the port the host forwards
@@ -58,8 +62,7 @@ run_server() {
     done
     if ! kill -0 $relay 2>/dev/null; then
         cat "$job/$name.forward" >"$job/$name.err"
-        echo 1 >"$job/$name.status.part"
-        mv "$job/$name.status.part" "$job/$name.status"
+        leave_status "$name" 1
         return
     fi
     # A script's background jobs ignore SIGINT, and so would the server:
@@ -77,8 +80,7 @@ run_server() {
     wait $pid
     status=$?
     kill $relay 2>/dev/null
-    echo $status >"$job/$name.status.part"
-    mv "$job/$name.status.part" "$job/$name.status"
+    leave_status "$name" $status
 }
 declare -A servers
 start_servers() {

@@ -34,7 +34,9 @@ run_suite() {
     local -a command
     IFS=$'\t' read -r -a command <<<"${commands[$name]}"
     started=$(date +%s)
-    timeout --kill-after=10 "$time_limit" "${command[@]}" >"$job/$name.out" 2>&1 </dev/null
+    # Behind the servers (run_server): the host's browser gives their pages
+    # only so long, and the server gives its module's process 5 s to start.
+    nice -n 10 timeout --kill-after=10 "$time_limit" "${command[@]}" >"$job/$name.out" 2>&1 </dev/null
     status=$?
     if [ $status -eq 124 ] || [ $status -eq 137 ]; then
         echo "wine guest: $name outlasted its time limit of $time_limit seconds" >>"$job/$name.out"
@@ -98,12 +100,23 @@ start_servers() {
 # Wine's server and services start once and serve every suite.
 wineserver --persistent
 
+serving() {
+    local name
+    for name in "${!servers[@]}"; do
+        [ -e "$job/$name.status" ] || return 0
+    done
+    return 1
+}
+
 declare -A started
+# While a server runs, only suites whose tests wait start: the rest would
+# only slow its answers.
 next_suite() {
     local name
     for name in "${names[@]}"; do
         [ -z "${started[$name]:-}" ] && [ -e "$job/$name.wanted" ] && { echo "$name"; return; }
     done
+    serving && return
     for name in "${names[@]}"; do
         [ -z "${started[$name]:-}" ] && { echo "$name"; return; }
     done

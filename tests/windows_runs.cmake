@@ -92,12 +92,14 @@ if(I386_RUNNER OR WINDOWS_SUITES_IN_GUEST)
     # The page's test drives gaugehost.exe serve in the guest from this
     # machine's browser, through ports forwarded from this machine's
     # 127.0.0.1 only (run.sh --network). The files it makes for the server
-    # must lie where the guest sees them.
+    # must lie where the guest sees them. It runs alone: a suite beside it in
+    # the guest would slow both past the 5 s their modules' processes have
+    # to start.
     windows_workbench_browser_test(${guest}/serve-in-guest.mjs)
     set(guest_visible_temp ${CMAKE_BINARY_DIR}/windows-guest-temp)
     file(MAKE_DIRECTORY ${guest_visible_temp})
     set_tests_properties(windows.workbench_browser PROPERTIES ENVIRONMENT "WINE_GUEST_JOB=${job};TMPDIR=${guest_visible_temp}"
-        FIXTURES_REQUIRED wine_guest LABELS "windows;browser" TIMEOUT 1800)
+        FIXTURES_REQUIRED wine_guest LABELS "windows;browser" TIMEOUT 1800 RUN_SERIAL ON)
     return()
 endif()
 

@@ -34,9 +34,7 @@ run_suite() {
     local -a command
     IFS=$'\t' read -r -a command <<<"${commands[$name]}"
     started=$(date +%s)
-    # Behind the servers (run_server): the host's browser gives their pages
-    # only so long, and the server gives its module's process 5 s to start.
-    nice -n 10 timeout --kill-after=10 "$time_limit" "${command[@]}" >"$job/$name.out" 2>&1 </dev/null
+    timeout --kill-after=10 "$time_limit" "${command[@]}" >"$job/$name.out" 2>&1 </dev/null
     status=$?
     if [ $status -eq 124 ] || [ $status -eq 137 ]; then
         echo "wine guest: $name outlasted its time limit of $time_limit seconds" >>"$job/$name.out"
@@ -84,6 +82,7 @@ run_server() {
     kill $relay 2>/dev/null
     leave_status "$name" $status
 }
+
 declare -A servers
 start_servers() {
     local file name
@@ -97,20 +96,24 @@ start_servers() {
     done
 }
 
-# Wine's server and services start once and serve every suite.
-wineserver --persistent
-
+# A server runs, or ended so lately that its test may start the next: a test
+# of the page starts several, one after the other.
 serving() {
-    local name
+    local name now
+    now=$(date +%s)
     for name in "${!servers[@]}"; do
         [ -e "$job/$name.status" ] || return 0
+        [ $((now - $(stat -c %Y "$job/$name.status"))) -lt 30 ] && return 0
     done
     return 1
 }
 
+# Wine's server and services start once and serve every suite.
+wineserver --persistent
+
 declare -A started
 # While a server runs, only suites whose tests wait start: the rest would
-# only slow its answers.
+# slow its answers, and its module's process has 5 s to start.
 next_suite() {
     local name
     for name in "${names[@]}"; do

@@ -61,11 +61,15 @@ async function measureFrames(page, { server }, what, idleFloor) {
   const perSecond = shown / seconds;
   console.log(`${what}: ${perSecond.toFixed(1)} frames shown a second, the server at ${Math.round(cpu * 100)} % of a core`);
   // On a machine busier than its cores, the browser itself starves: the page
-  // must still be live there, and hold the floor only where it is not.
-  const idle = loadavg()[0] < availableParallelism();
-  const floor = idle ? idleFloor : 1 / seconds;
+  // must still be live there, and hold the floor only where it is not. A
+  // server in the Wine guest runs under emulation, and its frames show how
+  // fast that is, not how the page asks for them: there too the page need
+  // only be live.
+  const busy = loadavg()[0] >= availableParallelism() ? " on this busy machine" : "";
+  const emulated = process.env.WINE_GUEST_JOB ? " from the Wine guest" : "";
+  const floor = busy || emulated ? 1 / seconds : idleFloor;
   assert.ok(perSecond >= floor, `${what}: the page should show at least ${floor.toFixed(1)} frames a second` +
-    `${idle ? "" : " on this busy machine"}, showed ${perSecond.toFixed(1)}`);
+    `${busy}${emulated}, showed ${perSecond.toFixed(1)}`);
   assert.ok(perSecond <= 20, `${what}: the page shows more frames than the simulator runs: ${perSecond.toFixed(1)}`);
 }
 

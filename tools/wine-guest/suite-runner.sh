@@ -113,7 +113,7 @@ wineserver --persistent
 
 declare -A started
 # While a server runs, only suites whose tests wait start: the rest would
-# slow its answers, and its module's process has 5 s to start.
+# slow its answers, and a module has 5 s to answer.
 next_suite() {
     local name
     for name in "${names[@]}"; do

@@ -4,7 +4,8 @@
 # not (the bench itself then runs through qemu-i386, under which Wine cannot
 # start), each suite runs in an i386 Debian guest under qemu-system-i386,
 # with Debian's Wine and the source folder shared in at the same path
-# (tools/wine-guest/). The file windows-runs says which (`make test` prints it).
+# (tools/wine-guest/); the page's test drives gaugehost.exe there from this
+# machine's browser. The file windows-runs says which (`make test` prints it).
 set(WINDOWS_BENCH_DIR "" CACHE PATH "the Windows bench build, whose suites run under Wine")
 set(windows_runs ${CMAKE_BINARY_DIR}/windows-runs)
 file(REMOVE ${windows_runs})
@@ -33,6 +34,14 @@ function(windows_test_commands wine_program)
     list(APPEND tests windows.gaugehost_platforms)
     set(windows.gaugehost_platforms_command $<TARGET_FILE:gaugehost_platforms_test> PARENT_SCOPE)
     set(windows_tests ${tests} PARENT_SCOPE)
+endfunction()
+
+# The page's test again, against gaugehost.exe run by RUNNER; its
+# screenshots go beside the Linux test's, named for Windows.
+function(add_windows_workbench_browser_test runner)
+    add_test(NAME windows.workbench_browser COMMAND node ${CMAKE_CURRENT_SOURCE_DIR}/browser/workbench_test.mjs
+        ${CMAKE_SOURCE_DIR}/build/cache/node/node_modules/playwright-core ${GAUGE_DIST_DIR}
+        ${GAUGE_DIST_DIR}/preview/workbench-windows.png ${WINDOWS_BENCH_DIR}/host/gaugehost.exe ${runner})
 endfunction()
 
 # Where the kernel runs 32-bit programs the guest is needed for nothing, but
@@ -80,6 +89,18 @@ if(I386_RUNNER OR WINDOWS_SUITES_IN_GUEST)
         add_test(NAME ${test} COMMAND ${guest}/suites-await.sh ${job} ${test})
         set_tests_properties(${test} PROPERTIES FIXTURES_REQUIRED wine_guest LABELS windows TIMEOUT 7200)
     endforeach()
+    # The page's test drives gaugehost.exe serve in the guest from this
+    # machine's browser, through ports forwarded from this machine's
+    # 127.0.0.1 only (run.sh --network). The files it makes for the server
+    # must lie where the guest sees them. It runs alone: a suite beside it in
+    # the guest would slow both past the 5 s their modules have. (Not the edit
+    # mode's test: the guest's share keeps what it has read, for Wine's mapped
+    # files, so a server there never sees a file changed on this side.)
+    add_windows_workbench_browser_test(${guest}/serve-in-guest.mjs)
+    set(guest_visible_temp ${CMAKE_BINARY_DIR}/windows-guest-temp)
+    file(MAKE_DIRECTORY ${guest_visible_temp})
+    set_tests_properties(windows.workbench_browser PROPERTIES ENVIRONMENT "WINE_GUEST_JOB=${job};TMPDIR=${guest_visible_temp}"
+        FIXTURES_REQUIRED wine_guest LABELS "windows;browser" TIMEOUT 1800 RUN_SERIAL ON)
     return()
 endif()
 
@@ -117,12 +138,8 @@ foreach(test ${windows_tests})
         ENVIRONMENT "${wine_environment}" FIXTURES_REQUIRED wine LABELS windows TIMEOUT 600)
 endforeach()
 
-# The page's tests again, against gaugehost.exe under this Wine. (The guest has
-# no browser; there the API suite, workbench_serve_test, drives gaugehost.exe
-# serve.) Their screenshots stay in the build tree.
-add_test(NAME windows.workbench_browser COMMAND node ${CMAKE_CURRENT_SOURCE_DIR}/browser/workbench_test.mjs
-    ${CMAKE_SOURCE_DIR}/build/cache/node/node_modules/playwright-core ${GAUGE_DIST_DIR}
-    ${CMAKE_BINARY_DIR}/wine-screenshots/workbench.png ${WINDOWS_BENCH_DIR}/host/gaugehost.exe ${WINE})
+# The page's tests again, against gaugehost.exe under this Wine.
+add_windows_workbench_browser_test(${WINE})
 add_test(NAME windows.workbench_edit_browser COMMAND node ${CMAKE_CURRENT_SOURCE_DIR}/browser/panel_edit_test.mjs
     ${CMAKE_SOURCE_DIR}/build/cache/node/node_modules/playwright-core ${GAUGE_DIST_DIR}
     ${WINDOWS_BENCH_DIR}/host/gaugehost.exe ${WINE})

@@ -31,6 +31,7 @@ function processTable() {
 
 // The CPU ticks used so far by the server and every process under it (the
 // module's own process, and Wine's or qemu's where they run it).
+// Where it runs in the Wine guest, only its stand-in here is counted.
 function serverTicks(pid) {
   const table = processTable();
   const tree = new Set([pid]);
@@ -60,11 +61,15 @@ async function measureFrames(page, { server }, what, idleFloor) {
   const perSecond = shown / seconds;
   console.log(`${what}: ${perSecond.toFixed(1)} frames shown a second, the server at ${Math.round(cpu * 100)} % of a core`);
   // On a machine busier than its cores, the browser itself starves: the page
-  // must still be live there, and hold the floor only where it is not.
-  const idle = loadavg()[0] < availableParallelism();
-  const floor = idle ? idleFloor : 1 / seconds;
+  // must still be live there, and hold the floor only where it is not. A
+  // server in the Wine guest runs under emulation, and its frames show how
+  // fast that is, not how the page asks for them: there too the page need
+  // only be live.
+  const busy = loadavg()[0] >= availableParallelism() ? " on this busy machine" : "";
+  const emulated = process.env.WINE_GUEST_JOB ? " from the Wine guest" : "";
+  const floor = busy || emulated ? 1 / seconds : idleFloor;
   assert.ok(perSecond >= floor, `${what}: the page should show at least ${floor.toFixed(1)} frames a second` +
-    `${idle ? "" : " on this busy machine"}, showed ${perSecond.toFixed(1)}`);
+    `${busy}${emulated}, showed ${perSecond.toFixed(1)}`);
   assert.ok(perSecond <= 20, `${what}: the page shows more frames than the simulator runs: ${perSecond.toFixed(1)}`);
 }
 
@@ -207,7 +212,7 @@ try {
   await main.waitForFunction(() => document.getElementById("picture").naturalWidth === 200);
   await clickGauge(main, 10 + 40, 10 + 10); // selvane's right half
   await waitForElement(main, "gauge00 child 1", '"001"');
-  await main.screenshot({ path: join(dirname(screenshot), "workbench-panel.png"), fullPage: true });
+  await main.screenshot({ path: screenshot.replace(/\.png$/, "-panel.png"), fullPage: true });
   // Loaded again, the panel starts afresh from its first visible window.
   await main.click("#reload-panel");
   await main.waitForFunction(() => document.getElementById("window").value === "0" &&

@@ -40,8 +40,8 @@ busybox depmod -b "$work/kernel" "$version"
 mkdir "$work/image"
 cp "$work/kernel/boot/vmlinuz-$version" "$work/image/vmlinuz"
 
-# The init's small world: an i386 busybox, the modules for the disk and the
-# shared folders, and the init itself.
+# The init's small world: an i386 busybox, the modules for the disk, the
+# shared folders and the network card (run.sh --network), and the init itself.
 dpkg-deb -x "$work"/tree/var/cache/apt/archives/busybox-static_*.deb "$work/busybox"
 initrd=$work/initrd
 modules=lib/modules/$version
@@ -49,7 +49,7 @@ mkdir -p "$initrd/bin" "$initrd/proc" "$initrd/sys" "$initrd/dev" "$initrd/root"
 cp "$work/busybox/bin/busybox" "$initrd/bin/"
 cp "$here/init" "$initrd/init"
 cp "$work/kernel/$modules/modules.dep" "$work/kernel/$modules/modules.alias" "$initrd/$modules/"
-for module in virtio_pci virtio_blk crc32c_generic ext4 9pnet_virtio 9p; do
+for module in virtio_pci virtio_blk crc32c_generic ext4 9pnet_virtio 9p virtio_net; do
     grep "/$module.ko:" "$work/kernel/$modules/modules.dep" | tr -d : | tr ' ' '\n'
 done | sort -u | while read -r file; do
     mkdir -p "$initrd/$modules/${file%/*}"

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Runs one command in the Wine guest (build-image.sh) and exits with its
 # status, its output and errors printed after it ends:
-#   run.sh [--share DIR] [--time-limit SECONDS] [--writable] [--cpus N] [--job DIR] COMMAND [ARG...]
+#   run.sh [--share DIR] [--time-limit SECONDS] [--writable] [--cpus N] [--job DIR] [--network] COMMAND [ARG...]
 # DIR appears in the guest at the same path; the command starts in the
 # current folder. Each run boots a fresh guest from the image, whose disk
 # changes are dropped unless --writable. A guest that does not boot or a
@@ -10,10 +10,14 @@
 # --job names the job folder (the guest's /run/guest-job, which holds the
 # command, its output and the console) instead of a temporary one, and keeps
 # it, so that others can follow the run there.
-usage="usage: $0 [--share DIR] [--time-limit SECONDS] [--writable] [--cpus N] [--job DIR] COMMAND [ARG...]"
+# --network gives the guest a network card on QEMU's user-mode network,
+# restricted so that it reaches nothing outside, not even the host, and a
+# QMP monitor on the socket JOB/qmp, through which the host forwards ports of
+# its own 127.0.0.1 into the guest (serve-in-guest.mjs).
+usage="usage: $0 [--share DIR] [--time-limit SECONDS] [--writable] [--cpus N] [--job DIR] [--network] COMMAND [ARG...]"
 set -euo pipefail
 
-share="" time_limit=900 snapshot=on cpus=1 job=""
+share="" time_limit=900 snapshot=on cpus=1 job="" network=""
 while [ $# -gt 0 ]; do
     case $1 in
     --share) share=$(cd "$2" && pwd); shift 2 ;;
@@ -21,6 +25,7 @@ while [ $# -gt 0 ]; do
     --writable) snapshot=off; shift ;;
     --cpus) cpus=$2; shift 2 ;;
     --job) job=$(cd "$2" && pwd); shift 2 ;;
+    --network) network=yes; shift ;;
     -*) echo "$usage" >&2; exit 2 ;;
     *) break ;;
     esac
@@ -45,6 +50,8 @@ printf '%s\n' "$share" >"$job/share"
     # Nothing else in the guest brings up the loopback interface, over which
     # gaugehost serve and its tests talk to each other.
     printf 'busybox ip link set lo up\n'
+    # The address QEMU's user-mode network gives its guest.
+    [ -n "$network" ] && printf 'busybox ip addr add 10.0.2.15/24 dev eth0 && busybox ip link set eth0 up\n'
     printf 'cd %q 2>/dev/null || cd /\n' "$PWD"
     printf 'exec'
     printf ' %q' "$@"
@@ -60,12 +67,16 @@ project=()
 # Each further CPU runs its own programs, so it gets its own share of memory.
 cpu_options=()
 [ "$cpus" -gt 1 ] && cpu_options=(-smp "$cpus" -accel tcg,thread=multi)
+network_options=()
+[ -n "$network" ] && network_options=(-netdev user,id=net0,restrict=on -device virtio-net-pci,netdev=net0,romfile=
+    -qmp "unix:$job/qmp,server=on,wait=off")
 status=0
 timeout --kill-after=10 "$time_limit" qemu-system-i386 -cpu max,-smap -m $((512 + 512 * cpus)) "${cpu_options[@]}" \
     -nodefaults -no-reboot -display none -monitor none -serial "file:$job/console" \
     -kernel "$image/vmlinuz" -initrd "$image/initrd.gz" -append "console=ttyS0 panic=1 quiet" \
     -drive "file=$image/root.img,if=virtio,format=raw,snapshot=$snapshot" \
-    -virtfs "local,path=$job,mount_tag=job,security_model=none" "${project[@]}" </dev/null || status=$?
+    -virtfs "local,path=$job,mount_tag=job,security_model=none" "${project[@]}" "${network_options[@]}" </dev/null ||
+    status=$?
 
 [ -e "$job/output" ] && cat "$job/output"
 if [ ! -s "$job/status" ]; then

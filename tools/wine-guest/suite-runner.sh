@@ -5,9 +5,12 @@
 # suite whose test is already waiting (JOB/NAME.wanted) goes before the rest,
 # so that running one suite of many does not wait for the whole queue. Each
 # suite leaves JOB/NAME.out, then JOB/NAME.seconds and JOB/NAME.status as it
-# ends. JOB/stop ends the run: what still runs then has no one waiting.
+# ends. It also runs the servers that the host's tests ask for at any time
+# (serve-in-guest.mjs), outside the suites' count. It keeps running until
+# JOB/stop ends the run: what still runs then has no one waiting.
 #   suite-runner.sh JOB PARALLEL TIME_LIMIT
 set -u
+here=$(cd "$(dirname "$0")" && pwd)
 job=$1 parallel=$2 time_limit=$3
 
 names=()
@@ -18,6 +21,13 @@ while IFS= read -r line; do
     names+=("$name")
     commands[$name]=${line#*$'\t'}
 done <"$job/queue"
+
+# Written whole and then renamed: its waiter takes its first sight of it as
+# the result.
+leave_status() {
+    echo "$2" >"$job/$1.status.part"
+    mv "$job/$1.status.part" "$job/$1.status"
+}
 
 run_suite() {
     local name=$1 started status
@@ -30,21 +40,86 @@ run_suite() {
         echo "wine guest: $name outlasted its time limit of $time_limit seconds" >>"$job/$name.out"
     fi
     echo $(($(date +%s) - started)) >"$job/$name.seconds"
-    # Written whole and then renamed: its waiter takes its first sight of it
-    # as the result.
-    echo $status >"$job/$name.status.part"
-    mv "$job/$name.status.part" "$job/$name.status"
+    leave_status "$name" $status
+}
+
+# A server the host asked for in JOB/NAME.serve: the port the host forwards
+# to this guest's address, then the command's words, separated by tabs. Its
+# port on the guest's address is relayed to the same port on the loopback,
+# where the server listens, so that the addresses it prints and checks hold
+# on the host as well. It runs until it ends or JOB/NAME.interrupt names a
+# signal to stop it with; it leaves JOB/NAME.out and JOB/NAME.err as it runs,
+# and JOB/NAME.status.
+run_server() {
+    local name=$1 port relay pid signal="" status
+    local -a words
+    IFS=$'\t' read -r -a words <"$job/$name.serve"
+    port=${words[0]}
+    perl "$here/forward-port.pl" 10.0.2.15 "$port" >"$job/$name.forward" 2>&1 &
+    relay=$!
+    while [ ! -s "$job/$name.forward" ] && kill -0 $relay 2>/dev/null; do
+        sleep 0.1
+    done
+    if ! kill -0 $relay 2>/dev/null; then
+        cat "$job/$name.forward" >"$job/$name.err"
+        leave_status "$name" 1
+        return
+    fi
+    # A script's background jobs ignore SIGINT, and so would the server:
+    # Ctrl-C is how it is stopped.
+    perl -e '$SIG{INT} = "DEFAULT"; exec @ARGV or die "$ARGV[0]: $!\n"' "${words[@]:1}" \
+        >"$job/$name.out" 2>"$job/$name.err" </dev/null &
+    pid=$!
+    while kill -0 $pid 2>/dev/null; do
+        if [ -z "$signal" ] && [ -s "$job/$name.interrupt" ]; then
+            signal=$(cat "$job/$name.interrupt")
+            kill -s "$signal" $pid
+        fi
+        sleep 0.2
+    done
+    wait $pid
+    status=$?
+    kill $relay 2>/dev/null
+    leave_status "$name" $status
+}
+
+declare -A servers
+start_servers() {
+    local file name
+    for file in "$job"/*.serve; do
+        [ -e "$file" ] || continue
+        name=${file##*/}
+        name=${name%.serve}
+        [ -n "${servers[$name]:-}" ] && continue
+        servers[$name]=1
+        run_server "$name" &
+    done
+}
+
+# A server runs, or ended so lately that its test may start the next: a test
+# of the page starts several, one after the other.
+serving() {
+    local name now
+    now=$(date +%s)
+    for name in "${!servers[@]}"; do
+        [ -e "$job/$name.status" ] || return 0
+        [ $((now - $(stat -c %Y "$job/$name.status"))) -lt 30 ] && return 0
+    done
+    return 1
 }
 
 # Wine's server and services start once and serve every suite.
 wineserver --persistent
 
 declare -A started
+# While a server runs, only suites whose tests wait start: the rest would
+# slow its answers, and a module has 5 s to answer.
 next_suite() {
     local name
     for name in "${names[@]}"; do
         [ -z "${started[$name]:-}" ] && [ -e "$job/$name.wanted" ] && { echo "$name"; return; }
     done
+    serving && return
     for name in "${names[@]}"; do
         [ -z "${started[$name]:-}" ] && { echo "$name"; return; }
     done
@@ -57,10 +132,11 @@ running_count() {
     echo $count
 }
 
+# Servers may be asked for until the end, after the last suite.
 while [ ! -e "$job/stop" ]; do
+    start_servers
     name=$(next_suite)
     running=$(running_count)
-    [ -z "$name" ] && [ "$running" -eq 0 ] && break
     if [ -n "$name" ] && [ "$running" -lt "$parallel" ]; then
         started[$name]=1
         run_suite "$name" &

@@ -48,7 +48,7 @@ awk -F '\t' 'FILENAME == ARGV[1] { seconds[$1] = $2; next }
 # Its own session, so that suites-end.sh can end it with everything it
 # started; ctest waits for every holder of the test's output.
 WINE_GUEST_JOB=$job setsid sh -c '"$@" >"$WINE_GUEST_JOB/guest.log" 2>&1; touch "$WINE_GUEST_JOB/ended"' sh \
-    "$here/run.sh" --job "$job" --share "$share" --cpus $parallel --time-limit $guest_time_limit \
+    "$here/run.sh" --job "$job" --share "$share" --cpus $parallel --time-limit $guest_time_limit --network \
     bash "$here/suite-runner.sh" /run/guest-job $parallel "$suite_time_limit" </dev/null >/dev/null 2>&1 &
 echo $! >"$job/pid"
 echo "wine guest: started, $(wc -l <"$job/queue") suites queued, $parallel at a time"

@@ -79,8 +79,7 @@ std::string ServePanel(const GaugeHostOptions& options, const BoxedGauges& boxed
 std::string Serve(const GaugeHostOptions& options, const BoxedGauges& boxed, unsigned load)
 {
     std::string error;
-    std::optional<SimulatorModel> model =
-        options.ModelPath.empty() ? SimulatorModel::Default() : SimulatorModel::Load(options.ModelPath, error);
+    std::optional<SimulatorModel> model = SimulatorModel::LoadOrDefault(options.ModelPath, error);
     if (!model) return Failed(error);
     return options.PanelPath.empty() ? ServeModule(options, std::move(*model), load)
                                      : ServePanel(options, boxed, std::move(*model), load);

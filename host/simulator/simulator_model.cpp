@@ -153,6 +153,12 @@ std::optional<SimulatorModel> SimulatorModel::Load(const std::string& path, std:
     return Parse(text.str(), path, error);
 }
 
+std::optional<SimulatorModel> SimulatorModel::LoadOrDefault(const std::string& path, std::string& error)
+{
+    if (path.empty()) return Default();
+    return Load(path, error);
+}
+
 const std::string* SimulatorModel::NameOf(uint32_t variable) const
 {
     const auto found = names_.find(variable);

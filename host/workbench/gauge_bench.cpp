@@ -3,44 +3,44 @@
 #include <iostream>
 
 #include "host/picture/png_output.h"
-#include "host/report/state_report.h"
 #include "host/report/workbench_documents.h"
 
 namespace bench {
 
+GaugeBench::GaugeBench(SimulatorModel model)
+    : gauge_(std::move(model),
+             {.Stepped = [this](const GaugeStep& step) { record_.Add(step); }, .Unshown = {}, .Stopped = {}})
+{
+}
+
 bool GaugeBench::Start(const std::string& modulePath, const std::string& gaugeName, std::string& error)
 {
     const std::lock_guard lock(mutex_);
-    modulePath_ = modulePath;
-    if (!host_.Load(modulePath, error, gaugeName)) {
+    if (!gauge_.Load(modulePath, gaugeName, error)) {
         error = modulePath + " is not a usable gauge module: " + error;
         return false;
     }
     // A fault here is the page's to show, like any later one.
-    if (Step("install", host_.Install())) Step("initialize", host_.Initialize());
+    Said(gauge_.Start());
     return true;
 }
 
 void GaugeBench::Preset(uint32_t id, double value)
 {
     const std::lock_guard lock(mutex_);
-    host_.SetVar(id, value);
+    gauge_.Set(id, value);
 }
 
-bool GaugeBench::Step(const std::string& what, bool ok)
+bool GaugeBench::Said(bool ok) const
 {
-    record_.Take(host_);
-    if (!ok && fault_.empty()) {
-        fault_ = modulePath_ + ": " + what + ": " + host_.Failure();
-        std::cerr << "gaugehost: " << fault_ << '\n';
-    }
+    if (!ok) std::cerr << "gaugehost: " << gauge_.Fault() << '\n';
     return ok;
 }
 
 bool GaugeBench::FrameLocked()
 {
-    if (!fault_.empty()) return false;
-    const bool ok = Step("update", host_.Update()) && Step("refresh", host_.RefreshElements());
+    if (!gauge_.Fault().empty()) return false;
+    const bool ok = Said(gauge_.Frame("update", "refresh"));
     ++frames_;
     Draw();
     return ok;
@@ -50,7 +50,7 @@ void GaugeBench::Draw()
 {
     drawError_.clear();
     std::string error;
-    const std::optional<bench::Picture> picture = renderer_.Render(host_, error);
+    const std::optional<bench::Picture> picture = gauge_.Draw(renderer_, error);
     if (picture) {
         picture_ = EncodePng(*picture);
     } else {
@@ -75,43 +75,41 @@ std::string GaugeBench::Picture()
 nlohmann::ordered_json GaugeBench::State(unsigned load)
 {
     const std::lock_guard lock(mutex_);
-    GaugeBenchState state{.Gauge = GaugeDocumentOf(modulePath_, host_, record_.Events(), true),
-                          .Variables = record_.Variables(host_.Variables()),
-                          .MouseBoxes = {},
-                          .Frame = frames_,
-                          .Crashed = false,
-                          .Fault = UnlessEmpty(fault_),
-                          .DrawError = UnlessEmpty(drawError_),
-                          .Load = load};
-    AppendMouseBoxes(state.MouseBoxes, host_, GaugePlace::Alone(1, 1));
-    return state;
+    return GaugeBenchState{.Gauge = gauge_.Document(record_.Events(), true),
+                           .Variables = record_.Variables(gauge_),
+                           .MouseBoxes = gauge_.MouseBoxes(),
+                           .Frame = frames_,
+                           .Crashed = false,
+                           .Fault = UnlessEmpty(gauge_.Fault()),
+                           .DrawError = UnlessEmpty(drawError_),
+                           .Load = load};
 }
 
 nlohmann::ordered_json GaugeBench::Click(int x, int y, Refusal& refusal)
 {
     const std::lock_guard lock(mutex_);
-    if (!fault_.empty()) {
-        refusal = {409, "the module has faulted: " + fault_};
+    if (!gauge_.Fault().empty()) {
+        refusal = {409, "the module has faulted: " + gauge_.Fault()};
         return {};
     }
     const uint64_t before = record_.EventCount();
     int hit = -1;
-    const std::string where = std::to_string(x) + "," + std::to_string(y);
+    const std::string step = "click " + std::to_string(x) + "," + std::to_string(y);
     // As the simulator does: the click, then a frame that shows what it did.
-    if (Step("click " + where, host_.Click(x, y, &hit))) FrameLocked();
+    if (Said(gauge_.Click(x, y, hit, [&](int) { return step; }))) FrameLocked();
     return GaugeClickAnswer{.Record = hit < 0 ? std::nullopt : std::optional(hit + 1),
                             .KeyEvents = record_.Events(before),
-                            .Fault = UnlessEmpty(fault_)};
+                            .Fault = UnlessEmpty(gauge_.Fault())};
 }
 
 nlohmann::ordered_json GaugeBench::Set(uint32_t id, double value, Refusal& refusal)
 {
     const std::lock_guard lock(mutex_);
-    if (!fault_.empty()) {
-        refusal = {409, "the module has faulted: " + fault_};
+    if (!gauge_.Fault().empty()) {
+        refusal = {409, "the module has faulted: " + gauge_.Fault()};
         return {};
     }
-    host_.SetVar(id, value);
+    gauge_.Set(id, value);
     record_.Note(id);
     return SetAnswer{id, value};
 }

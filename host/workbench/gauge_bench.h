@@ -9,16 +9,16 @@
 #include <optional>
 #include <string>
 
-#include "host/panel/panel_host.h"
+#include "host/gauge_set/bench_record.h"
+#include "host/gauge_set/single_gauge.h"
 #include "host/picture/panel_renderer.h"
-#include "host/workbench/bench_record.h"
 #include "host/workbench/bench_view.h"
 
 namespace bench {
 
 class GaugeBench : public BenchView {
 public:
-    explicit GaugeBench(SimulatorModel model) : record_(std::move(model)) {}
+    explicit GaugeBench(SimulatorModel model);
 
     // Loads, installs and initializes the gauge. False with `error` for a
     // file that is not a usable module; a fault on the way shows in State().
@@ -34,17 +34,15 @@ public:
     void Idle() override;
 
 private:
-    // Records the step's key events and variables; on a failure, the fault.
-    bool Step(const std::string& what, bool ok);
+    // Says the fault of a step that failed, the gauge's first and last.
+    bool Said(bool ok) const;
     bool FrameLocked();
     void Draw();
 
     std::mutex mutex_;
     BenchRecord record_;
-    PanelHost host_;
+    SingleGauge gauge_;
     PanelRenderer renderer_;
-    std::string modulePath_;
-    std::string fault_;
     uint64_t frames_ = 0;
     std::string picture_; // PNG bytes of the last frame
     std::string drawError_;

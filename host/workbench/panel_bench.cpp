@@ -1,12 +1,9 @@
 #include "host/workbench/panel_bench.h"
 
-#include <bit>
 #include <iostream>
 
 #include "host/isolation/child_process.h"
-#include "host/panel_window/window_picture.h"
 #include "host/picture/png_output.h"
-#include "host/report/state_report.h"
 #include "host/report/workbench_documents.h"
 
 namespace bench {
@@ -28,8 +25,18 @@ int HttpStatusOf(EditStatus status)
 } // namespace
 
 PanelBench::PanelBench(SimulatorModel model, PanelConfig config, std::string gaugesFolder, BoxedGauges boxed)
-    : record_(std::move(model)), config_(std::move(config)), gaugesFolder_(std::move(gaugesFolder)),
-      boxed_(std::move(boxed))
+    : gauges_(std::move(model),
+              {.Stepped = [this](const GaugeStep& step) { record_.Add(step); },
+               .Unshown =
+                   [](int window, const std::string& problem) {
+                       std::cerr << "gaugehost: " << WindowSectionName(window) << ": " << problem
+                                 << "; drawn as a box\n";
+                   },
+               .Stopped =
+                   [](const std::string& news) {
+                       std::cerr << "gaugehost: " << news << "; drawn as a box from here on\n";
+                   }},
+              std::move(config), std::move(gaugesFolder), std::move(boxed), ReportChildSubject)
 {
 }
 
@@ -41,20 +48,7 @@ bool PanelBench::Show(int number, std::string& error)
 
 bool PanelBench::ShowLocked(int number, std::string& error)
 {
-    const PanelWindow* window = config_.Window(number);
-    if (window == nullptr) {
-        error = config_.NoWindow(number);
-        return false;
-    }
-    std::unique_ptr<PanelWindowHost>& host = windows_[number];
-    if (!host) {
-        host =
-            std::make_unique<PanelWindowHost>(config_, *window, gaugesFolder_, variables_, boxed_, ReportChildSubject);
-        for (const std::string& problem : host->Problems())
-            std::cerr << "gaugehost: " << WindowSectionName(number) << ": " << problem << "; drawn as a box\n";
-    }
-    shown_ = host.get();
-    Take();
+    if (!gauges_.Show(number, error)) return false;
     Draw();
     return true;
 }
@@ -62,22 +56,12 @@ bool PanelBench::ShowLocked(int number, std::string& error)
 void PanelBench::Preset(uint32_t id, double value)
 {
     const std::lock_guard lock(mutex_);
-    (*variables_)[id] = std::bit_cast<uint64_t>(value);
-}
-
-void PanelBench::Take()
-{
-    for (PlacedGauge& gauge : shown_->Gauges()) {
-        if (gauge.Host) record_.Take(*gauge.Host, shown_->Window().Number, gauge.Placement.Key);
-    }
-    for (const std::string& news : shown_->TakeNews())
-        std::cerr << "gaugehost: " << news << "; drawn as a box from here on\n";
+    gauges_.Set(id, value);
 }
 
 void PanelBench::FrameLocked()
 {
-    shown_->Update();
-    Take();
+    gauges_.Frame();
     ++frames_;
     Draw();
 }
@@ -86,7 +70,7 @@ void PanelBench::Draw()
 {
     std::vector<std::string> problems; // the boxes', which the state lists
     std::string error;
-    const std::optional<bench::Picture> picture = DrawPanelWindow(*shown_, renderer_, problems, error);
+    const std::optional<bench::Picture> picture = gauges_.Draw(renderer_, problems, error);
     if (picture) {
         picture_ = EncodePng(*picture);
         drawError_.clear();
@@ -112,29 +96,20 @@ std::string PanelBench::Picture()
 Json PanelBench::State(unsigned load)
 {
     const std::lock_guard lock(mutex_);
-    const PanelWindow& shown = shown_->Window();
-    PanelBenchState state{.Shown = {.Panel = config_.Path,
-                                    .Window = shown.Number,
-                                    .Title = shown.Title,
-                                    .Width = shown_->Width(),
-                                    .Height = shown_->Height(),
-                                    .Gauges = {}},
+    const PanelConfig& config = gauges_.Config();
+    // The page lists the panel's key events once, not under each gauge.
+    PanelBenchState state{.Shown = gauges_.Document([](const PlacedGauge&) { return std::nullopt; }, true),
                           .Windows = {},
-                          .MouseBoxes = {},
-                          .Problems = config_.Problems,
+                          .MouseBoxes = gauges_.MouseBoxes(),
+                          .Problems = config.Problems,
                           .KeyEvents = record_.Events(),
-                          .Variables = record_.Variables(*variables_),
+                          .Variables = record_.Variables(gauges_),
                           .Frame = frames_,
                           .DrawError = UnlessEmpty(drawError_),
                           .Load = load};
-    for (const PanelWindow& window : config_.Windows)
+    for (const PanelWindow& window : config.Windows)
         state.Windows.push_back({window.Number, window.Title, window.Visible});
-    for (const PlacedGauge& gauge : shown_->Gauges()) {
-        // The page lists the panel's key events once, not under each gauge.
-        state.Shown.Gauges.push_back(PlacedGaugeEntryOf(gauge, std::nullopt, true));
-        if (gauge.Running()) AppendMouseBoxes(state.MouseBoxes, *gauge.Host, gauge.Place, gauge.Placement.Key);
-    }
-    for (const std::string& problem : shown_->Problems())
+    for (const std::string& problem : gauges_.Shown().Problems())
         state.Problems.push_back(problem);
     return state;
 }
@@ -143,11 +118,10 @@ Json PanelBench::Click(int x, int y, Refusal&)
 {
     const std::lock_guard lock(mutex_);
     const uint64_t before = record_.EventCount();
-    const WindowClick hit = shown_->Click(x, y);
-    Take();
+    const WindowClick hit = gauges_.Click(x, y);
     // As the simulator does: the click, then a frame that shows what it did.
     FrameLocked();
-    const PlacedGauge* gauge = hit.Gauge < 0 ? nullptr : &shown_->Gauges()[static_cast<std::size_t>(hit.Gauge)];
+    const PlacedGauge* gauge = hit.Gauge < 0 ? nullptr : &gauges_.Shown().Gauges()[static_cast<std::size_t>(hit.Gauge)];
     return PanelClickAnswer{.Gauge = gauge ? std::optional(gauge->Placement.Key) : std::nullopt,
                             .Record = hit.Record < 0 ? std::nullopt : std::optional(hit.Record + 1),
                             .KeyEvents = record_.Events(before),
@@ -157,7 +131,7 @@ Json PanelBench::Click(int x, int y, Refusal&)
 Json PanelBench::Set(uint32_t id, double value, Refusal&)
 {
     const std::lock_guard lock(mutex_);
-    (*variables_)[id] = std::bit_cast<uint64_t>(value);
+    gauges_.Set(id, value);
     record_.Note(id);
     return SetAnswer{id, value};
 }
@@ -180,22 +154,6 @@ void PanelBench::EnableEditing(PanelEditor editor)
     editing_ = true;
 }
 
-void PanelBench::RebuildLocked(int window)
-{
-    const int shown = shown_->Window().Number;
-    PanelConfig edited = editor_->Config();
-    edited.Path = config_.Path;
-    config_ = std::move(edited);
-    if (window < 0) {
-        windows_.clear();
-    } else {
-        windows_.erase(window);
-    }
-    std::string error;
-    // An edit adds, moves and removes gauges, never windows: the shown one is still there.
-    if (!ShowLocked(shown, error)) std::cerr << "gaugehost: " << error << '\n';
-}
-
 Json PanelBench::Edit(const EditCall& call, Refusal& refusal)
 {
     const std::lock_guard lock(mutex_);
@@ -209,7 +167,15 @@ Json PanelBench::Edit(const EditCall& call, Refusal& refusal)
         refusal = {HttpStatusOf(answer.Status), answer.Message};
         return {};
     }
-    if (editor_->Bytes() != before) RebuildLocked(call.Window);
+    if (editor_->Bytes() != before) {
+        std::string error;
+        // An edit adds, moves and removes gauges, never windows: the shown one is still there.
+        if (gauges_.Replace(editor_->Config(), call.Window, error)) {
+            Draw();
+        } else {
+            std::cerr << "gaugehost: " << error << '\n';
+        }
+    }
     return EditAnswerDocument{.Edit = call.Action,
                               .Gauge = UnlessEmpty(answer.Gauge),
                               .Message = answer.Message,

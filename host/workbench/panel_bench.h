@@ -8,16 +8,14 @@
 #pragma once
 
 #include <cstdint>
-#include <map>
-#include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
 
+#include "host/gauge_set/bench_record.h"
+#include "host/gauge_set/window_gauges.h"
 #include "host/panel_config/panel_config.h"
-#include "host/panel_window/panel_window_host.h"
 #include "host/picture/panel_renderer.h"
-#include "host/workbench/bench_record.h"
 #include "host/workbench/bench_view.h"
 
 namespace bench {
@@ -49,23 +47,13 @@ public:
     bool UnsavedEdits() override;
 
 private:
-    // The panel as the editor holds it now, the gauges of `window` (-1:
-    // of every window) loaded again on the same variables.
-    void RebuildLocked(int window);
     bool ShowLocked(int number, std::string& error);
-    // Records the shown window's calls, key events and stopped gauges.
-    void Take();
     void FrameLocked();
     void Draw();
 
     std::mutex mutex_;
     BenchRecord record_;
-    PanelConfig config_;
-    std::string gaugesFolder_;
-    BoxedGauges boxed_;
-    std::shared_ptr<SimVariables> variables_ = std::make_shared<SimVariables>();
-    std::map<int, std::unique_ptr<PanelWindowHost>> windows_; // those shown so far, by number
-    PanelWindowHost* shown_ = nullptr;
+    WindowGauges gauges_;
     PanelRenderer renderer_;
     uint64_t frames_ = 0;
     std::string picture_; // PNG bytes of the last frame

@@ -12,7 +12,7 @@
 #include "host/isolation/child_outcome.h"
 #include "host/isolation/child_process.h"
 
-namespace bench {
+namespace gaugehost {
 namespace {
 
 // What a run should come to.
@@ -169,4 +169,4 @@ TEST(ChildOutcome, SaysWhatBecameOfTheChild)
 }
 
 } // namespace
-} // namespace bench
+} // namespace gaugehost

@@ -21,7 +21,7 @@
 #include <cstdlib>
 #endif
 
-namespace bench {
+namespace gaugehost {
 
 class ServedWorkbench {
 public:
@@ -131,4 +131,4 @@ inline nlohmann::json StateWhen(httplib::Client& client, const std::function<boo
     return nullptr;
 }
 
-} // namespace bench
+} // namespace gaugehost

@@ -13,7 +13,7 @@
 
 #include "host/report/workbench_documents.h"
 
-namespace bench {
+namespace gaugehost {
 namespace {
 
 using Json = nlohmann::ordered_json;
@@ -121,4 +121,4 @@ TEST(StateDocumentsTest, WorkbenchApiTableNamesTheFieldsTheAnswersWrite)
 }
 
 } // namespace
-} // namespace bench
+} // namespace gaugehost

@@ -12,7 +12,7 @@
 
 #include "served_workbench.h"
 
-namespace bench {
+namespace gaugehost {
 namespace {
 
 std::string Dist(const std::string& file) { return Quoted(std::string(GAUGE_DIST_DIR) + "/" + file); }
@@ -259,4 +259,4 @@ TEST(WorkbenchServe, KilledItLeavesNoServerBehind)
 }
 
 } // namespace
-} // namespace bench
+} // namespace gaugehost

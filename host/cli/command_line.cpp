@@ -11,7 +11,7 @@
 #include "host/cli/command_line_usage.h"
 #include "host/cli/command_line_values.h"
 
-namespace bench {
+namespace gaugehost {
 namespace {
 
 constexpr long long MaxUpdates = 1'000'000;
@@ -253,4 +253,4 @@ std::string UsageLine()
     return CommandLine(options).Usage();
 }
 
-} // namespace bench
+} // namespace gaugehost

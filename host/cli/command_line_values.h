@@ -9,7 +9,7 @@
 
 #include "host/cli/command_line.h"
 
-namespace bench {
+namespace gaugehost {
 
 // Decimal only, so that "010" is ten.
 std::optional<long long> ParseWholeInRange(const std::string& text, long long low, long long high);
@@ -38,4 +38,4 @@ CLI::Option* AddParsedOption(CLI::App& command, const std::string& name, const s
 CLI::Option* AddTextOption(CLI::App& command, const std::string& name, std::string& value, const std::string& type,
                            const std::string& what, const std::string& description);
 
-} // namespace bench
+} // namespace gaugehost

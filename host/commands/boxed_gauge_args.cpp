@@ -2,7 +2,7 @@
 
 #include "host/text/number_parse.h"
 
-namespace bench {
+namespace gaugehost {
 
 void AppendBoxedGauges(std::vector<std::string>& args, const BoxedGauges& boxed)
 {
@@ -24,4 +24,4 @@ std::optional<std::span<const std::string>> TakeBoxedGauges(std::span<const std:
     return args.subspan(1 + 2 * count);
 }
 
-} // namespace bench
+} // namespace gaugehost

@@ -2,7 +2,7 @@
 
 #include <iostream>
 
-namespace bench {
+namespace gaugehost {
 
 RetriedChild RunBoxingCrashedGauges(const BoxingRetry& retry, BoxedGauges& boxed)
 {
@@ -25,4 +25,4 @@ RetriedChild RunBoxingCrashedGauges(const BoxingRetry& retry, BoxedGauges& boxed
     }
 }
 
-} // namespace bench
+} // namespace gaugehost

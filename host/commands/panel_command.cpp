@@ -10,7 +10,7 @@
 #include "host/report/state_report.h"
 #include "host/simulator/simulator_model.h"
 
-namespace bench {
+namespace gaugehost {
 namespace {
 
 std::string Where(const PixelRect& rect)
@@ -144,7 +144,7 @@ private:
     // `run --json` says of it (its own key events among them), else why not.
     void PrintJson()
     {
-        bench::PrintJson(out_, gauges_->Document([this](const PlacedGauge& gauge) { return KeyEvents(gauge); }));
+        gaugehost::PrintJson(out_, gauges_->Document([this](const PlacedGauge& gauge) { return KeyEvents(gauge); }));
     }
 
     void Warn(const std::string& message)
@@ -174,4 +174,4 @@ int RunPanel(const GaugeHostOptions& options, const BoxedGauges& boxed, std::ost
     return PanelSession(options, boxed, out, err).Run();
 }
 
-} // namespace bench
+} // namespace gaugehost

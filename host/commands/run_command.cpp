@@ -19,7 +19,7 @@
 #include "host/simulator/simulator_model.h"
 #include "host/text/number_text.h"
 
-namespace bench {
+namespace gaugehost {
 namespace {
 
 class Session {
@@ -198,4 +198,4 @@ int RunGaugesInChild(const GaugeHostOptions& options, std::span<const std::strin
     return RuntimeFailure;
 }
 
-} // namespace bench
+} // namespace gaugehost

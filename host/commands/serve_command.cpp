@@ -16,7 +16,7 @@
 #include "host/workbench/stop_requests.h"
 #include "host/workbench/workbench_server.h"
 
-namespace bench {
+namespace gaugehost {
 namespace {
 
 // The module lives in a child process, which serves the page itself; when
@@ -157,4 +157,4 @@ int RunServe(const GaugeHostOptions& options, std::span<const std::string> args)
     }
 }
 
-} // namespace bench
+} // namespace gaugehost

@@ -5,7 +5,7 @@
 
 #include "host/panel/variables_read.h"
 
-namespace bench {
+namespace gaugehost {
 namespace {
 
 // Enough for a long session at the page.
@@ -75,4 +75,4 @@ void AppendMouseBoxes(std::vector<MouseBoxEntry>& boxes, const PanelHost& host, 
     }
 }
 
-} // namespace bench
+} // namespace gaugehost

@@ -15,7 +15,7 @@
 #include "host/picture/gauge_place.h"
 #include "host/report/workbench_documents.h"
 
-namespace bench {
+namespace gaugehost {
 
 class BenchRecord {
 public:
@@ -44,4 +44,4 @@ private:
 void AppendMouseBoxes(std::vector<MouseBoxEntry>& boxes, const PanelHost& host, const GaugePlace& place,
                       const std::optional<std::string>& gauge = std::nullopt);
 
-} // namespace bench
+} // namespace gaugehost

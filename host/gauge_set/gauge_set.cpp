@@ -2,7 +2,7 @@
 
 #include <utility>
 
-namespace bench {
+namespace gaugehost {
 
 GaugeSet::GaugeSet(std::optional<SimulatorModel> model, GaugeSetListeners listeners)
     : listeners_(std::move(listeners)), model_(std::move(model))
@@ -21,4 +21,4 @@ void GaugeSet::PassOn(std::string_view step, PanelHost& host, std::optional<int>
     host.ClearRecords();
 }
 
-} // namespace bench
+} // namespace gaugehost

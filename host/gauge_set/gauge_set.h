@@ -18,7 +18,7 @@
 #include "host/report/state_documents.h"
 #include "host/simulator/simulator_model.h"
 
-namespace bench {
+namespace gaugehost {
 
 // What one gauge did in one step.
 struct GaugeStep {
@@ -67,4 +67,4 @@ private:
     std::optional<SimulatorModel> model_;
 };
 
-} // namespace bench
+} // namespace gaugehost

@@ -5,7 +5,7 @@
 #include "host/gauge_set/bench_record.h"
 #include "host/report/state_report.h"
 
-namespace bench {
+namespace gaugehost {
 
 SingleGauge::SingleGauge(std::optional<SimulatorModel> model, GaugeSetListeners listeners)
     : GaugeSet(std::move(model), std::move(listeners))
@@ -57,4 +57,4 @@ std::vector<MouseBoxEntry> SingleGauge::MouseBoxes() const
     return boxes;
 }
 
-} // namespace bench
+} // namespace gaugehost

@@ -13,7 +13,7 @@
 #include "host/picture/panel_renderer.h"
 #include "host/report/workbench_documents.h"
 
-namespace bench {
+namespace gaugehost {
 
 class SingleGauge : public GaugeSet {
 public:
@@ -50,4 +50,4 @@ private:
     std::string fault_;
 };
 
-} // namespace bench
+} // namespace gaugehost

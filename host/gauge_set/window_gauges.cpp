@@ -6,7 +6,7 @@
 #include "host/panel_window/window_picture.h"
 #include "host/report/state_report.h"
 
-namespace bench {
+namespace gaugehost {
 
 WindowGauges::WindowGauges(std::optional<SimulatorModel> model, GaugeSetListeners listeners, PanelConfig config,
                            std::string gaugesFolder, BoxedGauges boxed, RunningGaugeReport reportRunning)
@@ -100,4 +100,4 @@ std::vector<MouseBoxEntry> WindowGauges::MouseBoxes() const
     return boxes;
 }
 
-} // namespace bench
+} // namespace gaugehost

@@ -18,7 +18,7 @@
 #include "host/picture/panel_renderer.h"
 #include "host/report/workbench_documents.h"
 
-namespace bench {
+namespace gaugehost {
 
 class WindowGauges : public GaugeSet {
 public:
@@ -65,4 +65,4 @@ private:
     PanelWindowHost* shown_ = nullptr;
 };
 
-} // namespace bench
+} // namespace gaugehost

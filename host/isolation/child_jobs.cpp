@@ -9,7 +9,7 @@
 #include "host/isolation/child_process.h"
 #include "host/isolation/child_protocol.h"
 
-namespace bench {
+namespace gaugehost {
 namespace {
 
 std::map<std::string, ChildJob>& Jobs()
@@ -64,4 +64,4 @@ void RunJobInChild(ChildJob job, std::span<const std::string> args, ChildChannel
     out.Write(ResultMark + result);
 }
 
-} // namespace bench
+} // namespace gaugehost

@@ -6,7 +6,7 @@
 
 #include "host/isolation/child_protocol.h"
 
-namespace bench {
+namespace gaugehost {
 
 void ChildReport::Take(std::string_view bytes)
 {
@@ -97,4 +97,4 @@ std::string SecondsText(double seconds)
     return text;
 }
 
-} // namespace bench
+} // namespace gaugehost

@@ -12,7 +12,7 @@
 
 #include "host/isolation/child_process.h"
 
-namespace bench {
+namespace gaugehost {
 
 // The parent's reading of what came through the pipe.
 struct ChildReport {
@@ -70,4 +70,4 @@ ChildOutcome InterpretChildEnd(const ChildEnd& end, const ChildReport& report, d
 ChildEnd RunChildProcess(const std::string& name, ChildJob job, const std::vector<std::string>& args, ChildWatch& watch,
                          const ChildEndRequest& endRequest);
 
-} // namespace bench
+} // namespace gaugehost

@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-namespace bench {
+namespace gaugehost {
 
 // Runs in the child; what it returns goes back to the parent. It may write
 // to stdout and stderr, which the child shares with the parent.
@@ -65,4 +65,4 @@ bool RunChildJobIfAsked(int argc, char** argv, int& exitStatus);
 // "5 s", "0.5 s".
 std::string SecondsText(double seconds);
 
-} // namespace bench
+} // namespace gaugehost

@@ -19,7 +19,7 @@
 #include "host/isolation/child_process.h"
 #include "host/isolation/child_protocol.h"
 
-namespace bench {
+namespace gaugehost {
 namespace {
 
 using Clock = ChildWatch::Clock;
@@ -148,4 +148,4 @@ ChildEnd RunChildProcess(const std::string&, ChildJob job, const std::vector<std
 
 bool RunChildJobIfAsked(int, char**, int&) { return false; }
 
-} // namespace bench
+} // namespace gaugehost

@@ -9,7 +9,7 @@
 
 #include "host/isolation/child_process.h"
 
-namespace bench {
+namespace gaugehost {
 
 inline constexpr char ProgressMark = 'P';
 inline constexpr char ResultMark = 'R';
@@ -28,4 +28,4 @@ ChildJob FindChildJob(const std::string& name);
 // after what it wrote to stdout and stderr.
 void RunJobInChild(ChildJob job, std::span<const std::string> args, ChildChannel& out);
 
-} // namespace bench
+} // namespace gaugehost

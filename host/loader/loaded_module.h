@@ -14,7 +14,7 @@
 #include <string_view>
 #include <vector>
 
-namespace bench {
+namespace gaugehost {
 
 struct ImportName {
     std::string Dll;
@@ -67,4 +67,4 @@ public:
 // saying why when the file is not a module that can be loaded.
 std::unique_ptr<LoadedModule> LoadModule(const std::string& path, std::string& error);
 
-} // namespace bench
+} // namespace gaugehost

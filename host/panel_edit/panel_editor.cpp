@@ -7,7 +7,7 @@
 #include "host/panel_edit/gauge_line.h"
 #include "host/text/windows_name.h"
 
-namespace bench {
+namespace gaugehost {
 namespace {
 
 EditAnswer Refused(std::string why) { return {EditStatus::Refused, std::move(why), ""}; }
@@ -268,4 +268,4 @@ EditAnswer PanelEditor::Save(const SaveRequest& request)
     return {EditStatus::Done, message, ""};
 }
 
-} // namespace bench
+} // namespace gaugehost

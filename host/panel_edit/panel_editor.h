@@ -17,7 +17,7 @@
 #include "host/panel_config/panel_text.h"
 #include "host/panel_edit/file_replace.h"
 
-namespace bench {
+namespace gaugehost {
 
 // What a place request does to a width or height: leaves it as written,
 // takes it out (a null in the request) or sets it.
@@ -129,4 +129,4 @@ private:
     std::vector<Lines> redo_;
 };
 
-} // namespace bench
+} // namespace gaugehost

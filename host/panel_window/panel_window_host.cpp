@@ -9,7 +9,7 @@
 #include "host/picture/panel_renderer.h"
 #include "host/resources/bmp_file.h"
 
-namespace bench {
+namespace gaugehost {
 namespace {
 
 // b * numerator / denominator, to the nearest whole number. Held far below
@@ -154,4 +154,4 @@ std::vector<std::string> PanelWindowHost::Problems() const
 
 std::vector<std::string> PanelWindowHost::TakeNews() { return std::exchange(news_, {}); }
 
-} // namespace bench
+} // namespace gaugehost

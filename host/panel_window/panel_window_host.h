@@ -17,7 +17,7 @@
 #include "host/picture/gauge_place.h"
 #include "host/resources/dib.h"
 
-namespace bench {
+namespace gaugehost {
 
 struct PlacedGauge {
     GaugePlacement Placement;
@@ -105,4 +105,4 @@ private:
     std::vector<std::string> news_;
 };
 
-} // namespace bench
+} // namespace gaugehost

@@ -5,7 +5,7 @@
 #include <cerrno>
 #include <cstring>
 
-namespace bench {
+namespace gaugehost {
 
 bool WritePng(const Picture& picture, const std::string& path, std::string& error)
 {
@@ -34,4 +34,4 @@ std::string EncodePng(const Picture& picture)
     return bytes;
 }
 
-} // namespace bench
+} // namespace gaugehost

@@ -5,7 +5,7 @@
 
 #include "host/picture/picture.h"
 
-namespace bench {
+namespace gaugehost {
 
 // False with `error` set when the file cannot be written.
 bool WritePng(const Picture& picture, const std::string& path, std::string& error);
@@ -13,4 +13,4 @@ bool WritePng(const Picture& picture, const std::string& path, std::string& erro
 // The PNG file's bytes; empty for an empty picture.
 std::string EncodePng(const Picture& picture);
 
-} // namespace bench
+} // namespace gaugehost

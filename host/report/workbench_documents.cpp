@@ -2,7 +2,7 @@
 
 #include "host/report/element_fields.h"
 
-namespace bench {
+namespace gaugehost {
 namespace {
 
 using Json = nlohmann::ordered_json;
@@ -98,4 +98,4 @@ void to_json(Json& json, const EditAnswerDocument& answer)
             {"unsaved", answer.Unsaved}, {"can_undo", answer.CanUndo},      {"can_redo", answer.CanRedo}};
 }
 
-} // namespace bench
+} // namespace gaugehost

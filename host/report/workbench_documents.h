@@ -13,7 +13,7 @@
 
 #include "host/report/state_documents.h"
 
-namespace bench {
+namespace gaugehost {
 
 // One of variables: id, value, name (what the model calls it, or null).
 struct VariableEntry {
@@ -124,4 +124,4 @@ struct EditAnswerDocument {
 };
 void to_json(nlohmann::ordered_json& json, const EditAnswerDocument& answer);
 
-} // namespace bench
+} // namespace gaugehost

@@ -8,7 +8,7 @@
 
 #include "host/resources/byte_view.h"
 
-namespace bench {
+namespace gaugehost {
 namespace {
 
 constexpr uint64_t FileHeaderSize = 14;
@@ -315,4 +315,4 @@ std::optional<Dib> DecodeBmp(std::span<const uint8_t> bytes, std::string& error)
     return dib;
 }
 
-} // namespace bench
+} // namespace gaugehost

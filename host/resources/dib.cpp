@@ -6,7 +6,7 @@
 
 #include "host/resources/byte_view.h"
 
-namespace bench {
+namespace gaugehost {
 
 namespace {
 
@@ -138,4 +138,4 @@ std::optional<Dib> ParseDib(std::span<const uint8_t> resource, std::string& erro
     return dib;
 }
 
-} // namespace bench
+} // namespace gaugehost

@@ -7,7 +7,7 @@
 
 #include "host/text/number_parse.h"
 
-namespace bench {
+namespace gaugehost {
 namespace {
 
 // The row's words, without its comment.
@@ -206,4 +206,4 @@ ModelEffect ApplyKeyEvent(const SimulatorModel& model, PanelHost& host, const Ke
     return effect;
 }
 
-} // namespace bench
+} // namespace gaugehost

@@ -11,7 +11,7 @@
 
 #include "host/panel/panel_host.h"
 
-namespace bench {
+namespace gaugehost {
 
 struct ModelRow {
     enum class Kind { Set, Toggle, Step };
@@ -63,4 +63,4 @@ struct ModelEffect {
 // Acts on the event as the simulator would: changes the host's variable.
 ModelEffect ApplyKeyEvent(const SimulatorModel& model, PanelHost& host, const KeyEvent& event);
 
-} // namespace bench
+} // namespace gaugehost

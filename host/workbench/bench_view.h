@@ -11,7 +11,7 @@
 
 #include "host/panel_edit/panel_editor.h"
 
-namespace bench {
+namespace gaugehost {
 
 // A request the view refuses: the HTTP status and the reason, for the page.
 struct Refusal {
@@ -75,4 +75,4 @@ public:
     virtual bool UnsavedEdits() { return false; }
 };
 
-} // namespace bench
+} // namespace gaugehost

@@ -4,7 +4,7 @@
 
 #include "host/report/workbench_documents.h"
 
-namespace bench {
+namespace gaugehost {
 
 CrashedBench::CrashedBench(std::string modulePath, std::string problem)
     : modulePath_(std::move(modulePath)), fault_(modulePath_ + ": " + std::move(problem))
@@ -40,4 +40,4 @@ nlohmann::ordered_json CrashedBench::Set(uint32_t, double, Refusal& refusal) { r
 
 nlohmann::ordered_json CrashedBench::ShowWindow(int, Refusal& refusal) { return Refuse(refusal); }
 
-} // namespace bench
+} // namespace gaugehost

@@ -7,7 +7,7 @@
 
 #include "host/workbench/bench_view.h"
 
-namespace bench {
+namespace gaugehost {
 
 class CrashedBench : public BenchView {
 public:
@@ -29,4 +29,4 @@ private:
     std::string modulePath_, fault_;
 };
 
-} // namespace bench
+} // namespace gaugehost

@@ -5,7 +5,7 @@
 #include "host/picture/png_output.h"
 #include "host/report/workbench_documents.h"
 
-namespace bench {
+namespace gaugehost {
 
 GaugeBench::GaugeBench(SimulatorModel model)
     : gauge_(std::move(model),
@@ -50,7 +50,7 @@ void GaugeBench::Draw()
 {
     drawError_.clear();
     std::string error;
-    const std::optional<bench::Picture> picture = gauge_.Draw(renderer_, error);
+    const std::optional<gaugehost::Picture> picture = gauge_.Draw(renderer_, error);
     if (picture) {
         picture_ = EncodePng(*picture);
     } else {
@@ -114,4 +114,4 @@ nlohmann::ordered_json GaugeBench::Set(uint32_t id, double value, Refusal& refus
     return SetAnswer{id, value};
 }
 
-} // namespace bench
+} // namespace gaugehost

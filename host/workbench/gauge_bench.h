@@ -14,7 +14,7 @@
 #include "host/picture/panel_renderer.h"
 #include "host/workbench/bench_view.h"
 
-namespace bench {
+namespace gaugehost {
 
 class GaugeBench : public BenchView {
 public:
@@ -48,4 +48,4 @@ private:
     std::string drawError_;
 };
 
-} // namespace bench
+} // namespace gaugehost

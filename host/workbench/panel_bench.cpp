@@ -6,7 +6,7 @@
 #include "host/picture/png_output.h"
 #include "host/report/workbench_documents.h"
 
-namespace bench {
+namespace gaugehost {
 namespace {
 
 using Json = nlohmann::ordered_json;
@@ -70,7 +70,7 @@ void PanelBench::Draw()
 {
     std::vector<std::string> problems; // the boxes', which the state lists
     std::string error;
-    const std::optional<bench::Picture> picture = gauges_.Draw(renderer_, problems, error);
+    const std::optional<gaugehost::Picture> picture = gauges_.Draw(renderer_, problems, error);
     if (picture) {
         picture_ = EncodePng(*picture);
         drawError_.clear();
@@ -200,4 +200,4 @@ bool PanelBench::UnsavedEdits()
     return editor_ && editor_->Changed();
 }
 
-} // namespace bench
+} // namespace gaugehost

@@ -18,7 +18,7 @@
 #include "host/picture/panel_renderer.h"
 #include "host/workbench/bench_view.h"
 
-namespace bench {
+namespace gaugehost {
 
 class PanelBench : public BenchView {
 public:
@@ -62,4 +62,4 @@ private:
     bool editing_ = false; // set once, before the server starts
 };
 
-} // namespace bench
+} // namespace gaugehost

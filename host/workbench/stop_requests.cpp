@@ -8,7 +8,7 @@
 #include <ctime>
 #endif
 
-namespace bench {
+namespace gaugehost {
 
 #ifdef _WIN32
 namespace {
@@ -50,4 +50,4 @@ bool StopRequests::Taken()
 }
 #endif
 
-} // namespace bench
+} // namespace gaugehost

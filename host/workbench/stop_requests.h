@@ -9,7 +9,7 @@
 #include <csignal>
 #endif
 
-namespace bench {
+namespace gaugehost {
 
 class StopRequests {
 public:
@@ -27,4 +27,4 @@ private:
 #endif
 };
 
-} // namespace bench
+} // namespace gaugehost

@@ -15,7 +15,7 @@
 #include "host/workbench/request_rules.h"
 #include "host/workbench/stop_requests.h"
 
-namespace bench {
+namespace gaugehost {
 
 extern const char* const WorkbenchPage; // page/workbench.html, built in
 
@@ -270,4 +270,4 @@ ServeEnd ServeBench(BenchView& view, uint16_t port, unsigned load, std::ostream&
     return ServeEnd::Stopped;
 }
 
-} // namespace bench
+} // namespace gaugehost

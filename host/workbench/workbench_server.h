@@ -8,7 +8,7 @@
 
 #include "host/workbench/bench_view.h"
 
-namespace bench {
+namespace gaugehost {
 
 // The API refuses bodies larger than this.
 inline constexpr std::size_t MaxRequestBody = 4096;
@@ -28,4 +28,4 @@ uint16_t FreeLoopbackPort();
 // that a page can tell the module loaded again from the one it asked to go.
 ServeEnd ServeBench(BenchView& view, uint16_t port, unsigned load, std::ostream& out, std::ostream& err);
 
-} // namespace bench
+} // namespace gaugehost

@@ -4,11 +4,11 @@
 #include "host/loader/pe/pe_image.h"
 #include "host/loader/stand_ins/windows_stand_ins.h"
 
-namespace bench {
+namespace gaugehost {
 
 std::unique_ptr<LoadedModule> LoadModule(const std::string& path, std::string& error)
 {
     return PeImage::LoadFile(path, WindowsStandIns(), error);
 }
 
-} // namespace bench
+} // namespace gaugehost

@@ -159,9 +159,9 @@ TEST(ChildOutcome, SaysWhatBecameOfTheChild)
             ChildReport report;
             if (byByte) {
                 for (const char b : c.Piped)
-                    report.Take({&b, 1});
+                    report.Read({&b, 1});
             } else {
-                report.Take(c.Piped);
+                report.Read(c.Piped);
             }
             ExpectOutcome(InterpretChildEnd(c.End, report, 0.5), c.Outcome);
         }

@@ -13,7 +13,7 @@ void AppendBoxedGauges(std::vector<std::string>& args, const BoxedGauges& boxed)
     }
 }
 
-std::optional<std::span<const std::string>> TakeBoxedGauges(std::span<const std::string> args, BoxedGauges& boxed)
+std::optional<std::span<const std::string>> SplitOffBoxedGauges(std::span<const std::string> args, BoxedGauges& boxed)
 {
     if (args.empty()) return std::nullopt;
     const std::optional<std::size_t> whole = ParseWholeInteger<std::size_t>(args[0]);

@@ -15,6 +15,6 @@ namespace gaugehost {
 void AppendBoxedGauges(std::vector<std::string>& args, const BoxedGauges& boxed);
 // Reads them from the front of `args` into `boxed`; the arguments after them,
 // or nothing when they are malformed.
-std::optional<std::span<const std::string>> TakeBoxedGauges(std::span<const std::string> args, BoxedGauges& boxed);
+std::optional<std::span<const std::string>> SplitOffBoxedGauges(std::span<const std::string> args, BoxedGauges& boxed);
 
 } // namespace gaugehost

@@ -153,7 +153,7 @@ CommandLineParser parseCommandLine = nullptr;
 std::string RunJob(std::span<const std::string> jobArgs)
 {
     BoxedGauges boxed;
-    const std::optional<std::span<const std::string>> args = TakeBoxedGauges(jobArgs, boxed);
+    const std::optional<std::span<const std::string>> args = SplitOffBoxedGauges(jobArgs, boxed);
     std::string error;
     const std::optional<GaugeHostOptions> options = args ? parseCommandLine(*args, error) : std::nullopt;
     if (!options) return std::to_string(UsageFailure);

@@ -93,7 +93,7 @@ std::string ServeJob(std::span<const std::string> args)
 {
     BoxedGauges boxed;
     const std::optional<std::span<const std::string>> commandLine =
-        args.size() < 2 ? std::nullopt : TakeBoxedGauges(args.subspan(2), boxed);
+        args.size() < 2 ? std::nullopt : SplitOffBoxedGauges(args.subspan(2), boxed);
     std::string error;
     std::optional<GaugeHostOptions> options = commandLine ? parseCommandLine(*commandLine, error) : std::nullopt;
     if (!options) return FailedResult;
@@ -137,7 +137,7 @@ int RunServe(const GaugeHostOptions& options, std::span<const std::string> args)
                             .Panel = !options.PanelPath.empty(),
                             .Path = path,
                             .Again = "starts again",
-                            .EndRequest = [&] { return stops.Taken(); }};
+                            .EndRequest = [&] { return stops.StopAsked(); }};
     for (;;) {
         const RetriedChild served = RunBoxingCrashedGauges(retry, boxed);
         if (served.EndRequested) return 0;

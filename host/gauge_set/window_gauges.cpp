@@ -54,7 +54,7 @@ void WindowGauges::PassOnShown()
         if (gauge.Host) PassOn("", *gauge.Host, shown_->Window().Number, gauge.Placement.Key);
     }
     if (!listeners_.Stopped) return;
-    for (const std::string& news : shown_->TakeNews())
+    for (const std::string& news : shown_->PopNews())
         listeners_.Stopped(news);
 }
 

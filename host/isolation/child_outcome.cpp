@@ -8,7 +8,7 @@
 
 namespace gaugehost {
 
-void ChildReport::Take(std::string_view bytes)
+void ChildReport::Read(std::string_view bytes)
 {
     for (const char c : bytes) {
         if (Finished) {
@@ -36,10 +36,10 @@ ChildWatch::ChildWatch(double timeoutSeconds)
 {
 }
 
-void ChildWatch::Take(std::string_view bytes)
+void ChildWatch::Read(std::string_view bytes)
 {
     const std::size_t marks = Report.ProgressMarks;
-    Report.Take(bytes);
+    Report.Read(bytes);
     if (Report.ProgressMarks != marks) Restart();
 }
 

@@ -20,7 +20,7 @@ struct ChildReport {
     std::string Result;
     std::size_t ProgressMarks = 0; // subjects included
     std::string Subject;           // the last whole one
-    void Take(std::string_view bytes);
+    void Read(std::string_view bytes);
 
 private:
     bool inSubject_ = false;
@@ -36,7 +36,7 @@ public:
     explicit ChildWatch(double timeoutSeconds);
     // Reads `bytes` into Report; a sign of progress among them moves the
     // deadline a whole timeout on.
-    void Take(std::string_view bytes);
+    void Read(std::string_view bytes);
     // A whole timeout from now: as the child starts, and for a child that
     // closed its pipe and has yet to exit.
     void Restart() { deadline_ = Clock::now() + timeout_; }

@@ -81,7 +81,7 @@ bool ReadUntilClosed(int fd, pid_t pid, ChildWatch& watch, const ChildEndRequest
         const ssize_t got = read(fd, buffer, sizeof buffer);
         if (got < 0 && errno == EINTR) continue;
         if (got <= 0) return true;
-        watch.Take({buffer, static_cast<std::size_t>(got)});
+        watch.Read({buffer, static_cast<std::size_t>(got)});
     }
 }
 

@@ -94,7 +94,7 @@ void ReadAvailable(HANDLE pipe, ChildWatch& watch, bool& closed)
             closed = true;
             return;
         }
-        watch.Take({buffer, got});
+        watch.Read({buffer, got});
     }
 }
 

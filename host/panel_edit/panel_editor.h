@@ -112,7 +112,7 @@ private:
     // The gauge of that window, or a refusal.
     const GaugePlacement* FindGauge(int window, const std::string& key, EditAnswer& refusal) const;
     // Keeps the lines as they are for Undo, then takes `edited`.
-    void Take(Lines edited);
+    void ApplyEdit(Lines edited);
     void Reread();
     // Undo and Redo: the lines back from `from`, the present kept on `to`.
     EditAnswer Step(std::vector<Lines>& from, std::vector<Lines>& to, const char* none);

@@ -152,6 +152,6 @@ std::vector<std::string> PanelWindowHost::Problems() const
     return problems;
 }
 
-std::vector<std::string> PanelWindowHost::TakeNews() { return std::exchange(news_, {}); }
+std::vector<std::string> PanelWindowHost::PopNews() { return std::exchange(news_, {}); }
 
 } // namespace gaugehost

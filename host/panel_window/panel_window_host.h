@@ -88,7 +88,7 @@ public:
     // The window's own problems (its background) and each gauge's, as lines.
     std::vector<std::string> Problems() const;
     // What happened since the last call: gauges stopped by a fault.
-    std::vector<std::string> TakeNews();
+    std::vector<std::string> PopNews();
 
 private:
     void Open(PlacedGauge& gauge, const std::string& gaugesFolder, const BoxedGauges& boxed);

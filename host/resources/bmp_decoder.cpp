@@ -51,7 +51,7 @@ public:
         pixels_[at + 2] = static_cast<uint8_t>(rgb >> 16);
     }
 
-    std::vector<uint8_t> Take() { return std::move(pixels_); }
+    std::vector<uint8_t> ReleasePixels() { return std::move(pixels_); }
 
 private:
     uint64_t width_, rows_, stride_;
@@ -311,7 +311,7 @@ std::optional<Dib> DecodeBmp(std::span<const uint8_t> bytes, std::string& error)
     dib.Planes = 1;
     dib.BitCount = 24;
     dib.Compression = Rgb;
-    dib.Pixels = canvas.Take();
+    dib.Pixels = canvas.ReleasePixels();
     return dib;
 }
 

@@ -241,7 +241,7 @@ ServeEnd ServeBench(BenchView& view, uint16_t port, unsigned load, std::ostream&
     std::atomic<bool> listenEnded{false};
     std::thread frames([&] {
         auto next = Clock::now();
-        while (!listenEnded && !reloadAsked && !stopRequests.Taken()) {
+        while (!listenEnded && !reloadAsked && !stopRequests.StopAsked()) {
             const auto asked = Clock::time_point(Clock::duration(lastAsked.load()));
             if (Clock::now() - asked < PageGone) {
                 view.Frame();

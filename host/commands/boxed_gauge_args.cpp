@@ -7,8 +7,8 @@ namespace gaugehost {
 void AppendBoxedGauges(std::vector<std::string>& args, const BoxedGauges& boxed)
 {
     args.push_back(std::to_string(boxed.size()));
-    for (const auto& [subject, reason] : boxed) {
-        args.push_back(subject);
+    for (const auto& [gauge, reason] : boxed) {
+        args.push_back(gauge);
         args.push_back(reason);
     }
 }

@@ -1,5 +1,5 @@
 // A panel's child jobs are told which gauges to draw as boxes from the start:
-// the count, then each gauge's subject and reason, ahead of the job's own
+// the count, then each gauge's name as it ran (PlacedGauge::RunningGauge) and reason, ahead of the job's own
 // arguments.
 #pragma once
 

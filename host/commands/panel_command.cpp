@@ -42,7 +42,7 @@ public:
                 .Stepped = [this](const GaugeStep& step) { Print(step); },
                 .Unshown = [this](int, const std::string& problem) { Warn(problem + "; drawn as a box"); },
                 .Stopped = [this](const std::string& news) { Warn(news + "; drawn as a box from here on"); }},
-            std::move(panel->Config), panel->GaugesFolder, boxed_, ReportChildSubject);
+            std::move(panel->Config), panel->GaugesFolder, boxed_, ReportRunningGauge);
         if (!gauges_->Show(panel->Window, error)) return Fail(error);
         Printed();
 

@@ -13,16 +13,16 @@ void ChildReport::Read(std::string_view bytes)
     for (const char c : bytes) {
         if (Finished) {
             Result += c;
-        } else if (inSubject_) {
+        } else if (inRunningGauge_) {
             if (c != '\n') {
-                subject_ += c;
+                runningGauge_ += c;
                 continue;
             }
-            inSubject_ = false;
-            Subject = std::exchange(subject_, {});
+            inRunningGauge_ = false;
+            RunningGauge = std::exchange(runningGauge_, {});
             ++ProgressMarks;
-        } else if (c == SubjectMark) {
-            inSubject_ = true;
+        } else if (c == RunningGaugeMark) {
+            inRunningGauge_ = true;
         } else if (c == ResultMark) {
             Finished = true;
         } else {
@@ -67,7 +67,7 @@ ChildOutcome InterpretChildEnd(const ChildEnd& end, const ChildReport& report, d
         outcome.Result = report.Result;
         return outcome;
     }
-    outcome.Subject = report.Subject;
+    outcome.RunningGauge = report.RunningGauge;
     return outcome;
 }
 

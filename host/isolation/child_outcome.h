@@ -18,13 +18,13 @@ namespace gaugehost {
 struct ChildReport {
     bool Finished = false; // the result mark came
     std::string Result;
-    std::size_t ProgressMarks = 0; // subjects included
-    std::string Subject;           // the last whole one
+    std::size_t ProgressMarks = 0; // running gauges included
+    std::string RunningGauge;      // the last whole one
     void Read(std::string_view bytes);
 
 private:
-    bool inSubject_ = false;
-    std::string subject_; // while it comes
+    bool inRunningGauge_ = false;
+    std::string runningGauge_; // while it comes
 };
 
 // What came from a running child, and by when its next sign of progress is

@@ -34,8 +34,8 @@ struct ChildOutcome {
     // status 3)".
     std::string Problem;
     // Whose code ran when the child ended unfinished, as the job last said
-    // with ReportChildSubject; "" when it said none.
-    std::string Subject;
+    // with ReportRunningGauge; "" when it said none.
+    std::string RunningGauge;
 };
 
 // Asked at least ten times a second while a child runs; true once asks for the
@@ -55,7 +55,7 @@ void ReportChildProgress();
 // In a job running in a child: whose code runs from now on ("" for none), so
 // that a crash or hang can be put down to it. Written only when it changes,
 // as a sign of progress too; a line of text. Outside a child it does nothing.
-void ReportChildSubject(const std::string& subject);
+void ReportRunningGauge(const std::string& runningGauge);
 
 // At the start of main: when this process is a child started to run a job,
 // runs it and returns true with `exitStatus` for main to return. Only a

@@ -1,5 +1,5 @@
 // Between a child and its parent: a pipe that carries a byte for each sign of
-// progress and a line for each change of subject, then the result behind a
+// progress and a line for each change of the running gauge, then the result behind a
 // mark. The child's side, which both mechanisms share; the parent's reading
 // is in child_outcome.h.
 #pragma once
@@ -13,7 +13,7 @@ namespace gaugehost {
 
 inline constexpr char ProgressMark = 'P';
 inline constexpr char ResultMark = 'R';
-inline constexpr char SubjectMark = 'S'; // the subject follows, up to a newline
+inline constexpr char RunningGaugeMark = 'S'; // the running gauge follows, up to a newline
 
 // The child's end of the pipe.
 class ChildChannel {

@@ -36,7 +36,7 @@ PanelBench::PanelBench(SimulatorModel model, PanelConfig config, std::string gau
                    [](const std::string& news) {
                        std::cerr << "gaugehost: " << news << "; drawn as a box from here on\n";
                    }},
-              std::move(config), std::move(gaugesFolder), std::move(boxed), ReportChildSubject)
+              std::move(config), std::move(gaugesFolder), std::move(boxed), ReportRunningGauge)
 {
 }
 

@@ -33,7 +33,7 @@ std::map<std::string, Json> SampleAnswers()
                             .IconValue = 0,
                             .Text = {},
                             .TextColour = 0};
-    const GaugeBenchState state{
+    const GaugeWorkbenchState state{
         .Gauge = {.Module = "torvik.gau",
                   .Version = "1.0",
                   .Gauge = "G",

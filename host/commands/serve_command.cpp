@@ -9,9 +9,9 @@
 #include "host/commands/module_file.h"
 #include "host/commands/panel_command.h"
 #include "host/isolation/child_process.h"
-#include "host/workbench/crashed_bench.h"
-#include "host/workbench/gauge_bench.h"
-#include "host/workbench/panel_bench.h"
+#include "host/workbench/crashed_workbench.h"
+#include "host/workbench/gauge_workbench.h"
+#include "host/workbench/panel_workbench.h"
 #include "host/workbench/request_rules.h"
 #include "host/workbench/stop_requests.h"
 #include "host/workbench/workbench_server.h"
@@ -46,14 +46,14 @@ std::string Failed(const std::string& error)
 std::string ServeModule(const GaugeHostOptions& options, SimulatorModel model, unsigned load)
 {
     std::string error = UnreadableModuleFile(options.ModulePath);
-    GaugeBench bench(std::move(model));
-    if (error.empty()) bench.Start(options.ModulePath, options.GaugeName, error);
+    GaugeWorkbench workbench(std::move(model));
+    if (error.empty()) workbench.Start(options.ModulePath, options.GaugeName, error);
     if (!error.empty()) return Failed(error);
     for (const VariableSetting& setting : options.Settings)
-        bench.Preset(setting.Id, setting.Value);
+        workbench.Preset(setting.Id, setting.Value);
     // A fault from here on shows on the page, and the server stays up to say so.
-    bench.Frame();
-    return Served(ServeBench(bench, options.Port, load, std::cout, std::cerr));
+    workbench.Frame();
+    return Served(ServeWorkbench(workbench, options.Port, load, std::cout, std::cerr));
 }
 
 std::string ServePanel(const GaugeHostOptions& options, const BoxedGauges& boxed, SimulatorModel model, unsigned load)
@@ -67,13 +67,13 @@ std::string ServePanel(const GaugeHostOptions& options, const BoxedGauges& boxed
         editor = PanelEditor::Open(options.PanelPath, error);
         if (!editor) return Failed(error);
     }
-    PanelBench bench(std::move(model), std::move(panel->Config), panel->GaugesFolder, boxed);
-    if (editor) bench.EnableEditing(std::move(*editor));
+    PanelWorkbench workbench(std::move(model), std::move(panel->Config), panel->GaugesFolder, boxed);
+    if (editor) workbench.EnableEditing(std::move(*editor));
     for (const VariableSetting& setting : options.Settings)
-        bench.Preset(setting.Id, setting.Value);
-    bench.Show(panel->Window, error);
-    bench.Frame();
-    return Served(ServeBench(bench, options.Port, load, std::cout, std::cerr));
+        workbench.Preset(setting.Id, setting.Value);
+    workbench.Show(panel->Window, error);
+    workbench.Frame();
+    return Served(ServeWorkbench(workbench, options.Port, load, std::cout, std::cerr));
 }
 
 std::string Serve(const GaugeHostOptions& options, const BoxedGauges& boxed, unsigned load)
@@ -148,8 +148,8 @@ int RunServe(const GaugeHostOptions& options, std::span<const std::string> args)
         }
         if (outcome.Finished) return outcome.Result == StoppedResult ? 0 : 1;
         std::cerr << "gaugehost: " << path << ": " << outcome.Problem << "; the page offers to load it again\n";
-        CrashedBench crashed(path, outcome.Problem);
-        switch (ServeBench(crashed, port, load, std::cout, std::cerr)) {
+        CrashedWorkbench crashed(path, outcome.Problem);
+        switch (ServeWorkbench(crashed, port, load, std::cout, std::cerr)) {
         case ServeEnd::Stopped: return 0;
         case ServeEnd::ReloadAsked: boxed.clear(); continue;
         case ServeEnd::CannotListen: return 1;

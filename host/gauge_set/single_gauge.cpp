@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "host/gauge_set/bench_record.h"
+#include "host/gauge_set/workbench_record.h"
 #include "host/report/state_report.h"
 
 namespace gaugehost {

@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "host/gauge_set/bench_record.h"
+#include "host/gauge_set/workbench_record.h"
 #include "host/panel_window/window_picture.h"
 #include "host/report/state_report.h"
 

@@ -37,7 +37,7 @@ void to_json(Json& json, const WindowEntry& entry)
     json = {{"number", entry.Number}, {"title", entry.Title}, {"visible", entry.Visible}};
 }
 
-void to_json(Json& json, const GaugeBenchState& state)
+void to_json(Json& json, const GaugeWorkbenchState& state)
 {
     json = state.Gauge;
     json["variables"] = state.Variables;
@@ -49,7 +49,7 @@ void to_json(Json& json, const GaugeBenchState& state)
     json["load"] = state.Load;
 }
 
-void to_json(Json& json, const PanelBenchState& state)
+void to_json(Json& json, const PanelWorkbenchState& state)
 {
     const PanelWindowDocument& shown = state.Shown;
     json = {{"panel", shown.Panel},

@@ -44,7 +44,7 @@ void to_json(nlohmann::ordered_json& json, const WindowEntry& entry);
 // GET /api/state of a gauge: its gauge document's fields, then variables,
 // mouse_boxes, frame, crashed, fault, draw_error, load. After a crash the
 // same fields, empty.
-struct GaugeBenchState {
+struct GaugeWorkbenchState {
     GaugeDocument Gauge;
     std::vector<VariableEntry> Variables;
     std::vector<MouseBoxEntry> MouseBoxes;
@@ -54,13 +54,13 @@ struct GaugeBenchState {
     std::optional<std::string> DrawError;
     unsigned Load = 0;
 };
-void to_json(nlohmann::ordered_json& json, const GaugeBenchState& state);
+void to_json(nlohmann::ordered_json& json, const GaugeWorkbenchState& state);
 
 // GET /api/state of a panel's window: panel, window, title, width, height,
 // windows, gauges (as `panel --json`, without their key events), mouse_boxes,
 // problems, key_events, variables, frame, crashed, fault (null: a gauge's
 // fault boxes that gauge alone), draw_error, load.
-struct PanelBenchState {
+struct PanelWorkbenchState {
     PanelWindowDocument Shown;
     std::vector<WindowEntry> Windows;
     std::vector<MouseBoxEntry> MouseBoxes;
@@ -71,7 +71,7 @@ struct PanelBenchState {
     std::optional<std::string> DrawError;
     unsigned Load = 0;
 };
-void to_json(nlohmann::ordered_json& json, const PanelBenchState& state);
+void to_json(nlohmann::ordered_json& json, const PanelWorkbenchState& state);
 
 // POST /api/click on a gauge: record (null: none hit), key_events, fault.
 struct GaugeClickAnswer {

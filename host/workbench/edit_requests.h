@@ -7,7 +7,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "host/workbench/bench_view.h"
+#include "host/workbench/workbench_view.h"
 
 namespace gaugehost {
 

@@ -67,7 +67,7 @@ std::optional<double> ValueField(const nlohmann::json& body)
 }
 
 // Without --edit each is refused before its body is read.
-void AddEditRoutes(httplib::Server& server, BenchView& view)
+void AddEditRoutes(httplib::Server& server, WorkbenchView& view)
 {
     server.Get("/api/panel/text", [&](const httplib::Request&, httplib::Response& response) {
         Refusal refusal;
@@ -96,7 +96,7 @@ void AddEditRoutes(httplib::Server& server, BenchView& view)
     }
 }
 
-void AddRoutes(httplib::Server& server, BenchView& view, unsigned load, std::atomic<Clock::rep>& lastAsked,
+void AddRoutes(httplib::Server& server, WorkbenchView& view, unsigned load, std::atomic<Clock::rep>& lastAsked,
                std::atomic<bool>& reloadAsked)
 {
     server.Get("/", [](const httplib::Request&, httplib::Response& response) {
@@ -205,7 +205,7 @@ uint16_t FreeLoopbackPort()
     return bound ? ntohs(address.sin_port) : 0;
 }
 
-ServeEnd ServeBench(BenchView& view, uint16_t port, unsigned load, std::ostream& out, std::ostream& err)
+ServeEnd ServeWorkbench(WorkbenchView& view, uint16_t port, unsigned load, std::ostream& out, std::ostream& err)
 {
     httplib::Server server;
     server.set_payload_max_length(MaxRequestBody);

@@ -1,12 +1,12 @@
 // gaugehost serve's web server: the page, and the JSON API that the page and
-// scripts use, in front of a BenchView; frames run about 18 times a second
+// scripts use, in front of a WorkbenchView; frames run about 18 times a second
 // while a page is open. Loopback only (see request_rules.h).
 #pragma once
 
 #include <cstdint>
 #include <ostream>
 
-#include "host/workbench/bench_view.h"
+#include "host/workbench/workbench_view.h"
 
 namespace gaugehost {
 
@@ -26,6 +26,6 @@ uint16_t FreeLoopbackPort();
 // module again; port 0 picks a free one. Prints the address to open on `out`.
 // `load` counts the module's starts on this port; the state carries it, so
 // that a page can tell the module loaded again from the one it asked to go.
-ServeEnd ServeBench(BenchView& view, uint16_t port, unsigned load, std::ostream& out, std::ostream& err);
+ServeEnd ServeWorkbench(WorkbenchView& view, uint16_t port, unsigned load, std::ostream& out, std::ostream& err);
 
 } // namespace gaugehost

@@ -1,4 +1,4 @@
-#include "host/workbench/gauge_bench.h"
+#include "host/workbench/gauge_workbench.h"
 
 #include <iostream>
 
@@ -7,13 +7,13 @@
 
 namespace gaugehost {
 
-GaugeBench::GaugeBench(SimulatorModel model)
+GaugeWorkbench::GaugeWorkbench(SimulatorModel model)
     : gauge_(std::move(model),
              {.Stepped = [this](const GaugeStep& step) { record_.Add(step); }, .Unshown = {}, .Stopped = {}})
 {
 }
 
-bool GaugeBench::Start(const std::string& modulePath, const std::string& gaugeName, std::string& error)
+bool GaugeWorkbench::Start(const std::string& modulePath, const std::string& gaugeName, std::string& error)
 {
     const std::lock_guard lock(mutex_);
     if (!gauge_.Load(modulePath, gaugeName, error)) {
@@ -25,19 +25,19 @@ bool GaugeBench::Start(const std::string& modulePath, const std::string& gaugeNa
     return true;
 }
 
-void GaugeBench::Preset(uint32_t id, double value)
+void GaugeWorkbench::Preset(uint32_t id, double value)
 {
     const std::lock_guard lock(mutex_);
     gauge_.Set(id, value);
 }
 
-bool GaugeBench::Said(bool ok) const
+bool GaugeWorkbench::Said(bool ok) const
 {
     if (!ok) std::cerr << "gaugehost: " << gauge_.Fault() << '\n';
     return ok;
 }
 
-bool GaugeBench::FrameLocked()
+bool GaugeWorkbench::FrameLocked()
 {
     if (!gauge_.Fault().empty()) return false;
     const bool ok = Said(gauge_.Frame("update", "refresh"));
@@ -46,7 +46,7 @@ bool GaugeBench::FrameLocked()
     return ok;
 }
 
-void GaugeBench::Draw()
+void GaugeWorkbench::Draw()
 {
     drawError_.clear();
     std::string error;
@@ -58,34 +58,34 @@ void GaugeBench::Draw()
     }
 }
 
-void GaugeBench::Frame()
+void GaugeWorkbench::Frame()
 {
     const std::lock_guard lock(mutex_);
     FrameLocked();
 }
 
-void GaugeBench::Idle() { const std::lock_guard lock(mutex_); }
+void GaugeWorkbench::Idle() { const std::lock_guard lock(mutex_); }
 
-std::string GaugeBench::Picture()
+std::string GaugeWorkbench::Picture()
 {
     const std::lock_guard lock(mutex_);
     return picture_;
 }
 
-nlohmann::ordered_json GaugeBench::State(unsigned load)
+nlohmann::ordered_json GaugeWorkbench::State(unsigned load)
 {
     const std::lock_guard lock(mutex_);
-    return GaugeBenchState{.Gauge = gauge_.Document(record_.Events(), true),
-                           .Variables = record_.Variables(gauge_),
-                           .MouseBoxes = gauge_.MouseBoxes(),
-                           .Frame = frames_,
-                           .Crashed = false,
-                           .Fault = UnlessEmpty(gauge_.Fault()),
-                           .DrawError = UnlessEmpty(drawError_),
-                           .Load = load};
+    return GaugeWorkbenchState{.Gauge = gauge_.Document(record_.Events(), true),
+                               .Variables = record_.Variables(gauge_),
+                               .MouseBoxes = gauge_.MouseBoxes(),
+                               .Frame = frames_,
+                               .Crashed = false,
+                               .Fault = UnlessEmpty(gauge_.Fault()),
+                               .DrawError = UnlessEmpty(drawError_),
+                               .Load = load};
 }
 
-nlohmann::ordered_json GaugeBench::Click(int x, int y, Refusal& refusal)
+nlohmann::ordered_json GaugeWorkbench::Click(int x, int y, Refusal& refusal)
 {
     const std::lock_guard lock(mutex_);
     if (!gauge_.Fault().empty()) {
@@ -102,7 +102,7 @@ nlohmann::ordered_json GaugeBench::Click(int x, int y, Refusal& refusal)
                             .Fault = UnlessEmpty(gauge_.Fault())};
 }
 
-nlohmann::ordered_json GaugeBench::Set(uint32_t id, double value, Refusal& refusal)
+nlohmann::ordered_json GaugeWorkbench::Set(uint32_t id, double value, Refusal& refusal)
 {
     const std::lock_guard lock(mutex_);
     if (!gauge_.Fault().empty()) {

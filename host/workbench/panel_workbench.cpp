@@ -1,4 +1,4 @@
-#include "host/workbench/panel_bench.h"
+#include "host/workbench/panel_workbench.h"
 
 #include <iostream>
 
@@ -24,7 +24,7 @@ int HttpStatusOf(EditStatus status)
 
 } // namespace
 
-PanelBench::PanelBench(SimulatorModel model, PanelConfig config, std::string gaugesFolder, BoxedGauges boxed)
+PanelWorkbench::PanelWorkbench(SimulatorModel model, PanelConfig config, std::string gaugesFolder, BoxedGauges boxed)
     : gauges_(std::move(model),
               {.Stepped = [this](const GaugeStep& step) { record_.Add(step); },
                .Unshown =
@@ -40,33 +40,33 @@ PanelBench::PanelBench(SimulatorModel model, PanelConfig config, std::string gau
 {
 }
 
-bool PanelBench::Show(int number, std::string& error)
+bool PanelWorkbench::Show(int number, std::string& error)
 {
     const std::lock_guard lock(mutex_);
     return ShowLocked(number, error);
 }
 
-bool PanelBench::ShowLocked(int number, std::string& error)
+bool PanelWorkbench::ShowLocked(int number, std::string& error)
 {
     if (!gauges_.Show(number, error)) return false;
     Draw();
     return true;
 }
 
-void PanelBench::Preset(uint32_t id, double value)
+void PanelWorkbench::Preset(uint32_t id, double value)
 {
     const std::lock_guard lock(mutex_);
     gauges_.Set(id, value);
 }
 
-void PanelBench::FrameLocked()
+void PanelWorkbench::FrameLocked()
 {
     gauges_.Frame();
     ++frames_;
     Draw();
 }
 
-void PanelBench::Draw()
+void PanelWorkbench::Draw()
 {
     std::vector<std::string> problems; // the boxes', which the state lists
     std::string error;
@@ -79,34 +79,34 @@ void PanelBench::Draw()
     }
 }
 
-void PanelBench::Frame()
+void PanelWorkbench::Frame()
 {
     const std::lock_guard lock(mutex_);
     FrameLocked();
 }
 
-void PanelBench::Idle() { const std::lock_guard lock(mutex_); }
+void PanelWorkbench::Idle() { const std::lock_guard lock(mutex_); }
 
-std::string PanelBench::Picture()
+std::string PanelWorkbench::Picture()
 {
     const std::lock_guard lock(mutex_);
     return picture_;
 }
 
-Json PanelBench::State(unsigned load)
+Json PanelWorkbench::State(unsigned load)
 {
     const std::lock_guard lock(mutex_);
     const PanelConfig& config = gauges_.Config();
     // The page lists the panel's key events once, not under each gauge.
-    PanelBenchState state{.Shown = gauges_.Document([](const PlacedGauge&) { return std::nullopt; }, true),
-                          .Windows = {},
-                          .MouseBoxes = gauges_.MouseBoxes(),
-                          .Problems = config.Problems,
-                          .KeyEvents = record_.Events(),
-                          .Variables = record_.Variables(gauges_),
-                          .Frame = frames_,
-                          .DrawError = UnlessEmpty(drawError_),
-                          .Load = load};
+    PanelWorkbenchState state{.Shown = gauges_.Document([](const PlacedGauge&) { return std::nullopt; }, true),
+                              .Windows = {},
+                              .MouseBoxes = gauges_.MouseBoxes(),
+                              .Problems = config.Problems,
+                              .KeyEvents = record_.Events(),
+                              .Variables = record_.Variables(gauges_),
+                              .Frame = frames_,
+                              .DrawError = UnlessEmpty(drawError_),
+                              .Load = load};
     for (const PanelWindow& window : config.Windows)
         state.Windows.push_back({window.Number, window.Title, window.Visible});
     for (const std::string& problem : gauges_.Shown().Problems())
@@ -114,7 +114,7 @@ Json PanelBench::State(unsigned load)
     return state;
 }
 
-Json PanelBench::Click(int x, int y, Refusal&)
+Json PanelWorkbench::Click(int x, int y, Refusal&)
 {
     const std::lock_guard lock(mutex_);
     const uint64_t before = record_.EventCount();
@@ -128,7 +128,7 @@ Json PanelBench::Click(int x, int y, Refusal&)
                             .Problem = gauge && !gauge->Running() ? std::optional(gauge->Problem) : std::nullopt};
 }
 
-Json PanelBench::Set(uint32_t id, double value, Refusal&)
+Json PanelWorkbench::Set(uint32_t id, double value, Refusal&)
 {
     const std::lock_guard lock(mutex_);
     gauges_.Set(id, value);
@@ -136,7 +136,7 @@ Json PanelBench::Set(uint32_t id, double value, Refusal&)
     return SetAnswer{id, value};
 }
 
-Json PanelBench::ShowWindow(int number, Refusal& refusal)
+Json PanelWorkbench::ShowWindow(int number, Refusal& refusal)
 {
     const std::lock_guard lock(mutex_);
     std::string error;
@@ -147,14 +147,14 @@ Json PanelBench::ShowWindow(int number, Refusal& refusal)
     return WindowAnswer{number};
 }
 
-void PanelBench::EnableEditing(PanelEditor editor)
+void PanelWorkbench::EnableEditing(PanelEditor editor)
 {
     const std::lock_guard lock(mutex_);
     editor_.emplace(std::move(editor));
     editing_ = true;
 }
 
-Json PanelBench::Edit(const EditCall& call, Refusal& refusal)
+Json PanelWorkbench::Edit(const EditCall& call, Refusal& refusal)
 {
     const std::lock_guard lock(mutex_);
     if (!editor_) {
@@ -184,7 +184,7 @@ Json PanelBench::Edit(const EditCall& call, Refusal& refusal)
                               .CanRedo = editor_->CanRedo()};
 }
 
-std::string PanelBench::PanelText(Refusal& refusal)
+std::string PanelWorkbench::PanelText(Refusal& refusal)
 {
     const std::lock_guard lock(mutex_);
     if (!editor_) {
@@ -194,7 +194,7 @@ std::string PanelBench::PanelText(Refusal& refusal)
     return PanelTextAsUtf8(editor_->Bytes());
 }
 
-bool PanelBench::UnsavedEdits()
+bool PanelWorkbench::UnsavedEdits()
 {
     const std::lock_guard lock(mutex_);
     return editor_ && editor_->Changed();

@@ -5,15 +5,15 @@
 
 #include <string>
 
-#include "host/workbench/bench_view.h"
+#include "host/workbench/workbench_view.h"
 
 namespace gaugehost {
 
-class CrashedBench : public BenchView {
+class CrashedWorkbench : public WorkbenchView {
 public:
     // `problem` as the isolation reports it: "the module crashed the host
     // process (signal 11)".
-    CrashedBench(std::string modulePath, std::string problem);
+    CrashedWorkbench(std::string modulePath, std::string problem);
 
     nlohmann::ordered_json State(unsigned load) override;
     nlohmann::ordered_json Click(int x, int y, Refusal& refusal) override;

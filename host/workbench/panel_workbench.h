@@ -12,18 +12,18 @@
 #include <optional>
 #include <string>
 
-#include "host/gauge_set/bench_record.h"
 #include "host/gauge_set/window_gauges.h"
+#include "host/gauge_set/workbench_record.h"
 #include "host/panel_config/panel_config.h"
 #include "host/picture/panel_renderer.h"
-#include "host/workbench/bench_view.h"
+#include "host/workbench/workbench_view.h"
 
 namespace gaugehost {
 
-class PanelBench : public BenchView {
+class PanelWorkbench : public WorkbenchView {
 public:
     // The boxed gauges are not run at all.
-    PanelBench(SimulatorModel model, PanelConfig config, std::string gaugesFolder, BoxedGauges boxed = {});
+    PanelWorkbench(SimulatorModel model, PanelConfig config, std::string gaugesFolder, BoxedGauges boxed = {});
 
     // Shows window `number`, loading its gauges the first time; false with
     // `error` when the panel has no such window.
@@ -52,7 +52,7 @@ private:
     void Draw();
 
     std::mutex mutex_;
-    BenchRecord record_;
+    WorkbenchRecord record_;
     WindowGauges gauges_;
     PanelRenderer renderer_;
     uint64_t frames_ = 0;

@@ -17,7 +17,7 @@
 
 namespace gaugehost {
 
-class BenchRecord {
+class WorkbenchRecord {
 public:
     // A gauge's step: the variables its calls read or bound, and its key
     // events, each with what the model made of it.

@@ -9,16 +9,16 @@
 #include <optional>
 #include <string>
 
-#include "host/gauge_set/bench_record.h"
 #include "host/gauge_set/single_gauge.h"
+#include "host/gauge_set/workbench_record.h"
 #include "host/picture/panel_renderer.h"
-#include "host/workbench/bench_view.h"
+#include "host/workbench/workbench_view.h"
 
 namespace gaugehost {
 
-class GaugeBench : public BenchView {
+class GaugeWorkbench : public WorkbenchView {
 public:
-    explicit GaugeBench(SimulatorModel model);
+    explicit GaugeWorkbench(SimulatorModel model);
 
     // Loads, installs and initializes the gauge. False with `error` for a
     // file that is not a usable module; a fault on the way shows in State().
@@ -40,7 +40,7 @@ private:
     void Draw();
 
     std::mutex mutex_;
-    BenchRecord record_;
+    WorkbenchRecord record_;
     SingleGauge gauge_;
     PanelRenderer renderer_;
     uint64_t frames_ = 0;

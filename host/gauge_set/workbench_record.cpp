@@ -1,4 +1,4 @@
-#include "host/gauge_set/bench_record.h"
+#include "host/gauge_set/workbench_record.h"
 
 #include <algorithm>
 #include <bit>
@@ -21,7 +21,7 @@ int32_t Near(int32_t value)
 
 } // namespace
 
-void BenchRecord::Add(const GaugeStep& step)
+void WorkbenchRecord::Add(const GaugeStep& step)
 {
     for (const uint32_t id : VariablesRead(step.Host, step.Host.Calls()))
         variables_.insert(id);
@@ -31,9 +31,9 @@ void BenchRecord::Add(const GaugeStep& step)
     }
 }
 
-std::vector<KeyEventEntry> BenchRecord::Events() const { return {events_.rbegin(), events_.rend()}; }
+std::vector<KeyEventEntry> WorkbenchRecord::Events() const { return {events_.rbegin(), events_.rend()}; }
 
-std::vector<KeyEventEntry> BenchRecord::Events(uint64_t after) const
+std::vector<KeyEventEntry> WorkbenchRecord::Events(uint64_t after) const
 {
     std::vector<KeyEventEntry> events;
     for (const KeyEventEntry& logged : events_) {
@@ -42,7 +42,7 @@ std::vector<KeyEventEntry> BenchRecord::Events(uint64_t after) const
     return events;
 }
 
-std::vector<VariableEntry> BenchRecord::Variables(const GaugeSet& gauges) const
+std::vector<VariableEntry> WorkbenchRecord::Variables(const GaugeSet& gauges) const
 {
     const SimVariables& values = gauges.Variables();
     std::vector<VariableEntry> variables;

@@ -39,6 +39,7 @@ public:
         gauges_.emplace(
             std::move(model),
             GaugeSetListeners{
+                .Called = {},
                 .Stepped = [this](const GaugeStep& step) { Print(step); },
                 .Unshown = [this](int, const std::string& problem) { Warn(problem + "; drawn as a box"); },
                 .Stopped = [this](const std::string& news) { Warn(news + "; drawn as a box from here on"); }},

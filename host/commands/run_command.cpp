@@ -38,7 +38,10 @@ public:
             }
         }
         SingleGauge gauge(std::move(model),
-                          {.Stepped = [this](const GaugeStep& step) { Print(step); }, .Unshown = {}, .Stopped = {}});
+                          {.Called = [this](std::string_view step, const PanelHost& host) { Log(step, host); },
+                           .Stepped = [this](const GaugeStep& step) { Print(step); },
+                           .Unshown = {},
+                           .Stopped = {}});
         if (!Load(gauge) || !Started(gauge)) return RuntimeFailure;
         for (const VariableSetting& setting : options_.Settings) {
             gauge.Set(setting.Id, setting.Value);
@@ -67,14 +70,18 @@ private:
         return Fail(path + " is not a usable gauge module: " + error);
     }
 
-    // What the step sent to the simulator, printed even when it then faulted.
+    // What the step asked of the simulator, and below what it sent, printed
+    // even when it then faulted.
+    void Log(std::string_view step, const PanelHost& host)
+    {
+        if (!options_.Log) return;
+        std::cout << "# " << step << '\n';
+        for (const ServiceCall& call : host.Calls())
+            std::cout << ReadableCall(host, call) << '\n';
+    }
+
     void Print(const GaugeStep& step)
     {
-        if (options_.Log) {
-            std::cout << "# " << step.Name << '\n';
-            for (const ServiceCall& call : step.Host.Calls())
-                std::cout << ReadableCall(step.Host, call) << '\n';
-        }
         // The JSON document lists the key events itself; nothing else may
         // come before it.
         for (const SentKeyEvent& sent : step.KeyEvents) {

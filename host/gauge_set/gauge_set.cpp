@@ -12,7 +12,8 @@ GaugeSet::GaugeSet(std::optional<SimulatorModel> model, GaugeSetListeners listen
 void GaugeSet::PassOn(std::string_view step, PanelHost& host, std::optional<int> window,
                       std::optional<std::string> gauge)
 {
-    GaugeStep done{.Name = step, .Host = host, .Window = window, .Gauge = std::move(gauge), .KeyEvents = {}};
+    if (listeners_.Called) listeners_.Called(step, host);
+    GaugeStep done{.Host = host, .Window = window, .Gauge = std::move(gauge), .KeyEvents = {}};
     for (const KeyEvent& event : host.KeyEvents()) {
         SentKeyEvent& sent = done.KeyEvents.emplace_back(SentKeyEvent{event, std::nullopt});
         if (model_) sent.Effect = ApplyKeyEvent(*model_, host, event);

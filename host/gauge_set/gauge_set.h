@@ -22,8 +22,7 @@ namespace gaugehost {
 
 // What one gauge did in one step.
 struct GaugeStep {
-    std::string_view Name; // a lone gauge's step: "install", "update 1: refresh"; "" in a window
-    PanelHost& Host;       // its service calls in the step: Host.Calls()
+    PanelHost& Host; // its service calls in the step: Host.Calls()
     // In a panel, the window and the gauge's key.
     std::optional<int> Window;
     std::optional<std::string> Gauge;
@@ -32,6 +31,10 @@ struct GaugeStep {
 
 // Who hears of the gauges; any may be left empty.
 struct GaugeSetListeners {
+    // A step's service calls, before the model acts on its key events: a
+    // log that shows variables as the gauge read them. A lone gauge's step
+    // has a name ("install", "update 1: refresh"); a window's has none.
+    std::function<void(std::string_view step, const PanelHost& host)> Called;
     // Each gauge's every step, while it runs.
     std::function<void(const GaugeStep& step)> Stepped;
     // A window just opened cannot show one of its gauges, or its background:

@@ -8,8 +8,9 @@
 namespace gaugehost {
 
 GaugeWorkbench::GaugeWorkbench(SimulatorModel model)
-    : gauge_(std::move(model),
-             {.Stepped = [this](const GaugeStep& step) { record_.Add(step); }, .Unshown = {}, .Stopped = {}})
+    : gauge_(
+          std::move(model),
+          {.Called = {}, .Stepped = [this](const GaugeStep& step) { record_.Add(step); }, .Unshown = {}, .Stopped = {}})
 {
 }
 

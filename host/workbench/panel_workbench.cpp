@@ -26,7 +26,8 @@ int HttpStatusOf(EditStatus status)
 
 PanelWorkbench::PanelWorkbench(SimulatorModel model, PanelConfig config, std::string gaugesFolder, BoxedGauges boxed)
     : gauges_(std::move(model),
-              {.Stepped = [this](const GaugeStep& step) { record_.Add(step); },
+              {.Called = {},
+               .Stepped = [this](const GaugeStep& step) { record_.Add(step); },
                .Unshown =
                    [](int window, const std::string& problem) {
                        std::cerr << "gaugehost: " << WindowSectionName(window) << ": " << problem

@@ -15,7 +15,7 @@
 #include "frame/truncation.h"
 #include "torvik_fixture.h"
 
-namespace bench {
+namespace gaugehost {
 namespace {
 
 constexpr int SweepValues = 100000;
@@ -180,4 +180,4 @@ TEST(SelvaneSweep, CourseTextUnderAdversarialValues)
 }
 
 } // namespace
-} // namespace bench
+} // namespace gaugehost

@@ -9,7 +9,7 @@
 #include "bmp_writer.h"
 #include "host/resources/bmp_decoder.h"
 
-namespace bench {
+namespace gaugehost {
 namespace {
 
 // Every case is 3 x 2 pixels, so that each row needs padding; the expected
@@ -231,4 +231,4 @@ TEST(BmpDecoder, RefusesDamagedFilesSayingWhatIsWrong)
 }
 
 } // namespace
-} // namespace bench
+} // namespace gaugehost

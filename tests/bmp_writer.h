@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <vector>
 
-namespace bench {
+namespace gaugehost {
 
 struct BmpForm {
     uint32_t HeaderSize = 40; // 12, 40, 52, 56, 108 or 124
@@ -62,4 +62,4 @@ inline std::vector<uint8_t> BmpBytes(const BmpForm& form)
     return bytes;
 }
 
-} // namespace bench
+} // namespace gaugehost

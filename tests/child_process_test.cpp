@@ -12,7 +12,7 @@
 #include "host/isolation/child_outcome.h"
 #include "host/isolation/child_process.h"
 
-namespace bench {
+namespace gaugehost {
 namespace {
 
 // What a run should come to.
@@ -20,7 +20,7 @@ struct Expected {
     bool Finished;
     std::string Result;
     std::string Problem;
-    std::string Subject; // whose code ran at the end
+    std::string RunningGauge; // whose code ran at the end
 };
 
 void ExpectOutcome(const ChildOutcome& outcome, const Expected& expected)
@@ -28,22 +28,22 @@ void ExpectOutcome(const ChildOutcome& outcome, const Expected& expected)
     EXPECT_EQ(outcome.Finished, expected.Finished);
     EXPECT_EQ(outcome.Result, expected.Result);
     EXPECT_EQ(outcome.Problem, expected.Problem);
-    EXPECT_EQ(outcome.Subject, expected.Subject);
+    EXPECT_EQ(outcome.RunningGauge, expected.RunningGauge);
 }
 
 std::string Echo(std::span<const std::string> args) { return args.empty() ? "" : args[0] + "|" + args.back(); }
 
 std::string Crash(std::span<const std::string>)
 {
-    ReportChildSubject("Window00 gauge01");
-    ReportChildSubject("Window00 gauge03 (torvik!A\nB)");
+    ReportRunningGauge("Window00 gauge01");
+    ReportRunningGauge("Window00 gauge03 (torvik!A\nB)");
     std::raise(SIGSEGV);
     return "survived";
 }
 
 std::string Hang(std::span<const std::string>)
 {
-    ReportChildSubject("stuck");
+    ReportRunningGauge("stuck");
     for (;;)
         pause();
 }
@@ -53,7 +53,7 @@ std::string SlowSteps(std::span<const std::string>)
 {
     for (int step = 0; step < 30; ++step) {
         usleep(100'000);
-        ReportChildSubject(step % 2 ? "odd" : "");
+        ReportRunningGauge(step % 2 ? "odd" : "");
     }
     return "done";
 }
@@ -74,7 +74,7 @@ TEST(ChildProcess, ReportsWhatBecameOfTheChild)
         {"echo", true, std::string("a\0b|\xFF\n", 6), "", ""},
         {"crash", false, "", "the module crashed the host process (signal 11)", "Window00 gauge03 (torvik!A B)"},
         {"hang", false, "", "the module did not return within 2 s", "stuck"},
-        // A change of subject is a sign of progress too; a finished job has none.
+        // A change of the running gauge is a sign of progress too; a finished job has none.
         {"slow", true, "done", "", ""},
         {"exit", false, "", "the module ended the host process (exit status 3)", ""},
         {"nothing", false, "", "no job named nothing to run in a child process", ""},
@@ -134,7 +134,7 @@ TEST(ChildOutcome, SaysWhatBecameOfTheChild)
     } cases[] = {
         {"finished", Exited(0), "PSWindow00 gauge01\nPPR1\nR\n", true, "1\nR\n", "", ""},
         {"finished, nothing to say", Exited(0), "PR", true, "", "", ""},
-        // A subject cut off by the end is none: the last whole one stands.
+        // A running gauge cut off by the end is none: the last whole one stands.
         {"signal", Signalled(11), "PSa\nSb", false, "", "the module crashed the host process (signal 11)", "a"},
         {"exception", Excepted(0xC0000005), "PSWindow00 gauge03\n", false, "",
          "the module crashed the host process (exception 0xC0000005)", "Window00 gauge03"},
@@ -161,9 +161,9 @@ TEST(ChildOutcome, SaysWhatBecameOfTheChild)
             ChildReport report;
             if (byByte) {
                 for (const char b : c.Piped)
-                    report.Take({&b, 1});
+                    report.Read({&b, 1});
             } else {
-                report.Take(c.Piped);
+                report.Read(c.Piped);
             }
             ExpectOutcome(InterpretChildEnd(c.End, report, 0.5), c.Outcome);
         }
@@ -171,4 +171,4 @@ TEST(ChildOutcome, SaysWhatBecameOfTheChild)
 }
 
 } // namespace
-} // namespace bench
+} // namespace gaugehost

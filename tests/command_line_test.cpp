@@ -7,7 +7,7 @@
 
 #include "host/cli/command_line.h"
 
-namespace bench {
+namespace gaugehost {
 namespace {
 
 std::optional<GaugeHostOptions> Parse(std::vector<std::string> args, std::string& error)
@@ -284,4 +284,4 @@ TEST(CommandLine, RefusesBadArgumentsWithTheReason)
 }
 
 } // namespace
-} // namespace bench
+} // namespace gaugehost

@@ -30,7 +30,7 @@
 #include "loader_landmarks.h"
 #include "program_run.h"
 
-namespace bench {
+namespace gaugehost {
 namespace {
 
 using pe_test::Get32;
@@ -468,4 +468,4 @@ TEST(HandMadeFaults, TheWorkbenchBoxesAPanelsCrashingGauge)
 #endif
 
 } // namespace
-} // namespace bench
+} // namespace gaugehost

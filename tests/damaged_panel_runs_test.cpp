@@ -13,7 +13,7 @@
 #include "era_panel.h"
 #include "program_run.h"
 
-namespace bench {
+namespace gaugehost {
 namespace {
 
 #ifdef _WIN32
@@ -93,4 +93,4 @@ TEST(DamagedPanels, EndWithAStatusAndPrintOnlyText)
 }
 
 } // namespace
-} // namespace bench
+} // namespace gaugehost

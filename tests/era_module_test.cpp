@@ -13,7 +13,7 @@
 
 #include "program_run.h"
 
-namespace bench {
+namespace gaugehost {
 namespace {
 
 ProgramRun RunGaugehost(const std::string& args, const std::string& environment = "")
@@ -151,4 +151,4 @@ TEST(EraModuleOnLinux, NoWineKeepsItHereAndSaysWhyItFails)
 #endif
 
 } // namespace
-} // namespace bench
+} // namespace gaugehost

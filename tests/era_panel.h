@@ -14,7 +14,7 @@
 
 #include "bmp_writer.h"
 
-namespace bench {
+namespace gaugehost {
 
 // Window00 is 40 x 10 bitmap pixels scaled to 800 units: 20 window pixels
 // a bitmap pixel. Its top row is black up to the last two red pixels (a move
@@ -127,4 +127,4 @@ inline EraPanel MakeEraPanel(const std::filesystem::path& sim, const std::filesy
     return panel;
 }
 
-} // namespace bench
+} // namespace gaugehost

@@ -12,7 +12,7 @@
 #include <cstdio>
 #include <string>
 
-namespace bench {
+namespace gaugehost {
 
 // For a finite value; the sign of -0.0 and of negatives that round to zero stays.
 inline std::string ExactTwoDecimalText(double value)
@@ -40,4 +40,4 @@ inline std::string ExactTwoDecimalText(double value)
     return sign + digits.substr(0, digits.size() - 2) + "." + digits.substr(digits.size() - 2);
 }
 
-} // namespace bench
+} // namespace gaugehost

@@ -15,7 +15,7 @@
 #include "frame/zero_tests.h"
 #include "tools/instruction-bench/record_offsets.h"
 
-namespace bench {
+namespace gaugehost {
 namespace {
 
 class Frame : public ::testing::TestWithParam<const char*> {
@@ -209,4 +209,4 @@ TEST(BitTests, AgreeWithTheArithmeticTheyStandFor)
 }
 
 } // namespace
-} // namespace bench
+} // namespace gaugehost

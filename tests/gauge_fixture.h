@@ -9,7 +9,7 @@
 
 #include "host/panel/panel_host.h"
 
-namespace bench {
+namespace gaugehost {
 
 inline std::string DistPath(const std::string& file) { return std::string(GAUGE_DIST_DIR) + "/" + file; }
 
@@ -36,7 +36,7 @@ T* As(ElementHeader* element)
     return reinterpret_cast<T*>(element);
 }
 
-} // namespace bench
+} // namespace gaugehost
 
 // A step into module code must succeed; otherwise show why.
 #define ASSERT_HOST(host, call) ASSERT_TRUE((host).call) << (host).Failure()

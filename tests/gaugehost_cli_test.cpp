@@ -12,7 +12,7 @@
 #include "era_panel.h"
 #include "program_run.h"
 
-namespace bench {
+namespace gaugehost {
 namespace {
 
 // The program, behind the runner this build needs (none, qemu-i386).
@@ -495,4 +495,4 @@ TEST(GaugehostCheck, ReportsRecordKindsItDoesNotKnow)
 }
 
 } // namespace
-} // namespace bench
+} // namespace gaugehost

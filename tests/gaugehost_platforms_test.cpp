@@ -13,7 +13,7 @@
 
 #include "program_run.h"
 
-namespace bench {
+namespace gaugehost {
 namespace {
 
 struct Pixels {
@@ -130,4 +130,4 @@ TEST(GaugehostOnBothHosts, HandsAModuleOnACRuntimeToGaugehostExe)
 }
 
 } // namespace
-} // namespace bench
+} // namespace gaugehost

@@ -9,7 +9,7 @@
 #include "picture_checks.h"
 #include "torvik_fixture.h"
 
-namespace bench {
+namespace gaugehost {
 namespace {
 
 class TorvikPicture : public Torvik {
@@ -269,4 +269,4 @@ TEST(PanelRendererErrors, AMissingFontIsAnErrorNotACrash)
 }
 
 } // namespace
-} // namespace bench
+} // namespace gaugehost

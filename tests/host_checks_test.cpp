@@ -5,7 +5,7 @@
 
 #include "torvik_fixture.h"
 
-namespace bench {
+namespace gaugehost {
 namespace {
 
 struct Damage {
@@ -98,4 +98,4 @@ TEST_F(Torvik, HostNamesAServiceSlotItDoesNotOffer)
 }
 
 } // namespace
-} // namespace bench
+} // namespace gaugehost

@@ -24,7 +24,7 @@
 #include "host/resources/version_info.h"
 #include "loader_landmarks.h"
 
-namespace bench {
+namespace gaugehost {
 namespace {
 
 using pe_test::Get32;
@@ -334,4 +334,4 @@ TEST(LoaderFuzz, SelvaneCopiesLoadOrFailCleanly) { FuzzModule("selvane.gau"); }
 TEST(LoaderFuzz, TorvikCopiesLoadOrFailCleanly) { FuzzModule("torvik.gau"); }
 
 } // namespace
-} // namespace bench
+} // namespace gaugehost

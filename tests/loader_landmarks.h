@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-namespace bench::pe_test {
+namespace gaugehost::pe_test {
 
 inline uint32_t Get16(const std::vector<uint8_t>& bytes, std::size_t at)
 {
@@ -78,4 +78,4 @@ struct PeLandmarks {
     }
 };
 
-} // namespace bench::pe_test
+} // namespace gaugehost::pe_test

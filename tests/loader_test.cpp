@@ -17,7 +17,7 @@
 #include "host/resources/version_info.h"
 #include "loader_landmarks.h"
 
-namespace bench {
+namespace gaugehost {
 namespace {
 
 using pe_test::Get16;
@@ -494,4 +494,4 @@ TEST(VersionInfo, RefusesMalformedBlocks)
 }
 
 } // namespace
-} // namespace bench
+} // namespace gaugehost

@@ -15,7 +15,7 @@
 #include "host/loader/stand_ins/windows_stand_ins.h"
 #include "host/resources/byte_view.h"
 
-namespace bench {
+namespace gaugehost {
 namespace {
 
 using Import = std::pair<std::string, std::string>; // (DLL, function)
@@ -170,4 +170,4 @@ std::string ModuleName(const ::testing::TestParamInfo<ModuleFile>& module)
 INSTANTIATE_TEST_SUITE_P(Dist, ModuleBinary, ::testing::ValuesIn(Modules), ModuleName);
 
 } // namespace
-} // namespace bench
+} // namespace gaugehost

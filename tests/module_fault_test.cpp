@@ -10,7 +10,7 @@
 #include "host/guard/module_fault.h"
 #include "host/guard/x87_state.h"
 
-namespace bench {
+namespace gaugehost {
 namespace {
 
 // An address the compiler cannot see through, in the page no program maps.
@@ -57,4 +57,4 @@ TEST(ModuleFaultGuard, EachKindOfFaultFailsOnlyItsCall)
 }
 
 } // namespace
-} // namespace bench
+} // namespace gaugehost

@@ -6,7 +6,7 @@
 
 #include "host/text/module_text.h"
 
-namespace bench {
+namespace gaugehost {
 namespace {
 
 TEST(ModuleText, PrintableAsciiAsItselfEveryOtherByteEscaped)
@@ -30,4 +30,4 @@ TEST(ModuleText, PrintableAsciiAsItselfEveryOtherByteEscaped)
 }
 
 } // namespace
-} // namespace bench
+} // namespace gaugehost

@@ -11,7 +11,7 @@
 #include "host/text/hex_text.h"
 #include "host/text/number_parse.h"
 
-namespace bench {
+namespace gaugehost {
 namespace {
 
 TEST(NumberParse, WholeIntegerTakesTheWholeTextInTheTypesRange)
@@ -63,4 +63,4 @@ TEST(HexText, UpperCaseWithAtLeastTheDigitsAsked)
 }
 
 } // namespace
-} // namespace bench
+} // namespace gaugehost

@@ -14,7 +14,7 @@
 #include "exact_decimal.h"
 #include "torvik/display_format.h"
 
-namespace bench {
+namespace gaugehost {
 namespace {
 
 class NumberWriter : public ::testing::Test {
@@ -141,4 +141,4 @@ TEST_F(NumberWriter, MachMatchesTheExactReferenceAcrossTheRangeAndEveryTie)
 }
 
 } // namespace
-} // namespace bench
+} // namespace gaugehost

@@ -4,7 +4,7 @@
 
 #include "host/panel_config/panel_config.h"
 
-namespace bench {
+namespace gaugehost {
 namespace {
 
 TEST(PanelConfig, ReadsWindowsTitlesAndPlacementsWhateverTheCaseAndSpacing)
@@ -228,4 +228,4 @@ TEST(PanelConfig, AMissingFileIsAnErrorNotAnEmptyPanel)
 }
 
 } // namespace
-} // namespace bench
+} // namespace gaugehost

@@ -12,7 +12,7 @@
 #include "host/panel_edit/panel_editor.h"
 #include "host/text/windows_name.h"
 
-namespace bench {
+namespace gaugehost {
 namespace {
 
 namespace fs = std::filesystem;
@@ -381,4 +381,4 @@ TEST(PanelEdit, TheBackupIsTheFirstOriginalAndIsKeptUnlessRenewed)
 }
 
 } // namespace
-} // namespace bench
+} // namespace gaugehost

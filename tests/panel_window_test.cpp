@@ -14,7 +14,7 @@
 #include "host/resources/bmp_file.h"
 #include "picture_checks.h"
 
-namespace bench {
+namespace gaugehost {
 namespace {
 
 const std::string PanelFolder = std::string(PANEL_FIXTURE_DIR) + "/Aircraft/Fixture/Panel";
@@ -350,4 +350,4 @@ TEST(EraPanel, FindsEveryFileAndDrawsEveryBackgroundAsTheSimulatorDoes)
 }
 
 } // namespace
-} // namespace bench
+} // namespace gaugehost

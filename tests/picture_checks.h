@@ -8,7 +8,7 @@
 #include "host/picture/module_bitmap.h"
 #include "host/picture/panel_renderer.h"
 
-namespace bench {
+namespace gaugehost {
 
 // Yellow as the displays light it, or nearly so at a glyph's edge; neither
 // the panel's grey, white and red nor a black (unlit) text comes close.
@@ -72,4 +72,4 @@ inline Picture MustRender(PanelRenderer& renderer, const PanelHost& host)
     return picture.value_or(Picture(0, 0));
 }
 
-} // namespace bench
+} // namespace gaugehost

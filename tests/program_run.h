@@ -22,7 +22,7 @@
 #include <unistd.h>
 #endif
 
-namespace bench {
+namespace gaugehost {
 
 struct ProgramRun {
     int Status = -1;
@@ -137,4 +137,4 @@ inline bool IsPrintedText(const std::string& text)
     return true;
 }
 
-} // namespace bench
+} // namespace gaugehost

@@ -4,7 +4,7 @@
 
 #include "host/workbench/request_rules.h"
 
-namespace bench {
+namespace gaugehost {
 namespace {
 
 TEST(RequestRules, TakeOnlyTheServersOwnLocalAddress)
@@ -33,4 +33,4 @@ TEST(RequestRules, TakeOnlyTheServersOwnLocalAddress)
 }
 
 } // namespace
-} // namespace bench
+} // namespace gaugehost

@@ -6,7 +6,7 @@
 #include "gauge_fixture.h"
 #include "system_formatter.h"
 
-namespace bench {
+namespace gaugehost {
 namespace {
 
 class Selvane : public ::testing::Test {
@@ -210,4 +210,4 @@ TEST_F(Selvane, ClicksOnEitherHalfSendTheirKeyEvents)
 }
 
 } // namespace
-} // namespace bench
+} // namespace gaugehost

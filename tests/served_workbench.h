@@ -22,7 +22,7 @@
 #include <cstdlib>
 #endif
 
-namespace bench {
+namespace gaugehost {
 
 class ServedWorkbench {
 public:
@@ -148,4 +148,4 @@ inline std::string PanelText(httplib::Client& client)
     return text ? text->body : "";
 }
 
-} // namespace bench
+} // namespace gaugehost

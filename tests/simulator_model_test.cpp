@@ -7,7 +7,7 @@
 
 #include "host/simulator/simulator_model.h"
 
-namespace bench {
+namespace gaugehost {
 namespace {
 
 TEST(SimulatorModel, BuiltInTableAnswersEveryEventAPilotSends)
@@ -171,4 +171,4 @@ TEST(SimulatorModel, RefusesABadRowNamingTheFileAndLine)
 }
 
 } // namespace
-} // namespace bench
+} // namespace gaugehost

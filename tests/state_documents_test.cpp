@@ -13,7 +13,7 @@
 
 #include "host/report/workbench_documents.h"
 
-namespace bench {
+namespace gaugehost {
 namespace {
 
 using Json = nlohmann::ordered_json;
@@ -33,7 +33,7 @@ std::map<std::string, Json> SampleAnswers()
                             .IconValue = 0,
                             .Text = {},
                             .TextColour = 0};
-    const GaugeBenchState state{
+    const GaugeWorkbenchState state{
         .Gauge = {.Module = "torvik.gau",
                   .Version = "1.0",
                   .Gauge = "G",
@@ -126,4 +126,4 @@ TEST(StateDocumentsTest, WorkbenchApiTableNamesTheFieldsTheAnswersWrite)
 }
 
 } // namespace
-} // namespace bench
+} // namespace gaugehost

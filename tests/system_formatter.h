@@ -14,7 +14,7 @@ extern "C" __declspec(dllimport) int __cdecl wsprintfA(char* out, const char* fo
 #include "host/loader/stand_ins/windows_stand_ins.h"
 #endif
 
-namespace bench {
+namespace gaugehost {
 
 #ifndef _WIN32
 using Wsprintf = int(__attribute__((cdecl)) *)(char*, const char*, ...);
@@ -43,4 +43,4 @@ inline std::string SystemWsprintf(const char* format, int32_t value)
     return std::string(text, static_cast<std::size_t>(length < 0 ? 0 : length));
 }
 
-} // namespace bench
+} // namespace gaugehost

@@ -7,7 +7,7 @@
 #include "host/picture/text_layout.h"
 #include "host/picture/truetype_font.h"
 
-namespace bench {
+namespace gaugehost {
 namespace {
 
 TEST(FontFileFor, MapsWindowsFacesToTheirMetricTwins)
@@ -149,4 +149,4 @@ TEST(PictureTest, ConvertsColorRefsAndKeepsWritesInside)
 }
 
 } // namespace
-} // namespace bench
+} // namespace gaugehost

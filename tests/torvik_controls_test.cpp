@@ -6,7 +6,7 @@
 #include "torvik_fixture.h"
 #include "x87_control.h"
 
-namespace bench {
+namespace gaugehost {
 namespace {
 
 const double Nan = std::numeric_limits<double>::quiet_NaN();
@@ -313,4 +313,4 @@ TEST_F(Torvik, GsVsAndFdHaveNoBoxOfTheirOwn)
 }
 
 } // namespace
-} // namespace bench
+} // namespace gaugehost

@@ -7,7 +7,7 @@
 
 #include "gauge_fixture.h"
 
-namespace bench {
+namespace gaugehost {
 
 // The stand-alone variable records, in their order in the module's data.
 inline constexpr std::array<uint32_t, 16> TorvikVariableIds = {103, 108, 105, 106, 107, 112, 113, 116,
@@ -107,4 +107,4 @@ private:
     }
 };
 
-} // namespace bench
+} // namespace gaugehost

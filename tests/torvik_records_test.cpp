@@ -7,7 +7,7 @@
 #include "host/resources/version_info.h"
 #include "torvik_fixture.h"
 
-namespace bench {
+namespace gaugehost {
 namespace {
 
 struct Box {
@@ -342,4 +342,4 @@ TEST_F(Torvik, VersionResource)
 }
 
 } // namespace
-} // namespace bench
+} // namespace gaugehost

@@ -13,7 +13,7 @@
 
 #include "gauge_fixture.h"
 
-namespace bench {
+namespace gaugehost {
 namespace {
 
 struct PreferredPlace {
@@ -196,4 +196,4 @@ TEST(WindowsLoader, BothModulesLoadedAtOnceKeepToThemselves)
 }
 
 } // namespace
-} // namespace bench
+} // namespace gaugehost

@@ -8,7 +8,7 @@
 #include "host/guard/module_fault.h"
 #include "system_formatter.h"
 
-namespace bench {
+namespace gaugehost {
 namespace {
 
 TEST(WindowsStandIns, WsprintfFormatsIntegersWithinItsLimit)
@@ -47,4 +47,4 @@ TEST(WindowsStandIns, AFormatTheOriginalCannotServeIsAModuleFault)
 }
 
 } // namespace
-} // namespace bench
+} // namespace gaugehost

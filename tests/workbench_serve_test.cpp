@@ -13,7 +13,7 @@
 
 #include "served_workbench.h"
 
-namespace bench {
+namespace gaugehost {
 namespace {
 
 std::string Dist(const std::string& file) { return Quoted(std::string(GAUGE_DIST_DIR) + "/" + file); }
@@ -284,4 +284,4 @@ TEST(WorkbenchServe, KilledItLeavesNoServerBehind)
 }
 
 } // namespace
-} // namespace bench
+} // namespace gaugehost

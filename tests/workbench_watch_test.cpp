@@ -10,7 +10,7 @@
 
 #include "served_workbench.h"
 
-namespace bench {
+namespace gaugehost {
 namespace {
 
 namespace fs = std::filesystem;
@@ -242,4 +242,4 @@ TEST(WorkbenchWatch, NoWatchLoadsNothingAgain)
 }
 
 } // namespace
-} // namespace bench
+} // namespace gaugehost

@@ -8,7 +8,7 @@
 
 #include "host/guard/x87_state.h"
 
-namespace bench {
+namespace gaugehost {
 
 struct X87Setting {
     const char* Name;
@@ -33,4 +33,4 @@ private:
     uint16_t saved_;
 };
 
-} // namespace bench
+} // namespace gaugehost

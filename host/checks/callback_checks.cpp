@@ -5,7 +5,7 @@
 #include "host/checks/check_support.h"
 #include "host/panel/panel_state.h"
 
-namespace bench {
+namespace gaugehost {
 
 namespace {
 
@@ -108,4 +108,4 @@ CheckResult CheckAdversarialVariables(const std::string& path)
     });
 }
 
-} // namespace bench
+} // namespace gaugehost

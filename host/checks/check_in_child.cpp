@@ -4,7 +4,7 @@
 
 #include "host/isolation/child_process.h"
 
-namespace bench {
+namespace gaugehost {
 namespace {
 
 constexpr char CheckJobName[] = "check";
@@ -43,4 +43,4 @@ CheckResult RunCheckInChild(const ModuleCheck& check, const std::string& moduleP
     return {verdict, outcome.Result.empty() ? "" : outcome.Result.substr(1)};
 }
 
-} // namespace bench
+} // namespace gaugehost

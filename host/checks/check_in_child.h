@@ -7,8 +7,8 @@
 
 #include "host/checks/module_checks.h"
 
-namespace bench {
+namespace gaugehost {
 
 CheckResult RunCheckInChild(const ModuleCheck& check, const std::string& modulePath, double timeoutSeconds);
 
-} // namespace bench
+} // namespace gaugehost

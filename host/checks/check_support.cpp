@@ -6,7 +6,7 @@
 #include "host/panel/panel_state.h"
 #include "host/text/module_text.h"
 
-namespace bench {
+namespace gaugehost {
 
 std::string Counted(std::size_t count, const std::string& thing)
 {
@@ -106,4 +106,4 @@ std::span<const AdversarialValue> AdversarialValues()
     return values;
 }
 
-} // namespace bench
+} // namespace gaugehost

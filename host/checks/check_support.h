@@ -11,7 +11,7 @@
 #include "host/panel/panel_host.h"
 #include "host/panel/variables_read.h"
 
-namespace bench {
+namespace gaugehost {
 
 // "1 handler", "2 handlers".
 std::string Counted(std::size_t count, const std::string& thing);
@@ -55,4 +55,4 @@ CheckResult CheckIconCallbacks(const std::string& path);
 CheckResult CheckMouseHandlers(const std::string& path);
 CheckResult CheckAdversarialVariables(const std::string& path);
 
-} // namespace bench
+} // namespace gaugehost

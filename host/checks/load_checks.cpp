@@ -5,7 +5,7 @@
 #include "host/loader/loaded_module.h"
 #include "host/text/module_text.h"
 
-namespace bench {
+namespace gaugehost {
 
 CheckResult CheckModuleLoads(const std::string& path)
 {
@@ -44,4 +44,4 @@ CheckResult CheckEntryPoints(const std::string& path)
     return Passed();
 }
 
-} // namespace bench
+} // namespace gaugehost

@@ -2,7 +2,7 @@
 
 #include "host/checks/check_support.h"
 
-namespace bench {
+namespace gaugehost {
 namespace {
 
 // clang-format off
@@ -33,4 +33,4 @@ const ModuleCheck* FindModuleCheck(std::string_view name)
     return nullptr;
 }
 
-} // namespace bench
+} // namespace gaugehost

@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-namespace bench {
+namespace gaugehost {
 
 enum class CheckOutcome { Passed, Failed, Skipped };
 
@@ -30,4 +30,4 @@ struct ModuleCheck {
 std::span<const ModuleCheck> ModuleChecks();
 const ModuleCheck* FindModuleCheck(std::string_view name);
 
-} // namespace bench
+} // namespace gaugehost

@@ -4,7 +4,7 @@
 
 #include "host/checks/check_support.h"
 
-namespace bench {
+namespace gaugehost {
 namespace {
 
 bool Called(const std::vector<ServiceCall>& calls, Slot slot)
@@ -89,4 +89,4 @@ CheckResult CheckReinstall(const std::string& path)
     });
 }
 
-} // namespace bench
+} // namespace gaugehost

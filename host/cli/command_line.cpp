@@ -11,7 +11,7 @@
 #include "host/cli/command_line_usage.h"
 #include "host/cli/command_line_values.h"
 
-namespace bench {
+namespace gaugehost {
 namespace {
 
 constexpr long long MaxUpdates = 1'000'000;
@@ -203,7 +203,7 @@ private:
     }
 
     // serve's FILE: a panel.cfg by its name, as the simulator names it; else a module.
-    std::string TakeServeFile()
+    std::string AssignServeFile()
     {
         std::string ending = serveFile_.size() < 4 ? "" : serveFile_.substr(serveFile_.size() - 4);
         std::transform(ending.begin(), ending.end(), ending.begin(), [](unsigned char c) { return std::tolower(c); });
@@ -228,7 +228,7 @@ private:
             return options_.Action == Command::ListChecks   ? "--list-checks takes no module and no other option"
                    : options_.Action == Command::PrintModel ? "--print-model takes no module and no other option"
                                                             : "--version takes no module and no other option";
-        case Command::Serve: return TakeServeFile();
+        case Command::Serve: return AssignServeFile();
         case Command::Panel: return options_.PanelPath.empty() ? "no panel.cfg given" : "";
         case Command::Check:
         case Command::Run: break;
@@ -255,4 +255,4 @@ std::string UsageLine()
     return CommandLine(options).Usage();
 }
 
-} // namespace bench
+} // namespace gaugehost

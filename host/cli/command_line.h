@@ -9,7 +9,7 @@
 
 #include "host/commands/gaugehost_options.h"
 
-namespace bench {
+namespace gaugehost {
 
 // The arguments after the program name; null with `error` saying what is
 // wrong with them.
@@ -19,4 +19,4 @@ std::optional<GaugeHostOptions> ParseCommandLine(std::span<const std::string> ar
 // argument.
 std::string UsageLine();
 
-} // namespace bench
+} // namespace gaugehost

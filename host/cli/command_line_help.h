@@ -1,7 +1,7 @@
 // The prose of gaugehost's help, apart from the options' own lines.
 #pragma once
 
-namespace bench {
+namespace gaugehost {
 
 inline constexpr char ProgramDescription[] =
     "Loads a gauge module, runs one of its gauges as the simulator's panel system would,\n"
@@ -100,4 +100,4 @@ every gauge with its place and size, then its elements as 'run --state' does.
 Exit status: 0 done, gauges not shown included; 1 the panel.cfg or its window
 cannot be had or the picture could not be written; 2 bad arguments.)help";
 
-} // namespace bench
+} // namespace gaugehost

@@ -1,6 +1,6 @@
 #include "host/cli/command_line_terms.h"
 
-namespace bench {
+namespace gaugehost {
 
 bool IsOption(const std::string& arg) { return arg.size() > 1 && arg[0] == '-' && !(arg[1] >= '0' && arg[1] <= '9'); }
 
@@ -32,4 +32,4 @@ std::vector<std::string> InParserTerms(std::span<const std::string> args,
     return words;
 }
 
-} // namespace bench
+} // namespace gaugehost

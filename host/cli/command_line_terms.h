@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-namespace bench {
+namespace gaugehost {
 
 // "-5,3" is a click left of the gauge, not an option; the parser reads it so too.
 bool IsOption(const std::string& arg);
@@ -22,4 +22,4 @@ bool IsOption(const std::string& arg);
 std::vector<std::string> InParserTerms(std::span<const std::string> args,
                                        const std::function<bool(const std::string&)>& startsCommandLine);
 
-} // namespace bench
+} // namespace gaugehost

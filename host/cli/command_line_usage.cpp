@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-namespace bench {
+namespace gaugehost {
 namespace {
 
 // An option as the usage spells it: "--gauge NAME", "--boxes", "FILE.gau".
@@ -57,4 +57,4 @@ std::string UsageFormatter::make_option_opts(const CLI::Option* option) const
     return option->get_positional() ? "" : Spelling(*option).substr(option->get_name().size());
 }
 
-} // namespace bench
+} // namespace gaugehost

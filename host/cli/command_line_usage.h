@@ -6,7 +6,7 @@
 
 #include <string>
 
-namespace bench {
+namespace gaugehost {
 
 // "usage: gaugehost [run] FILE.gau [--gauge NAME] ...", a line per command,
 // then the program's own options.
@@ -19,4 +19,4 @@ public:
     std::string make_option_opts(const CLI::Option* option) const override;
 };
 
-} // namespace bench
+} // namespace gaugehost

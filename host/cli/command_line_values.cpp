@@ -5,7 +5,7 @@
 #include "host/cli/command_line_terms.h"
 #include "host/text/number_parse.h"
 
-namespace bench {
+namespace gaugehost {
 
 std::optional<long long> ParseWholeInRange(const std::string& text, long long low, long long high)
 {
@@ -50,4 +50,4 @@ CLI::Option* AddTextOption(CLI::App& command, const std::string& name, std::stri
     return command.add_option(name, value, description)->type_name(type)->check(CLI::Validator(plain, "", ""));
 }
 
-} // namespace bench
+} // namespace gaugehost

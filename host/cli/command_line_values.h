@@ -9,7 +9,7 @@
 
 #include "host/cli/command_line.h"
 
-namespace bench {
+namespace gaugehost {
 
 // Decimal only, so that "010" is ten.
 std::optional<long long> ParseWholeInRange(const std::string& text, long long low, long long high);
@@ -20,16 +20,16 @@ std::optional<VariableSetting> ParseSetting(const std::string& text);
 // X,Y: whole numbers that fit an int, either side of zero.
 std::optional<ClickPoint> ParseClick(const std::string& text);
 
-// An option whose every value `parse` reads and hands to `take`; one it
+// An option whose every value `parse` reads and hands to `store`; one it
 // refuses is refused with the form it should have had.
-template <typename Parse, typename Take>
+template <typename Parse, typename Store>
 CLI::Option* AddParsedOption(CLI::App& command, const std::string& name, const std::string& type,
-                             const std::string& form, Parse parse, Take take)
+                             const std::string& form, Parse parse, Store store)
 {
-    return command.add_option(name)->type_name(type)->each([form, parse, take](const std::string& text) {
+    return command.add_option(name)->type_name(type)->each([form, parse, store](const std::string& text) {
         const auto value = parse(text);
         if (!value) throw CLI::ValidationError("needs " + form + ", not \"" + text + "\"");
-        take(*value);
+        store(*value);
     });
 }
 
@@ -38,4 +38,4 @@ CLI::Option* AddParsedOption(CLI::App& command, const std::string& name, const s
 CLI::Option* AddTextOption(CLI::App& command, const std::string& name, std::string& value, const std::string& type,
                            const std::string& what, const std::string& description);
 
-} // namespace bench
+} // namespace gaugehost

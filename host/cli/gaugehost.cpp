@@ -17,7 +17,7 @@
 
 int main(int argc, char** argv)
 try {
-    using namespace bench;
+    using namespace gaugehost;
     RegisterRunJob(ParseCommandLine);
     RegisterServeJob(ParseCommandLine);
     if (int status = 0; RunChildJobIfAsked(argc, argv, status)) return status;

@@ -2,18 +2,18 @@
 
 #include "host/text/number_parse.h"
 
-namespace bench {
+namespace gaugehost {
 
 void AppendBoxedGauges(std::vector<std::string>& args, const BoxedGauges& boxed)
 {
     args.push_back(std::to_string(boxed.size()));
-    for (const auto& [subject, reason] : boxed) {
-        args.push_back(subject);
+    for (const auto& [gauge, reason] : boxed) {
+        args.push_back(gauge);
         args.push_back(reason);
     }
 }
 
-std::optional<std::span<const std::string>> TakeBoxedGauges(std::span<const std::string> args, BoxedGauges& boxed)
+std::optional<std::span<const std::string>> SplitOffBoxedGauges(std::span<const std::string> args, BoxedGauges& boxed)
 {
     if (args.empty()) return std::nullopt;
     const std::optional<std::size_t> whole = ParseWholeInteger<std::size_t>(args[0]);
@@ -24,4 +24,4 @@ std::optional<std::span<const std::string>> TakeBoxedGauges(std::span<const std:
     return args.subspan(1 + 2 * count);
 }
 
-} // namespace bench
+} // namespace gaugehost

@@ -1,5 +1,5 @@
 // A panel's child jobs are told which gauges to draw as boxes from the start:
-// the count, then each gauge's subject and reason, ahead of the job's own
+// the count, then each gauge's name as it ran (PlacedGauge::RunningGauge) and reason, ahead of the job's own
 // arguments.
 #pragma once
 
@@ -10,11 +10,11 @@
 
 #include "host/panel_window/panel_window_host.h"
 
-namespace bench {
+namespace gaugehost {
 
 void AppendBoxedGauges(std::vector<std::string>& args, const BoxedGauges& boxed);
 // Reads them from the front of `args` into `boxed`; the arguments after them,
 // or nothing when they are malformed.
-std::optional<std::span<const std::string>> TakeBoxedGauges(std::span<const std::string> args, BoxedGauges& boxed);
+std::optional<std::span<const std::string>> SplitOffBoxedGauges(std::span<const std::string> args, BoxedGauges& boxed);
 
-} // namespace bench
+} // namespace gaugehost

@@ -2,7 +2,7 @@
 
 #include <iostream>
 
-namespace bench {
+namespace gaugehost {
 
 RetriedChild RunBoxingCrashedGauges(const BoxingRetry& retry, BoxedGauges& boxed)
 {
@@ -18,11 +18,11 @@ RetriedChild RunBoxingCrashedGauges(const BoxingRetry& retry, BoxedGauges& boxed
         run.Outcome = RunInChild(retry.JobName, retry.Args(boxed), retry.TimeoutSeconds, endRequest);
         const ChildOutcome& outcome = run.Outcome;
         if (run.EndRequested || outcome.Finished) return run;
-        if (!retry.Panel || outcome.Subject.empty() || boxed.contains(outcome.Subject)) return run;
-        std::cerr << "gaugehost: " << retry.Path << ": " << outcome.Subject << ": " << outcome.Problem << "; the panel "
-                  << retry.Again << " with that gauge drawn as a box\n";
-        boxed[outcome.Subject] = outcome.Problem;
+        if (!retry.Panel || outcome.RunningGauge.empty() || boxed.contains(outcome.RunningGauge)) return run;
+        std::cerr << "gaugehost: " << retry.Path << ": " << outcome.RunningGauge << ": " << outcome.Problem
+                  << "; the panel " << retry.Again << " with that gauge drawn as a box\n";
+        boxed[outcome.RunningGauge] = outcome.Problem;
     }
 }
 
-} // namespace bench
+} // namespace gaugehost

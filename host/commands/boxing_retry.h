@@ -10,7 +10,7 @@
 #include "host/isolation/child_process.h"
 #include "host/panel_window/panel_window_host.h"
 
-namespace bench {
+namespace gaugehost {
 
 struct BoxingRetry {
     std::string JobName;
@@ -33,4 +33,4 @@ struct RetriedChild {
 // gauge's, or EndRequest asks.
 RetriedChild RunBoxingCrashedGauges(const BoxingRetry& retry, BoxedGauges& boxed);
 
-} // namespace bench
+} // namespace gaugehost

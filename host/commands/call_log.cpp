@@ -7,7 +7,7 @@
 #include "host/text/module_text.h"
 #include "host/text/number_text.h"
 
-namespace bench {
+namespace gaugehost {
 namespace {
 
 void* Pointer(uint32_t word) { return reinterpret_cast<void*>(static_cast<uintptr_t>(word)); }
@@ -87,4 +87,4 @@ std::string ReadableCall(const PanelHost& host, const ServiceCall& call)
     return text;
 }
 
-} // namespace bench
+} // namespace gaugehost

@@ -8,11 +8,11 @@
 
 #include "host/panel/panel_host.h"
 
-namespace bench {
+namespace gaugehost {
 
 // For example "LookupVar(var 118) = 0.78" or
 // "BeginElementChange(child 13, text)". Call right after the step, while the
 // host still holds the values it gave.
 std::string ReadableCall(const PanelHost& host, const ServiceCall& call);
 
-} // namespace bench
+} // namespace gaugehost

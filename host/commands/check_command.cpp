@@ -7,7 +7,7 @@
 #include "host/checks/module_checks.h"
 #include "host/commands/module_file.h"
 
-namespace bench {
+namespace gaugehost {
 namespace {
 
 const char* OutcomeWord(CheckOutcome outcome)
@@ -63,4 +63,4 @@ void ListChecks(std::ostream& out)
         out << std::left << std::setw(16) << check.Name << check.Description << '\n';
 }
 
-} // namespace bench
+} // namespace gaugehost

@@ -6,7 +6,7 @@
 #include <ostream>
 #include <string>
 
-namespace bench {
+namespace gaugehost {
 
 // Every check, or only the one named; 0 when none failed, 1 otherwise. A
 // check whose child crashes, or runs `timeoutSeconds` without returning,
@@ -16,4 +16,4 @@ int RunChecks(const std::string& modulePath, const std::string& only, double tim
 
 void ListChecks(std::ostream& out);
 
-} // namespace bench
+} // namespace gaugehost

@@ -2,7 +2,7 @@
 
 #include "host/panel_window/gauges_folder.h"
 
-namespace bench {
+namespace gaugehost {
 
 std::optional<ChosenPanel> ChoosePanel(const GaugeHostOptions& options, std::ostream& err, std::string& error)
 {
@@ -20,4 +20,4 @@ std::optional<ChosenPanel> ChoosePanel(const GaugeHostOptions& options, std::ost
     return ChosenPanel{std::move(*config), number, std::move(folder)};
 }
 
-} // namespace bench
+} // namespace gaugehost

@@ -8,7 +8,7 @@
 #include "host/commands/gaugehost_options.h"
 #include "host/panel_config/panel_config.h"
 
-namespace bench {
+namespace gaugehost {
 
 // What `panel` and `serve PANEL.CFG` open: the panel.cfg, the window to show
 // first (--window, else the first visible one) and the Gauges folder.
@@ -22,4 +22,4 @@ struct ChosenPanel {
 // it skipped are said on `err`.
 std::optional<ChosenPanel> ChoosePanel(const GaugeHostOptions& options, std::ostream& err, std::string& error);
 
-} // namespace bench
+} // namespace gaugehost

@@ -9,8 +9,8 @@
 
 #include "host/commands/gaugehost_options.h"
 
-namespace bench {
+namespace gaugehost {
 
 using CommandLineParser = std::optional<GaugeHostOptions> (*)(std::span<const std::string> args, std::string& error);
 
-} // namespace bench
+} // namespace gaugehost

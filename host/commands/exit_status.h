@@ -2,9 +2,9 @@
 // line it could not read.
 #pragma once
 
-namespace bench {
+namespace gaugehost {
 
 inline constexpr int RuntimeFailure = 1;
 inline constexpr int UsageFailure = 2;
 
-} // namespace bench
+} // namespace gaugehost

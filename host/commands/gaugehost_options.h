@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-namespace bench {
+namespace gaugehost {
 
 struct VariableSetting {
     uint32_t Id = 0;
@@ -64,4 +64,4 @@ struct GaugeHostOptions {
     bool NoWine = false;
 };
 
-} // namespace bench
+} // namespace gaugehost

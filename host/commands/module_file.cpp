@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <fstream>
 
-namespace bench {
+namespace gaugehost {
 
 std::string UnreadableModuleFile(const std::string& path)
 {
@@ -15,4 +15,4 @@ std::string UnreadableModuleFile(const std::string& path)
     return "";
 }
 
-} // namespace bench
+} // namespace gaugehost

@@ -4,9 +4,9 @@
 
 #include <string>
 
-namespace bench {
+namespace gaugehost {
 
 // "" when the path names a readable file, else a message that says why not.
 std::string UnreadableModuleFile(const std::string& path);
 
-} // namespace bench
+} // namespace gaugehost

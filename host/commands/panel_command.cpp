@@ -4,13 +4,13 @@
 #include <sstream>
 
 #include "host/commands/chosen_panel.h"
+#include "host/gauge_set/window_gauges.h"
 #include "host/isolation/child_process.h"
-#include "host/panel_window/window_picture.h"
 #include "host/picture/png_output.h"
 #include "host/report/state_report.h"
 #include "host/simulator/simulator_model.h"
 
-namespace bench {
+namespace gaugehost {
 namespace {
 
 std::string Where(const PixelRect& rect)
@@ -29,24 +29,29 @@ public:
     int Run()
     {
         std::string error;
+        std::optional<SimulatorModel> model;
         if (options_.Simulate) {
-            model_ = options_.ModelPath.empty() ? SimulatorModel::Default()
-                                                : SimulatorModel::Load(options_.ModelPath, error);
-            if (!model_) return Fail(error);
+            model = SimulatorModel::LoadOrDefault(options_.ModelPath, error);
+            if (!model) return Fail(error);
         }
-        const std::optional<ChosenPanel> panel = ChoosePanel(options_, err_, error);
+        std::optional<ChosenPanel> panel = ChoosePanel(options_, err_, error);
         if (!panel) return Fail(error);
-        window_.emplace(panel->Config, *panel->Config.Window(panel->Window), panel->GaugesFolder, nullptr, boxed_,
-                        ReportChildSubject);
-        for (const std::string& problem : window_->Problems())
-            Warn(problem + "; drawn as a box");
-        Events();
+        gauges_.emplace(
+            std::move(model),
+            GaugeSetListeners{
+                .Called = {},
+                .Stepped = [this](const GaugeStep& step) { Print(step); },
+                .Unshown = [this](int, const std::string& problem) { Warn(problem + "; drawn as a box"); },
+                .Stopped = [this](const std::string& news) { Warn(news + "; drawn as a box from here on"); }},
+            std::move(panel->Config), panel->GaugesFolder, boxed_, ReportRunningGauge);
+        if (!gauges_->Show(panel->Window, error)) return Fail(error);
+        Printed();
 
         for (const VariableSetting& setting : options_.Settings)
-            window_->SetVar(setting.Id, setting.Value);
+            gauges_->Set(setting.Id, setting.Value);
         for (uint32_t i = 0; i < options_.Updates; ++i) {
-            window_->Update();
-            Events();
+            gauges_->Frame();
+            Printed();
         }
         for (const ClickPoint& click : options_.Clicks)
             Click(click);
@@ -60,13 +65,13 @@ private:
     void Click(const ClickPoint& click)
     {
         const std::string where = std::to_string(click.X) + "," + std::to_string(click.Y);
-        const WindowClick hit = window_->Click(click.X, click.Y);
-        Events();
+        const WindowClick hit = gauges_->Click(click.X, click.Y);
+        Printed();
         // The simulator's next cycle shows what the click did.
-        window_->Update();
-        Events();
+        gauges_->Frame();
+        Printed();
         if (hit.Gauge < 0) return Warn("the click at " + where + " is on no gauge");
-        const PlacedGauge& gauge = window_->Gauges()[static_cast<std::size_t>(hit.Gauge)];
+        const PlacedGauge& gauge = gauges_->Shown().Gauges()[static_cast<std::size_t>(hit.Gauge)];
         if (!gauge.Running()) {
             Warn("the click at " + where + " is on " + gauge.Label() + ", which is not shown");
         } else if (hit.Record < 0) {
@@ -74,27 +79,22 @@ private:
         }
     }
 
-    // Key events as the gauges sent them, each under its gauge's name, and
-    // gauges a fault stopped.
-    void Events()
+    // A gauge's key events as it sent them, under its name.
+    void Print(const GaugeStep& step)
     {
-        for (PlacedGauge& gauge : window_->Gauges()) {
-            if (!gauge.Host) continue;
-            for (const KeyEvent& event : gauge.Host->KeyEvents()) {
-                SentKeyEvent sent{event, std::nullopt};
-                if (model_) sent.Effect = ApplyKeyEvent(*model_, *gauge.Host, event);
-                if (options_.Json) {
-                    keyEvents_[gauge.Placement.Key].push_back(sent);
-                } else {
-                    out_ << gauge.Placement.Key << ": " << KeyEventText(sent) << '\n';
-                }
+        for (const SentKeyEvent& sent : step.KeyEvents) {
+            if (options_.Json) {
+                keyEvents_[*step.Gauge].push_back(sent);
+            } else {
+                out_ << *step.Gauge << ": " << KeyEventText(sent) << '\n';
             }
-            gauge.Host->ClearRecords();
         }
-        for (const std::string& news : window_->TakeNews())
-            Warn(news + "; drawn as a box from here on");
-        // What the step printed stays printed if a later one takes the
-        // process down.
+    }
+
+    // What the step printed stays printed if a later one takes the process
+    // down.
+    void Printed()
+    {
         out_.flush();
         ReportChildProgress();
     }
@@ -104,7 +104,7 @@ private:
         PanelRenderer renderer(RenderOptions{.MouseBoxes = options_.MouseBoxes});
         std::vector<std::string> problems;
         std::string error;
-        const std::optional<Picture> picture = DrawPanelWindow(*window_, renderer, problems, error);
+        const std::optional<Picture> picture = gauges_->Draw(renderer, problems, error);
         for (const std::string& problem : problems)
             Warn(problem);
         if (picture && WritePng(*picture, options_.PngPath, error)) return true;
@@ -114,11 +114,12 @@ private:
 
     void PrintState()
     {
-        const PanelWindow& window = window_->Window();
+        const PanelWindowHost& shown = gauges_->Shown();
+        const PanelWindow& window = shown.Window();
         out_ << "panel " << options_.PanelPath << ", " << WindowSectionName(window.Number);
         if (!window.Title.empty()) out_ << " \"" << window.Title << "\"";
-        out_ << ", " << window_->Width() << " x " << window_->Height() << '\n';
-        for (const PlacedGauge& gauge : window_->Gauges()) {
+        out_ << ", " << shown.Width() << " x " << shown.Height() << '\n';
+        for (const PlacedGauge& gauge : shown.Gauges()) {
             out_ << gauge.Placement.Key << ": " << gauge.Placement.Name() << " at " << Where(gauge.Place.Window);
             if (!gauge.Placement.Parameter.empty()) out_ << ", parameter \"" << gauge.Placement.Parameter << '"';
             if (!gauge.Running()) {
@@ -144,16 +145,7 @@ private:
     // `run --json` says of it (its own key events among them), else why not.
     void PrintJson()
     {
-        const PanelWindow& window = window_->Window();
-        PanelWindowDocument document{.Panel = options_.PanelPath,
-                                     .Window = window.Number,
-                                     .Title = window.Title,
-                                     .Width = window_->Width(),
-                                     .Height = window_->Height(),
-                                     .Gauges = {}};
-        for (const PlacedGauge& gauge : window_->Gauges())
-            document.Gauges.push_back(PlacedGaugeEntryOf(gauge, KeyEvents(gauge)));
-        bench::PrintJson(out_, document);
+        gaugehost::PrintJson(out_, gauges_->Document([this](const PlacedGauge& gauge) { return KeyEvents(gauge); }));
     }
 
     void Warn(const std::string& message)
@@ -172,9 +164,8 @@ private:
     const BoxedGauges& boxed_;
     std::ostream& out_;
     std::ostream& err_;
-    std::optional<PanelWindowHost> window_;
+    std::optional<WindowGauges> gauges_;
     std::map<std::string, std::vector<SentKeyEvent>> keyEvents_; // by gauge key, for the JSON document
-    std::optional<SimulatorModel> model_;                        // with --sim or --model
 };
 
 } // namespace
@@ -184,4 +175,4 @@ int RunPanel(const GaugeHostOptions& options, const BoxedGauges& boxed, std::ost
     return PanelSession(options, boxed, out, err).Run();
 }
 
-} // namespace bench
+} // namespace gaugehost

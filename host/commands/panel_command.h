@@ -10,11 +10,11 @@
 #include "host/commands/boxed_gauge_args.h"
 #include "host/commands/gaugehost_options.h"
 
-namespace bench {
+namespace gaugehost {
 
 // The exit status: 0 done (gauges that cannot be shown included), 1 the
 // panel.cfg, its window or the picture could not be had. The boxed gauges are
 // not run at all.
 int RunPanel(const GaugeHostOptions& options, const BoxedGauges& boxed, std::ostream& out, std::ostream& err);
 
-} // namespace bench
+} // namespace gaugehost

@@ -11,17 +11,15 @@
 #include "host/commands/exit_status.h"
 #include "host/commands/module_file.h"
 #include "host/commands/panel_command.h"
+#include "host/gauge_set/single_gauge.h"
 #include "host/isolation/child_process.h"
-#include "host/panel/panel_host.h"
-#include "host/panel/panel_state.h"
 #include "host/picture/panel_renderer.h"
 #include "host/picture/png_output.h"
 #include "host/report/state_report.h"
 #include "host/simulator/simulator_model.h"
-#include "host/text/module_text.h"
 #include "host/text/number_text.h"
 
-namespace bench {
+namespace gaugehost {
 namespace {
 
 class Session {
@@ -30,107 +28,107 @@ public:
 
     int Run()
     {
-        if (!LoadModel() || !Load()) return RuntimeFailure;
-        if (!Step("install", host_.Install())) return RuntimeFailure;
-        if (!Step("initialize", host_.Initialize())) return RuntimeFailure;
+        std::optional<SimulatorModel> model;
+        if (options_.Simulate) {
+            std::string error;
+            model = SimulatorModel::LoadOrDefault(options_.ModelPath, error);
+            if (!model) {
+                Fail(error);
+                return RuntimeFailure;
+            }
+        }
+        SingleGauge gauge(std::move(model),
+                          {.Called = [this](std::string_view step, const PanelHost& host) { Log(step, host); },
+                           .Stepped = [this](const GaugeStep& step) { Print(step); },
+                           .Unshown = {},
+                           .Stopped = {}});
+        if (!Load(gauge) || !Started(gauge)) return RuntimeFailure;
         for (const VariableSetting& setting : options_.Settings) {
-            host_.SetVar(setting.Id, setting.Value);
+            gauge.Set(setting.Id, setting.Value);
             if (options_.Log) std::cout << "# set " << setting.Id << " = " << NumberText(setting.Value) << '\n';
         }
         for (uint32_t i = 1; i <= options_.Updates; ++i) {
-            if (!UpdateAndRefresh("update " + std::to_string(i))) return RuntimeFailure;
+            if (!Frame(gauge, "update " + std::to_string(i))) return RuntimeFailure;
         }
         for (const ClickPoint& click : options_.Clicks) {
-            if (!Click(click)) return RuntimeFailure;
+            if (!Click(gauge, click)) return RuntimeFailure;
         }
-        if (!options_.PngPath.empty() && !WritePicture()) return RuntimeFailure;
-        if (options_.State || options_.Json) Report();
+        if (!options_.PngPath.empty() && !WritePicture(gauge)) return RuntimeFailure;
+        if (options_.State || options_.Json) Report(gauge);
         return 0;
     }
 
 private:
-    bool LoadModel()
-    {
-        if (!options_.Simulate) return true;
-        if (options_.ModelPath.empty()) {
-            model_ = SimulatorModel::Default();
-            return true;
-        }
-        std::string error;
-        model_ = SimulatorModel::Load(options_.ModelPath, error);
-        return model_ ? true : Fail(error);
-    }
-
-    bool Load()
+    bool Load(SingleGauge& gauge)
     {
         const std::string& path = options_.ModulePath;
         if (const std::string problem = UnreadableModuleFile(path); !problem.empty()) return Fail(problem);
         std::string error;
-        if (host_.Load(path, error, options_.GaugeName)) return true;
+        if (gauge.Load(path, options_.GaugeName, error)) return true;
         // Only the name was wrong: the records were read.
-        if (!host_.Records().Gauges.empty()) return Fail(path + ": " + error);
+        if (!gauge.Host().Records().Gauges.empty()) return Fail(path + ": " + error);
         return Fail(path + " is not a usable gauge module: " + error);
     }
 
-    // Prints what the step sent to the simulator, even when it then faulted.
-    bool Step(const std::string& name, bool ok)
+    // What the step asked of the simulator, and below what it sent, printed
+    // even when it then faulted.
+    void Log(std::string_view step, const PanelHost& host)
     {
-        if (options_.Log) {
-            std::cout << "# " << name << '\n';
-            for (const ServiceCall& call : host_.Calls())
-                std::cout << ReadableCall(host_, call) << '\n';
-        }
+        if (!options_.Log) return;
+        std::cout << "# " << step << '\n';
+        for (const ServiceCall& call : host.Calls())
+            std::cout << ReadableCall(host, call) << '\n';
+    }
+
+    void Print(const GaugeStep& step)
+    {
         // The JSON document lists the key events itself; nothing else may
         // come before it.
-        for (const KeyEvent& event : host_.KeyEvents()) {
-            SentKeyEvent sent{event, std::nullopt};
-            if (model_) sent.Effect = ApplyKeyEvent(*model_, host_, event);
+        for (const SentKeyEvent& sent : step.KeyEvents) {
             if (options_.Json) {
                 keyEvents_.push_back(sent);
             } else {
                 std::cout << KeyEventText(sent) << '\n';
             }
         }
-        host_.ClearRecords();
         // What the step printed stays printed if a later one takes the
         // process down.
         std::cout.flush();
         ReportChildProgress();
-        if (!ok) return Fail(options_.ModulePath + ": " + name + ": " + host_.Failure());
-        return true;
     }
 
-    bool UpdateAndRefresh(const std::string& name)
+    bool Started(SingleGauge& gauge) { return gauge.Start() || Fail(gauge.Fault()); }
+
+    bool Frame(SingleGauge& gauge, const std::string& name)
     {
-        if (!Step(name, host_.Update())) return false;
-        return Step(name + ": refresh", host_.RefreshElements());
+        return gauge.Frame(name, name + ": refresh") || Fail(gauge.Fault());
     }
 
-    bool Click(const ClickPoint& click)
+    bool Click(SingleGauge& gauge, const ClickPoint& click)
     {
         const std::string where = std::to_string(click.X) + "," + std::to_string(click.Y);
         int hit = -1;
-        const bool ok = host_.Click(click.X, click.Y, &hit);
-        const std::string what =
-            hit < 0 ? "click " + where : "click " + where + " on mouse record " + std::to_string(hit + 1);
-        if (!Step(what, ok)) return false;
+        const bool ok = gauge.Click(click.X, click.Y, hit, [&](int record) {
+            return record < 0 ? "click " + where : "click " + where + " on mouse record " + std::to_string(record + 1);
+        });
+        if (!ok) return Fail(gauge.Fault());
         if (hit < 0) std::cerr << "gaugehost: the click at " << where << " is in no mouse box\n";
-        return UpdateAndRefresh("update after click " + where);
+        return Frame(gauge, "update after click " + where);
     }
 
-    bool WritePicture()
+    bool WritePicture(const SingleGauge& gauge)
     {
         PanelRenderer renderer(RenderOptions{.MouseBoxes = options_.MouseBoxes});
         std::string error;
-        const std::optional<Picture> picture = renderer.Render(host_, error);
+        const std::optional<Picture> picture = gauge.Draw(renderer, error);
         if (!picture) return Fail(options_.ModulePath + ": cannot draw the gauge: " + error);
         if (!WritePng(*picture, options_.PngPath, error)) return Fail(error);
         return true;
     }
 
-    void Report()
+    void Report(const SingleGauge& gauge)
     {
-        const GaugeDocument report = GaugeDocumentOf(options_.ModulePath, host_, KeyEventEntries(keyEvents_));
+        const GaugeDocument report = gauge.Document(KeyEventEntries(keyEvents_));
         if (options_.Json) {
             PrintJson(std::cout, report);
         } else {
@@ -146,9 +144,7 @@ private:
     }
 
     const GaugeHostOptions& options_;
-    PanelHost host_;
     std::vector<SentKeyEvent> keyEvents_; // for the JSON document
-    std::optional<SimulatorModel> model_; // with --sim or --model
 };
 
 constexpr char RunJobName[] = "run";
@@ -164,7 +160,7 @@ CommandLineParser parseCommandLine = nullptr;
 std::string RunJob(std::span<const std::string> jobArgs)
 {
     BoxedGauges boxed;
-    const std::optional<std::span<const std::string>> args = TakeBoxedGauges(jobArgs, boxed);
+    const std::optional<std::span<const std::string>> args = SplitOffBoxedGauges(jobArgs, boxed);
     std::string error;
     const std::optional<GaugeHostOptions> options = args ? parseCommandLine(*args, error) : std::nullopt;
     if (!options) return std::to_string(UsageFailure);
@@ -209,4 +205,4 @@ int RunGaugesInChild(const GaugeHostOptions& options, std::span<const std::strin
     return RuntimeFailure;
 }
 
-} // namespace bench
+} // namespace gaugehost

@@ -9,7 +9,7 @@
 #include "host/commands/command_line_parser.h"
 #include "host/commands/gaugehost_options.h"
 
-namespace bench {
+namespace gaugehost {
 
 // Makes the run's child job known; before RunChildJobIfAsked, as every job.
 void RegisterRunJob(CommandLineParser parse);
@@ -18,4 +18,4 @@ void RegisterRunJob(CommandLineParser parse);
 // `args` is the command line, which the child gets again.
 int RunGaugesInChild(const GaugeHostOptions& options, std::span<const std::string> args);
 
-} // namespace bench
+} // namespace gaugehost

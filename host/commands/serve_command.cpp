@@ -17,14 +17,14 @@
 #include "host/isolation/child_process.h"
 #include "host/loader/loaded_module.h"
 #include "host/panel_window/panel_files.h"
-#include "host/workbench/crashed_bench.h"
-#include "host/workbench/gauge_bench.h"
-#include "host/workbench/panel_bench.h"
+#include "host/workbench/crashed_workbench.h"
+#include "host/workbench/gauge_workbench.h"
+#include "host/workbench/panel_workbench.h"
 #include "host/workbench/request_rules.h"
 #include "host/workbench/stop_requests.h"
 #include "host/workbench/workbench_server.h"
 
-namespace bench {
+namespace gaugehost {
 namespace {
 
 // The module lives in a child process, which serves the page itself; when
@@ -106,16 +106,16 @@ std::string ServeModule(const GaugeHostOptions& options, const CarriedOver& carr
 {
     const std::unique_ptr<FileWatcher> watcher = Watch(options, {options.ModulePath}, load);
     std::string error = UnreadableModuleFile(options.ModulePath);
-    GaugeBench bench(std::move(model));
-    if (error.empty()) bench.Start(options.ModulePath, options.GaugeName, error);
+    GaugeWorkbench workbench(std::move(model));
+    if (error.empty()) workbench.Start(options.ModulePath, options.GaugeName, error);
     if (!error.empty()) return Failed(error);
     for (const VariableSetting& setting : options.Settings)
-        bench.Preset(setting.Id, setting.Value);
-    bench.SetNotice(carried.Notice);
+        workbench.Preset(setting.Id, setting.Value);
+    workbench.SetNotice(carried.Notice);
     // A fault from here on shows on the page, and the server stays up to say so.
-    bench.Frame();
+    workbench.Frame();
     std::string changed;
-    const ServeEnd end = ServeBench(bench, options.Port, load, std::cout, std::cerr, ChangeSeen(*watcher, changed));
+    const ServeEnd end = ServeWorkbench(workbench, options.Port, load, std::cout, std::cerr, ChangeSeen(*watcher, changed));
     if (changed.empty()) return Served(end);
     return ReloadOnChange({.Notice = LoadedAgainNotice(changed), .Aside = nullptr});
 }
@@ -133,22 +133,22 @@ std::string ServePanel(const GaugeHostOptions& options, const CarriedOver& carri
         editor = PanelEditor::Open(options.PanelPath, error);
         if (!editor) return Failed(error);
     }
-    PanelBench bench(std::move(model), std::move(panel->Config), panel->GaugesFolder, boxed);
+    PanelWorkbench workbench(std::move(model), std::move(panel->Config), panel->GaugesFolder, boxed);
     if (editor) {
-        bench.EnableEditing(std::move(*editor));
-        bench.SetAside(carried.Aside);
-        bench.OnSaving([&watcher](const std::string& path, const std::string& bytes) { watcher->Expect(path, bytes); });
+        workbench.EnableEditing(std::move(*editor));
+        workbench.SetAside(carried.Aside);
+        workbench.OnSaving([&watcher](const std::string& path, const std::string& bytes) { watcher->Expect(path, bytes); });
     }
     for (const VariableSetting& setting : options.Settings)
-        bench.Preset(setting.Id, setting.Value);
-    bench.SetNotice(carried.Notice);
-    bench.Show(panel->Window, error);
-    bench.Frame();
+        workbench.Preset(setting.Id, setting.Value);
+    workbench.SetNotice(carried.Notice);
+    workbench.Show(panel->Window, error);
+    workbench.Frame();
     std::string changed;
-    const ServeEnd end = ServeBench(bench, options.Port, load, std::cout, std::cerr, ChangeSeen(*watcher, changed));
+    const ServeEnd end = ServeWorkbench(workbench, options.Port, load, std::cout, std::cerr, ChangeSeen(*watcher, changed));
     if (changed.empty()) return Served(end);
     // The next process reads the files afresh; edits not saved go to it aside, not lost.
-    const std::optional<nlohmann::json> aside = bench.EditsToKeep();
+    const std::optional<nlohmann::json> aside = workbench.EditsToKeep();
     std::string notice = LoadedAgainNotice(changed);
     if (!aside) {
         notice += "; your unsaved edits could not be kept, since an undo went back past the last save";
@@ -163,8 +163,7 @@ std::string ServePanel(const GaugeHostOptions& options, const CarriedOver& carri
 std::string Serve(const GaugeHostOptions& options, const CarriedOver& carried, const BoxedGauges& boxed, unsigned load)
 {
     std::string error;
-    std::optional<SimulatorModel> model =
-        options.ModelPath.empty() ? SimulatorModel::Default() : SimulatorModel::Load(options.ModelPath, error);
+    std::optional<SimulatorModel> model = SimulatorModel::LoadOrDefault(options.ModelPath, error);
     if (!model) return Failed(error);
     // So that a rebuild can replace a module while it is served.
     if (!options.NoWatch) LoadModulesLeavingFilesFree();
@@ -180,7 +179,7 @@ std::string ServeJob(std::span<const std::string> args)
 {
     BoxedGauges boxed;
     const std::optional<std::span<const std::string>> commandLine =
-        args.size() < 3 ? std::nullopt : TakeBoxedGauges(args.subspan(3), boxed);
+        args.size() < 3 ? std::nullopt : SplitOffBoxedGauges(args.subspan(3), boxed);
     std::string error;
     std::optional<GaugeHostOptions> options = commandLine ? parseCommandLine(*commandLine, error) : std::nullopt;
     if (!options) return FailedResult;
@@ -226,7 +225,7 @@ int RunServe(const GaugeHostOptions& options, std::span<const std::string> args)
         .Panel = !options.PanelPath.empty(),
         .Path = path,
         .Again = "starts again",
-        .EndRequest = [&] { return stops.Taken(); }};
+        .EndRequest = [&] { return stops.StopAsked(); }};
     for (;;) {
         const RetriedChild served = RunBoxingCrashedGauges(retry, boxed);
         if (served.EndRequested) return 0;
@@ -239,11 +238,11 @@ int RunServe(const GaugeHostOptions& options, std::span<const std::string> args)
         }
         if (outcome.Finished) return outcome.Result == StoppedResult ? 0 : 1;
         std::cerr << "gaugehost: " << path << ": " << outcome.Problem << "; the page offers to load it again\n";
-        CrashedBench crashed(path, outcome.Problem);
+        CrashedWorkbench crashed(path, outcome.Problem);
         // A rebuilt module, or a mended panel.cfg, loads again by itself.
         FileWatcher watcher(options.NoWatch ? std::vector<std::string>{} : std::vector<std::string>{path});
         std::string changed;
-        switch (ServeBench(crashed, port, load, std::cout, std::cerr, ChangeSeen(watcher, changed))) {
+        switch (ServeWorkbench(crashed, port, load, std::cout, std::cerr, ChangeSeen(watcher, changed))) {
         case ServeEnd::Stopped: return 0;
         case ServeEnd::ReloadAsked:
             if (!changed.empty()) carried = nlohmann::json{{"notice", LoadedAgainNotice(changed)}}.dump();
@@ -254,4 +253,4 @@ int RunServe(const GaugeHostOptions& options, std::span<const std::string> args)
     }
 }
 
-} // namespace bench
+} // namespace gaugehost

@@ -7,7 +7,7 @@
 #include "host/commands/command_line_parser.h"
 #include "host/commands/gaugehost_options.h"
 
-namespace bench {
+namespace gaugehost {
 
 // Makes serve's child job known; before RunChildJobIfAsked, as every job.
 void RegisterServeJob(CommandLineParser parse);
@@ -16,4 +16,4 @@ void RegisterServeJob(CommandLineParser parse);
 // the module's process gets again.
 int RunServe(const GaugeHostOptions& options, std::span<const std::string> args);
 
-} // namespace bench
+} // namespace gaugehost

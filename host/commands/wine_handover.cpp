@@ -21,7 +21,7 @@
 
 extern char** environ;
 
-namespace bench {
+namespace gaugehost {
 namespace {
 
 struct ForeignModule {
@@ -206,4 +206,4 @@ std::optional<int> HandOverToWineIfNeeded(const GaugeHostOptions& options, std::
     return RuntimeFailure;
 }
 
-} // namespace bench
+} // namespace gaugehost

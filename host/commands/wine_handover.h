@@ -13,7 +13,7 @@
 
 #include "host/commands/gaugehost_options.h"
 
-namespace bench {
+namespace gaugehost {
 
 // Called before any command runs. None when this gaugehost runs the command
 // itself (every import has a stand-in, --no-wine, or this is gaugehost.exe);
@@ -23,4 +23,4 @@ namespace bench {
 std::optional<int> HandOverToWineIfNeeded(const GaugeHostOptions& options, std::span<const std::string> args,
                                           std::ostream& err);
 
-} // namespace bench
+} // namespace gaugehost

@@ -2,11 +2,11 @@
 // import to the system's own DLLs, so there is nothing to hand over.
 #include "host/commands/wine_handover.h"
 
-namespace bench {
+namespace gaugehost {
 
 std::optional<int> HandOverToWineIfNeeded(const GaugeHostOptions&, std::span<const std::string>, std::ostream&)
 {
     return std::nullopt;
 }
 
-} // namespace bench
+} // namespace gaugehost

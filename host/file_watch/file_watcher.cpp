@@ -6,7 +6,7 @@
 
 #include "host/text/windows_name.h"
 
-namespace bench {
+namespace gaugehost {
 namespace {
 
 namespace fs = std::filesystem;
@@ -89,4 +89,4 @@ void FileWatcher::Expect(const std::string& file, const std::string& bytes)
     }
 }
 
-} // namespace bench
+} // namespace gaugehost

@@ -17,7 +17,7 @@
 
 #include "host/file_watch/folder_events.h"
 
-namespace bench {
+namespace gaugehost {
 
 class FileWatcher {
 public:
@@ -56,4 +56,4 @@ private:
 // given is not there; null when there is none.
 std::optional<std::string> ReadFileAnyCase(const std::string& path);
 
-} // namespace bench
+} // namespace gaugehost

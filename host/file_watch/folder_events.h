@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-namespace bench {
+namespace gaugehost {
 
 struct FolderEvent {
     std::size_t Folder = 0; // index into the folders watched
@@ -35,4 +35,4 @@ private:
     std::vector<std::string> problems_;
 };
 
-} // namespace bench
+} // namespace gaugehost

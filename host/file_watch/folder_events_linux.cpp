@@ -7,7 +7,7 @@
 
 #include "host/file_watch/folder_events.h"
 
-namespace bench {
+namespace gaugehost {
 
 struct FolderEvents::Platform {
     int Descriptor = -1;
@@ -66,4 +66,4 @@ std::vector<FolderEvent> FolderEvents::Take()
     return events;
 }
 
-} // namespace bench
+} // namespace gaugehost

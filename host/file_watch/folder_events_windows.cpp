@@ -5,7 +5,7 @@
 #include "host/file_watch/folder_events.h"
 #include "host/text/windows_error.h"
 
-namespace bench {
+namespace gaugehost {
 namespace {
 
 // One folder's outstanding ReadDirectoryChangesW, polled through its event.
@@ -94,4 +94,4 @@ std::vector<FolderEvent> FolderEvents::Take()
     return events;
 }
 
-} // namespace bench
+} // namespace gaugehost

@@ -8,7 +8,7 @@
 #include "host/guard/fault_handlers.h"
 #include "host/guard/module_fault.h"
 
-namespace bench {
+namespace gaugehost {
 namespace {
 
 const char* FaultName(DWORD code)
@@ -57,4 +57,4 @@ void InstallFaultHandlers()
     }
 }
 
-} // namespace bench
+} // namespace gaugehost

@@ -4,7 +4,7 @@
 // exception handler on Windows (fault_exceptions_windows.cpp).
 #pragma once
 
-namespace bench {
+namespace gaugehost {
 
 // Installed once: a sweep makes millions of calls into module code, and
 // changing the handlers around each would dominate its time.
@@ -18,4 +18,4 @@ bool InModuleCall();
 // (qemu-i386 would add a line of its own about the signal).
 void QuietUnguardedFaults();
 
-} // namespace bench
+} // namespace gaugehost

@@ -9,7 +9,7 @@
 #include "host/guard/fault_handlers.h"
 #include "host/guard/module_fault.h"
 
-namespace bench {
+namespace gaugehost {
 namespace {
 
 bool quiet = false;
@@ -61,4 +61,4 @@ void InstallFaultHandlers()
     installed = true;
 }
 
-} // namespace bench
+} // namespace gaugehost

@@ -8,7 +8,7 @@
 #include "host/guard/fault_handlers.h"
 #include "host/guard/x87_state.h"
 
-namespace bench {
+namespace gaugehost {
 namespace {
 
 #ifdef _WIN32
@@ -75,4 +75,4 @@ bool CallIntoModule(const std::function<void()>& call, std::string& failure)
     return ok;
 }
 
-} // namespace bench
+} // namespace gaugehost

@@ -8,7 +8,7 @@
 #include <functional>
 #include <string>
 
-namespace bench {
+namespace gaugehost {
 
 // Runs `call`; returns false with `failure` set if the module faulted or a
 // stand-in reported a fault (see ReportModuleFault) during it.
@@ -20,4 +20,4 @@ bool CallIntoModule(const std::function<void()>& call, std::string& failure);
 // pass a temporary, and nothing the caller built is left owning memory.
 [[noreturn]] void ReportModuleFault(std::string message);
 
-} // namespace bench
+} // namespace gaugehost

@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-namespace bench {
+namespace gaugehost {
 
 inline uint16_t X87ControlWord()
 {
@@ -19,4 +19,4 @@ inline void SetX87ControlWord(uint16_t controlWord) { asm volatile("fldcw %0" : 
 // Empties the register stack and puts back `controlWord`.
 inline void ResetX87(uint16_t controlWord) { asm volatile("fninit\n\tfldcw %0" : : "m"(controlWord)); }
 
-} // namespace bench
+} // namespace gaugehost

@@ -9,7 +9,7 @@
 #include "host/isolation/child_process.h"
 #include "host/isolation/child_protocol.h"
 
-namespace bench {
+namespace gaugehost {
 namespace {
 
 std::map<std::string, ChildJob>& Jobs()
@@ -42,12 +42,12 @@ void ReportChildProgress()
     channel->Write(std::string(1, ProgressMark));
 }
 
-void ReportChildSubject(const std::string& subject)
+void ReportRunningGauge(const std::string& runningGauge)
 {
     static std::string last;
-    if (channel == nullptr || subject == last) return;
-    last = subject;
-    std::string line = SubjectMark + subject;
+    if (channel == nullptr || runningGauge == last) return;
+    last = runningGauge;
+    std::string line = RunningGaugeMark + runningGauge;
     std::replace(line.begin(), line.end(), '\n', ' ');
     channel->Write(line + '\n');
 }
@@ -64,4 +64,4 @@ void RunJobInChild(ChildJob job, std::span<const std::string> args, ChildChannel
     out.Write(ResultMark + result);
 }
 
-} // namespace bench
+} // namespace gaugehost

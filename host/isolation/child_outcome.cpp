@@ -7,23 +7,23 @@
 
 #include "host/isolation/child_protocol.h"
 
-namespace bench {
+namespace gaugehost {
 
-void ChildReport::Take(std::string_view bytes)
+void ChildReport::Read(std::string_view bytes)
 {
     for (const char c : bytes) {
         if (Finished) {
             Result += c;
-        } else if (inSubject_) {
+        } else if (inRunningGauge_) {
             if (c != '\n') {
-                subject_ += c;
+                runningGauge_ += c;
                 continue;
             }
-            inSubject_ = false;
-            Subject = std::exchange(subject_, {});
+            inRunningGauge_ = false;
+            RunningGauge = std::exchange(runningGauge_, {});
             ++ProgressMarks;
-        } else if (c == SubjectMark) {
-            inSubject_ = true;
+        } else if (c == RunningGaugeMark) {
+            inRunningGauge_ = true;
         } else if (c == ResultMark) {
             Finished = true;
         } else {
@@ -37,10 +37,10 @@ ChildWatch::ChildWatch(double timeoutSeconds)
 {
 }
 
-void ChildWatch::Take(std::string_view bytes)
+void ChildWatch::Read(std::string_view bytes)
 {
     const std::size_t marks = Report.ProgressMarks;
-    Report.Take(bytes);
+    Report.Read(bytes);
     if (Report.ProgressMarks != marks) Restart();
 }
 
@@ -71,7 +71,7 @@ ChildOutcome InterpretChildEnd(const ChildEnd& end, const ChildReport& report, d
         outcome.Result = report.Result;
         return outcome;
     }
-    outcome.Subject = report.Subject;
+    outcome.RunningGauge = report.RunningGauge;
     return outcome;
 }
 
@@ -101,4 +101,4 @@ std::string SecondsText(double seconds)
     return text;
 }
 
-} // namespace bench
+} // namespace gaugehost

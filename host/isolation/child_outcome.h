@@ -13,19 +13,19 @@
 
 #include "host/isolation/child_process.h"
 
-namespace bench {
+namespace gaugehost {
 
 // The parent's reading of what came through the pipe.
 struct ChildReport {
     bool Finished = false; // the result mark came
     std::string Result;
-    std::size_t ProgressMarks = 0; // subjects included
-    std::string Subject;           // the last whole one
-    void Take(std::string_view bytes);
+    std::size_t ProgressMarks = 0; // running gauges included
+    std::string RunningGauge;      // the last whole one
+    void Read(std::string_view bytes);
 
 private:
-    bool inSubject_ = false;
-    std::string subject_; // while it comes
+    bool inRunningGauge_ = false;
+    std::string runningGauge_; // while it comes
 };
 
 // What came from a running child, and by when its next sign of progress is
@@ -37,7 +37,7 @@ public:
     explicit ChildWatch(double timeoutSeconds);
     // Reads `bytes` into Report; a sign of progress among them moves the
     // deadline a whole timeout on.
-    void Take(std::string_view bytes);
+    void Read(std::string_view bytes);
     // As the child starts: until its job says it runs, the time a process
     // takes to start counts, not the module's; a new process under Wine on a
     // busy or emulated machine can take longer than a module may hang.
@@ -77,4 +77,4 @@ ChildOutcome InterpretChildEnd(const ChildEnd& end, const ChildReport& report, d
 ChildEnd RunChildProcess(const std::string& name, ChildJob job, const std::vector<std::string>& args, ChildWatch& watch,
                          const ChildEndRequest& endRequest);
 
-} // namespace bench
+} // namespace gaugehost

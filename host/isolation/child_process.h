@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-namespace bench {
+namespace gaugehost {
 
 // Runs in the child; what it returns goes back to the parent. It may write
 // to stdout and stderr, which the child shares with the parent.
@@ -34,8 +34,8 @@ struct ChildOutcome {
     // status 3)".
     std::string Problem;
     // Whose code ran when the child ended unfinished, as the job last said
-    // with ReportChildSubject; "" when it said none.
-    std::string Subject;
+    // with ReportRunningGauge; "" when it said none.
+    std::string RunningGauge;
 };
 
 // Asked at least ten times a second while a child runs; true once asks for the
@@ -57,7 +57,7 @@ void ReportChildProgress();
 // In a job running in a child: whose code runs from now on ("" for none), so
 // that a crash or hang can be put down to it. Written only when it changes,
 // as a sign of progress too; a line of text. Outside a child it does nothing.
-void ReportChildSubject(const std::string& subject);
+void ReportRunningGauge(const std::string& runningGauge);
 
 // At the start of main: when this process is a child started to run a job,
 // runs it and returns true with `exitStatus` for main to return. Only a
@@ -67,4 +67,4 @@ bool RunChildJobIfAsked(int argc, char** argv, int& exitStatus);
 // "5 s", "0.5 s".
 std::string SecondsText(double seconds);
 
-} // namespace bench
+} // namespace gaugehost

@@ -19,7 +19,7 @@
 #include "host/isolation/child_process.h"
 #include "host/isolation/child_protocol.h"
 
-namespace bench {
+namespace gaugehost {
 namespace {
 
 using Clock = ChildWatch::Clock;
@@ -81,7 +81,7 @@ bool ReadUntilClosed(int fd, pid_t pid, ChildWatch& watch, const ChildEndRequest
         const ssize_t got = read(fd, buffer, sizeof buffer);
         if (got < 0 && errno == EINTR) continue;
         if (got <= 0) return true;
-        watch.Take({buffer, static_cast<std::size_t>(got)});
+        watch.Read({buffer, static_cast<std::size_t>(got)});
     }
 }
 
@@ -155,4 +155,4 @@ ChildEnd RunChildProcess(const std::string&, ChildJob job, const std::vector<std
 
 bool RunChildJobIfAsked(int, char**, int&) { return false; }
 
-} // namespace bench
+} // namespace gaugehost

@@ -11,7 +11,7 @@
 #include "host/isolation/child_process.h"
 #include "host/isolation/child_protocol.h"
 
-namespace bench {
+namespace gaugehost {
 namespace {
 
 constexpr char ChildJobOption[] = "--child-job";
@@ -94,7 +94,7 @@ void ReadAvailable(HANDLE pipe, ChildWatch& watch, bool& closed)
             closed = true;
             return;
         }
-        watch.Take({buffer, got});
+        watch.Read({buffer, got});
     }
 }
 
@@ -189,4 +189,4 @@ bool RunChildJobIfAsked(int argc, char** argv, int& exitStatus)
     return true;
 }
 
-} // namespace bench
+} // namespace gaugehost

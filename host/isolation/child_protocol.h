@@ -1,5 +1,5 @@
 // Between a child and its parent: a pipe that carries a byte for each sign of
-// progress and a line for each change of subject, then the result behind a
+// progress and a line for each change of the running gauge, then the result behind a
 // mark. The child's side, which both mechanisms share; the parent's reading
 // is in child_outcome.h.
 #pragma once
@@ -9,11 +9,11 @@
 
 #include "host/isolation/child_process.h"
 
-namespace bench {
+namespace gaugehost {
 
 inline constexpr char ProgressMark = 'P';
 inline constexpr char ResultMark = 'R';
-inline constexpr char SubjectMark = 'S'; // the subject follows, up to a newline
+inline constexpr char RunningGaugeMark = 'S'; // the running gauge follows, up to a newline
 
 // The child's end of the pipe.
 class ChildChannel {
@@ -28,4 +28,4 @@ ChildJob FindChildJob(const std::string& name);
 // after what it wrote to stdout and stderr.
 void RunJobInChild(ChildJob job, std::span<const std::string> args, ChildChannel& out);
 
-} // namespace bench
+} // namespace gaugehost

@@ -14,7 +14,7 @@
 #include <string_view>
 #include <vector>
 
-namespace bench {
+namespace gaugehost {
 
 struct ImportName {
     std::string Dll;
@@ -73,4 +73,4 @@ std::unique_ptr<LoadedModule> LoadModule(const std::string& path, std::string& e
 // private copy; this build's own loader reads the file and keeps nothing open.
 void LoadModulesLeavingFilesFree();
 
-} // namespace bench
+} // namespace gaugehost

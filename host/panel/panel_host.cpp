@@ -8,7 +8,7 @@
 #include "host/text/module_text.h"
 #include "host/text/windows_name.h"
 
-namespace bench {
+namespace gaugehost {
 namespace {
 
 constexpr uint8_t GuardPattern = 0xA5;
@@ -390,4 +390,4 @@ uint32_t PanelHost::Serve(Slot slot, const std::vector<uint32_t>& args)
     return 0;
 }
 
-} // namespace bench
+} // namespace gaugehost

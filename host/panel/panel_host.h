@@ -22,7 +22,7 @@
 #include "host/panel/record_check.h"
 #include "host/panel/service_calls.h"
 
-namespace bench {
+namespace gaugehost {
 
 // The simulator's variables, each value's bits by id. The gauges of one panel
 // share one set, as they share one simulator.
@@ -129,4 +129,4 @@ private:
     const MouseRect* registeredTable_ = nullptr;
 };
 
-} // namespace bench
+} // namespace gaugehost

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-namespace bench {
+namespace gaugehost {
 
 std::string ElementKindName(uint32_t kind)
 {
@@ -50,4 +50,4 @@ std::vector<ElementState> ReadPanelState(const PanelHost& host)
     return states;
 }
 
-} // namespace bench
+} // namespace gaugehost

@@ -11,7 +11,7 @@
 #include "frame/records.h"
 #include "host/panel/panel_host.h"
 
-namespace bench {
+namespace gaugehost {
 
 // "static image", "text", "icon", or "kind N" for a kind this host does not know.
 std::string ElementKindName(uint32_t kind);
@@ -33,4 +33,4 @@ struct ElementState {
 
 std::vector<ElementState> ReadPanelState(const PanelHost& host);
 
-} // namespace bench
+} // namespace gaugehost

@@ -6,7 +6,7 @@
 #include "host/text/hex_text.h"
 #include "host/text/module_text.h"
 
-namespace bench {
+namespace gaugehost {
 namespace {
 
 constexpr std::size_t MaxListLength = 256;
@@ -292,4 +292,4 @@ std::vector<PlacedElement> PlacedElementTree(const GaugeHeader& gauge)
     return out;
 }
 
-} // namespace bench
+} // namespace gaugehost

@@ -12,7 +12,7 @@
 #include "host/loader/loaded_module.h"
 #include "host/panel/service_calls.h"
 
-namespace bench {
+namespace gaugehost {
 
 // Largest CharCount the bench gives a text buffer for.
 inline constexpr uint32_t MaxCharCount = 256;
@@ -42,4 +42,4 @@ struct PlacedElement {
 // The elements of ElementTree, in its order, each with its place.
 std::vector<PlacedElement> PlacedElementTree(const GaugeHeader& gauge);
 
-} // namespace bench
+} // namespace gaugehost

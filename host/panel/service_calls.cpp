@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-namespace bench {
+namespace gaugehost {
 
 const char* SlotName(Slot slot)
 {
@@ -31,4 +31,4 @@ std::ostream& operator<<(std::ostream& out, const KeyEvent& event)
     return out << text;
 }
 
-} // namespace bench
+} // namespace gaugehost

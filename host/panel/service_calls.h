@@ -9,7 +9,7 @@
 
 #include "frame/service_slots.h"
 
-namespace bench {
+namespace gaugehost {
 
 using Slot = ::ServiceSlot;
 
@@ -34,4 +34,4 @@ std::string Describe(const ServiceCall& call);
 std::ostream& operator<<(std::ostream& out, const ServiceCall& call);
 std::ostream& operator<<(std::ostream& out, const KeyEvent& event);
 
-} // namespace bench
+} // namespace gaugehost

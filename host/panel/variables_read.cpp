@@ -2,7 +2,7 @@
 
 #include "host/panel/record_check.h"
 
-namespace bench {
+namespace gaugehost {
 
 std::set<uint32_t> VariablesRead(const PanelHost& host, const std::vector<ServiceCall>& calls)
 {
@@ -25,4 +25,4 @@ std::set<uint32_t> VariablesRead(const PanelHost& host, const std::vector<Servic
     return ids;
 }
 
-} // namespace bench
+} // namespace gaugehost

@@ -8,9 +8,9 @@
 
 #include "host/panel/panel_host.h"
 
-namespace bench {
+namespace gaugehost {
 
 // The ids of every variable the gauge has looked up or bound, so far.
 std::set<uint32_t> VariablesRead(const PanelHost& host, const std::vector<ServiceCall>& calls);
 
-} // namespace bench
+} // namespace gaugehost

@@ -12,7 +12,7 @@
 #include "host/text/number_parse.h"
 #include "host/text/windows_name.h"
 
-namespace bench {
+namespace gaugehost {
 namespace {
 
 std::string_view Trim(std::string_view text)
@@ -288,4 +288,4 @@ std::optional<PanelConfig> ReadPanelConfig(const std::string& path, std::string&
     return ParsePanelConfig(*bytes, path);
 }
 
-} // namespace bench
+} // namespace gaugehost

@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-namespace bench {
+namespace gaugehost {
 
 // Places and sizes in the window's units. Beyond these no panel is drawn,
 // and sums of them stay far from overflowing an int.
@@ -80,4 +80,4 @@ std::optional<std::string> ReadPanelBytes(const std::string& path);
 // Null with `error` when the file cannot be read at all.
 std::optional<PanelConfig> ReadPanelConfig(const std::string& path, std::string& error);
 
-} // namespace bench
+} // namespace gaugehost

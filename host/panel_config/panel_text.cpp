@@ -7,7 +7,7 @@
 #include "host/resources/utf16_text.h"
 #include "host/text/module_text.h"
 
-namespace bench {
+namespace gaugehost {
 namespace {
 
 constexpr std::string_view Utf8Mark = "\xEF\xBB\xBF";
@@ -116,4 +116,4 @@ std::string PanelTextAsUtf8(std::string_view bytes)
     return text;
 }
 
-} // namespace bench
+} // namespace gaugehost

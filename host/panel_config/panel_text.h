@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-namespace bench {
+namespace gaugehost {
 
 // UTF-8 from Windows-1252, or from UTF-8 (a malformed sequence as U+FFFD)
 // where the bytes start with the UTF-8 byte-order mark, which is dropped.
@@ -25,4 +25,4 @@ PanelEncoding PanelEncodingOf(std::string_view bytes);
 // well-formed UTF-8 or holds a character the code page has no byte for.
 std::optional<std::string> PanelBytesFromUtf8(std::string_view utf8, PanelEncoding encoding);
 
-} // namespace bench
+} // namespace gaugehost

@@ -14,7 +14,7 @@
 #include <unistd.h>
 #endif
 
-namespace bench {
+namespace gaugehost {
 namespace {
 
 // Each platform's three steps. WrittenLock answers "" once `lock` is new
@@ -129,4 +129,4 @@ std::string ReplaceFileContents(const std::string& path, std::string_view bytes,
     return "";
 }
 
-} // namespace bench
+} // namespace gaugehost

@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-namespace bench {
+namespace gaugehost {
 
 // Called once the new bytes are on the disk and before they replace the
 // file; false stops there, as a crash would, but for the lock, which is
@@ -20,4 +20,4 @@ using BeforeReplace = std::function<bool()>;
 std::string ReplaceFileContents(const std::string& path, std::string_view bytes,
                                 const BeforeReplace& beforeReplace = {});
 
-} // namespace bench
+} // namespace gaugehost

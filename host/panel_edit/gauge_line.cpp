@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <vector>
 
-namespace bench {
+namespace gaugehost {
 namespace {
 
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }
@@ -92,4 +92,4 @@ std::string NewGaugeLine(std::string_view pattern, int number, std::string_view 
     return line;
 }
 
-} // namespace bench
+} // namespace gaugehost

@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-namespace bench {
+namespace gaugehost {
 
 // `line`, without its line end, a gauge line the reader took, with X, Y
 // and the size given: a size field the line lacks follows its last field,
@@ -24,4 +24,4 @@ std::optional<std::string> MovedGaugeLine(std::string_view line, int x, int y, s
 // '=' and after ','. Without a pattern, "gaugeNN=NAME, X, Y".
 std::string NewGaugeLine(std::string_view pattern, int number, std::string_view name, int x, int y);
 
-} // namespace bench
+} // namespace gaugehost

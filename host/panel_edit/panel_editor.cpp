@@ -7,7 +7,7 @@
 #include "host/panel_edit/gauge_line.h"
 #include "host/text/windows_name.h"
 
-namespace bench {
+namespace gaugehost {
 namespace {
 
 EditAnswer Refused(std::string why) { return {EditStatus::Refused, std::move(why), ""}; }
@@ -93,7 +93,7 @@ std::string PanelEditor::Bytes() const
 
 void PanelEditor::Reread() { config_ = ParsePanelConfig(Bytes(), path_); }
 
-void PanelEditor::Take(Lines edited)
+void PanelEditor::ApplyEdit(Lines edited)
 {
     undo_.push_back(std::move(lines_));
     redo_.clear();
@@ -164,7 +164,7 @@ EditAnswer PanelEditor::Place(const PlaceRequest& request)
     if (*moved == lines_[index].Text) return {};
     Lines edited = lines_;
     edited[index].Text = *moved;
-    Take(std::move(edited));
+    ApplyEdit(std::move(edited));
     return {};
 }
 
@@ -199,7 +199,7 @@ EditAnswer PanelEditor::Add(const AddRequest& request)
     // A last line without a line end keeps the file's end without one.
     if (added.End.empty()) edited[anchor].End = EndAfter(anchor);
     edited.insert(edited.begin() + static_cast<std::ptrdiff_t>(anchor) + 1, std::move(added));
-    Take(std::move(edited));
+    ApplyEdit(std::move(edited));
     // The key as the reader reads the new line back, which it must.
     const PanelWindow* read = config_.Window(request.Window);
     const auto gauge = std::ranges::find(read->Gauges, lastLine + 1, &GaugePlacement::Line);
@@ -220,7 +220,7 @@ EditAnswer PanelEditor::Remove(const RemoveRequest& request)
     Lines edited = lines_;
     if (edited[index].End.empty() && index > 0) edited[index - 1].End.clear();
     edited.erase(edited.begin() + static_cast<std::ptrdiff_t>(index));
-    Take(std::move(edited));
+    ApplyEdit(std::move(edited));
     return {};
 }
 
@@ -268,4 +268,4 @@ EditAnswer PanelEditor::Save(const SaveRequest& request)
     return {EditStatus::Done, message, ""};
 }
 
-} // namespace bench
+} // namespace gaugehost

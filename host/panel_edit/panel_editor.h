@@ -17,7 +17,7 @@
 #include "host/panel_config/panel_text.h"
 #include "host/panel_edit/file_replace.h"
 
-namespace bench {
+namespace gaugehost {
 
 // What a place request does to a width or height: leaves it as written,
 // takes it out (a null in the request) or sets it.
@@ -112,7 +112,7 @@ private:
     // The gauge of that window, or a refusal.
     const GaugePlacement* FindGauge(int window, const std::string& key, EditAnswer& refusal) const;
     // Keeps the lines as they are for Undo, then takes `edited`.
-    void Take(Lines edited);
+    void ApplyEdit(Lines edited);
     void Reread();
     // Undo and Redo: the lines back from `from`, the present kept on `to`.
     EditAnswer Step(std::vector<Lines>& from, std::vector<Lines>& to, const char* none);
@@ -129,4 +129,4 @@ private:
     std::vector<Lines> redo_;
 };
 
-} // namespace bench
+} // namespace gaugehost

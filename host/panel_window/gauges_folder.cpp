@@ -5,7 +5,7 @@
 #include "host/panel_window/windows_path.h"
 #include "host/text/windows_name.h"
 
-namespace bench {
+namespace gaugehost {
 
 namespace fs = std::filesystem;
 
@@ -43,4 +43,4 @@ std::optional<PlacedModule> FindPlacedModule(const std::string& folder, const Ga
     return std::nullopt;
 }
 
-} // namespace bench
+} // namespace gaugehost

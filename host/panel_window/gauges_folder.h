@@ -9,7 +9,7 @@
 
 #include "host/panel_config/panel_config.h"
 
-namespace bench {
+namespace gaugehost {
 
 // The Gauges folder whatever its case; spelled Gauges where there is none.
 std::string DefaultGaugesFolder(const std::string& panelConfigPath);
@@ -29,4 +29,4 @@ struct PlacedModule {
 std::optional<PlacedModule> FindPlacedModule(const std::string& folder, const GaugePlacement& placement,
                                              std::string& error);
 
-} // namespace bench
+} // namespace gaugehost

@@ -7,7 +7,7 @@
 #include "host/panel_window/windows_path.h"
 #include "host/text/windows_name.h"
 
-namespace bench {
+namespace gaugehost {
 namespace {
 
 namespace fs = std::filesystem;
@@ -46,4 +46,4 @@ std::vector<std::string> PanelFiles(const PanelConfig& config, const std::string
     return files;
 }
 
-} // namespace bench
+} // namespace gaugehost

@@ -8,8 +8,8 @@
 
 #include "host/panel_config/panel_config.h"
 
-namespace bench {
+namespace gaugehost {
 
 std::vector<std::string> PanelFiles(const PanelConfig& config, const std::string& gaugesFolder);
 
-} // namespace bench
+} // namespace gaugehost

@@ -9,7 +9,7 @@
 #include "host/picture/panel_renderer.h"
 #include "host/resources/bmp_file.h"
 
-namespace bench {
+namespace gaugehost {
 namespace {
 
 // b * numerator / denominator, to the nearest whole number. Held far below
@@ -40,7 +40,7 @@ PanelWindowHost::PanelWindowHost(const PanelConfig& config, const PanelWindow& w
     for (const GaugePlacement& placement : window.Gauges) {
         PlacedGauge& gauge = gauges_.emplace_back();
         gauge.Placement = placement;
-        gauge.Subject = WindowSectionName(window.Number) + " " + gauge.Label();
+        gauge.RunningGauge = WindowSectionName(window.Number) + " " + gauge.Label();
         Open(gauge, gaugesFolder, boxed);
     }
     ReportRunning("");
@@ -62,9 +62,9 @@ PanelWindowHost::PanelWindowHost(const PanelConfig& config, const PanelWindow& w
     }
 }
 
-void PanelWindowHost::ReportRunning(const std::string& subject) const
+void PanelWindowHost::ReportRunning(const std::string& runningGauge) const
 {
-    if (reportRunning_) reportRunning_(subject);
+    if (reportRunning_) reportRunning_(runningGauge);
 }
 
 void PanelWindowHost::Open(PlacedGauge& gauge, const std::string& gaugesFolder, const BoxedGauges& boxed)
@@ -72,8 +72,8 @@ void PanelWindowHost::Open(PlacedGauge& gauge, const std::string& gaugesFolder, 
     const GaugePlacement& placement = gauge.Placement;
     std::optional<PixelRect> natural;
     std::string error;
-    ReportRunning(gauge.Subject);
-    if (const auto found = boxed.find(gauge.Subject); found != boxed.end()) {
+    ReportRunning(gauge.RunningGauge);
+    if (const auto found = boxed.find(gauge.RunningGauge); found != boxed.end()) {
         gauge.Problem = found->second;
     } else if (const std::optional<PlacedModule> module = FindPlacedModule(gaugesFolder, placement, error)) {
         gauge.ModulePath = module->File;
@@ -114,7 +114,7 @@ void PanelWindowHost::Update()
 {
     for (PlacedGauge& gauge : gauges_) {
         if (!gauge.Running()) continue;
-        ReportRunning(gauge.Subject);
+        ReportRunning(gauge.RunningGauge);
         if (!gauge.Host->Update()) {
             Stop(gauge, "update");
         } else if (!gauge.Host->RefreshElements()) {
@@ -134,7 +134,7 @@ WindowClick PanelWindowHost::Click(int x, int y)
         click.GaugeX = gauge.Place.GaugeX(x);
         click.GaugeY = gauge.Place.GaugeY(y);
         if (!gauge.Running()) break;
-        ReportRunning(gauge.Subject);
+        ReportRunning(gauge.RunningGauge);
         if (!gauge.Host->Click(click.GaugeX, click.GaugeY, &click.Record)) Stop(gauge, "click");
         ReportRunning("");
         break;
@@ -152,6 +152,6 @@ std::vector<std::string> PanelWindowHost::Problems() const
     return problems;
 }
 
-std::vector<std::string> PanelWindowHost::TakeNews() { return std::exchange(news_, {}); }
+std::vector<std::string> PanelWindowHost::PopNews() { return std::exchange(news_, {}); }
 
-} // namespace bench
+} // namespace gaugehost

@@ -17,7 +17,7 @@
 #include "host/picture/gauge_place.h"
 #include "host/resources/dib.h"
 
-namespace bench {
+namespace gaugehost {
 
 struct PlacedGauge {
     GaugePlacement Placement;
@@ -31,16 +31,16 @@ struct PlacedGauge {
     std::string Label() const { return Placement.Key + " (" + Placement.Name() + ")"; }
     // "Window00 gauge01 (torvik!TAVO_TORVIK)": whose code runs, for a child
     // process's parent, and the key of BoxedGauges.
-    std::string Subject;
+    std::string RunningGauge;
 };
 
 // Gauges drawn as boxes from the start, each with the reason: those whose code
-// took an earlier run's process down. By PlacedGauge::Subject().
+// took an earlier run's process down. By PlacedGauge::RunningGauge.
 using BoxedGauges = std::map<std::string, std::string>;
 
-// Told whose code runs from now on (a PlacedGauge's Subject, "" for none),
+// Told whose code runs from now on (a PlacedGauge's RunningGauge, "" for none),
 // so that a process running the window can put a crash or hang down to it.
-using RunningGaugeReport = std::function<void(const std::string& subject)>;
+using RunningGaugeReport = std::function<void(const std::string& runningGauge)>;
 
 // Where a click in window pixels went.
 struct WindowClick {
@@ -88,12 +88,12 @@ public:
     // The window's own problems (its background) and each gauge's, as lines.
     std::vector<std::string> Problems() const;
     // What happened since the last call: gauges stopped by a fault.
-    std::vector<std::string> TakeNews();
+    std::vector<std::string> PopNews();
 
 private:
     void Open(PlacedGauge& gauge, const std::string& gaugesFolder, const BoxedGauges& boxed);
     void Stop(PlacedGauge& gauge, const std::string& step);
-    void ReportRunning(const std::string& subject) const;
+    void ReportRunning(const std::string& runningGauge) const;
 
     PanelWindow window_;
     RunningGaugeReport reportRunning_;
@@ -105,4 +105,4 @@ private:
     std::vector<std::string> news_;
 };
 
-} // namespace bench
+} // namespace gaugehost

@@ -4,7 +4,7 @@
 
 #include "host/picture/truetype_font.h"
 
-namespace bench {
+namespace gaugehost {
 namespace {
 
 // The gauge's name, as large as fits, in the box it would fill.
@@ -51,4 +51,4 @@ std::optional<Picture> DrawPanelWindow(const PanelWindowHost& window, PanelRende
     return picture;
 }
 
-} // namespace bench
+} // namespace gaugehost

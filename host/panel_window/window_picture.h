@@ -10,7 +10,7 @@
 #include "host/panel_window/panel_window_host.h"
 #include "host/picture/panel_renderer.h"
 
-namespace bench {
+namespace gaugehost {
 
 inline constexpr uint32_t WindowGround = 0x202020; // where no background is
 inline constexpr uint32_t MissingGaugeColour = 0xFF5050;
@@ -22,4 +22,4 @@ inline constexpr int64_t MostWindowPixels = int64_t{1} << 24;
 std::optional<Picture> DrawPanelWindow(const PanelWindowHost& window, PanelRenderer& renderer,
                                        std::vector<std::string>& problems, std::string& error);
 
-} // namespace bench
+} // namespace gaugehost

@@ -5,7 +5,7 @@
 
 #include "host/text/windows_name.h"
 
-namespace bench {
+namespace gaugehost {
 namespace {
 
 namespace fs = std::filesystem;
@@ -85,4 +85,4 @@ std::optional<std::string> FindFolderNamed(const std::string& folder, const std:
     return found ? std::optional(found->string()) : std::nullopt;
 }
 
-} // namespace bench
+} // namespace gaugehost

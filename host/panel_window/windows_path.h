@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-namespace bench {
+namespace gaugehost {
 
 // The file at `path` below `folder`, each part found whatever its case, or
 // null with `error` naming the part that is not there.
@@ -15,4 +15,4 @@ std::optional<std::string> FindFileNamed(const std::string& folder, const std::s
 // The folder of that name in `folder`, whatever its case; null when there is none.
 std::optional<std::string> FindFolderNamed(const std::string& folder, const std::string& name);
 
-} // namespace bench
+} // namespace gaugehost

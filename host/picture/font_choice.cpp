@@ -6,7 +6,7 @@
 
 #include "host/text/windows_name.h"
 
-namespace bench {
+namespace gaugehost {
 namespace {
 
 struct Family {
@@ -51,4 +51,4 @@ std::string FontFileFor(std::string_view face, uint32_t weight, bool windowsName
     return std::string(family->Liberation) + (bold ? "-Bold.ttf" : "-Regular.ttf");
 }
 
-} // namespace bench
+} // namespace gaugehost

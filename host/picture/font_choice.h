@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-namespace bench {
+namespace gaugehost {
 
 inline constexpr const char* LiberationFontDirectory = "/usr/share/fonts/truetype/liberation";
 
@@ -28,4 +28,4 @@ FontFolder DefaultFontFolder();
 // weight.
 std::string FontFileFor(std::string_view face, uint32_t weight, bool windowsNames = false);
 
-} // namespace bench
+} // namespace gaugehost

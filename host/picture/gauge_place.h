@@ -5,7 +5,7 @@
 
 #include "host/picture/picture.h"
 
-namespace bench {
+namespace gaugehost {
 
 struct GaugePlace {
     PixelRect Window;     // the gauge's rectangle in window pixels
@@ -37,4 +37,4 @@ private:
     }
 };
 
-} // namespace bench
+} // namespace gaugehost

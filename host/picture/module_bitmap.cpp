@@ -1,6 +1,6 @@
 #include "host/picture/module_bitmap.h"
 
-namespace bench {
+namespace gaugehost {
 
 std::optional<Dib> ModuleBitmap(const LoadedModule& image, int32_t id, std::string& error)
 {
@@ -20,4 +20,4 @@ std::optional<Dib> ModuleBitmap(const LoadedModule& image, int32_t id, std::stri
     return dib;
 }
 
-} // namespace bench
+} // namespace gaugehost

@@ -6,7 +6,7 @@
 #include "host/panel/record_check.h"
 #include "host/picture/module_bitmap.h"
 
-namespace bench {
+namespace gaugehost {
 namespace {
 
 std::string_view FaceName(const StringElement& text) { return {text.FontFace, strnlen(text.FontFace, FontFaceBytes)}; }
@@ -121,4 +121,4 @@ bool PanelRenderer::DrawText(const PanelHost& host, const StringElement& text, c
     return true;
 }
 
-} // namespace bench
+} // namespace gaugehost

@@ -17,7 +17,7 @@
 #include "host/picture/picture.h"
 #include "host/picture/truetype_font.h"
 
-namespace bench {
+namespace gaugehost {
 
 struct RenderOptions {
     bool MouseBoxes = false; // outline the child boxes of the registered mouse table
@@ -56,4 +56,4 @@ private:
     std::map<std::string, std::unique_ptr<TrueTypeFont>> fonts_;
 };
 
-} // namespace bench
+} // namespace gaugehost

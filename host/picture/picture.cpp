@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-namespace bench {
+namespace gaugehost {
 
 PixelRect PixelRect::Intersect(const PixelRect& other) const
 {
@@ -125,4 +125,4 @@ std::vector<uint8_t> Picture::RgbBytes() const
     return bytes;
 }
 
-} // namespace bench
+} // namespace gaugehost

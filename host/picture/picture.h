@@ -7,7 +7,7 @@
 
 #include "host/resources/dib.h"
 
-namespace bench {
+namespace gaugehost {
 
 struct PixelRect {
     int X = 0;
@@ -58,4 +58,4 @@ inline uint32_t RgbOfColorRef(uint32_t colorRef)
     return ((colorRef & 0xFF) << 16) | (colorRef & 0xFF00) | ((colorRef >> 16) & 0xFF);
 }
 
-} // namespace bench
+} // namespace gaugehost

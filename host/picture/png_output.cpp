@@ -6,7 +6,7 @@
 #include <cstring>
 #include <utility>
 
-namespace bench {
+namespace gaugehost {
 namespace {
 
 // Without a filter, the gauges' flat colours compress smaller, and in half
@@ -45,9 +45,9 @@ std::string EncodePng(const Picture& picture)
     return bytes;
 }
 
-} // namespace bench
+} // namespace gaugehost
 
-namespace bench {
+namespace gaugehost {
 
 void LatestPng::Update(Picture frame)
 {
@@ -56,4 +56,4 @@ void LatestPng::Update(Picture frame)
     encoded_ = std::move(frame);
 }
 
-} // namespace bench
+} // namespace gaugehost

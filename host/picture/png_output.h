@@ -6,7 +6,7 @@
 
 #include "host/picture/picture.h"
 
-namespace bench {
+namespace gaugehost {
 
 // False with `error` set when the file cannot be written.
 bool WritePng(const Picture& picture, const std::string& path, std::string& error);
@@ -27,4 +27,4 @@ private:
     std::string bytes_;
 };
 
-} // namespace bench
+} // namespace gaugehost

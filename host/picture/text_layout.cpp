@@ -2,7 +2,7 @@
 
 #include <limits>
 
-namespace bench {
+namespace gaugehost {
 
 TextPlacement PlaceLine(const PixelRect& box, const LineMetrics& line, uint32_t layout)
 {
@@ -32,4 +32,4 @@ TextPlacement PlaceLine(const PixelRect& box, const LineMetrics& line, uint32_t 
     return placement;
 }
 
-} // namespace bench
+} // namespace gaugehost

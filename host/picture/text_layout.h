@@ -6,7 +6,7 @@
 
 #include "host/picture/picture.h"
 
-namespace bench {
+namespace gaugehost {
 
 namespace text_layout {
 inline constexpr uint32_t Centre = 0x01;
@@ -31,4 +31,4 @@ struct TextPlacement {
 
 TextPlacement PlaceLine(const PixelRect& box, const LineMetrics& line, uint32_t layout);
 
-} // namespace bench
+} // namespace gaugehost

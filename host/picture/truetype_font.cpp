@@ -6,7 +6,7 @@
 #include <fstream>
 #include <iterator>
 
-namespace bench {
+namespace gaugehost {
 
 char32_t CodepointOfAnsi(uint8_t byte)
 {
@@ -95,4 +95,4 @@ void TrueTypeFont::DrawLine(Picture& picture, std::string_view text, int cellHei
     }
 }
 
-} // namespace bench
+} // namespace gaugehost

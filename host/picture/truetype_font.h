@@ -15,7 +15,7 @@
 
 struct stbtt_fontinfo;
 
-namespace bench {
+namespace gaugehost {
 
 class TrueTypeFont {
 public:
@@ -43,4 +43,4 @@ private:
 // A byte of Windows-1252 text as a Unicode code point.
 char32_t CodepointOfAnsi(uint8_t byte);
 
-} // namespace bench
+} // namespace gaugehost

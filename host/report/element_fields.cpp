@@ -6,7 +6,7 @@
 #include "host/text/module_text.h"
 #include "host/text/number_text.h"
 
-namespace bench {
+namespace gaugehost {
 namespace {
 
 // Colour references are 0x00BBGGRR.
@@ -70,4 +70,4 @@ std::string ElementLine(const ElementState& element)
     return line;
 }
 
-} // namespace bench
+} // namespace gaugehost

@@ -10,7 +10,7 @@
 
 #include "host/panel/panel_state.h"
 
-namespace bench {
+namespace gaugehost {
 
 struct ElementField {
     std::string Name;             // the JSON document's field
@@ -32,4 +32,4 @@ std::string ElementLine(const ElementState& element);
 // (which JSON has not) as the text --state shows.
 nlohmann::ordered_json JsonNumber(double value);
 
-} // namespace bench
+} // namespace gaugehost

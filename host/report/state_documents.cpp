@@ -7,7 +7,7 @@
 #include "host/text/module_text.h"
 #include "host/text/number_text.h"
 
-namespace bench {
+namespace gaugehost {
 namespace {
 
 using Json = nlohmann::ordered_json;
@@ -109,4 +109,4 @@ void to_json(Json& json, const PanelWindowDocument& document)
             {"width", document.Width}, {"height", document.Height}, {"gauges", document.Gauges}};
 }
 
-} // namespace bench
+} // namespace gaugehost

@@ -13,7 +13,7 @@
 #include "host/panel/service_calls.h"
 #include "host/simulator/simulator_model.h"
 
-namespace bench {
+namespace gaugehost {
 
 // A key event the gauge sent, and what the simulator model made of it
 // (nothing where no model runs).
@@ -85,4 +85,4 @@ void to_json(nlohmann::ordered_json& json, const PanelWindowDocument& document);
 // Null for an empty text: a fault, a draw error, a version.
 std::optional<std::string> UnlessEmpty(const std::string& text);
 
-} // namespace bench
+} // namespace gaugehost

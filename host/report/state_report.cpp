@@ -4,7 +4,7 @@
 #include "host/resources/version_info.h"
 #include "host/text/module_text.h"
 
-namespace bench {
+namespace gaugehost {
 
 std::string ModuleVersion(const LoadedModule& module)
 {
@@ -56,4 +56,4 @@ void PrintJson(std::ostream& out, const nlohmann::ordered_json& document)
     out << document.dump(2, ' ', true, nlohmann::ordered_json::error_handler_t::replace) << '\n';
 }
 
-} // namespace bench
+} // namespace gaugehost

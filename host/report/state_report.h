@@ -13,7 +13,7 @@
 #include "host/panel_window/panel_window_host.h"
 #include "host/report/state_documents.h"
 
-namespace bench {
+namespace gaugehost {
 
 // The version resource's file version, or "" where there is none.
 std::string ModuleVersion(const LoadedModule& module);
@@ -32,4 +32,4 @@ void PrintStateText(std::ostream& out, const GaugeDocument& document);
 // past 0x7F reads back the same on any console.
 void PrintJson(std::ostream& out, const nlohmann::ordered_json& document);
 
-} // namespace bench
+} // namespace gaugehost

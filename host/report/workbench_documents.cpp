@@ -2,7 +2,7 @@
 
 #include "host/report/element_fields.h"
 
-namespace bench {
+namespace gaugehost {
 namespace {
 
 using Json = nlohmann::ordered_json;
@@ -37,7 +37,7 @@ void to_json(Json& json, const WindowEntry& entry)
     json = {{"number", entry.Number}, {"title", entry.Title}, {"visible", entry.Visible}};
 }
 
-void to_json(Json& json, const GaugeBenchState& state)
+void to_json(Json& json, const GaugeWorkbenchState& state)
 {
     json = state.Gauge;
     json["variables"] = state.Variables;
@@ -51,7 +51,7 @@ void to_json(Json& json, const GaugeBenchState& state)
     json["notice"] = Nullable(state.Notice);
 }
 
-void to_json(Json& json, const PanelBenchState& state)
+void to_json(Json& json, const PanelWorkbenchState& state)
 {
     const PanelWindowDocument& shown = state.Shown;
     json = {{"panel", shown.Panel},
@@ -113,4 +113,4 @@ void to_json(Json& json, const GaugeCatalogDocument& document)
     json = {{"folder", document.Folder}, {"problem", Nullable(document.Problem)}, {"modules", document.Modules}};
 }
 
-} // namespace bench
+} // namespace gaugehost

@@ -13,7 +13,7 @@
 
 #include "host/report/state_documents.h"
 
-namespace bench {
+namespace gaugehost {
 
 // One of variables: id, value, name (what the model calls it, or null).
 struct VariableEntry {
@@ -45,7 +45,7 @@ void to_json(nlohmann::ordered_json& json, const WindowEntry& entry);
 // mouse_boxes, frame, crashed, fault, draw_error, load, editing (false: a
 // lone gauge has no panel.cfg to edit), notice (why this load began when the
 // page did not ask for it, else null). After a crash the same fields, empty.
-struct GaugeBenchState {
+struct GaugeWorkbenchState {
     GaugeDocument Gauge;
     std::vector<VariableEntry> Variables;
     std::vector<MouseBoxEntry> MouseBoxes;
@@ -56,7 +56,7 @@ struct GaugeBenchState {
     unsigned Load = 0;
     std::optional<std::string> Notice;
 };
-void to_json(nlohmann::ordered_json& json, const GaugeBenchState& state);
+void to_json(nlohmann::ordered_json& json, const GaugeWorkbenchState& state);
 
 // GET /api/state of a panel's window: panel, window, title, width, height,
 // windows, gauges (as `panel --json`, without their key events), mouse_boxes,
@@ -64,7 +64,7 @@ void to_json(nlohmann::ordered_json& json, const GaugeBenchState& state);
 // fault boxes that gauge alone), draw_error, load, editing (serve runs with
 // --edit, and the page may offer its edit mode), notice, edits_aside (how
 // many unsaved edits were kept aside when the panel.cfg changed on disk).
-struct PanelBenchState {
+struct PanelWorkbenchState {
     PanelWindowDocument Shown;
     std::vector<WindowEntry> Windows;
     std::vector<MouseBoxEntry> MouseBoxes;
@@ -78,7 +78,7 @@ struct PanelBenchState {
     std::optional<std::string> Notice;
     std::size_t EditsAside = 0;
 };
-void to_json(nlohmann::ordered_json& json, const PanelBenchState& state);
+void to_json(nlohmann::ordered_json& json, const PanelWorkbenchState& state);
 
 // POST /api/click on a gauge: record (null: none hit), key_events, fault.
 struct GaugeClickAnswer {
@@ -150,4 +150,4 @@ struct GaugeCatalogDocument {
 };
 void to_json(nlohmann::ordered_json& json, const GaugeCatalogDocument& document);
 
-} // namespace bench
+} // namespace gaugehost

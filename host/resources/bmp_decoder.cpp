@@ -8,7 +8,7 @@
 
 #include "host/resources/byte_view.h"
 
-namespace bench {
+namespace gaugehost {
 namespace {
 
 constexpr uint64_t FileHeaderSize = 14;
@@ -51,7 +51,7 @@ public:
         pixels_[at + 2] = static_cast<uint8_t>(rgb >> 16);
     }
 
-    std::vector<uint8_t> Take() { return std::move(pixels_); }
+    std::vector<uint8_t> ReleasePixels() { return std::move(pixels_); }
 
 private:
     uint64_t width_, rows_, stride_;
@@ -311,8 +311,8 @@ std::optional<Dib> DecodeBmp(std::span<const uint8_t> bytes, std::string& error)
     dib.Planes = 1;
     dib.BitCount = 24;
     dib.Compression = Rgb;
-    dib.Pixels = canvas.Take();
+    dib.Pixels = canvas.ReleasePixels();
     return dib;
 }
 
-} // namespace bench
+} // namespace gaugehost

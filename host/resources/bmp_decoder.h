@@ -12,7 +12,7 @@
 
 #include "host/resources/dib.h"
 
-namespace bench {
+namespace gaugehost {
 
 // Far more than any panel background: 4096 x 4096.
 inline constexpr uint64_t MostBitmapPixels = uint64_t{1} << 24;
@@ -22,4 +22,4 @@ inline constexpr uint64_t MostBitmapPixels = uint64_t{1} << 24;
 // Pixels a run-length bitmap skips are black, as in a bitmap freshly made.
 std::optional<Dib> DecodeBmp(std::span<const uint8_t> file, std::string& error);
 
-} // namespace bench
+} // namespace gaugehost

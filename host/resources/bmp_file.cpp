@@ -6,7 +6,7 @@
 
 #include "host/resources/bmp_decoder.h"
 
-namespace bench {
+namespace gaugehost {
 
 std::optional<Dib> ReadBmpFile(const std::string& path, std::string& error)
 {
@@ -22,4 +22,4 @@ std::optional<Dib> ReadBmpFile(const std::string& path, std::string& error)
     return dib;
 }
 
-} // namespace bench
+} // namespace gaugehost

@@ -7,10 +7,10 @@
 
 #include "host/resources/dib.h"
 
-namespace bench {
+namespace gaugehost {
 
 // The picture as a 24-bit top-down Dib, or null with `error` naming the file
 // and the fault.
 std::optional<Dib> ReadBmpFile(const std::string& path, std::string& error);
 
-} // namespace bench
+} // namespace gaugehost

@@ -9,7 +9,7 @@
 #include <span>
 #include <string>
 
-namespace bench {
+namespace gaugehost {
 
 class ByteView {
 public:
@@ -79,4 +79,4 @@ inline bool WriteU32(std::span<uint8_t> bytes, uint64_t offset, uint32_t value)
     return true;
 }
 
-} // namespace bench
+} // namespace gaugehost

@@ -7,7 +7,7 @@
 
 #include "host/resources/byte_view.h"
 
-namespace bench {
+namespace gaugehost {
 
 namespace {
 
@@ -164,4 +164,4 @@ std::optional<Dib> ParseDib(std::span<const uint8_t> resource, std::string& erro
     return dib;
 }
 
-} // namespace bench
+} // namespace gaugehost

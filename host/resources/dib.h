@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-namespace bench {
+namespace gaugehost {
 
 struct Dib {
     uint32_t HeaderSize = 0; // 40 for the format the gauges use
@@ -32,4 +32,4 @@ struct Dib {
 // Accepts uncompressed 8-bit (with palette) and 24-bit DIBs with a 40-byte header.
 std::optional<Dib> ParseDib(std::span<const uint8_t> resource, std::string& error);
 
-} // namespace bench
+} // namespace gaugehost

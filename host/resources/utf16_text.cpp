@@ -1,6 +1,6 @@
 #include "host/resources/utf16_text.h"
 
-namespace bench {
+namespace gaugehost {
 
 namespace {
 
@@ -48,4 +48,4 @@ std::string Utf16ToUtf8(std::span<const uint16_t> units)
     return text;
 }
 
-} // namespace bench
+} // namespace gaugehost

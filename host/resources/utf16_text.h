@@ -5,7 +5,7 @@
 #include <span>
 #include <string>
 
-namespace bench {
+namespace gaugehost {
 
 // Appends one code point, encoded.
 void AppendUtf8(std::string& text, uint32_t code);
@@ -13,4 +13,4 @@ void AppendUtf8(std::string& text, uint32_t code);
 // Unpaired surrogates become U+FFFD rather than failing the conversion.
 std::string Utf16ToUtf8(std::span<const uint16_t> units);
 
-} // namespace bench
+} // namespace gaugehost

@@ -8,7 +8,7 @@
 #include "host/resources/byte_view.h"
 #include "host/resources/utf16_text.h"
 
-namespace bench {
+namespace gaugehost {
 
 namespace {
 
@@ -210,4 +210,4 @@ std::string FileVersionText(const VersionInfo& info)
            std::to_string(info.FileVersionLs >> 16) + "." + std::to_string(info.FileVersionLs & 0xFFFF);
 }
 
-} // namespace bench
+} // namespace gaugehost

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-namespace bench {
+namespace gaugehost {
 
 struct VersionInfo {
     uint32_t FileVersionMs = 0, FileVersionLs = 0;
@@ -26,4 +26,4 @@ std::optional<VersionInfo> ParseVersionInfo(std::span<const uint8_t> resource, s
 // fixed part's file version as "a.b.c.d".
 std::string FileVersionText(const VersionInfo& info);
 
-} // namespace bench
+} // namespace gaugehost

@@ -7,7 +7,7 @@
 
 #include "host/text/number_parse.h"
 
-namespace bench {
+namespace gaugehost {
 namespace {
 
 // The row's words, without its comment.
@@ -153,6 +153,12 @@ std::optional<SimulatorModel> SimulatorModel::Load(const std::string& path, std:
     return Parse(text.str(), path, error);
 }
 
+std::optional<SimulatorModel> SimulatorModel::LoadOrDefault(const std::string& path, std::string& error)
+{
+    if (path.empty()) return Default();
+    return Load(path, error);
+}
+
 const std::string* SimulatorModel::NameOf(uint32_t variable) const
 {
     const auto found = names_.find(variable);
@@ -200,4 +206,4 @@ ModelEffect ApplyKeyEvent(const SimulatorModel& model, PanelHost& host, const Ke
     return effect;
 }
 
-} // namespace bench
+} // namespace gaugehost

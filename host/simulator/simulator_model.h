@@ -11,7 +11,7 @@
 
 #include "host/panel/panel_host.h"
 
-namespace bench {
+namespace gaugehost {
 
 struct ModelRow {
     enum class Kind { Set, Toggle, Step };
@@ -35,6 +35,9 @@ public:
     // Null with `error` naming `source` and the line of the first bad row.
     static std::optional<SimulatorModel> Parse(const std::string& text, const std::string& source, std::string& error);
     static std::optional<SimulatorModel> Load(const std::string& path, std::string& error);
+    // The table at `path`, as --model names it, or the built-in one where
+    // it names none.
+    static std::optional<SimulatorModel> LoadOrDefault(const std::string& path, std::string& error);
 
     // The row for an event; null where the model gives the event no effect.
     const ModelRow* Find(uint32_t event) const;
@@ -60,4 +63,4 @@ struct ModelEffect {
 // Acts on the event as the simulator would: changes the host's variable.
 ModelEffect ApplyKeyEvent(const SimulatorModel& model, PanelHost& host, const KeyEvent& event);
 
-} // namespace bench
+} // namespace gaugehost

@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-namespace bench {
+namespace gaugehost {
 
 std::string Hex(uint64_t value, int digits)
 {
@@ -11,4 +11,4 @@ std::string Hex(uint64_t value, int digits)
     return text;
 }
 
-} // namespace bench
+} // namespace gaugehost

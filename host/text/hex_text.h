@@ -5,9 +5,9 @@
 #include <cstdint>
 #include <string>
 
-namespace bench {
+namespace gaugehost {
 
 // At least `digits` digits, zeros in front: Hex(0xFF, 8) is "0x000000FF".
 std::string Hex(uint64_t value, int digits = 1);
 
-} // namespace bench
+} // namespace gaugehost

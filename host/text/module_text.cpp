@@ -1,6 +1,6 @@
 #include "host/text/module_text.h"
 
-namespace bench {
+namespace gaugehost {
 
 void AppendEscapedByte(std::string& text, uint8_t byte)
 {
@@ -30,4 +30,4 @@ std::string EscapedModuleText(std::string_view bytes)
 
 std::string ModuleText(std::string_view bytes) { return '"' + EscapedModuleText(bytes) + '"'; }
 
-} // namespace bench
+} // namespace gaugehost

@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-namespace bench {
+namespace gaugehost {
 
 // "\xNN": how a byte that cannot be shown is written.
 void AppendEscapedByte(std::string& text, uint8_t byte);
@@ -20,4 +20,4 @@ std::string EscapedModuleText(std::string_view bytes);
 // The same in quotes, as a report shows it: "TAVO_TORVIK", "TA\xC3O".
 std::string ModuleText(std::string_view bytes);
 
-} // namespace bench
+} // namespace gaugehost

@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <limits>
 
-namespace bench {
+namespace gaugehost {
 
 std::optional<double> ParseNumber(const std::string& text)
 {
@@ -23,4 +23,4 @@ std::optional<uint32_t> ParseId(const std::string& text)
     return static_cast<uint32_t>(*id);
 }
 
-} // namespace bench
+} // namespace gaugehost

@@ -10,7 +10,7 @@
 #include <string>
 #include <string_view>
 
-namespace bench {
+namespace gaugehost {
 
 // Decimal, or in `base`; no sign "+", no leading space, no "0x"; null when
 // the value does not fit T.
@@ -29,4 +29,4 @@ std::optional<double> ParseNumber(const std::string& text);
 // so "010" is ten.
 std::optional<uint32_t> ParseId(const std::string& text);
 
-} // namespace bench
+} // namespace gaugehost

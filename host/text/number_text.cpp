@@ -3,7 +3,7 @@
 #include <charconv>
 #include <cmath>
 
-namespace bench {
+namespace gaugehost {
 
 std::string NumberText(double value)
 {
@@ -14,4 +14,4 @@ std::string NumberText(double value)
     return std::string(text, result.ptr);
 }
 
-} // namespace bench
+} // namespace gaugehost

@@ -4,8 +4,8 @@
 
 #include <string>
 
-namespace bench {
+namespace gaugehost {
 
 std::string NumberText(double value);
 
-} // namespace bench
+} // namespace gaugehost

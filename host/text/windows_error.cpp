@@ -2,7 +2,7 @@
 
 #include <windows.h>
 
-namespace bench {
+namespace gaugehost {
 
 std::string WindowsErrorMessage(unsigned long code)
 {
@@ -15,4 +15,4 @@ std::string WindowsErrorMessage(unsigned long code)
     return "Windows error " + std::to_string(code) + (message.empty() ? "" : ": " + message);
 }
 
-} // namespace bench
+} // namespace gaugehost

@@ -5,10 +5,10 @@
 #ifdef _WIN32
 #include <string>
 
-namespace bench {
+namespace gaugehost {
 
 // "Windows error 5: Access is denied"; the code alone where the system has no words for it.
 std::string WindowsErrorMessage(unsigned long code);
 
-} // namespace bench
+} // namespace gaugehost
 #endif

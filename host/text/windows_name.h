@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-namespace bench {
+namespace gaugehost {
 
 inline char LowerAscii(char c) { return static_cast<char>(std::tolower(static_cast<unsigned char>(c))); }
 
@@ -23,4 +23,4 @@ inline std::string LowerCase(std::string_view text)
     return lower;
 }
 
-} // namespace bench
+} // namespace gaugehost

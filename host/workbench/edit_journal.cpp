@@ -1,6 +1,6 @@
 #include "host/workbench/edit_journal.h"
 
-namespace bench {
+namespace gaugehost {
 
 void EditJournal::Done(const std::string& action, const nlohmann::json& body)
 {
@@ -40,4 +40,4 @@ std::optional<nlohmann::json> EditJournal::Unsaved() const
     return edits;
 }
 
-} // namespace bench
+} // namespace gaugehost

@@ -8,7 +8,7 @@
 
 #include <nlohmann/json.hpp>
 
-namespace bench {
+namespace gaugehost {
 
 class EditJournal {
 public:
@@ -29,4 +29,4 @@ private:
     bool savedUnreachable_ = false;
 };
 
-} // namespace bench
+} // namespace gaugehost

@@ -4,7 +4,7 @@
 
 #include "host/workbench/json_fields.h"
 
-namespace bench {
+namespace gaugehost {
 namespace {
 
 constexpr long long IntLimit = std::numeric_limits<int>::max();
@@ -116,4 +116,4 @@ std::optional<EditCall> EditCallOf(const std::string& action, const nlohmann::js
     return std::nullopt;
 }
 
-} // namespace bench
+} // namespace gaugehost

@@ -7,9 +7,9 @@
 
 #include <nlohmann/json.hpp>
 
-#include "host/workbench/bench_view.h"
+#include "host/workbench/workworkbench_view.h"
 
-namespace bench {
+namespace gaugehost {
 
 // The edit routes' actions, as they follow /api/panel/.
 inline constexpr const char* EditActions[] = {"place", "add", "remove", "undo", "redo", "save"};
@@ -17,4 +17,4 @@ inline constexpr const char* EditActions[] = {"place", "add", "remove", "undo", 
 // Null with `invalid` when a field is missing or of the wrong type.
 std::optional<EditCall> EditCallOf(const std::string& action, const nlohmann::json& body, std::string& invalid);
 
-} // namespace bench
+} // namespace gaugehost

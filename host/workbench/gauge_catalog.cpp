@@ -9,9 +9,9 @@
 #include "host/panel/panel_host.h"
 #include "host/simulator/simulator_model.h"
 #include "host/text/windows_name.h"
-#include "host/workbench/gauge_bench.h"
+#include "host/workbench/gauge_workbench.h"
 
-namespace bench {
+namespace gaugehost {
 namespace {
 
 namespace fs = std::filesystem;
@@ -51,7 +51,7 @@ std::string ListJob(std::span<const std::string> args)
 std::string DrawJob(std::span<const std::string> args)
 {
     if (args.size() != 2) return std::string(1, Failed) + "no module file and gauge";
-    GaugeBench bench(SimulatorModel::Default());
+    GaugeWorkbench bench(SimulatorModel::Default());
     std::string error;
     if (!bench.Start(args[0], args[1], error)) return Failed + error;
     bench.Frame();
@@ -161,4 +161,4 @@ std::string GaugeCatalog::Picture(const std::string& module, const std::string& 
     return pictures_[key] = *png;
 }
 
-} // namespace bench
+} // namespace gaugehost

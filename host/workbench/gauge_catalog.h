@@ -13,9 +13,9 @@
 #include <utility>
 
 #include "host/report/workbench_documents.h"
-#include "host/workbench/bench_view.h"
+#include "host/workbench/workbench_view.h"
 
-namespace bench {
+namespace gaugehost {
 
 class GaugeCatalog {
 public:
@@ -40,4 +40,4 @@ private:
     std::map<std::pair<std::string, std::string>, std::string> pictureProblems_;
 };
 
-} // namespace bench
+} // namespace gaugehost

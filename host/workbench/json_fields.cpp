@@ -1,6 +1,6 @@
 #include "host/workbench/json_fields.h"
 
-namespace bench {
+namespace gaugehost {
 
 std::optional<long long> WholeField(const nlohmann::json& body, const char* name, long long min, long long max)
 {
@@ -16,4 +16,4 @@ std::optional<long long> WholeField(const nlohmann::json& body, const char* name
     return value;
 }
 
-} // namespace bench
+} // namespace gaugehost

@@ -7,9 +7,9 @@
 
 #include <nlohmann/json.hpp>
 
-namespace bench {
+namespace gaugehost {
 
 // A whole number within [min, max], given as a JSON number.
 std::optional<long long> WholeField(const nlohmann::json& body, const char* name, long long min, long long max);
 
-} // namespace bench
+} // namespace gaugehost

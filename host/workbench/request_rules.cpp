@@ -1,6 +1,6 @@
 #include "host/workbench/request_rules.h"
 
-namespace bench {
+namespace gaugehost {
 
 bool IsLocalHost(const std::string& host, uint16_t port)
 {
@@ -14,4 +14,4 @@ bool IsLocalOrigin(const std::string& origin, uint16_t port)
     return origin.starts_with(scheme) && IsLocalHost(origin.substr(scheme.size()), port);
 }
 
-} // namespace bench
+} // namespace gaugehost

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <string>
 
-namespace bench {
+namespace gaugehost {
 
 inline constexpr const char* LoopbackAddress = "127.0.0.1";
 
@@ -16,4 +16,4 @@ bool IsLocalHost(const std::string& host, uint16_t port);
 // The same, as "http://127.0.0.1:8098".
 bool IsLocalOrigin(const std::string& origin, uint16_t port);
 
-} // namespace bench
+} // namespace gaugehost

@@ -8,7 +8,7 @@
 #include <ctime>
 #endif
 
-namespace bench {
+namespace gaugehost {
 
 #ifdef _WIN32
 namespace {
@@ -31,7 +31,7 @@ StopRequests::StopRequests()
 
 StopRequests::~StopRequests() { SetConsoleCtrlHandler(OnConsoleControl, FALSE); }
 
-bool StopRequests::Taken() { return consoleStop.exchange(false); }
+bool StopRequests::StopAsked() { return consoleStop.exchange(false); }
 #else
 StopRequests::StopRequests()
 {
@@ -43,11 +43,11 @@ StopRequests::StopRequests()
 
 StopRequests::~StopRequests() { pthread_sigmask(SIG_SETMASK, &before_, nullptr); }
 
-bool StopRequests::Taken()
+bool StopRequests::StopAsked()
 {
     const timespec now{};
     return sigtimedwait(&signals_, nullptr, &now) > 0;
 }
 #endif
 
-} // namespace bench
+} // namespace gaugehost

@@ -1,6 +1,6 @@
 // Ctrl-C, or a request to terminate, taken when the program asks instead of
 // when it comes. On Linux the signals stay blocked in every thread started
-// while one of these lives, and Taken() picks them up, so that no call inside
+// while one of these lives, and StopAsked() picks them up, so that no call inside
 // the server is interrupted by them; Windows calls a handler on a thread of
 // its own, which only notes the request.
 #pragma once
@@ -9,7 +9,7 @@
 #include <csignal>
 #endif
 
-namespace bench {
+namespace gaugehost {
 
 class StopRequests {
 public:
@@ -19,7 +19,7 @@ public:
     StopRequests& operator=(const StopRequests&) = delete;
 
     // True once for each request that came.
-    bool Taken();
+    bool StopAsked();
 
 private:
 #ifndef _WIN32
@@ -27,4 +27,4 @@ private:
 #endif
 };
 
-} // namespace bench
+} // namespace gaugehost

@@ -16,7 +16,7 @@
 #include "host/workbench/request_rules.h"
 #include "host/workbench/stop_requests.h"
 
-namespace bench {
+namespace gaugehost {
 
 extern const char* const WorkbenchPage; // page/workbench.html, built in
 
@@ -68,7 +68,7 @@ std::optional<double> ValueField(const nlohmann::json& body)
 }
 
 // Without --edit each is refused before its body is read.
-void AddEditRoutes(httplib::Server& server, BenchView& view)
+void AddEditRoutes(httplib::Server& server, WorkbenchView& view)
 {
     server.Get("/api/panel/text", [&](const httplib::Request&, httplib::Response& response) {
         Refusal refusal;
@@ -127,7 +127,7 @@ void AddEditRoutes(httplib::Server& server, BenchView& view)
     }
 }
 
-void AddRoutes(httplib::Server& server, BenchView& view, unsigned load, std::atomic<Clock::rep>& lastAsked,
+void AddRoutes(httplib::Server& server, WorkbenchView& view, unsigned load, std::atomic<Clock::rep>& lastAsked,
                std::atomic<bool>& reloadAsked)
 {
     server.Get("/", [](const httplib::Request&, httplib::Response& response) {
@@ -236,8 +236,8 @@ uint16_t FreeLoopbackPort()
     return bound ? ntohs(address.sin_port) : 0;
 }
 
-ServeEnd ServeBench(BenchView& view, uint16_t port, unsigned load, std::ostream& out, std::ostream& err,
-                    const std::function<bool()>& outdated)
+ServeEnd ServeWorkbench(WorkbenchView& view, uint16_t port, unsigned load, std::ostream& out, std::ostream& err,
+                          const std::function<bool()>& outdated)
 {
     httplib::Server server;
     server.set_payload_max_length(MaxRequestBody);
@@ -273,7 +273,7 @@ ServeEnd ServeBench(BenchView& view, uint16_t port, unsigned load, std::ostream&
     std::atomic<bool> listenEnded{false};
     std::thread frames([&] {
         auto next = Clock::now();
-        while (!listenEnded && !reloadAsked && !stopRequests.Taken()) {
+        while (!listenEnded && !reloadAsked && !stopRequests.StopAsked()) {
             const auto asked = Clock::time_point(Clock::duration(lastAsked.load()));
             if (Clock::now() - asked < PageGone) {
                 view.Frame();
@@ -303,4 +303,4 @@ ServeEnd ServeBench(BenchView& view, uint16_t port, unsigned load, std::ostream&
     return ServeEnd::Stopped;
 }
 
-} // namespace bench
+} // namespace gaugehost

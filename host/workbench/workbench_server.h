@@ -1,5 +1,5 @@
 // gaugehost serve's web server: the page, and the JSON API that the page and
-// scripts use, in front of a BenchView; frames run about 18 times a second
+// scripts use, in front of a WorkbenchView; frames run about 18 times a second
 // while a page is open. Loopback only (see request_rules.h).
 #pragma once
 
@@ -7,9 +7,9 @@
 #include <functional>
 #include <ostream>
 
-#include "host/workbench/bench_view.h"
+#include "host/workbench/workworkbench_view.h"
 
-namespace bench {
+namespace gaugehost {
 
 // The API refuses bodies larger than this.
 inline constexpr std::size_t MaxRequestBody = 4096;
@@ -29,7 +29,7 @@ uint16_t FreeLoopbackPort();
 // that a page can tell the module loaded again from the one it asked to go.
 // `outdated`, asked every frame period, ends it as a reload when true: the
 // files the view was read from changed.
-ServeEnd ServeBench(BenchView& view, uint16_t port, unsigned load, std::ostream& out, std::ostream& err,
-                    const std::function<bool()>& outdated = {});
+ServeEnd ServeWorkbench(WorkbenchView& view, uint16_t port, unsigned load, std::ostream& out, std::ostream& err,
+                          const std::function<bool()>& outdated = {});
 
-} // namespace bench
+} // namespace gaugehost

@@ -22,7 +22,7 @@
 namespace instruction_bench {
 namespace {
 
-using bench::Slot;
+using gaugehost::Slot;
 
 // The emulated address space: the module's image, and above it the host's
 // own pages, which the module reaches only through the service table and its
@@ -171,7 +171,7 @@ void EmulatedModule::Emulator::FormatLikeWsprintfA()
     const uint32_t out = Read32(esp + 4);
     const std::string format = ReadText(Read32(esp + 8), 1024);
     uint32_t next = esp + 12;
-    const std::optional<std::string> text = bench::FormatLikeWsprintf(
+    const std::optional<std::string> text = gaugehost::FormatLikeWsprintf(
         format.c_str(), {.NextWord = [&] { return Read32(std::exchange(next, next + 4)); },
                          .TextAt = [&](uint32_t address) { return ReadText(address, 1024); }});
     if (!text) return Fail("wsprintfA: unsupported format \"" + format + "\"");
@@ -272,10 +272,11 @@ bool EmulatedModule::Load(const std::string& path, std::string& error)
         return false;
     }
     const std::vector<uint8_t> file{std::istreambuf_iterator<char>(stream), std::istreambuf_iterator<char>()};
-    const std::optional<bench::pe::ImageLayout> layout = bench::pe::ReadLayout(bench::ByteView(file), error);
+    const std::optional<gaugehost::pe::ImageLayout> layout =
+        gaugehost::pe::ReadLayout(gaugehost::ByteView(file), error);
     if (!layout) return false;
-    const bench::PeHeaders& headers = layout->Headers;
-    if ((headers.Characteristics & bench::pe::file_header::RelocationsStripped) != 0) {
+    const gaugehost::PeHeaders& headers = layout->Headers;
+    if ((headers.Characteristics & gaugehost::pe::file_header::RelocationsStripped) != 0) {
         error = "relocations were stripped, so the image cannot move from its preferred base";
         return false;
     }
@@ -289,20 +290,21 @@ bool EmulatedModule::Load(const std::string& path, std::string& error)
         return false;
     }
     std::vector<uint8_t> image(emulator.ImageSize);
-    bench::pe::CopySections(*layout, file, image);
-    const bench::StandIn standIns[] = {
+    gaugehost::pe::CopySections(*layout, file, image);
+    const gaugehost::StandIn standIns[] = {
         {"USER32.dll", "wsprintfA", reinterpret_cast<const void*>(uintptr_t{WsprintfStub})}};
-    std::vector<bench::ImportName> imports;
-    std::vector<bench::pe::ExportEntry> exports;
+    std::vector<gaugehost::ImportName> imports;
+    std::vector<gaugehost::pe::ExportEntry> exports;
     const auto& directories = layout->Directories;
-    if (!bench::pe::ApplyRelocations(image, directories[bench::pe::directory::BaseRelocation],
-                                     emulator.ImageBase - headers.ImageBase, error) ||
-        !bench::pe::BindImports(image, directories[bench::pe::directory::Import], standIns, imports, error) ||
-        !bench::pe::ReadExports(bench::ByteView(image), directories[bench::pe::directory::Export], exports, error)) {
+    if (!gaugehost::pe::ApplyRelocations(image, directories[gaugehost::pe::directory::BaseRelocation],
+                                         emulator.ImageBase - headers.ImageBase, error) ||
+        !gaugehost::pe::BindImports(image, directories[gaugehost::pe::directory::Import], standIns, imports, error) ||
+        !gaugehost::pe::ReadExports(gaugehost::ByteView(image), directories[gaugehost::pe::directory::Export], exports,
+                                    error)) {
         return false;
     }
-    for (const bench::pe::SectionLayout& section : layout->Sections) {
-        if ((section.Info.Characteristics & bench::ExecutableSection) != 0) codeBytes_ += section.Info.VirtualSize;
+    for (const gaugehost::pe::SectionLayout& section : layout->Sections) {
+        if ((section.Info.Characteristics & gaugehost::ExecutableSection) != 0) codeBytes_ += section.Info.VirtualSize;
     }
     const auto exported = [&](std::string_view name) -> uint32_t {
         for (const auto& entry : exports)

@@ -1,7 +1,7 @@
 // Finds the addresses of the records a module exports by name.
 #include "host/loader/pe/pe_load_steps.h"
 
-namespace bench::pe {
+namespace gaugehost::pe {
 
 namespace {
 constexpr uint32_t MaxExports = 0x10000;
@@ -61,4 +61,4 @@ bool ReadExports(ByteView image, DataDirectory exports, std::vector<ExportEntry>
     return true;
 }
 
-} // namespace bench::pe
+} // namespace gaugehost::pe

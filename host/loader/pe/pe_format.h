@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-namespace bench::pe {
+namespace gaugehost::pe {
 
 namespace dos {
 inline constexpr uint32_t Size = 64;
@@ -111,4 +111,4 @@ inline constexpr uint32_t DataSize = 4;
 // Longest import, export or DLL name the loader accepts; real ones are far shorter.
 inline constexpr uint32_t MaxNameLength = 4096;
 
-} // namespace bench::pe
+} // namespace gaugehost::pe

@@ -4,7 +4,7 @@
 
 #include "host/loader/pe/pe_load_steps.h"
 
-namespace bench::pe {
+namespace gaugehost::pe {
 
 namespace {
 
@@ -219,4 +219,4 @@ std::optional<ImageLayout> ReadLayout(ByteView file, std::string& error)
     return layout;
 }
 
-} // namespace bench::pe
+} // namespace gaugehost::pe

@@ -12,7 +12,7 @@
 
 #include "host/loader/pe/pe_load_steps.h"
 
-namespace bench {
+namespace gaugehost {
 
 struct PeImage::State {
     uint8_t* Base = nullptr;
@@ -222,4 +222,4 @@ std::vector<uint32_t> PeImage::ResourceIds(uint32_t type) const
     return ids;
 }
 
-} // namespace bench
+} // namespace gaugehost

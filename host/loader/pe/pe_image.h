@@ -17,7 +17,7 @@
 
 #include "host/loader/loaded_module.h"
 
-namespace bench {
+namespace gaugehost {
 
 // One function the bench offers a module in place of a system DLL's.
 struct StandIn {
@@ -83,4 +83,4 @@ private:
     std::unique_ptr<State> state_;
 };
 
-} // namespace bench
+} // namespace gaugehost

@@ -5,7 +5,7 @@
 #include "host/loader/pe/pe_load_steps.h"
 #include "host/text/windows_name.h"
 
-namespace bench::pe {
+namespace gaugehost::pe {
 
 const StandIn* FindStandIn(std::span<const StandIn> standIns, std::string_view dll, std::string_view name)
 {
@@ -114,4 +114,4 @@ bool ListImports(std::span<uint8_t> image, DataDirectory imports, std::vector<Im
     });
 }
 
-} // namespace bench::pe
+} // namespace gaugehost::pe

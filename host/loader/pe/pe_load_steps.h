@@ -17,7 +17,7 @@
 #include "host/text/hex_text.h"
 #include "host/text/module_text.h"
 
-namespace bench::pe {
+namespace gaugehost::pe {
 
 struct DataDirectory {
     uint32_t Rva = 0;
@@ -73,4 +73,4 @@ inline bool Fail(std::string& error, std::string message)
     return false;
 }
 
-} // namespace bench::pe
+} // namespace gaugehost::pe

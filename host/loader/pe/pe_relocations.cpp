@@ -2,7 +2,7 @@
 // listed gets the distance between the two bases added.
 #include "host/loader/pe/pe_load_steps.h"
 
-namespace bench::pe {
+namespace gaugehost::pe {
 
 bool ApplyRelocations(std::span<uint8_t> image, DataDirectory relocations, uint32_t delta, std::string& error)
 {
@@ -44,4 +44,4 @@ bool ApplyRelocations(std::span<uint8_t> image, DataDirectory relocations, uint3
     return true;
 }
 
-} // namespace bench::pe
+} // namespace gaugehost::pe

@@ -4,7 +4,7 @@
 // subdirectories from multiplying the work.
 #include "host/loader/pe/pe_load_steps.h"
 
-namespace bench::pe {
+namespace gaugehost::pe {
 
 namespace {
 
@@ -132,4 +132,4 @@ bool ReadResources(ByteView image, DataDirectory resources, ResourceTable& table
     return true;
 }
 
-} // namespace bench::pe
+} // namespace gaugehost::pe

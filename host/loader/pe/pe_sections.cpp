@@ -2,7 +2,7 @@
 
 #include "host/loader/pe/pe_load_steps.h"
 
-namespace bench::pe {
+namespace gaugehost::pe {
 
 void CopySections(const ImageLayout& layout, std::span<const uint8_t> file, std::span<uint8_t> image)
 {
@@ -14,4 +14,4 @@ void CopySections(const ImageLayout& layout, std::span<const uint8_t> file, std:
     }
 }
 
-} // namespace bench::pe
+} // namespace gaugehost::pe

@@ -4,7 +4,7 @@
 #include "host/loader/pe/pe_image.h"
 #include "host/loader/stand_ins/windows_stand_ins.h"
 
-namespace bench {
+namespace gaugehost {
 
 std::unique_ptr<LoadedModule> LoadModule(const std::string& path, std::string& error)
 {
@@ -13,4 +13,4 @@ std::unique_ptr<LoadedModule> LoadModule(const std::string& path, std::string& e
 
 void LoadModulesLeavingFilesFree() {}
 
-} // namespace bench
+} // namespace gaugehost

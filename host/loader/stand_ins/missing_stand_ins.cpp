@@ -6,7 +6,7 @@
 #include "host/loader/pe/pe_load_steps.h"
 #include "host/loader/stand_ins/windows_stand_ins.h"
 
-namespace bench {
+namespace gaugehost {
 
 std::optional<std::vector<ImportName>> ImportsWithoutStandIn(const std::string& path, std::string& error)
 {
@@ -18,4 +18,4 @@ std::optional<std::vector<ImportName>> ImportsWithoutStandIn(const std::string& 
     return imports;
 }
 
-} // namespace bench
+} // namespace gaugehost

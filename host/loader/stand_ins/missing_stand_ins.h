@@ -9,10 +9,10 @@
 
 #include "host/loader/loaded_module.h"
 
-namespace bench {
+namespace gaugehost {
 
 // Empty when every import has a stand-in; null with `error` for a file the
 // loader could not read at all (which the load then reports in its words).
 std::optional<std::vector<ImportName>> ImportsWithoutStandIn(const std::string& path, std::string& error);
 
-} // namespace bench
+} // namespace gaugehost

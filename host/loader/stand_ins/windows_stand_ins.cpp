@@ -10,7 +10,7 @@
 #include "host/loader/stand_ins/wsprintf_format.h"
 #include "host/text/module_text.h"
 
-namespace bench {
+namespace gaugehost {
 namespace {
 
 // Called from module code, which keeps the stack only 4-byte aligned.
@@ -39,4 +39,4 @@ const StandIn standIns[] = {
 
 std::span<const StandIn> WindowsStandIns() { return standIns; }
 
-} // namespace bench
+} // namespace gaugehost

@@ -7,10 +7,10 @@
 
 #include "host/loader/pe/pe_image.h"
 
-namespace bench {
+namespace gaugehost {
 
 // USER32!wsprintfA, the one system function the modules import; the loader
 // binds imports to these.
 std::span<const StandIn> WindowsStandIns();
 
-} // namespace bench
+} // namespace gaugehost

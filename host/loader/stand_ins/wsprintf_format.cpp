@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
-namespace bench {
+namespace gaugehost {
 namespace {
 
 // One conversion of a format: flags, width, precision, size, type.
@@ -97,4 +97,4 @@ std::optional<std::string> FormatLikeWsprintf(const char* format, const Wsprintf
     return text;
 }
 
-} // namespace bench
+} // namespace gaugehost

@@ -8,7 +8,7 @@
 #include <optional>
 #include <string>
 
-namespace bench {
+namespace gaugehost {
 
 struct WsprintfArguments {
     // The next 32-bit argument word: every conversion the formatter knows takes one.
@@ -22,4 +22,4 @@ struct WsprintfArguments {
 // support (floating point, for one).
 std::optional<std::string> FormatLikeWsprintf(const char* format, const WsprintfArguments& arguments);
 
-} // namespace bench
+} // namespace gaugehost

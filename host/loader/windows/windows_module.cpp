@@ -13,7 +13,7 @@
 #include "host/loader/loaded_module.h"
 #include "host/text/windows_error.h"
 
-namespace bench {
+namespace gaugehost {
 namespace {
 
 class WindowsModule final : public LoadedModule {
@@ -188,4 +188,4 @@ std::unique_ptr<LoadedModule> LoadModule(const std::string& path, std::string& e
     return std::make_unique<WindowsModule>(module, std::move(privateCopy));
 }
 
-} // namespace bench
+} // namespace gaugehost

@@ -15,21 +15,21 @@
 #include <optional>
 #include <string>
 
+#include "host/gauge_set/window_gauges.h"
+#include "host/gauge_set/workbench_record.h"
 #include "host/panel_config/panel_config.h"
-#include "host/panel_window/panel_window_host.h"
 #include "host/picture/panel_renderer.h"
 #include "host/picture/png_output.h"
-#include "host/workbench/bench_record.h"
-#include "host/workbench/bench_view.h"
-#include "host/workbench/gauge_catalog.h"
 #include "host/workbench/edit_journal.h"
+#include "host/workbench/gauge_catalog.h"
+#include "host/workbench/workworkbench_view.h"
 
-namespace bench {
+namespace gaugehost {
 
-class PanelBench : public BenchView {
+class PanelWorkbench : public WorkbenchView {
 public:
     // The boxed gauges are not run at all.
-    PanelBench(SimulatorModel model, PanelConfig config, std::string gaugesFolder, BoxedGauges boxed = {});
+    PanelWorkbench(SimulatorModel model, PanelConfig config, std::string gaugesFolder, BoxedGauges boxed = {});
 
     // Shows window `number`, loading its gauges the first time; false with
     // `error` when the panel has no such window.
@@ -71,19 +71,12 @@ private:
     // Keeps the journal in step with an edit done.
     void Journal(const EditCall& call);
     bool ShowLocked(int number, std::string& error);
-    // Records the shown window's calls, key events and stopped gauges.
-    void Take();
     void FrameLocked();
     void Draw();
 
     std::mutex mutex_;
-    BenchRecord record_;
-    PanelConfig config_;
-    std::string gaugesFolder_;
-    BoxedGauges boxed_;
-    std::shared_ptr<SimVariables> variables_ = std::make_shared<SimVariables>();
-    std::map<int, std::unique_ptr<PanelWindowHost>> windows_; // those shown so far, by number
-    PanelWindowHost* shown_ = nullptr;
+    WorkbenchRecord record_;
+    WindowGauges gauges_;
     PanelRenderer renderer_;
     uint64_t frames_ = 0;
     LatestPng picture_;
@@ -96,4 +89,4 @@ private:
     std::function<void(const std::string& path, const std::string& bytes)> saving_;
 };
 
-} // namespace bench
+} // namespace gaugehost

@@ -5,15 +5,15 @@
 
 #include <string>
 
-#include "host/workbench/bench_view.h"
+#include "host/workbench/workworkbench_view.h"
 
-namespace bench {
+namespace gaugehost {
 
-class CrashedBench : public BenchView {
+class CrashedWorkbench : public WorkbenchView {
 public:
     // `problem` as the isolation reports it: "the module crashed the host
     // process (signal 11)".
-    CrashedBench(std::string modulePath, std::string problem);
+    CrashedWorkbench(std::string modulePath, std::string problem);
 
     nlohmann::ordered_json State(unsigned load) override;
     nlohmann::ordered_json Click(int x, int y, Refusal& refusal) override;
@@ -29,4 +29,4 @@ private:
     std::string modulePath_, fault_;
 };
 
-} // namespace bench
+} // namespace gaugehost

@@ -9,17 +9,17 @@
 #include <optional>
 #include <string>
 
-#include "host/panel/panel_host.h"
+#include "host/gauge_set/single_gauge.h"
+#include "host/gauge_set/workbench_record.h"
 #include "host/picture/panel_renderer.h"
 #include "host/picture/png_output.h"
-#include "host/workbench/bench_record.h"
-#include "host/workbench/bench_view.h"
+#include "host/workbench/workworkbench_view.h"
 
-namespace bench {
+namespace gaugehost {
 
-class GaugeBench : public BenchView {
+class GaugeWorkbench : public WorkbenchView {
 public:
-    explicit GaugeBench(SimulatorModel model) : record_(std::move(model)) {}
+    explicit GaugeWorkbench(SimulatorModel model);
 
     // Loads, installs and initializes the gauge. False with `error` for a
     // file that is not a usable module; a fault on the way shows in State().
@@ -35,20 +35,18 @@ public:
     void Idle() override;
 
 private:
-    // Records the step's key events and variables; on a failure, the fault.
-    bool Step(const std::string& what, bool ok);
+    // Says the fault of a step that failed, the gauge's first and last.
+    bool Said(bool ok) const;
     bool FrameLocked();
     void Draw();
 
     std::mutex mutex_;
-    BenchRecord record_;
-    PanelHost host_;
+    WorkbenchRecord record_;
+    SingleGauge gauge_;
     PanelRenderer renderer_;
-    std::string modulePath_;
-    std::string fault_;
     uint64_t frames_ = 0;
     LatestPng picture_;
     std::string drawError_;
 };
 
-} // namespace bench
+} // namespace gaugehost

@@ -1,16 +1,13 @@
-#include "host/workbench/panel_bench.h"
+#include "host/workbench/panel_workbench.h"
 
-#include <bit>
 #include <iostream>
 
 #include "host/isolation/child_process.h"
-#include "host/panel_window/window_picture.h"
 #include "host/picture/png_output.h"
-#include "host/report/state_report.h"
 #include "host/report/workbench_documents.h"
 #include "host/workbench/edit_requests.h"
 
-namespace bench {
+namespace gaugehost {
 namespace {
 
 using Json = nlohmann::ordered_json;
@@ -28,66 +25,54 @@ int HttpStatusOf(EditStatus status)
 
 } // namespace
 
-PanelBench::PanelBench(SimulatorModel model, PanelConfig config, std::string gaugesFolder, BoxedGauges boxed)
-    : record_(std::move(model)), config_(std::move(config)), gaugesFolder_(std::move(gaugesFolder)),
-      boxed_(std::move(boxed))
+PanelWorkbench::PanelWorkbench(SimulatorModel model, PanelConfig config, std::string gaugesFolder, BoxedGauges boxed)
+    : gauges_(std::move(model),
+              {.Called = {},
+               .Stepped = [this](const GaugeStep& step) { record_.Add(step); },
+               .Unshown =
+                   [](int window, const std::string& problem) {
+                       std::cerr << "gaugehost: " << WindowSectionName(window) << ": " << problem
+                                 << "; drawn as a box\n";
+                   },
+               .Stopped =
+                   [](const std::string& news) {
+                       std::cerr << "gaugehost: " << news << "; drawn as a box from here on\n";
+                   }},
+              std::move(config), std::move(gaugesFolder), std::move(boxed), ReportRunningGauge)
 {
 }
 
-bool PanelBench::Show(int number, std::string& error)
+bool PanelWorkbench::Show(int number, std::string& error)
 {
     const std::lock_guard lock(mutex_);
     return ShowLocked(number, error);
 }
 
-bool PanelBench::ShowLocked(int number, std::string& error)
+bool PanelWorkbench::ShowLocked(int number, std::string& error)
 {
-    const PanelWindow* window = config_.Window(number);
-    if (window == nullptr) {
-        error = config_.NoWindow(number);
-        return false;
-    }
-    std::unique_ptr<PanelWindowHost>& host = windows_[number];
-    if (!host) {
-        host =
-            std::make_unique<PanelWindowHost>(config_, *window, gaugesFolder_, variables_, boxed_, ReportChildSubject);
-        for (const std::string& problem : host->Problems())
-            std::cerr << "gaugehost: " << WindowSectionName(number) << ": " << problem << "; drawn as a box\n";
-    }
-    shown_ = host.get();
-    Take();
+    if (!gauges_.Show(number, error)) return false;
     Draw();
     return true;
 }
 
-void PanelBench::Preset(uint32_t id, double value)
+void PanelWorkbench::Preset(uint32_t id, double value)
 {
     const std::lock_guard lock(mutex_);
-    (*variables_)[id] = std::bit_cast<uint64_t>(value);
+    gauges_.Set(id, value);
 }
 
-void PanelBench::Take()
+void PanelWorkbench::FrameLocked()
 {
-    for (PlacedGauge& gauge : shown_->Gauges()) {
-        if (gauge.Host) record_.Take(*gauge.Host, shown_->Window().Number, gauge.Placement.Key);
-    }
-    for (const std::string& news : shown_->TakeNews())
-        std::cerr << "gaugehost: " << news << "; drawn as a box from here on\n";
-}
-
-void PanelBench::FrameLocked()
-{
-    shown_->Update();
-    Take();
+    gauges_.Frame();
     ++frames_;
     Draw();
 }
 
-void PanelBench::Draw()
+void PanelWorkbench::Draw()
 {
     std::vector<std::string> problems; // the boxes', which the state lists
     std::string error;
-    std::optional<bench::Picture> picture = DrawPanelWindow(*shown_, renderer_, problems, error);
+    std::optional<gaugehost::Picture> picture = gauges_.Draw(renderer_, problems, error);
     if (picture) {
         picture_.Update(std::move(*picture));
         drawError_.clear();
@@ -96,77 +81,67 @@ void PanelBench::Draw()
     }
 }
 
-void PanelBench::Frame()
+void PanelWorkbench::Frame()
 {
     const std::lock_guard lock(mutex_);
     FrameLocked();
 }
 
-void PanelBench::Idle() { const std::lock_guard lock(mutex_); }
+void PanelWorkbench::Idle() { const std::lock_guard lock(mutex_); }
 
-std::string PanelBench::Picture()
+std::string PanelWorkbench::Picture()
 {
     const std::lock_guard lock(mutex_);
     return picture_.Bytes();
 }
 
-Json PanelBench::State(unsigned load)
+Json PanelWorkbench::State(unsigned load)
 {
     const std::lock_guard lock(mutex_);
-    const PanelWindow& shown = shown_->Window();
-    PanelBenchState state{.Shown = {.Panel = config_.Path,
-                                    .Window = shown.Number,
-                                    .Title = shown.Title,
-                                    .Width = shown_->Width(),
-                                    .Height = shown_->Height(),
-                                    .Gauges = {}},
-                          .Windows = {},
-                          .MouseBoxes = {},
-                          .Problems = config_.Problems,
-                          .KeyEvents = record_.Events(),
-                          .Variables = record_.Variables(*variables_),
-                          .Frame = frames_,
-                          .DrawError = UnlessEmpty(drawError_),
-                          .Load = load,
-                          .Editing = editing_,
-                          .Notice = UnlessEmpty(notice_),
-                          .EditsAside = aside_.size()};
-    for (const PanelWindow& window : config_.Windows)
+    const PanelConfig& config = gauges_.Config();
+    // The page lists the panel's key events once, not under each gauge.
+    PanelWorkbenchState state{.Shown = gauges_.Document([](const PlacedGauge&) { return std::nullopt; }, true),
+                              .Windows = {},
+                              .MouseBoxes = gauges_.MouseBoxes(),
+                              .Problems = config.Problems,
+                              .KeyEvents = record_.Events(),
+                              .Variables = record_.Variables(gauges_),
+                              .Frame = frames_,
+                              .DrawError = UnlessEmpty(drawError_),
+                              .Load = load,
+                              .Editing = editing_,
+                              .Notice = UnlessEmpty(notice_),
+                              .EditsAside = aside_.size()};
+    for (const PanelWindow& window : config.Windows)
         state.Windows.push_back({window.Number, window.Title, window.Visible});
-    for (const PlacedGauge& gauge : shown_->Gauges()) {
-        // The page lists the panel's key events once, not under each gauge.
-        state.Shown.Gauges.push_back(PlacedGaugeEntryOf(gauge, std::nullopt, true));
-        if (gauge.Running()) AppendMouseBoxes(state.MouseBoxes, *gauge.Host, gauge.Place, gauge.Placement.Key);
-    }
-    for (const std::string& problem : shown_->Problems())
+    for (const std::string& problem : gauges_.Shown().Problems())
         state.Problems.push_back(problem);
     return state;
 }
 
-Json PanelBench::Click(int x, int y, Refusal&)
+Json PanelWorkbench::Click(int x, int y, Refusal&)
 {
     const std::lock_guard lock(mutex_);
     const uint64_t before = record_.EventCount();
-    const WindowClick hit = shown_->Click(x, y);
-    Take();
+    const WindowClick hit = gauges_.Click(x, y);
     // As the simulator does: the click, then a frame that shows what it did.
     FrameLocked();
-    const PlacedGauge* gauge = hit.Gauge < 0 ? nullptr : &shown_->Gauges()[static_cast<std::size_t>(hit.Gauge)];
+    const PlacedGauge* gauge = hit.Gauge < 0 ? nullptr : &gauges_.Shown().Gauges()[static_cast<std::size_t>(hit.Gauge)];
     return PanelClickAnswer{.Gauge = gauge ? std::optional(gauge->Placement.Key) : std::nullopt,
                             .Record = hit.Record < 0 ? std::nullopt : std::optional(hit.Record + 1),
                             .KeyEvents = record_.Events(before),
                             .Problem = gauge && !gauge->Running() ? std::optional(gauge->Problem) : std::nullopt};
 }
 
-Json PanelBench::Set(uint32_t id, double value, Refusal&)
+Json PanelWorkbench::Set(uint32_t id, double value, Refusal&)
 {
     const std::lock_guard lock(mutex_);
-    (*variables_)[id] = std::bit_cast<uint64_t>(value);
+    gauges_.Set(id, value);
     record_.Note(id);
     return SetAnswer{id, value};
 }
 
-Json PanelBench::ShowWindow(int number, Refusal& refusal)
+Json PanelWorkbench::ShowWindow(int number, Refusal& refusal)
 {
     const std::lock_guard lock(mutex_);
     std::string error;
@@ -177,31 +152,26 @@ Json PanelBench::ShowWindow(int number, Refusal& refusal)
     return WindowAnswer{number};
 }
 
-void PanelBench::EnableEditing(PanelEditor editor)
+void PanelWorkbench::EnableEditing(PanelEditor editor)
 {
     const std::lock_guard lock(mutex_);
     editor_.emplace(std::move(editor));
-    catalog_.emplace(gaugesFolder_);
+    catalog_.emplace(gauges_.GaugesFolder());
     editing_ = true;
 }
 
-void PanelBench::RebuildLocked(int window)
+void PanelWorkbench::RebuildLocked(int window)
 {
-    const int shown = shown_->Window().Number;
-    PanelConfig edited = editor_->Config();
-    edited.Path = config_.Path;
-    config_ = std::move(edited);
-    if (window < 0) {
-        windows_.clear();
-    } else {
-        windows_.erase(window);
-    }
     std::string error;
     // An edit adds, moves and removes gauges, never windows: the shown one is still there.
-    if (!ShowLocked(shown, error)) std::cerr << "gaugehost: " << error << '\n';
+    if (gauges_.Replace(editor_->Config(), window, error)) {
+        Draw();
+    } else {
+        std::cerr << "gaugehost: " << error << '\n';
+    }
 }
 
-Json PanelBench::Edit(const EditCall& call, Refusal& refusal)
+Json PanelWorkbench::Edit(const EditCall& call, Refusal& refusal)
 {
     const std::lock_guard lock(mutex_);
     if (!editor_) {
@@ -226,7 +196,7 @@ Json PanelBench::Edit(const EditCall& call, Refusal& refusal)
                               .CanRedo = editor_->CanRedo()};
 }
 
-std::string PanelBench::PanelText(Refusal& refusal)
+std::string PanelWorkbench::PanelText(Refusal& refusal)
 {
     const std::lock_guard lock(mutex_);
     if (!editor_) {
@@ -236,13 +206,13 @@ std::string PanelBench::PanelText(Refusal& refusal)
     return PanelTextAsUtf8(editor_->Bytes());
 }
 
-bool PanelBench::UnsavedEdits()
+bool PanelWorkbench::UnsavedEdits()
 {
     const std::lock_guard lock(mutex_);
     return editor_ && editor_->Changed();
 }
 
-void PanelBench::Journal(const EditCall& call)
+void PanelWorkbench::Journal(const EditCall& call)
 {
     if (call.Action == "undo") {
         journal_.Undone();
@@ -255,13 +225,13 @@ void PanelBench::Journal(const EditCall& call)
     }
 }
 
-void PanelBench::SetAside(nlohmann::json edits)
+void PanelWorkbench::SetAside(nlohmann::json edits)
 {
     const std::lock_guard lock(mutex_);
     aside_ = edits.is_array() ? std::move(edits) : nlohmann::json::array();
 }
 
-std::optional<nlohmann::json> PanelBench::EditsToKeep()
+std::optional<nlohmann::json> PanelWorkbench::EditsToKeep()
 {
     const std::lock_guard lock(mutex_);
     nlohmann::json edits = aside_;
@@ -273,13 +243,13 @@ std::optional<nlohmann::json> PanelBench::EditsToKeep()
     return edits;
 }
 
-void PanelBench::OnSaving(std::function<void(const std::string& path, const std::string& bytes)> saving)
+void PanelWorkbench::OnSaving(std::function<void(const std::string& path, const std::string& bytes)> saving)
 {
     const std::lock_guard lock(mutex_);
     saving_ = std::move(saving);
 }
 
-Json PanelBench::Aside(bool apply, Refusal& refusal)
+Json PanelWorkbench::Aside(bool apply, Refusal& refusal)
 {
     const std::lock_guard lock(mutex_);
     if (!editor_) {
@@ -323,4 +293,4 @@ Json PanelBench::Aside(bool apply, Refusal& refusal)
                               .CanRedo = editor_->CanRedo()};
 }
 
-} // namespace bench
+} // namespace gaugehost

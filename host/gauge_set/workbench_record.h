@@ -10,21 +10,18 @@
 #include <string>
 #include <vector>
 
+#include "host/gauge_set/gauge_set.h"
 #include "host/panel/panel_host.h"
 #include "host/picture/gauge_place.h"
 #include "host/report/workbench_documents.h"
-#include "host/simulator/simulator_model.h"
 
-namespace bench {
+namespace gaugehost {
 
-class BenchRecord {
+class WorkbenchRecord {
 public:
-    explicit BenchRecord(SimulatorModel model) : model_(std::move(model)) {}
-
-    // The host's calls and key events since the last take, the model acting
-    // on each event; in a panel, `window` and `gauge` say whose they are.
-    void Take(PanelHost& host, std::optional<int> window = std::nullopt,
-              std::optional<std::string> gauge = std::nullopt);
+    // A gauge's step: the variables its calls read or bound, and its key
+    // events, each with what the model made of it.
+    void Add(const GaugeStep& step);
     // A variable set from the page, listed from then on.
     void Note(uint32_t id) { variables_.insert(id); }
 
@@ -33,11 +30,10 @@ public:
     // Newest first; or, with `after`, only those after that number, oldest first.
     std::vector<KeyEventEntry> Events() const;
     std::vector<KeyEventEntry> Events(uint64_t after) const;
-    // Each variable listed, with its value now.
-    std::vector<VariableEntry> Variables(const SimVariables& values) const;
+    // Each variable listed, with its value now and the model's name for it.
+    std::vector<VariableEntry> Variables(const GaugeSet& gauges) const;
 
 private:
-    SimulatorModel model_;
     std::set<uint32_t> variables_;
     std::deque<KeyEventEntry> events_; // the newest last, each numbered
     uint64_t count_ = 0;
@@ -48,4 +44,4 @@ private:
 void AppendMouseBoxes(std::vector<MouseBoxEntry>& boxes, const PanelHost& host, const GaugePlace& place,
                       const std::optional<std::string>& gauge = std::nullopt);
 
-} // namespace bench
+} // namespace gaugehost

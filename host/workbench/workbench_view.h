@@ -1,6 +1,6 @@
 // What `gaugehost serve` shows in the browser, behind the web server: the
-// server knows requests, this knows gauges. One gauge (GaugeBench), or a
-// window of a panel.cfg with its many (PanelBench).
+// server knows requests, this knows gauges. One gauge (GaugeWorkbench), or a
+// window of a panel.cfg with its many (PanelWorkbench).
 #pragma once
 
 #include <cstdint>
@@ -11,7 +11,7 @@
 
 #include "host/panel_edit/panel_editor.h"
 
-namespace bench {
+namespace gaugehost {
 
 class GaugeCatalog;
 
@@ -37,9 +37,9 @@ inline Refusal NotEditing()
     return {403, "this workbench does not edit: start gaugehost serve with a PANEL.CFG and --edit"};
 }
 
-class BenchView {
+class WorkbenchView {
 public:
-    virtual ~BenchView() = default;
+    virtual ~WorkbenchView() = default;
     // Everything the page shows but the picture, as GET /api/state returns
     // it; `load` is the module's start on this port.
     virtual nlohmann::ordered_json State(unsigned load) = 0;
@@ -94,4 +94,4 @@ protected:
     std::string notice_;
 };
 
-} // namespace bench
+} // namespace gaugehost

@@ -1,11 +1,11 @@
-#include "host/workbench/bench_record.h"
+#include "host/gauge_set/workbench_record.h"
 
 #include <algorithm>
 #include <bit>
 
 #include "host/panel/variables_read.h"
 
-namespace bench {
+namespace gaugehost {
 namespace {
 
 // Enough for a long session at the page.
@@ -21,23 +21,19 @@ int32_t Near(int32_t value)
 
 } // namespace
 
-void BenchRecord::Take(PanelHost& host, std::optional<int> window, std::optional<std::string> gauge)
+void WorkbenchRecord::Add(const GaugeStep& step)
 {
-    for (const uint32_t id : VariablesRead(host, host.Calls()))
+    for (const uint32_t id : VariablesRead(step.Host, step.Host.Calls()))
         variables_.insert(id);
-    for (const KeyEvent& event : host.KeyEvents()) {
-        events_.push_back({.Sent = {event, ApplyKeyEvent(model_, host, event)},
-                           .Number = ++count_,
-                           .Window = window,
-                           .Gauge = gauge});
+    for (const SentKeyEvent& sent : step.KeyEvents) {
+        events_.push_back({.Sent = sent, .Number = ++count_, .Window = step.Window, .Gauge = step.Gauge});
         if (events_.size() > KeptEvents) events_.pop_front();
     }
-    host.ClearRecords();
 }
 
-std::vector<KeyEventEntry> BenchRecord::Events() const { return {events_.rbegin(), events_.rend()}; }
+std::vector<KeyEventEntry> WorkbenchRecord::Events() const { return {events_.rbegin(), events_.rend()}; }
 
-std::vector<KeyEventEntry> BenchRecord::Events(uint64_t after) const
+std::vector<KeyEventEntry> WorkbenchRecord::Events(uint64_t after) const
 {
     std::vector<KeyEventEntry> events;
     for (const KeyEventEntry& logged : events_) {
@@ -46,12 +42,13 @@ std::vector<KeyEventEntry> BenchRecord::Events(uint64_t after) const
     return events;
 }
 
-std::vector<VariableEntry> BenchRecord::Variables(const SimVariables& values) const
+std::vector<VariableEntry> WorkbenchRecord::Variables(const GaugeSet& gauges) const
 {
+    const SimVariables& values = gauges.Variables();
     std::vector<VariableEntry> variables;
     for (const uint32_t id : variables_) {
         const auto found = values.find(id);
-        const std::string* name = model_.NameOf(id);
+        const std::string* name = gauges.Model() ? gauges.Model()->NameOf(id) : nullptr;
         variables.push_back({id, found == values.end() ? 0.0 : std::bit_cast<double>(found->second),
                              name ? std::optional(*name) : std::nullopt});
     }
@@ -78,4 +75,4 @@ void AppendMouseBoxes(std::vector<MouseBoxEntry>& boxes, const PanelHost& host, 
     }
 }
 
-} // namespace bench
+} // namespace gaugehost

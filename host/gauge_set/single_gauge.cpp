@@ -1,0 +1,60 @@
+#include "host/gauge_set/single_gauge.h"
+
+#include <utility>
+
+#include "host/gauge_set/workbench_record.h"
+#include "host/report/state_report.h"
+
+namespace gaugehost {
+
+SingleGauge::SingleGauge(std::optional<SimulatorModel> model, GaugeSetListeners listeners)
+    : GaugeSet(std::move(model), std::move(listeners))
+{
+}
+
+bool SingleGauge::Load(const std::string& modulePath, const std::string& gaugeName, std::string& error)
+{
+    modulePath_ = modulePath;
+    return host_.Load(modulePath, error, gaugeName);
+}
+
+bool SingleGauge::Step(const std::string& name, bool ok)
+{
+    // What the step sent is heard even when it then faulted.
+    PassOn(name, host_);
+    if (!ok && fault_.empty()) fault_ = modulePath_ + ": " + name + ": " + host_.Failure();
+    return ok;
+}
+
+bool SingleGauge::Start() { return Step("install", host_.Install()) && Step("initialize", host_.Initialize()); }
+
+bool SingleGauge::Frame(const std::string& update, const std::string& refresh)
+{
+    return Step(update, host_.Update()) && Step(refresh, host_.RefreshElements());
+}
+
+bool SingleGauge::Click(int x, int y, int& hit, const std::function<std::string(int hit)>& stepName)
+{
+    hit = -1;
+    const bool ok = host_.Click(x, y, &hit);
+    return Step(stepName(hit), ok);
+}
+
+std::optional<Picture> SingleGauge::Draw(PanelRenderer& renderer, std::string& error) const
+{
+    return renderer.Render(host_, error);
+}
+
+GaugeDocument SingleGauge::Document(std::optional<std::vector<KeyEventEntry>> keyEvents, bool withShows) const
+{
+    return GaugeDocumentOf(modulePath_, host_, std::move(keyEvents), withShows);
+}
+
+std::vector<MouseBoxEntry> SingleGauge::MouseBoxes() const
+{
+    std::vector<MouseBoxEntry> boxes;
+    AppendMouseBoxes(boxes, host_, GaugePlace::Alone(1, 1));
+    return boxes;
+}
+
+} // namespace gaugehost

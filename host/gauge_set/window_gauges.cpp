@@ -1,0 +1,103 @@
+#include "host/gauge_set/window_gauges.h"
+
+#include <utility>
+
+#include "host/gauge_set/workbench_record.h"
+#include "host/panel_window/window_picture.h"
+#include "host/report/state_report.h"
+
+namespace gaugehost {
+
+WindowGauges::WindowGauges(std::optional<SimulatorModel> model, GaugeSetListeners listeners, PanelConfig config,
+                           std::string gaugesFolder, BoxedGauges boxed, RunningGaugeReport reportRunning)
+    : GaugeSet(std::move(model), std::move(listeners)), config_(std::move(config)),
+      gaugesFolder_(std::move(gaugesFolder)), boxed_(std::move(boxed)), reportRunning_(std::move(reportRunning))
+{
+}
+
+bool WindowGauges::Show(int number, std::string& error)
+{
+    const PanelWindow* window = config_.Window(number);
+    if (window == nullptr) {
+        error = config_.NoWindow(number);
+        return false;
+    }
+    std::unique_ptr<PanelWindowHost>& host = windows_[number];
+    if (!host) {
+        host = std::make_unique<PanelWindowHost>(config_, *window, gaugesFolder_, variables_, boxed_, reportRunning_);
+        if (listeners_.Unshown) {
+            for (const std::string& problem : host->Problems())
+                listeners_.Unshown(number, problem);
+        }
+    }
+    shown_ = host.get();
+    PassOnShown();
+    return true;
+}
+
+bool WindowGauges::Replace(PanelConfig config, int window, std::string& error)
+{
+    const int shown = shown_->Window().Number;
+    config.Path = config_.Path;
+    config_ = std::move(config);
+    if (window < 0) {
+        windows_.clear();
+    } else {
+        windows_.erase(window);
+    }
+    return Show(shown, error);
+}
+
+void WindowGauges::PassOnShown()
+{
+    for (PlacedGauge& gauge : shown_->Gauges()) {
+        if (gauge.Host) PassOn("", *gauge.Host, shown_->Window().Number, gauge.Placement.Key);
+    }
+    if (!listeners_.Stopped) return;
+    for (const std::string& news : shown_->PopNews())
+        listeners_.Stopped(news);
+}
+
+void WindowGauges::Frame()
+{
+    shown_->Update();
+    PassOnShown();
+}
+
+WindowClick WindowGauges::Click(int x, int y)
+{
+    const WindowClick hit = shown_->Click(x, y);
+    PassOnShown();
+    return hit;
+}
+
+std::optional<Picture> WindowGauges::Draw(PanelRenderer& renderer, std::vector<std::string>& problems,
+                                          std::string& error) const
+{
+    return DrawPanelWindow(*shown_, renderer, problems, error);
+}
+
+PanelWindowDocument WindowGauges::Document(const KeyEventsOf& keyEvents, bool withShows) const
+{
+    const PanelWindow& window = shown_->Window();
+    PanelWindowDocument document{.Panel = config_.Path,
+                                 .Window = window.Number,
+                                 .Title = window.Title,
+                                 .Width = shown_->Width(),
+                                 .Height = shown_->Height(),
+                                 .Gauges = {}};
+    for (const PlacedGauge& gauge : shown_->Gauges())
+        document.Gauges.push_back(PlacedGaugeEntryOf(gauge, keyEvents(gauge), withShows));
+    return document;
+}
+
+std::vector<MouseBoxEntry> WindowGauges::MouseBoxes() const
+{
+    std::vector<MouseBoxEntry> boxes;
+    for (const PlacedGauge& gauge : shown_->Gauges()) {
+        if (gauge.Running()) AppendMouseBoxes(boxes, *gauge.Host, gauge.Place, gauge.Placement.Key);
+    }
+    return boxes;
+}
+
+} // namespace gaugehost

@@ -1,0 +1,119 @@
+#include "host/workbench/gauge_workbench.h"
+
+#include <iostream>
+
+#include "host/picture/png_output.h"
+#include "host/report/workbench_documents.h"
+
+namespace gaugehost {
+
+GaugeWorkbench::GaugeWorkbench(SimulatorModel model)
+    : gauge_(
+          std::move(model),
+          {.Called = {}, .Stepped = [this](const GaugeStep& step) { record_.Add(step); }, .Unshown = {}, .Stopped = {}})
+{
+}
+
+bool GaugeWorkbench::Start(const std::string& modulePath, const std::string& gaugeName, std::string& error)
+{
+    const std::lock_guard lock(mutex_);
+    if (!gauge_.Load(modulePath, gaugeName, error)) {
+        error = modulePath + " is not a usable gauge module: " + error;
+        return false;
+    }
+    // A fault here is the page's to show, like any later one.
+    Said(gauge_.Start());
+    return true;
+}
+
+void GaugeWorkbench::Preset(uint32_t id, double value)
+{
+    const std::lock_guard lock(mutex_);
+    gauge_.Set(id, value);
+}
+
+bool GaugeWorkbench::Said(bool ok) const
+{
+    if (!ok) std::cerr << "gaugehost: " << gauge_.Fault() << '\n';
+    return ok;
+}
+
+bool GaugeWorkbench::FrameLocked()
+{
+    if (!gauge_.Fault().empty()) return false;
+    const bool ok = Said(gauge_.Frame("update", "refresh"));
+    ++frames_;
+    Draw();
+    return ok;
+}
+
+void GaugeWorkbench::Draw()
+{
+    drawError_.clear();
+    std::string error;
+    std::optional<gaugehost::Picture> picture = gauge_.Draw(renderer_, error);
+    if (picture) {
+        picture_.Update(std::move(*picture));
+    } else {
+        drawError_ = "cannot draw the gauge: " + error;
+    }
+}
+
+void GaugeWorkbench::Frame()
+{
+    const std::lock_guard lock(mutex_);
+    FrameLocked();
+}
+
+void GaugeWorkbench::Idle() { const std::lock_guard lock(mutex_); }
+
+std::string GaugeWorkbench::Picture()
+{
+    const std::lock_guard lock(mutex_);
+    return picture_.Bytes();
+}
+
+nlohmann::ordered_json GaugeWorkbench::State(unsigned load)
+{
+    const std::lock_guard lock(mutex_);
+    return GaugeWorkbenchState{.Gauge = gauge_.Document(record_.Events(), true),
+                               .Variables = record_.Variables(gauge_),
+                               .MouseBoxes = gauge_.MouseBoxes(),
+                               .Frame = frames_,
+                               .Crashed = false,
+                               .Fault = UnlessEmpty(gauge_.Fault()),
+                               .DrawError = UnlessEmpty(drawError_),
+                               .Load = load,
+                               .Notice = UnlessEmpty(notice_)};
+}
+
+nlohmann::ordered_json GaugeWorkbench::Click(int x, int y, Refusal& refusal)
+{
+    const std::lock_guard lock(mutex_);
+    if (!gauge_.Fault().empty()) {
+        refusal = {409, "the module has faulted: " + gauge_.Fault()};
+        return {};
+    }
+    const uint64_t before = record_.EventCount();
+    int hit = -1;
+    const std::string step = "click " + std::to_string(x) + "," + std::to_string(y);
+    // As the simulator does: the click, then a frame that shows what it did.
+    if (Said(gauge_.Click(x, y, hit, [&](int) { return step; }))) FrameLocked();
+    return GaugeClickAnswer{.Record = hit < 0 ? std::nullopt : std::optional(hit + 1),
+                            .KeyEvents = record_.Events(before),
+                            .Fault = UnlessEmpty(gauge_.Fault())};
+}
+
+nlohmann::ordered_json GaugeWorkbench::Set(uint32_t id, double value, Refusal& refusal)
+{
+    const std::lock_guard lock(mutex_);
+    if (!gauge_.Fault().empty()) {
+        refusal = {409, "the module has faulted: " + gauge_.Fault()};
+        return {};
+    }
+    gauge_.Set(id, value);
+    record_.Note(id);
+    return SetAnswer{id, value};
+}
+
+} // namespace gaugehost

@@ -115,7 +115,8 @@ std::string ServeModule(const GaugeHostOptions& options, const CarriedOver& carr
     // A fault from here on shows on the page, and the server stays up to say so.
     workbench.Frame();
     std::string changed;
-    const ServeEnd end = ServeWorkbench(workbench, options.Port, load, std::cout, std::cerr, ChangeSeen(*watcher, changed));
+    const ServeEnd end =
+        ServeWorkbench(workbench, options.Port, load, std::cout, std::cerr, ChangeSeen(*watcher, changed));
     if (changed.empty()) return Served(end);
     return ReloadOnChange({.Notice = LoadedAgainNotice(changed), .Aside = nullptr});
 }
@@ -137,7 +138,8 @@ std::string ServePanel(const GaugeHostOptions& options, const CarriedOver& carri
     if (editor) {
         workbench.EnableEditing(std::move(*editor));
         workbench.SetAside(carried.Aside);
-        workbench.OnSaving([&watcher](const std::string& path, const std::string& bytes) { watcher->Expect(path, bytes); });
+        workbench.OnSaving(
+            [&watcher](const std::string& path, const std::string& bytes) { watcher->Expect(path, bytes); });
     }
     for (const VariableSetting& setting : options.Settings)
         workbench.Preset(setting.Id, setting.Value);
@@ -145,7 +147,8 @@ std::string ServePanel(const GaugeHostOptions& options, const CarriedOver& carri
     workbench.Show(panel->Window, error);
     workbench.Frame();
     std::string changed;
-    const ServeEnd end = ServeWorkbench(workbench, options.Port, load, std::cout, std::cerr, ChangeSeen(*watcher, changed));
+    const ServeEnd end =
+        ServeWorkbench(workbench, options.Port, load, std::cout, std::cerr, ChangeSeen(*watcher, changed));
     if (changed.empty()) return Served(end);
     // The next process reads the files afresh; edits not saved go to it aside, not lost.
     const std::optional<nlohmann::json> aside = workbench.EditsToKeep();

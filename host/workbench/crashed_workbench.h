@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "host/workbench/workworkbench_view.h"
+#include "host/workbench/workbench_view.h"
 
 namespace gaugehost {
 

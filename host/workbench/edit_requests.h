@@ -7,7 +7,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "host/workbench/workworkbench_view.h"
+#include "host/workbench/workbench_view.h"
 
 namespace gaugehost {
 

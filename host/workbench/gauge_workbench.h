@@ -13,7 +13,7 @@
 #include "host/gauge_set/workbench_record.h"
 #include "host/picture/panel_renderer.h"
 #include "host/picture/png_output.h"
-#include "host/workbench/workworkbench_view.h"
+#include "host/workbench/workbench_view.h"
 
 namespace gaugehost {
 

@@ -22,7 +22,7 @@
 #include "host/picture/png_output.h"
 #include "host/workbench/edit_journal.h"
 #include "host/workbench/gauge_catalog.h"
-#include "host/workbench/workworkbench_view.h"
+#include "host/workbench/workbench_view.h"
 
 namespace gaugehost {
 

@@ -237,7 +237,7 @@ uint16_t FreeLoopbackPort()
 }
 
 ServeEnd ServeWorkbench(WorkbenchView& view, uint16_t port, unsigned load, std::ostream& out, std::ostream& err,
-                          const std::function<bool()>& outdated)
+                        const std::function<bool()>& outdated)
 {
     httplib::Server server;
     server.set_payload_max_length(MaxRequestBody);

@@ -7,7 +7,7 @@
 #include <functional>
 #include <ostream>
 
-#include "host/workbench/workworkbench_view.h"
+#include "host/workbench/workbench_view.h"
 
 namespace gaugehost {
 
@@ -30,6 +30,6 @@ uint16_t FreeLoopbackPort();
 // `outdated`, asked every frame period, ends it as a reload when true: the
 // files the view was read from changed.
 ServeEnd ServeWorkbench(WorkbenchView& view, uint16_t port, unsigned load, std::ostream& out, std::ostream& err,
-                          const std::function<bool()>& outdated = {});
+                        const std::function<bool()>& outdated = {});
 
 } // namespace gaugehost

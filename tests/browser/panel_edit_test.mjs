@@ -74,7 +74,8 @@ const difference = (a, b) => a.reduce((total, c, i) => total + Math.abs(c - b[i]
 const browser = await launchChromium(playwrightDir);
 let served;
 try {
-  served = await serve({ gaugehost, runner }, panelPath, "--edit");
+  // Not watched: the outside write below must reach the save's 409, not a reload.
+  served = await serve({ gaugehost, runner }, panelPath, "--edit", "--no-watch");
   const { port } = served;
   const page = await openPage(browser, served.url);
   await page.locator("#edit-bar").waitFor();
@@ -147,6 +148,7 @@ try {
     at(list, "gauge06").y === 285, "gauge06 should be selvane at 600,285");
 
   // The added gauge is selected: Delete removes it, Ctrl+Z brings it back, Redo removes it again.
+  await page.waitForFunction(() => document.querySelector("#frames .frame.selected")?.dataset.gauge === "gauge06");
   await page.keyboard.press("Delete");
   await gaugesWhen(port, (list) => !at(list, "gauge06"), "gauge06 should be removed");
   await page.keyboard.press("Control+z");

@@ -59,7 +59,7 @@ struct GaugeHostOptions {
     bool NoWatch = false;      // serve's: a change of the files on disk loads nothing again
     std::optional<int> Window; // NN of [WindowNN]; none: the panel's first visible window
     std::string GaugesFolder;  // empty: the Gauges folder three levels up from the panel's
-    // Run a module that imports what the Linux bench has no stand-ins for
+    // Run a module that imports what the Linux gaugehost has no stand-ins for
     // here all the same, not in gaugehost.exe under Wine.
     bool NoWine = false;
 };

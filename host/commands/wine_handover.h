@@ -1,6 +1,6 @@
 // Modules from anyone: a gauge built on a C runtime imports dozens of system
-// functions, while the Linux bench stands in for one. Where a module (or any
-// module a panel places) imports what the bench has no stand-in for, the
+// functions, while the Linux gaugehost stands in for one. Where a module (or any
+// module a panel places) imports what the host has no stand-in for, the
 // Linux gaugehost runs the same command line with gaugehost.exe under Wine,
 // which binds them to Wine's implementations; where Wine cannot run, it says
 // what to use instead.

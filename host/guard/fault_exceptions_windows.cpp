@@ -52,7 +52,7 @@ void InstallFaultHandlers()
 {
     static const bool installed = AddVectoredExceptionHandler(1, OnException) != nullptr;
     if (!installed) {
-        std::fprintf(stderr, "bench: cannot install the module fault handler\n");
+        std::fprintf(stderr, "gaugehost: cannot install the module fault handler\n");
         std::abort();
     }
 }

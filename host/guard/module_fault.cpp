@@ -26,7 +26,7 @@ using Jump = sigjmp_buf;
 #endif
 
 // A module's frames hold no C++ objects, so leaving them by a jump is safe;
-// the bench's own frames are all below the jump target.
+// the host's own frames are all below the jump target.
 Jump* activeJump = nullptr;
 std::string pendingFault;
 // Set from the jump out of a fault until it lands: a fault in between means
@@ -40,7 +40,7 @@ bool InModuleCall() { return activeJump != nullptr && !jumping; }
 void ReportModuleFault(std::string message)
 {
     if (activeJump == nullptr) {
-        std::fprintf(stderr, "bench: %s (outside any module call)\n", message.c_str());
+        std::fprintf(stderr, "gaugehost: %s (outside any module call)\n", message.c_str());
         std::abort();
     }
     // A move assignment would hand pendingFault's old buffer back to

@@ -1,6 +1,6 @@
-// Module code runs inside the bench's process, as it does inside the
+// Module code runs inside the host's process, as it does inside the
 // simulator's. A module that calls a service the host does not offer, hands a
-// stand-in a format it cannot serve, or faults, must not take the bench down:
+// stand-in a format it cannot serve, or faults, must not take the host down:
 // every call into module code goes through CallIntoModule, which turns such an
 // event into a failure message and returns.
 #pragma once

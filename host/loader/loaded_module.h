@@ -1,5 +1,5 @@
 // A gauge module loaded into this process, as the panel host sees it: the
-// one interface between the loaders and the rest of the host. The bench has
+// one interface between the loaders and the rest of the host. The host has
 // two loaders behind it: its own PE loader, which binds a module's imports to
 // stand-ins (loader/pe, loader/stand_ins), and the Windows loader, which binds
 // them to the system DLLs (loader/windows). Each build links one of them.

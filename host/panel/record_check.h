@@ -1,4 +1,4 @@
-// Checks a loaded module's records before the bench calls any of its code, the
+// Checks a loaded module's records before the host calls any of its code, the
 // way a careful host refuses a module rather than following a wild pointer:
 // tags, pointers that must lie inside the image (code pointers inside its
 // code), list terminators, element kinds and mouse-table brackets. Each
@@ -14,7 +14,7 @@
 
 namespace gaugehost {
 
-// Largest CharCount the bench gives a text buffer for.
+// Largest CharCount the host gives a text buffer for.
 inline constexpr uint32_t MaxCharCount = 256;
 
 struct ModuleRecords {

@@ -1,6 +1,6 @@
 // Little-endian reads from untrusted bytes. Offsets and lengths are 64-bit so
 // that adding a 32-bit offset read from a file to a 32-bit length can never
-// wrap on the i386 bench, where size_t is 32 bits.
+// wrap on the i386 build, where size_t is 32 bits.
 #pragma once
 
 #include <cstddef>

@@ -57,7 +57,7 @@ std::optional<std::size_t> PixelOffset(const Dib& dib, int x, int y)
 } // namespace
 
 // Pixels outside the image, and indices past the palette (which Windows draws
-// black), read as 0 so a bench check can never read out of bounds.
+// black), read as 0 so a host check can never read out of bounds.
 uint32_t Dib::Rgb(int x, int y) const
 {
     const std::optional<std::size_t> offset = PixelOffset(*this, x, y);

@@ -1,4 +1,4 @@
-// Windows keeps resource text in UTF-16; the bench compares UTF-8.
+// Windows keeps resource text in UTF-16; the host compares UTF-8.
 #pragma once
 
 #include <cstdint>

@@ -51,13 +51,13 @@ std::string ListJob(std::span<const std::string> args)
 std::string DrawJob(std::span<const std::string> args)
 {
     if (args.size() != 2) return std::string(1, Failed) + "no module file and gauge";
-    GaugeWorkbench bench(SimulatorModel::Default());
+    GaugeWorkbench workbench(SimulatorModel::Default());
     std::string error;
-    if (!bench.Start(args[0], args[1], error)) return Failed + error;
-    bench.Frame();
-    const std::string png = bench.Picture();
+    if (!workbench.Start(args[0], args[1], error)) return Failed + error;
+    workbench.Frame();
+    const std::string png = workbench.Picture();
     if (png.empty()) {
-        const nlohmann::ordered_json state = bench.State(1);
+        const nlohmann::ordered_json state = workbench.State(1);
         const nlohmann::ordered_json& why = state["fault"].is_null() ? state["draw_error"] : state["fault"];
         return Failed + (why.is_string() ? why.get<std::string>() : std::string("the gauge drew nothing"));
     }

@@ -49,7 +49,7 @@ bool ReadExports(ByteView image, DataDirectory exports, std::vector<ExportEntry>
         }
         const uint32_t rva = image.U32(functionsRva + uint64_t{function} * 4);
         // An address inside the export directory names another DLL's export,
-        // which the bench has no way to load.
+        // which the host has no way to load.
         if (rva >= exports.Rva && rva < directoryEnd) {
             return Fail(error, "export " + ModuleText(*name) + " is forwarded to another DLL");
         }

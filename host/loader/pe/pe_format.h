@@ -1,5 +1,5 @@
 // Byte offsets of the PE/COFF records the loader reads, written out from the
-// published format so that the bench depends on no Windows header.
+// published format so that the host depends on no Windows header.
 #pragma once
 
 #include <cstdint>

@@ -1,7 +1,7 @@
 // Loads a 32-bit Windows DLL into this process the way the Windows loader
-// would, so that the bench calls the real module code: checks the headers,
+// would, so that the host calls the real module code: checks the headers,
 // maps the sections, applies the base relocations at an address other than the
-// preferred base, binds imports to the bench's stand-ins and finds exports and
+// preferred base, binds imports to the host's stand-ins and finds exports and
 // resources. A damaged file gives a clear error, never a crash and never a
 // read outside the file.
 #pragma once
@@ -19,7 +19,7 @@
 
 namespace gaugehost {
 
-// One function the bench offers a module in place of a system DLL's.
+// One function the host offers a module in place of a system DLL's.
 struct StandIn {
     std::string_view Dll;  // matched without regard to case, e.g. "USER32.dll"
     std::string_view Name; // e.g. "wsprintfA"
@@ -62,7 +62,7 @@ public:
     uint32_t Size() const override;
     bool Contains(const void* address, std::size_t bytes) const override;
     void* EntryPoint() const override;
-    // The bench leaves the entry to its caller.
+    // The host leaves the entry to its caller.
     bool LoaderCallsEntry() const override;
 
     void* Export(std::string_view name) const override;

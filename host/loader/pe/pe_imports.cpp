@@ -1,5 +1,5 @@
-// The module's import table: bound to the bench's stand-ins, so the module
-// calls into the bench wherever it would call a system DLL, or only listed.
+// The module's import table: bound to the host's stand-ins, so the module
+// calls into the host wherever it would call a system DLL, or only listed.
 #include <algorithm>
 
 #include "host/loader/pe/pe_load_steps.h"
@@ -96,7 +96,7 @@ bool BindImports(std::span<uint8_t> image, DataDirectory imports, std::span<cons
 {
     return WalkImports(image, imports, error, [&](const ImportName& import, uint64_t addressSlot) {
         bound.push_back(import);
-        // The bench offers stand-ins by name only.
+        // The host offers stand-ins by name only.
         const StandIn* standIn = FindStandIn(standIns, import.Dll, import.Name);
         if (standIn == nullptr) {
             return Fail(error, "unresolved import " + ModuleText(import.Dll + "!" + import.Name));

@@ -1,4 +1,4 @@
-// This build's loader: the bench's own PE loader, with every import bound to
+// This build's loader: the host's own PE loader, with every import bound to
 // the stand-ins for the system functions.
 #include "host/loader/loaded_module.h"
 #include "host/loader/pe/pe_image.h"

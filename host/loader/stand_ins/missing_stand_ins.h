@@ -1,4 +1,4 @@
-// What keeps a module off this bench: the functions it imports that no
+// What keeps a module off this host: the functions it imports that no
 // stand-in answers, read from the file before anything is loaded. A module
 // that needs them runs on a real Windows loader (gaugehost.exe) instead.
 #pragma once

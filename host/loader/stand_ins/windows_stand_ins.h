@@ -1,4 +1,4 @@
-// The system functions a module may import, as the bench provides them: same
+// The system functions a module may import, as the host provides them: same
 // calling convention, same return conventions as the Windows originals, and a
 // fault (see module_fault.h) for anything those originals would not do.
 #pragma once

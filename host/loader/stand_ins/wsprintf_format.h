@@ -1,5 +1,5 @@
 // USER32's wsprintfA formatting, apart from how its arguments arrive: the
-// bench's stand-in reads them from its own stack, the instruction benchmark
+// host's stand-in reads them from its own stack, the instruction benchmark
 // from the emulated one.
 #pragma once
 

@@ -136,8 +136,13 @@ try {
   const notes = page.locator("#catalog ul").filter({ hasText: "notes.gau" }).locator(".problem");
   assert.match(await notes.textContent(), /header|format/);
   // The pictures load as the list comes into view.
-  await page.locator("#catalog").scrollIntoViewIfNeeded();
-  await page.waitForFunction(() => [...document.querySelectorAll("#catalog img")].every((i) => i.complete && i.naturalWidth > 0));
+  // Each is drawn in a child process of its own, slow under sanitizers on a busy machine.
+  for (const picture of await page.locator("#catalog img").all()) await picture.scrollIntoViewIfNeeded();
+  await page.waitForFunction(() => [...document.querySelectorAll("#catalog img")].every((i) => i.complete),
+    null, { timeout: 120000 });
+  const broken = await page.evaluate(() =>
+    [...document.querySelectorAll("#catalog img")].filter((i) => i.naturalWidth === 0).map((i) => i.src));
+  assert.deepEqual(broken, [], "pictures the Gauges folder's list could not show");
   await selvane.click();
   await page.locator("#picture").scrollIntoViewIfNeeded();
   const added = page.waitForResponse((r) => r.url().endsWith("/api/panel/add"));

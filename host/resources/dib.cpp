@@ -54,6 +54,13 @@ std::optional<std::size_t> PixelOffset(const Dib& dib, int x, int y)
     return static_cast<std::size_t>(offset);
 }
 
+// The colour of the pixel whose stored bytes start at `pixel`.
+uint32_t StoredRgb(const Dib& dib, const uint8_t* pixel)
+{
+    if (dib.BitCount == 8) return *pixel < dib.Palette.size() ? dib.Palette[*pixel] : 0;
+    return uint32_t{pixel[2]} << 16 | uint32_t{pixel[1]} << 8 | pixel[0];
+}
+
 } // namespace
 
 // Pixels outside the image, and indices past the palette (which Windows draws
@@ -61,14 +68,7 @@ std::optional<std::size_t> PixelOffset(const Dib& dib, int x, int y)
 uint32_t Dib::Rgb(int x, int y) const
 {
     const std::optional<std::size_t> offset = PixelOffset(*this, x, y);
-    if (!offset) {
-        return 0;
-    }
-    if (BitCount == 8) {
-        const uint8_t index = Pixels[*offset];
-        return index < Palette.size() ? Palette[index] : 0;
-    }
-    return uint32_t{Pixels[*offset + 2]} << 16 | uint32_t{Pixels[*offset + 1]} << 8 | Pixels[*offset];
+    return offset ? StoredRgb(*this, &Pixels[*offset]) : 0;
 }
 
 std::vector<uint32_t> Dib::RgbPixels() const
@@ -85,13 +85,8 @@ std::vector<uint32_t> Dib::RgbPixels() const
         const uint64_t columns = std::min<uint64_t>(static_cast<uint64_t>(Width), whole);
         const uint8_t* pixel = Pixels.data() + (columns != 0 ? start : 0);
         uint32_t* out = rgb.data() + y * static_cast<uint64_t>(Width);
-        for (uint64_t x = 0; x < columns; ++x, pixel += bytesPerPixel) {
-            if (BitCount == 8) {
-                out[x] = *pixel < Palette.size() ? Palette[*pixel] : 0;
-            } else {
-                out[x] = uint32_t{pixel[2]} << 16 | uint32_t{pixel[1]} << 8 | pixel[0];
-            }
-        }
+        for (uint64_t x = 0; x < columns; ++x, pixel += bytesPerPixel)
+            out[x] = StoredRgb(*this, pixel);
     }
     return rgb;
 }

@@ -2,7 +2,6 @@
 
 #include <iostream>
 
-#include "host/picture/png_output.h"
 #include "host/report/workbench_documents.h"
 
 namespace gaugehost {
@@ -49,14 +48,9 @@ bool GaugeWorkbench::FrameLocked()
 
 void GaugeWorkbench::Draw()
 {
-    drawError_.clear();
     std::string error;
     std::optional<gaugehost::Picture> picture = gauge_.Draw(renderer_, error);
-    if (picture) {
-        picture_.Update(std::move(*picture));
-    } else {
-        drawError_ = "cannot draw the gauge: " + error;
-    }
+    frame_.Update(std::move(picture), "the gauge", error);
 }
 
 void GaugeWorkbench::Frame()
@@ -70,7 +64,7 @@ void GaugeWorkbench::Idle() { const std::lock_guard lock(mutex_); }
 std::string GaugeWorkbench::Picture()
 {
     const std::lock_guard lock(mutex_);
-    return picture_.Bytes();
+    return frame_.Png();
 }
 
 nlohmann::ordered_json GaugeWorkbench::State(unsigned load)
@@ -82,7 +76,7 @@ nlohmann::ordered_json GaugeWorkbench::State(unsigned load)
                                .Frame = frames_,
                                .Crashed = false,
                                .Fault = UnlessEmpty(gauge_.Fault()),
-                               .DrawError = UnlessEmpty(drawError_),
+                               .DrawError = UnlessEmpty(frame_.DrawError()),
                                .Load = load,
                                .Notice = UnlessEmpty(notice_)};
 }

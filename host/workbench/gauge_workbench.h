@@ -12,7 +12,7 @@
 #include "host/gauge_set/single_gauge.h"
 #include "host/gauge_set/workbench_record.h"
 #include "host/picture/panel_renderer.h"
-#include "host/picture/png_output.h"
+#include "host/workbench/drawn_frame.h"
 #include "host/workbench/workbench_view.h"
 
 namespace gaugehost {
@@ -45,8 +45,7 @@ private:
     SingleGauge gauge_;
     PanelRenderer renderer_;
     uint64_t frames_ = 0;
-    LatestPng picture_;
-    std::string drawError_;
+    DrawnFrame frame_;
 };
 
 } // namespace gaugehost

@@ -3,7 +3,6 @@
 #include <iostream>
 
 #include "host/isolation/child_process.h"
-#include "host/picture/png_output.h"
 #include "host/report/workbench_documents.h"
 #include "host/workbench/edit_requests.h"
 
@@ -73,12 +72,7 @@ void PanelWorkbench::Draw()
     std::vector<std::string> problems; // the boxes', which the state lists
     std::string error;
     std::optional<gaugehost::Picture> picture = gauges_.Draw(renderer_, problems, error);
-    if (picture) {
-        picture_.Update(std::move(*picture));
-        drawError_.clear();
-    } else {
-        drawError_ = "cannot draw the window: " + error;
-    }
+    frame_.Update(std::move(picture), "the window", error);
 }
 
 void PanelWorkbench::Frame()
@@ -92,7 +86,7 @@ void PanelWorkbench::Idle() { const std::lock_guard lock(mutex_); }
 std::string PanelWorkbench::Picture()
 {
     const std::lock_guard lock(mutex_);
-    return picture_.Bytes();
+    return frame_.Png();
 }
 
 Json PanelWorkbench::State(unsigned load)
@@ -107,7 +101,7 @@ Json PanelWorkbench::State(unsigned load)
                               .KeyEvents = record_.Events(),
                               .Variables = record_.Variables(gauges_),
                               .Frame = frames_,
-                              .DrawError = UnlessEmpty(drawError_),
+                              .DrawError = UnlessEmpty(frame_.DrawError()),
                               .Load = load,
                               .Editing = editing_,
                               .Notice = UnlessEmpty(notice_),

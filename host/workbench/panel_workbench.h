@@ -19,7 +19,7 @@
 #include "host/gauge_set/workbench_record.h"
 #include "host/panel_config/panel_config.h"
 #include "host/picture/panel_renderer.h"
-#include "host/picture/png_output.h"
+#include "host/workbench/drawn_frame.h"
 #include "host/workbench/edit_journal.h"
 #include "host/workbench/gauge_catalog.h"
 #include "host/workbench/workbench_view.h"
@@ -79,8 +79,7 @@ private:
     WindowGauges gauges_;
     PanelRenderer renderer_;
     uint64_t frames_ = 0;
-    LatestPng picture_;
-    std::string drawError_;
+    DrawnFrame frame_;
     std::optional<PanelEditor> editor_;
     std::optional<GaugeCatalog> catalog_; // with the editor
     bool editing_ = false;                // set once, before the server starts

@@ -42,7 +42,7 @@ constexpr uint32_t DefaultCopies = 12;
 constexpr uint32_t DefaultCopies = 24;
 #endif
 constexpr uint32_t DefaultSeed = 0xC0FFEE;
-constexpr int Shards = 4; // run side by side by ctest
+constexpr int Shards = 4; // run side by side by ctest; the Windows runs take them in halves by name
 
 // Each check, and each step of a run, gets this long before gaugehost gives
 // up on the module; the whole run gets this long before the test does.

@@ -27,10 +27,23 @@ target_compile_definitions(gaugehost_platforms_test PRIVATE
 # The tests and their commands, with Wine as WINE_PROGRAM names it.
 function(windows_test_commands wine_program)
     set(tests)
+    set(split damaged_module_runs_test)
     foreach(suite ${SHARED_SUITES} windows_loader_test)
-        list(APPEND tests windows.${suite})
-        set(windows.${suite}_command ${wine_program} ${WINDOWS_BENCH_DIR}/tests/${suite}.exe PARENT_SCOPE)
+        if(NOT suite IN_LIST split)
+            list(APPEND tests windows.${suite})
+            set(windows.${suite}_command ${wine_program} ${WINDOWS_BENCH_DIR}/tests/${suite}.exe PARENT_SCOPE)
+        endif()
     endforeach()
+    # The damaged modules' runs take four times as long as any other suite:
+    # in three parts, two of them half the damaged copies each (its four
+    # shards), so that two runners share them and none runs alone at the end.
+    set(damaged ${wine_program} ${WINDOWS_BENCH_DIR}/tests/damaged_module_runs_test.exe)
+    set(copies Shard/DamagedCopies.EndWithAVerdictNeverASignalOrAHang)
+    list(APPEND tests windows.damaged_module_runs.copies_1 windows.damaged_module_runs.copies_2
+        windows.damaged_module_runs.hand_made)
+    set(windows.damaged_module_runs.copies_1_command ${damaged} --gtest_filter=${copies}/0:${copies}/1 PARENT_SCOPE)
+    set(windows.damaged_module_runs.copies_2_command ${damaged} --gtest_filter=${copies}/2:${copies}/3 PARENT_SCOPE)
+    set(windows.damaged_module_runs.hand_made_command ${damaged} --gtest_filter=-${copies}/* PARENT_SCOPE)
     list(APPEND tests windows.gaugehost_platforms)
     set(windows.gaugehost_platforms_command $<TARGET_FILE:gaugehost_platforms_test> PARENT_SCOPE)
     set(windows_tests ${tests} PARENT_SCOPE)
@@ -59,13 +72,15 @@ if(I386_RUNNER OR WINDOWS_SUITES_IN_GUEST)
             message(FATAL_ERROR "the Wine guest shares only ${CMAKE_SOURCE_DIR}, not ${folder}")
         endif()
     endforeach()
+    set(guest_parallel 2)
     file(WRITE ${windows_runs} "Windows suites: under Wine in one i386 Debian guest under qemu-system-i386, "
-        "two at a time\n")
+        "${guest_parallel} at a time\n")
     # One boot for all of them, with Wine's server kept up between them: a
     # boot and Wine's first start cost about 16 seconds each. The guest runs
     # them from a queue, slowest first by the last run's times; these are the
     # slowest before any run has been timed.
-    set(slowest windows.damaged_module_runs_test windows.gaugehost_cli_test windows.gaugehost_platforms)
+    set(slowest windows.damaged_module_runs.copies_2 windows.gaugehost_cli_test windows.damaged_module_runs.copies_1
+        windows.damaged_module_runs.hand_made windows.workbench_watch_test windows.gaugehost_platforms)
     list(REMOVE_ITEM windows_tests ${slowest})
     list(PREPEND windows_tests ${slowest})
     set(queue "")
@@ -78,7 +93,7 @@ if(I386_RUNNER OR WINDOWS_SUITES_IN_GUEST)
     set(job ${CMAKE_BINARY_DIR}/windows-guest-job)
     set(guest ${CMAKE_SOURCE_DIR}/tools/wine-guest)
     add_test(NAME windows_guest_start COMMAND sh -c "date +%s >\"$0\" && exec \"$@\"" ${windows_clock}
-        ${guest}/suites-start.sh ${job} ${queue_file} ${CMAKE_SOURCE_DIR} 900)
+        ${guest}/suites-start.sh ${job} ${queue_file} ${CMAKE_SOURCE_DIR} ${guest_parallel} 900)
     set_tests_properties(windows_guest_start PROPERTIES FIXTURES_SETUP wine_guest LABELS windows)
     add_test(NAME windows_guest_end COMMAND sh -c "\"$@\"; status=$?; date +%s >>\"$0\"; exit $status"
         ${windows_clock} ${guest}/suites-end.sh ${job} 120)
@@ -92,15 +107,15 @@ if(I386_RUNNER OR WINDOWS_SUITES_IN_GUEST)
     # The page's test drives gaugehost.exe serve in the guest from this
     # machine's browser, through ports forwarded from this machine's
     # 127.0.0.1 only (run.sh --network). The files it makes for the server
-    # must lie where the guest sees them. It runs alone: a suite beside it in
-    # the guest would slow both past the 5 s their modules have. (Not the edit
-    # mode's test: the guest's share keeps what it has read, for Wine's mapped
-    # files, so a server there never sees a file changed on this side.)
+    # must lie where the guest sees them; the guest keeps a CPU for a server
+    # while it runs. (Not the edit mode's test: the guest's share keeps what
+    # it has read, for Wine's mapped files, so a server there never sees a
+    # file changed on this side.)
     add_windows_workbench_browser_test(${guest}/serve-in-guest.mjs)
     set(guest_visible_temp ${CMAKE_BINARY_DIR}/windows-guest-temp)
     file(MAKE_DIRECTORY ${guest_visible_temp})
     set_tests_properties(windows.workbench_browser PROPERTIES ENVIRONMENT "WINE_GUEST_JOB=${job};TMPDIR=${guest_visible_temp}"
-        FIXTURES_REQUIRED wine_guest LABELS "windows;browser" TIMEOUT 1800 RUN_SERIAL ON)
+        FIXTURES_REQUIRED wine_guest LABELS "windows;browser" TIMEOUT 1800)
     return()
 endif()
 

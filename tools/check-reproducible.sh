@@ -7,6 +7,9 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 modules="selvane/selvane.gau torvik/torvik.gau"
 jobs=$(nproc)
+# Compiled afresh both times: a compiler cache would hand the second build
+# the first one's objects.
+export CCACHE_DISABLE=1
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 

@@ -74,12 +74,25 @@ function freePortHere() {
   });
 }
 
+// A test may start while the guest is still booting: its QEMU opens the
+// monitor's socket a moment after the guest's start.
+async function monitorOnceUp(commandLine) {
+  for (;;) {
+    try {
+      return await monitor(commandLine);
+    } catch (error) {
+      if (!["ENOENT", "ECONNREFUSED"].includes(error.code) || !guestRunning()) throw error;
+      await new Promise((resolve) => setTimeout(resolve, 200));
+    }
+  }
+}
+
 // The forward itself holds the port here from its start, so a port taken
 // between the probe and the forward only costs another try.
 async function forward(wanted) {
   for (let attempt = 0; attempt < 5; ++attempt) {
     const port = wanted || (await freePortHere());
-    const answer = await monitor(`hostfwd_add net0 tcp:127.0.0.1:${port}-10.0.2.15:${port}`);
+    const answer = await monitorOnceUp(`hostfwd_add net0 tcp:127.0.0.1:${port}-10.0.2.15:${port}`);
     if (answer.trim() === "") return port;
     if (wanted) fail(`cannot forward port ${port} into the guest: ${answer.trim()}`);
   }

@@ -80,6 +80,7 @@ run_server() {
     wait $pid
     status=$?
     kill $relay 2>/dev/null
+    printf '%(%s)T\n' -1 >"$job/$name.ended-at"
     leave_status "$name" $status
 }
 
@@ -99,11 +100,11 @@ start_servers() {
 # A server runs, or ended so lately that its test may start the next: a test
 # of the page starts several, one after the other.
 serving() {
-    local name now
-    now=$(date +%s)
+    local name now at
+    printf -v now '%(%s)T' -1
     for name in "${!servers[@]}"; do
         [ -e "$job/$name.status" ] || return 0
-        [ $((now - $(stat -c %Y "$job/$name.status"))) -lt 30 ] && return 0
+        read -r at <"$job/$name.ended-at" && [ $((now - at)) -lt 30 ] && return 0
     done
     return 1
 }
@@ -111,35 +112,43 @@ serving() {
 # Wine's server and services start once and serve every suite.
 wineserver --persistent
 
+# The loop below runs for as long as the guest does, on the CPUs the suites
+# run on: it keeps to the shell's builtins, with no process of its own but
+# the pause.
 declare -A started
-# While a server runs, only suites whose tests wait start: the rest would
-# slow its answers, and a module has 5 s to answer.
+# The next suite to start in NEXT, empty when all have started; suites whose
+# tests wait go first.
 next_suite() {
     local name
+    next=""
     for name in "${names[@]}"; do
-        [ -z "${started[$name]:-}" ] && [ -e "$job/$name.wanted" ] && { echo "$name"; return; }
+        [ -z "${started[$name]:-}" ] && [ -e "$job/$name.wanted" ] && { next=$name; return; }
     done
-    serving && return
     for name in "${names[@]}"; do
-        [ -z "${started[$name]:-}" ] && { echo "$name"; return; }
+        [ -z "${started[$name]:-}" ] && { next=$name; return; }
     done
 }
-running_count() {
-    local name count=0
+# How many suites run, in RUNNING.
+count_running() {
+    local name
+    running=0
     for name in "${!started[@]}"; do
-        [ -e "$job/$name.status" ] || count=$((count + 1))
+        [ -e "$job/$name.status" ] || running=$((running + 1))
     done
-    echo $count
 }
 
-# Servers may be asked for until the end, after the last suite.
+# Servers may be asked for until the end, after the last suite. While one
+# runs, it keeps a CPU to itself: a suite on every CPU would slow its answers,
+# and a module has 5 s to answer.
 while [ ! -e "$job/stop" ]; do
     start_servers
-    name=$(next_suite)
-    running=$(running_count)
-    if [ -n "$name" ] && [ "$running" -lt "$parallel" ]; then
-        started[$name]=1
-        run_suite "$name" &
+    next_suite
+    count_running
+    slots=$parallel
+    serving && slots=$((parallel - 1))
+    if [ -n "$next" ] && [ "$running" -lt "$slots" ]; then
+        started[$next]=1
+        run_suite "$next" &
     else
         sleep 1
     fi

@@ -1,15 +1,14 @@
 #!/bin/sh
-# Boots one Wine guest that runs a whole queue of suites, two at a time
-# (suite-runner.sh), and returns as soon as it is under way; each suite's test
-# then waits for its own result (suites-await.sh) and suites-end.sh ends the
-# guest. JOB is the folder the guest shares its results through, QUEUE the
-# suites in the order to run them (suite-runner.sh), SHARE the folder every
-# suite's files lie in.
-#   suites-start.sh JOB QUEUE SHARE SUITE_TIME_LIMIT
+# Boots one Wine guest that runs a whole queue of suites, PARALLEL at a time
+# on as many virtual CPUs (suite-runner.sh), and returns as soon as it is
+# under way; each suite's test then waits for its own result
+# (suites-await.sh) and suites-end.sh ends the guest. JOB is the folder the
+# guest shares its results through, QUEUE the suites in the order to run them
+# (suite-runner.sh), SHARE the folder every suite's files lie in.
+#   suites-start.sh JOB QUEUE SHARE PARALLEL SUITE_TIME_LIMIT
 set -eu
 here=$(cd "$(dirname "$0")" && pwd)
-job=$1 queue=$2 share=$3 suite_time_limit=$4
-parallel=2
+job=$1 queue=$2 share=$3 parallel=$4 suite_time_limit=$5
 guest_time_limit=7200
 
 image=$("$here/image-dir.sh")

@@ -137,12 +137,19 @@ try {
   assert.match(await notes.textContent(), /header|format/);
   // The pictures load as the list comes into view.
   // Each is drawn in a child process of its own, slow under sanitizers on a busy machine.
+  // A lazy picture not yet asked for counts as complete, with no pixels: each
+  // must have its pixels, or the wait ends and the server says why not.
   for (const picture of await page.locator("#catalog img").all()) await picture.scrollIntoViewIfNeeded();
-  await page.waitForFunction(() => [...document.querySelectorAll("#catalog img")].every((i) => i.complete),
-    null, { timeout: 120000 });
+  await page.waitForFunction(() => [...document.querySelectorAll("#catalog img")].every((i) => i.naturalWidth > 0),
+    null, { timeout: 120000 }).catch(() => {});
   const broken = await page.evaluate(() =>
     [...document.querySelectorAll("#catalog img")].filter((i) => i.naturalWidth === 0).map((i) => i.src));
-  assert.deepEqual(broken, [], "pictures the Gauges folder's list could not show");
+  // Each with what the server answers for it now.
+  const answers = await Promise.all(broken.map(async (src) => {
+    const { status, body } = await get(port, new URL(src).pathname + new URL(src).search);
+    return `${src}: ${status} ${status === 200 ? `${body.length} bytes` : body}`;
+  }));
+  assert.deepEqual(answers, [], "pictures the Gauges folder's list could not show");
   await selvane.click();
   await page.locator("#picture").scrollIntoViewIfNeeded();
   const added = page.waitForResponse((r) => r.url().endsWith("/api/panel/add"));

@@ -106,7 +106,10 @@ ChildEnd RunChildProcess(const std::string& name, ChildJob, const std::vector<st
     ChildEnd end;
     SECURITY_ATTRIBUTES inherit{.nLength = sizeof inherit, .lpSecurityDescriptor = nullptr, .bInheritHandle = TRUE};
     HANDLE readEnd = nullptr, writeEnd = nullptr;
-    if (!CreatePipe(&readEnd, &writeEnd, &inherit, 0)) {
+    // Room for a job's whole answer (a gauge's picture, say), so that the
+    // child need not wait for the parent's next look below to go on.
+    constexpr DWORD PipeBytes = 1 << 20;
+    if (!CreatePipe(&readEnd, &writeEnd, &inherit, PipeBytes)) {
         end.StartProblem = "cannot open a pipe to a child process (error " + std::to_string(GetLastError()) + ")";
         return end;
     }
@@ -150,7 +153,11 @@ ChildEnd RunChildProcess(const std::string& name, ChildJob, const std::vector<st
             endSent = true;
         }
         if (!closed) ReadAvailable(readEnd, watch, closed);
-        exited = WaitForSingleObject(process.hProcess, 10) == WAIT_OBJECT_0;
+        // An anonymous pipe cannot be waited on. Twenty looks a second keep
+        // the end request's promise and leave the CPU to the child (under
+        // Wine each look is two calls to its server); the child's end still
+        // ends the wait at once.
+        exited = WaitForSingleObject(process.hProcess, 50) == WAIT_OBJECT_0;
         if (!exited && watch.Overdue()) break;
     }
     if (exited && !closed) ReadAvailable(readEnd, watch, closed);

@@ -71,6 +71,16 @@ function grip(page, key) {
 // The mean difference of two boxes' pixels, colour by colour.
 const difference = (a, b) => a.reduce((total, c, i) => total + Math.abs(c - b[i]), 0) / a.length;
 
+// A box's pixels once `ready` holds for them, or after 10 s as they are: the
+// state can show an edit a frame before the picture does.
+async function pixelsWhen(page, box, ready) {
+  for (const deadline = Date.now() + 10000; ;) {
+    const shown = await pixels(page, ...box);
+    if (ready(shown) || Date.now() > deadline) return shown;
+    await new Promise((resolve) => setTimeout(resolve, 100));
+  }
+}
+
 const browser = await launchChromium(playwrightDir);
 let served;
 try {
@@ -88,7 +98,7 @@ try {
   const lampShown = await pixels(page, ...lamp);
   await drag(page, [30, 50], [60, 75]);
   await gaugesWhen(port, (list) => at(list, "gauge00").x === 50 && at(list, "gauge00").y === 65, "gauge00 should be at 50,65");
-  const movedLamp = await pixels(page, lamp[0] + 30, lamp[1] + 25, 35, 35);
+  const movedLamp = await pixelsWhen(page, [lamp[0] + 30, lamp[1] + 25, 35, 35], (shown) => difference(shown, lampShown) < 2);
   assert.ok(difference(movedLamp, lampShown) < 2, `the lamp should show 30,25 further (${difference(movedLamp, lampShown)})`);
   const leftBehind = await pixels(page, ...lamp);
   assert.ok(difference(leftBehind, lampShown) > 20, `the lamp should have left ${lamp} (${difference(leftBehind, lampShown)})`);

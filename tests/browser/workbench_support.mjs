@@ -76,8 +76,10 @@ export async function waitForElement(page, place, expected) {
 export async function pixels(page, x, y, width, height) {
   const frame = await page.evaluate(async () => (await (await fetch("/api/state")).json()).frame);
   await page.waitForFunction((f) => Number(document.getElementById("picture").dataset.frame) >= f, frame);
-  return page.evaluate(([x, y, width, height]) => {
+  return page.evaluate(async ([x, y, width, height]) => {
     const picture = document.getElementById("picture");
+    // A picture given a new source draws the last one until it is decoded.
+    await picture.decode().catch(() => {});
     const canvas = document.createElement("canvas");
     canvas.width = picture.naturalWidth;
     canvas.height = picture.naturalHeight;

@@ -49,7 +49,11 @@ run_suite() {
 # where the server listens, so that the addresses it prints and checks hold
 # on the host as well. It runs until it ends or JOB/NAME.interrupt names a
 # signal to stop it with; it leaves JOB/NAME.out and JOB/NAME.err as it runs,
-# and JOB/NAME.status.
+# and JOB/NAME.status, with JOB/NAME.ended-at the time it ended.
+server_ended() {
+    printf '%(%s)T\n' -1 >"$job/$1.ended-at"
+    leave_status "$1" "$2"
+}
 run_server() {
     local name=$1 port relay pid signal="" status
     local -a words
@@ -62,7 +66,7 @@ run_server() {
     done
     if ! kill -0 $relay 2>/dev/null; then
         cat "$job/$name.forward" >"$job/$name.err"
-        leave_status "$name" 1
+        server_ended "$name" 1
         return
     fi
     # A script's background jobs ignore SIGINT, and so would the server:
@@ -80,8 +84,7 @@ run_server() {
     wait $pid
     status=$?
     kill $relay 2>/dev/null
-    printf '%(%s)T\n' -1 >"$job/$name.ended-at"
-    leave_status "$name" $status
+    server_ended "$name" $status
 }
 
 declare -A servers

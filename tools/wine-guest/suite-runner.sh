@@ -101,13 +101,13 @@ start_servers() {
 }
 
 # A server runs, or ended so lately that its test may start the next: a test
-# of the page starts several, one after the other.
+# of the page starts several, one after the other, a second or so apart.
 serving() {
     local name now at
     printf -v now '%(%s)T' -1
     for name in "${!servers[@]}"; do
         [ -e "$job/$name.status" ] || return 0
-        read -r at <"$job/$name.ended-at" && [ $((now - at)) -lt 30 ] && return 0
+        read -r at <"$job/$name.ended-at" && [ $((now - at)) -lt 10 ] && return 0
     done
     return 1
 }

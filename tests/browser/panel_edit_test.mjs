@@ -32,14 +32,19 @@ const original = readFileSync(panelPath, "latin1");
 
 async function gauges(port) { return JSON.parse((await get(port, "/api/state")).body).gauges; }
 
-// The gauges of the shown window once `ready` holds for them.
-async function gaugesWhen(port, ready, what) {
-  let last;
-  for (const started = Date.now(); Date.now() - started < 10000;) {
-    last = await gauges(port);
-    if (ready(last)) return last;
+// What `read` gives once `ready` holds for it, or after 10 s as it is.
+async function when(read, ready) {
+  for (const deadline = Date.now() + 10000; ;) {
+    const value = await read();
+    if (ready(value) || Date.now() > deadline) return value;
     await new Promise((resolve) => setTimeout(resolve, 50));
   }
+}
+
+// The gauges of the shown window once `ready` holds for them.
+async function gaugesWhen(port, ready, what) {
+  const last = await when(() => gauges(port), ready);
+  if (ready(last)) return last;
   assert.fail(`${what}; the gauges are ${JSON.stringify(last.map(({ key, name, x, y, width, height }) =>
     ({ key, name, x, y, width, height })))}`);
 }
@@ -71,16 +76,6 @@ function grip(page, key) {
 // The mean difference of two boxes' pixels, colour by colour.
 const difference = (a, b) => a.reduce((total, c, i) => total + Math.abs(c - b[i]), 0) / a.length;
 
-// A box's pixels once `ready` holds for them, or after 10 s as they are: the
-// state can show an edit a frame before the picture does.
-async function pixelsWhen(page, box, ready) {
-  for (const deadline = Date.now() + 10000; ;) {
-    const shown = await pixels(page, ...box);
-    if (ready(shown) || Date.now() > deadline) return shown;
-    await new Promise((resolve) => setTimeout(resolve, 100));
-  }
-}
-
 const browser = await launchChromium(playwrightDir);
 let served;
 try {
@@ -98,7 +93,9 @@ try {
   const lampShown = await pixels(page, ...lamp);
   await drag(page, [30, 50], [60, 75]);
   await gaugesWhen(port, (list) => at(list, "gauge00").x === 50 && at(list, "gauge00").y === 65, "gauge00 should be at 50,65");
-  const movedLamp = await pixelsWhen(page, [lamp[0] + 30, lamp[1] + 25, 35, 35], (shown) => difference(shown, lampShown) < 2);
+  // The state can show an edit a frame before the picture does.
+  const movedLamp = await when(() => pixels(page, lamp[0] + 30, lamp[1] + 25, 35, 35),
+    (shown) => difference(shown, lampShown) < 2);
   assert.ok(difference(movedLamp, lampShown) < 2, `the lamp should show 30,25 further (${difference(movedLamp, lampShown)})`);
   const leftBehind = await pixels(page, ...lamp);
   assert.ok(difference(leftBehind, lampShown) > 20, `the lamp should have left ${lamp} (${difference(leftBehind, lampShown)})`);
@@ -156,7 +153,8 @@ try {
     [...document.querySelectorAll("#catalog img")].filter((i) => i.naturalWidth === 0).map((i) => i.src));
   // Each with what the server answers for it now.
   const answers = await Promise.all(broken.map(async (src) => {
-    const { status, body } = await get(port, new URL(src).pathname + new URL(src).search);
+    const url = new URL(src);
+    const { status, body } = await get(port, url.pathname + url.search);
     return `${src}: ${status} ${status === 200 ? `${body.length} bytes` : body}`;
   }));
   assert.deepEqual(answers, [], "pictures the Gauges folder's list could not show");

@@ -65,6 +65,10 @@ project=()
 # from every exception with IRET. More than about 3.5 GiB of memory would put
 # RAM above 4 GiB, where this guest hangs at start.
 # Each further CPU runs its own programs, so it gets its own share of memory.
+# QEMU translates a program's code once and reuses the translation only where
+# the code lies at the same address again: without address-space
+# randomization (norandmaps), every Wine process finds Wine's libraries where
+# the last one had them, and starts in two thirds of the time.
 cpu_options=()
 [ "$cpus" -gt 1 ] && cpu_options=(-smp "$cpus" -accel tcg,thread=multi)
 network_options=()
@@ -73,7 +77,7 @@ network_options=()
 status=0
 timeout --kill-after=10 "$time_limit" qemu-system-i386 -cpu max,-smap -m $((512 + 512 * cpus)) "${cpu_options[@]}" \
     -nodefaults -no-reboot -display none -monitor none -serial "file:$job/console" \
-    -kernel "$image/vmlinuz" -initrd "$image/initrd.gz" -append "console=ttyS0 panic=1 quiet" \
+    -kernel "$image/vmlinuz" -initrd "$image/initrd.gz" -append "console=ttyS0 panic=1 quiet norandmaps" \
     -drive "file=$image/root.img,if=virtio,format=raw,snapshot=$snapshot" \
     -virtfs "local,path=$job,mount_tag=job,security_model=none" "${project[@]}" "${network_options[@]}" </dev/null ||
     status=$?

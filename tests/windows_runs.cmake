@@ -110,12 +110,14 @@ if(I386_RUNNER OR WINDOWS_SUITES_IN_GUEST)
     # must lie where the guest sees them; the guest keeps a CPU for a server
     # while it runs. (Not the edit mode's test: the guest's share keeps what
     # it has read, for Wine's mapped files, so a server there never sees a
-    # file changed on this side.)
+    # file changed on this side.) It starts once the suites have ended: a
+    # server's CPU mostly waits, and beside the suites that idles a CPU they
+    # could use, where after them this machine's tests use it.
     add_windows_workbench_browser_test(${guest}/serve-in-guest.mjs)
     set(guest_visible_temp ${CMAKE_BINARY_DIR}/windows-guest-temp)
     file(MAKE_DIRECTORY ${guest_visible_temp})
     set_tests_properties(windows.workbench_browser PROPERTIES ENVIRONMENT "WINE_GUEST_JOB=${job};TMPDIR=${guest_visible_temp}"
-        FIXTURES_REQUIRED wine_guest LABELS "windows;browser" TIMEOUT 1800)
+        FIXTURES_REQUIRED wine_guest DEPENDS "${windows_tests}" LABELS "windows;browser" TIMEOUT 1800)
     return()
 endif()
 

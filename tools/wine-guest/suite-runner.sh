@@ -41,6 +41,7 @@ run_suite() {
     fi
     echo $(($(date +%s) - started)) >"$job/$name.seconds"
     leave_status "$name" $status
+    echo "$name" >&"$suite_ended"
 }
 
 # A server the host asked for in JOB/NAME.serve: the port the host forwards
@@ -116,8 +117,11 @@ serving() {
 wineserver --persistent
 
 # The loop below runs for as long as the guest does, on the CPUs the suites
-# run on: it keeps to the shell's builtins, with no process of its own but
-# the pause.
+# run on: it keeps to the shell's builtins, with no process of its own. It
+# pauses on this pipe, on which each suite says that it ended, so that the
+# next starts at once.
+mkfifo /tmp/suite-ended
+exec {suite_ended}<>/tmp/suite-ended
 declare -A started
 # The next suite to start in NEXT, empty when all have started; suites whose
 # tests wait go first.
@@ -153,7 +157,7 @@ while [ ! -e "$job/stop" ]; do
         started[$next]=1
         run_suite "$next" &
     else
-        sleep 1
+        read -r -t 1 -u "$suite_ended" || true
     fi
 done
 

@@ -110,9 +110,9 @@ if(I386_RUNNER OR WINDOWS_SUITES_IN_GUEST)
     # must lie where the guest sees them; the guest keeps a CPU for a server
     # while it runs. (Not the edit mode's test: the guest's share keeps what
     # it has read, for Wine's mapped files, so a server there never sees a
-    # file changed on this side.) It starts once the suites have ended: a
-    # server's CPU mostly waits, and beside the suites that idles a CPU they
-    # could use, where after them this machine's tests use it.
+    # file changed on this side.) It starts once every suite has ended: the
+    # CPU kept for a server mostly waits, which beside the suites idles a CPU
+    # they could use; after them, this machine's own tests use it.
     add_windows_workbench_browser_test(${guest}/serve-in-guest.mjs)
     set(guest_visible_temp ${CMAKE_BINARY_DIR}/windows-guest-temp)
     file(MAKE_DIRECTORY ${guest_visible_temp})

@@ -68,7 +68,7 @@ project=()
 # QEMU translates a program's code once and reuses the translation only where
 # the code lies at the same address again: without address-space
 # randomization (norandmaps), every Wine process finds Wine's libraries where
-# the last one had them, and starts in two thirds of the time.
+# the last one had them, and starts a quarter to a third sooner.
 cpu_options=()
 [ "$cpus" -gt 1 ] && cpu_options=(-smp "$cpus" -accel tcg,thread=multi)
 network_options=()

@@ -1,7 +1,7 @@
 # host_role(NAME [INTERFACE] [SOURCES ...] [HEADERS ...] [LINKS ...]): one role
 # of the host, or a part of one, as a library. Its headers are reachable only
 # through it: each is linked into a folder of the target's own under the build
-# tree, at its path from the source root ("host/panel/panel_host.h"), and only
+# tree, at its path from the source root ("host/module_host/panel_host.h"), and only
 # that folder is the target's include directory. A role that includes a
 # header of one it does not link, a role above it, fails to compile.
 # HEADERS defaults to every header of the calling folder; a folder with two

@@ -26,7 +26,7 @@
 #include <string>
 #include <vector>
 
-#include "host/panel/panel_host.h"
+#include "host/module_host/panel_host.h"
 #include "loader_landmarks.h"
 #include "program_run.h"
 

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <string>
 
-#include "host/panel/panel_host.h"
+#include "host/module_host/panel_host.h"
 
 namespace gaugehost {
 

@@ -3,7 +3,7 @@
 // tiny and negative numbers. The host already refuses a write outside a text
 // buffer; these checks add that every text ends inside its buffer.
 #include "host/checks/check_support.h"
-#include "host/panel/panel_state.h"
+#include "host/module_host/panel_state.h"
 
 namespace gaugehost {
 

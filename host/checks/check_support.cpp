@@ -3,7 +3,7 @@
 #include <cstring>
 #include <limits>
 
-#include "host/panel/panel_state.h"
+#include "host/module_host/panel_state.h"
 #include "host/text/module_text.h"
 
 namespace gaugehost {

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "host/checks/module_checks.h"
-#include "host/panel/panel_host.h"
-#include "host/panel/variables_read.h"
+#include "host/module_host/panel_host.h"
+#include "host/module_host/variables_read.h"
 
 namespace gaugehost {
 

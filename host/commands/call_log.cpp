@@ -2,7 +2,7 @@
 
 #include <optional>
 
-#include "host/panel/panel_state.h"
+#include "host/module_host/panel_state.h"
 #include "host/text/hex_text.h"
 #include "host/text/module_text.h"
 #include "host/text/number_text.h"

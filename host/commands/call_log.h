@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "host/panel/panel_host.h"
+#include "host/module_host/panel_host.h"
 
 namespace gaugehost {
 

@@ -14,7 +14,7 @@
 #include <string_view>
 #include <vector>
 
-#include "host/panel/panel_host.h"
+#include "host/module_host/panel_host.h"
 #include "host/report/state_documents.h"
 #include "host/simulator/simulator_model.h"
 

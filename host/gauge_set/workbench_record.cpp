@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <bit>
 
-#include "host/panel/variables_read.h"
+#include "host/module_host/variables_read.h"
 
 namespace gaugehost {
 namespace {

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "host/gauge_set/gauge_set.h"
-#include "host/panel/panel_host.h"
+#include "host/module_host/panel_host.h"
 #include "host/picture/gauge_place.h"
 #include "host/report/workbench_documents.h"
 

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "host/panel/panel_host.h"
+#include "host/module_host/panel_host.h"
 #include "host/panel_config/panel_config.h"
 #include "host/picture/gauge_place.h"
 #include "host/resources/dib.h"

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "host/panel/record_check.h"
+#include "host/module_host/record_check.h"
 #include "host/picture/module_bitmap.h"
 
 namespace gaugehost {

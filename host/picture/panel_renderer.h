@@ -10,8 +10,8 @@
 #include <string>
 
 #include "frame/records.h"
-#include "host/panel/panel_host.h"
-#include "host/panel/panel_state.h"
+#include "host/module_host/panel_host.h"
+#include "host/module_host/panel_state.h"
 #include "host/picture/font_choice.h"
 #include "host/picture/gauge_place.h"
 #include "host/picture/picture.h"

@@ -8,7 +8,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "host/panel/panel_state.h"
+#include "host/module_host/panel_state.h"
 
 namespace gaugehost {
 

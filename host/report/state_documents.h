@@ -9,8 +9,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "host/panel/panel_state.h"
-#include "host/panel/service_calls.h"
+#include "host/module_host/panel_state.h"
+#include "host/module_host/service_calls.h"
 #include "host/simulator/simulator_model.h"
 
 namespace gaugehost {

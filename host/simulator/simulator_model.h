@@ -9,7 +9,7 @@
 #include <optional>
 #include <string>
 
-#include "host/panel/panel_host.h"
+#include "host/module_host/panel_host.h"
 
 namespace gaugehost {
 

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "host/isolation/child_process.h"
-#include "host/panel/panel_host.h"
+#include "host/module_host/panel_host.h"
 #include "host/simulator/simulator_model.h"
 #include "host/text/windows_name.h"
 #include "host/workbench/gauge_workbench.h"

@@ -16,7 +16,7 @@
 #include "frame/service_slots.h"
 #include "host/loader/pe/pe_load_steps.h"
 #include "host/loader/stand_ins/wsprintf_format.h"
-#include "host/panel/service_calls.h"
+#include "host/module_host/service_calls.h"
 #include "record_offsets.h"
 
 namespace instruction_bench {

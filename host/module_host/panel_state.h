@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "frame/records.h"
-#include "host/panel/panel_host.h"
+#include "host/module_host/panel_host.h"
 
 namespace gaugehost {
 

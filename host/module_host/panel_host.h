@@ -19,8 +19,8 @@
 
 #include "frame/services.h"
 #include "host/loader/loaded_module.h"
-#include "host/panel/record_check.h"
-#include "host/panel/service_calls.h"
+#include "host/module_host/record_check.h"
+#include "host/module_host/service_calls.h"
 
 namespace gaugehost {
 

@@ -1,4 +1,4 @@
-#include "host/panel/panel_host.h"
+#include "host/module_host/panel_host.h"
 
 #include <bit>
 #include <cstring>

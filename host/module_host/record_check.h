@@ -10,7 +10,7 @@
 
 #include "frame/records.h"
 #include "host/loader/loaded_module.h"
-#include "host/panel/service_calls.h"
+#include "host/module_host/service_calls.h"
 
 namespace gaugehost {
 

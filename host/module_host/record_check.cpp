@@ -1,4 +1,4 @@
-#include "host/panel/record_check.h"
+#include "host/module_host/record_check.h"
 
 #include <cstring>
 #include <set>

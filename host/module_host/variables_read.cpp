@@ -1,6 +1,6 @@
-#include "host/panel/variables_read.h"
+#include "host/module_host/variables_read.h"
 
-#include "host/panel/record_check.h"
+#include "host/module_host/record_check.h"
 
 namespace gaugehost {
 

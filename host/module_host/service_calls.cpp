@@ -1,4 +1,4 @@
-#include "host/panel/service_calls.h"
+#include "host/module_host/service_calls.h"
 
 #include <cstdio>
 

@@ -1,4 +1,4 @@
-#include "host/panel/panel_state.h"
+#include "host/module_host/panel_state.h"
 
 #include <algorithm>
 #include <cmath>

@@ -3,8 +3,9 @@
 // model answering their key events. A window's gauges load when it is first
 // shown and keep their state when another is; only the shown window runs
 // frames. A gauge that cannot be shown is a labelled box; it never stops the
-// rest. Its calls may come from any thread; the modules are called by one at
-// a time.
+// rest. With --edit, its PanelEdits edits the panel.cfg and shows it here
+// again after each edit. Its calls may come from any thread; the modules are
+// called by one at a time.
 #pragma once
 
 #include <cstdint>

@@ -137,6 +137,7 @@ TEST(WorkbenchServe, WithoutEditRefusesEveryEditAndLeavesTheFileAlone)
         {"/api/panel/undo", "{}"},
         {"/api/panel/redo", "{}"},
         {"/api/panel/save", R"({"overwrite": true})"},
+        {"/api/panel/aside", R"({"apply": true})"},
     };
     for (const auto& [path, body] : edits) {
         const auto [status, answer] = Post(client, path, body);

@@ -18,6 +18,7 @@
 #include "host/loader/loaded_module.h"
 #include "host/panel_window/panel_files.h"
 #include "host/workbench/crashed_workbench.h"
+#include "host/workbench/edits_aside.h"
 #include "host/workbench/gauge_workbench.h"
 #include "host/workbench/panel_workbench.h"
 #include "host/workbench/request_rules.h"
@@ -67,8 +68,6 @@ std::string ReloadOnChange(const CarriedOver& carried)
     std::cerr << "gaugehost: " << carried.Notice << '\n';
     return std::string(ReloadResult) + "\n" + json.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
 }
-
-std::string LoadedAgainNotice(const std::string& changed) { return changed + " changed on disk; loaded again"; }
 
 // Asked every frame period: true once the watched files changed, with the
 // changed one's name in `changed`.
@@ -152,15 +151,8 @@ std::string ServePanel(const GaugeHostOptions& options, const CarriedOver& carri
     if (changed.empty()) return Served(end);
     // The next process reads the files afresh; edits not saved go to it aside, not lost.
     const std::optional<nlohmann::json> aside = workbench.EditsToKeep();
-    std::string notice = LoadedAgainNotice(changed);
-    if (!aside) {
-        notice += "; your unsaved edits could not be kept, since an undo went back past the last save";
-    } else if (!aside->empty()) {
-        notice = changed + " changed on disk; your " + std::to_string(aside->size()) +
-                 (aside->size() == 1 ? " unsaved edit is" : " unsaved edits are") +
-                 " kept aside: apply them to the file as it is now, or discard them";
-    }
-    return ReloadOnChange({.Notice = notice, .Aside = aside.value_or(nlohmann::json::array())});
+    return ReloadOnChange(
+        {.Notice = LoadedAgainNotice(changed, aside), .Aside = aside.value_or(nlohmann::json::array())});
 }
 
 std::string Serve(const GaugeHostOptions& options, const CarriedOver& carried, const BoxedGauges& boxed, unsigned load)

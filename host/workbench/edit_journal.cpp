@@ -2,11 +2,23 @@
 
 namespace gaugehost {
 
-void EditJournal::Done(const std::string& action, const nlohmann::json& body)
+void EditJournal::Took(EditAction action, const nlohmann::json& body)
+{
+    switch (action) {
+    case EditAction::Place:
+    case EditAction::Add:
+    case EditAction::Remove: return Done(action, body);
+    case EditAction::Undo: return Undone();
+    case EditAction::Redo: return Redone();
+    case EditAction::Save: return Saved();
+    }
+}
+
+void EditJournal::Done(EditAction action, const nlohmann::json& body)
 {
     if (done_.size() < saved_) savedUnreachable_ = true;
     nlohmann::json edit = body;
-    edit["edit"] = action;
+    edit["edit"] = NameOf(action);
     done_.push_back(std::move(edit));
     undone_.clear();
 }

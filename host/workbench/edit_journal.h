@@ -8,21 +8,27 @@
 
 #include <nlohmann/json.hpp>
 
+#include "host/workbench/edit_action.h"
+
 namespace gaugehost {
 
 class EditJournal {
 public:
-    // A place, add or remove done: its body with "edit" naming it.
-    void Done(const std::string& action, const nlohmann::json& body);
-    void Undone();
-    void Redone();
-    void Saved();
+    // An edit done, as the API asked for it: a change is kept, with "edit"
+    // naming it, an undo or a redo steps through those kept, a save marks
+    // what the file on disk holds.
+    void Took(EditAction action, const nlohmann::json& body);
     // The edits since the file was read or saved, oldest first; null when
     // an undo went back past the save, which no list of edits on the saved
     // text can make.
     std::optional<nlohmann::json> Unsaved() const;
 
 private:
+    void Done(EditAction action, const nlohmann::json& body);
+    void Undone();
+    void Redone();
+    void Saved();
+
     std::vector<nlohmann::json> done_;
     std::vector<nlohmann::json> undone_;
     std::size_t saved_ = 0; // how many of done_ the file on disk holds

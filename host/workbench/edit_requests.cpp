@@ -62,7 +62,8 @@ std::optional<EditCall> Place(const nlohmann::json& body, std::string& invalid)
     }
     const PlaceRequest request{
         .Window = at->Window, .Gauge = *gauge, .X = at->X, .Y = at->Y, .Width = *width, .Height = *height};
-    return EditCall{"place", at->Window, [request](PanelEditor& editor) { return editor.Place(request); }, body};
+    return EditCall{EditAction::Place, at->Window, [request](PanelEditor& editor) { return editor.Place(request); },
+                    body};
 }
 
 std::optional<EditCall> Add(const nlohmann::json& body, std::string& invalid)
@@ -75,7 +76,7 @@ std::optional<EditCall> Add(const nlohmann::json& body, std::string& invalid)
         return std::nullopt;
     }
     const AddRequest request{.Window = at->Window, .Name = *name, .X = at->X, .Y = at->Y};
-    return EditCall{"add", at->Window, [request](PanelEditor& editor) { return editor.Add(request); }, body};
+    return EditCall{EditAction::Add, at->Window, [request](PanelEditor& editor) { return editor.Add(request); }, body};
 }
 
 std::optional<EditCall> Remove(const nlohmann::json& body, std::string& invalid)
@@ -87,7 +88,8 @@ std::optional<EditCall> Remove(const nlohmann::json& body, std::string& invalid)
         return std::nullopt;
     }
     const RemoveRequest request{.Window = *window, .Gauge = *gauge};
-    return EditCall{"remove", *window, [request](PanelEditor& editor) { return editor.Remove(request); }, body};
+    return EditCall{EditAction::Remove, *window, [request](PanelEditor& editor) { return editor.Remove(request); },
+                    body};
 }
 
 std::optional<EditCall> Save(const nlohmann::json& body, std::string& invalid)
@@ -99,21 +101,33 @@ std::optional<EditCall> Save(const nlohmann::json& body, std::string& invalid)
     }
     SaveRequest request;
     request.Overwrite = overwrite != body.end() && overwrite->get<bool>();
-    return EditCall{"save", -1, [request](PanelEditor& editor) { return editor.Save(request); }, body};
+    return EditCall{EditAction::Save, -1, [request](PanelEditor& editor) { return editor.Save(request); }, body};
 }
 
 } // namespace
 
-std::optional<EditCall> EditCallOf(const std::string& action, const nlohmann::json& body, std::string& invalid)
+std::optional<EditCall> EditCallOf(EditAction action, const nlohmann::json& body, std::string& invalid)
 {
-    if (action == "place") return Place(body, invalid);
-    if (action == "add") return Add(body, invalid);
-    if (action == "remove") return Remove(body, invalid);
-    if (action == "save") return Save(body, invalid);
-    if (action == "undo") return EditCall{"undo", -1, [](PanelEditor& editor) { return editor.Undo(); }, body};
-    if (action == "redo") return EditCall{"redo", -1, [](PanelEditor& editor) { return editor.Redo(); }, body};
-    invalid = "no such edit: " + action;
+    switch (action) {
+    case EditAction::Place: return Place(body, invalid);
+    case EditAction::Add: return Add(body, invalid);
+    case EditAction::Remove: return Remove(body, invalid);
+    case EditAction::Undo: return EditCall{action, -1, [](PanelEditor& editor) { return editor.Undo(); }, body};
+    case EditAction::Redo: return EditCall{action, -1, [](PanelEditor& editor) { return editor.Redo(); }, body};
+    case EditAction::Save: return Save(body, invalid);
+    }
     return std::nullopt;
+}
+
+std::optional<EditCall> JournalledEditCall(const nlohmann::json& edit, std::string& invalid)
+{
+    const std::string name = edit.value("edit", "");
+    const std::optional<EditAction> action = EditActionNamed(name);
+    if (!action) {
+        invalid = "no such edit: " + name;
+        return std::nullopt;
+    }
+    return EditCallOf(*action, edit, invalid);
 }
 
 } // namespace gaugehost

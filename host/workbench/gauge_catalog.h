@@ -13,7 +13,7 @@
 #include <utility>
 
 #include "host/report/workbench_documents.h"
-#include "host/workbench/workbench_view.h"
+#include "host/workbench/refusal.h"
 
 namespace gaugehost {
 

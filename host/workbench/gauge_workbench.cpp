@@ -61,6 +61,18 @@ void GaugeWorkbench::Frame()
 
 void GaugeWorkbench::Idle() { const std::lock_guard lock(mutex_); }
 
+nlohmann::ordered_json GaugeWorkbench::ShowWindow(int number, Refusal& refusal)
+{
+    refusal = {404, "this workbench shows one gauge, not a panel's windows (window " + std::to_string(number) + ")"};
+    return {};
+}
+
+void GaugeWorkbench::SetNotice(std::string notice)
+{
+    const std::lock_guard lock(mutex_);
+    notice_ = std::move(notice);
+}
+
 std::string GaugeWorkbench::Picture()
 {
     const std::lock_guard lock(mutex_);

@@ -30,9 +30,15 @@ public:
     nlohmann::ordered_json State(unsigned load) override;
     nlohmann::ordered_json Click(int x, int y, Refusal& refusal) override;
     nlohmann::ordered_json Set(uint32_t id, double value, Refusal& refusal) override;
+    // A lone gauge has no windows to show.
+    nlohmann::ordered_json ShowWindow(int number, Refusal& refusal) override;
     std::string Picture() override;
     void Frame() override;
     void Idle() override;
+
+    // Why this start of the module came about, for the state; empty when
+    // the page or the command line asked for it. Set before serving.
+    void SetNotice(std::string notice);
 
 private:
     // Says the fault of a step that failed, the gauge's first and last.
@@ -46,6 +52,7 @@ private:
     PanelRenderer renderer_;
     uint64_t frames_ = 0;
     DrawnFrame frame_;
+    std::string notice_;
 };
 
 } // namespace gaugehost

@@ -4,23 +4,11 @@
 
 #include "host/isolation/child_process.h"
 #include "host/report/workbench_documents.h"
-#include "host/workbench/edit_requests.h"
 
 namespace gaugehost {
 namespace {
 
 using Json = nlohmann::ordered_json;
-
-int HttpStatusOf(EditStatus status)
-{
-    switch (status) {
-    case EditStatus::Done: return 200;
-    case EditStatus::Refused: return 400;
-    case EditStatus::Conflict: return 409;
-    case EditStatus::Failed: break;
-    }
-    return 500;
-}
 
 } // namespace
 
@@ -103,9 +91,9 @@ Json PanelWorkbench::State(unsigned load)
                               .Frame = frames_,
                               .DrawError = UnlessEmpty(frame_.DrawError()),
                               .Load = load,
-                              .Editing = editing_,
+                              .Editing = editsAside_.has_value(),
                               .Notice = UnlessEmpty(notice_),
-                              .EditsAside = aside_.size()};
+                              .EditsAside = editsAside_.value_or(0)};
     for (const PanelWindow& window : config.Windows)
         state.Windows.push_back({window.Number, window.Title, window.Visible});
     for (const std::string& problem : gauges_.Shown().Problems())
@@ -146,145 +134,45 @@ Json PanelWorkbench::ShowWindow(int number, Refusal& refusal)
     return WindowAnswer{number};
 }
 
-void PanelWorkbench::EnableEditing(PanelEditor editor)
+void PanelWorkbench::SetNotice(std::string notice)
 {
     const std::lock_guard lock(mutex_);
-    editor_.emplace(std::move(editor));
-    catalog_.emplace(gauges_.GaugesFolder());
-    editing_ = true;
+    notice_ = std::move(notice);
 }
 
-void PanelWorkbench::RebuildLocked(int window)
+void PanelWorkbench::EnableEditing(PanelEditor editor)
 {
+    edits_ = std::make_unique<PanelEdits>(*this, std::move(editor), gauges_.GaugesFolder());
+}
+
+void PanelWorkbench::SetAside(nlohmann::json edits) { edits_->SetAside(std::move(edits)); }
+
+void PanelWorkbench::OnSaving(std::function<void(const std::string& path, const std::string& bytes)> saving)
+{
+    edits_->OnSaving(std::move(saving));
+}
+
+std::optional<nlohmann::json> PanelWorkbench::EditsToKeep()
+{
+    return edits_ ? edits_->EditsToKeep() : nlohmann::json::array();
+}
+
+void PanelWorkbench::Replace(const PanelConfig& config, int window)
+{
+    const std::lock_guard lock(mutex_);
     std::string error;
     // An edit adds, moves and removes gauges, never windows: the shown one is still there.
-    if (gauges_.Replace(editor_->Config(), window, error)) {
+    if (gauges_.Replace(config, window, error)) {
         Draw();
     } else {
         std::cerr << "gaugehost: " << error << '\n';
     }
 }
 
-Json PanelWorkbench::Edit(const EditCall& call, Refusal& refusal)
+void PanelWorkbench::ShowEditing(std::size_t editsAside)
 {
     const std::lock_guard lock(mutex_);
-    if (!editor_) {
-        refusal = NotEditing();
-        return {};
-    }
-    const std::string before = editor_->Bytes();
-    // So that whoever watches the file takes the save for no change made elsewhere.
-    if (call.Action == "save" && saving_) saving_(editor_->Path(), before);
-    const EditAnswer answer = call.Apply(*editor_);
-    if (answer.Status != EditStatus::Done) {
-        refusal = {HttpStatusOf(answer.Status), answer.Message};
-        return {};
-    }
-    Journal(call);
-    if (editor_->Bytes() != before) RebuildLocked(call.Window);
-    return EditAnswerDocument{.Edit = call.Action,
-                              .Gauge = UnlessEmpty(answer.Gauge),
-                              .Message = answer.Message,
-                              .Unsaved = editor_->Changed(),
-                              .CanUndo = editor_->CanUndo(),
-                              .CanRedo = editor_->CanRedo()};
-}
-
-std::string PanelWorkbench::PanelText(Refusal& refusal)
-{
-    const std::lock_guard lock(mutex_);
-    if (!editor_) {
-        refusal = NotEditing();
-        return {};
-    }
-    return PanelTextAsUtf8(editor_->Bytes());
-}
-
-bool PanelWorkbench::UnsavedEdits()
-{
-    const std::lock_guard lock(mutex_);
-    return editor_ && editor_->Changed();
-}
-
-void PanelWorkbench::Journal(const EditCall& call)
-{
-    if (call.Action == "undo") {
-        journal_.Undone();
-    } else if (call.Action == "redo") {
-        journal_.Redone();
-    } else if (call.Action == "save") {
-        journal_.Saved();
-    } else {
-        journal_.Done(call.Action, call.Body);
-    }
-}
-
-void PanelWorkbench::SetAside(nlohmann::json edits)
-{
-    const std::lock_guard lock(mutex_);
-    aside_ = edits.is_array() ? std::move(edits) : nlohmann::json::array();
-}
-
-std::optional<nlohmann::json> PanelWorkbench::EditsToKeep()
-{
-    const std::lock_guard lock(mutex_);
-    nlohmann::json edits = aside_;
-    if (!editor_ || !editor_->Changed()) return edits;
-    const std::optional<nlohmann::json> unsaved = journal_.Unsaved();
-    if (!unsaved) return std::nullopt;
-    for (const nlohmann::json& edit : *unsaved)
-        edits.push_back(edit);
-    return edits;
-}
-
-void PanelWorkbench::OnSaving(std::function<void(const std::string& path, const std::string& bytes)> saving)
-{
-    const std::lock_guard lock(mutex_);
-    saving_ = std::move(saving);
-}
-
-Json PanelWorkbench::Aside(bool apply, Refusal& refusal)
-{
-    const std::lock_guard lock(mutex_);
-    if (!editor_) {
-        refusal = NotEditing();
-        return {};
-    }
-    if (aside_.empty()) {
-        refusal = {400, "no edits are kept aside"};
-        return {};
-    }
-    const std::size_t count = aside_.size();
-    std::string message;
-    if (apply) {
-        // Each on the file as it is now; one whose gauge or window is gone is told, not fatal.
-        std::size_t applied = 0;
-        std::string notApplied;
-        for (const nlohmann::json& edit : aside_) {
-            const std::string action = edit.value("edit", "");
-            std::string invalid;
-            const std::optional<EditCall> call = EditCallOf(action, edit, invalid);
-            const EditAnswer answer = call ? call->Apply(*editor_) : EditAnswer{EditStatus::Refused, invalid, ""};
-            if (answer.Status == EditStatus::Done) {
-                Journal(*call);
-                ++applied;
-            } else {
-                notApplied += "; not applied: " + action + " " + edit.value("gauge", edit.value("name", "")) +
-                              " of window " + std::to_string(edit.value("window", 0)) + ": " + answer.Message;
-            }
-        }
-        message = std::to_string(applied) + " of " + std::to_string(count) + " edits kept aside applied" + notApplied;
-        RebuildLocked(-1);
-    } else {
-        message = std::to_string(count) + " edits kept aside discarded";
-    }
-    aside_ = nlohmann::json::array();
-    return EditAnswerDocument{.Edit = "aside",
-                              .Gauge = std::nullopt,
-                              .Message = message,
-                              .Unsaved = editor_->Changed(),
-                              .CanUndo = editor_->CanUndo(),
-                              .CanRedo = editor_->CanRedo()};
+    editsAside_ = editsAside;
 }
 
 } // namespace gaugehost

@@ -3,8 +3,9 @@
 // model answering their key events. A window's gauges load when it is first
 // shown and keep their state when another is; only the shown window runs
 // frames. A gauge that cannot be shown is a labelled box; it never stops the
-// rest. Its calls may come from any thread; the modules are called by one at
-// a time.
+// rest. With --edit, its PanelEdits edits the panel.cfg and shows it here
+// again after each edit. Its calls may come from any thread; the modules are
+// called by one at a time.
 #pragma once
 
 #include <cstdint>
@@ -20,8 +21,7 @@
 #include "host/panel_config/panel_config.h"
 #include "host/picture/panel_renderer.h"
 #include "host/workbench/drawn_frame.h"
-#include "host/workbench/edit_journal.h"
-#include "host/workbench/gauge_catalog.h"
+#include "host/workbench/panel_edits.h"
 #include "host/workbench/workbench_view.h"
 
 namespace gaugehost {
@@ -44,32 +44,30 @@ public:
     void Frame() override;
     void Idle() override;
     nlohmann::ordered_json ShowWindow(int number, Refusal& refusal) override;
+    PanelEdits* Edits() override { return edits_.get(); }
 
-    // From here on the API may edit the panel.cfg through `editor`.
+    // Why this start of the module came about, for the state; empty when
+    // the page or the command line asked for it. Set before serving.
+    void SetNotice(std::string notice);
+
+    // From here on the API may edit the panel.cfg through `editor`. Set before serving.
     void EnableEditing(PanelEditor editor);
-    bool Editing() const override { return editing_; }
-    nlohmann::ordered_json Edit(const EditCall& call, Refusal& refusal) override;
-    std::string PanelText(Refusal& refusal) override;
-    bool UnsavedEdits() override;
-    GaugeCatalog* Catalog() override { return catalog_ ? &*catalog_ : nullptr; }
-    nlohmann::ordered_json Aside(bool apply, Refusal& refusal) override;
-
-    // Edits kept aside by the process before this one: its unsaved edits,
-    // which were made on another text of the panel.cfg (EditJournal's form).
+    // With editing enabled, as PanelEdits has them.
     void SetAside(nlohmann::json edits);
-    // The edits kept aside and those made since and not saved, oldest first,
-    // for the next process; null when the unsaved ones cannot be told apart
-    // (an undo went back past a save).
-    std::optional<nlohmann::json> EditsToKeep();
-    // Told the bytes a save is about to write to the panel.cfg, before it does.
     void OnSaving(std::function<void(const std::string& path, const std::string& bytes)> saving);
+    // The unsaved edits for the next process, as PanelEdits keeps them; none
+    // without editing.
+    std::optional<nlohmann::json> EditsToKeep();
+
+    // Called by PanelEdits: the panel as `config` holds it after an edit,
+    // the gauges of `window` (-1: of every window) loaded again on the same
+    // variables.
+    void Replace(const PanelConfig& config, int window);
+    // Called by PanelEdits: the state says that the panel.cfg is edited, and
+    // how many edits are kept aside.
+    void ShowEditing(std::size_t editsAside);
 
 private:
-    // The panel as the editor holds it now, the gauges of `window` (-1:
-    // of every window) loaded again on the same variables.
-    void RebuildLocked(int window);
-    // Keeps the journal in step with an edit done.
-    void Journal(const EditCall& call);
     bool ShowLocked(int number, std::string& error);
     void FrameLocked();
     void Draw();
@@ -80,12 +78,9 @@ private:
     PanelRenderer renderer_;
     uint64_t frames_ = 0;
     DrawnFrame frame_;
-    std::optional<PanelEditor> editor_;
-    std::optional<GaugeCatalog> catalog_; // with the editor
-    bool editing_ = false;                // set once, before the server starts
-    EditJournal journal_;
-    nlohmann::json aside_ = nlohmann::json::array();
-    std::function<void(const std::string& path, const std::string& bytes)> saving_;
+    std::string notice_;
+    std::optional<std::size_t> editsAside_; // while editing
+    std::unique_ptr<PanelEdits> edits_;     // set once, before the server starts
 };
 
 } // namespace gaugehost

@@ -4,22 +4,15 @@
 
 #include <atomic>
 #include <chrono>
-#include <limits>
 #include <thread>
+#include <variant>
 
 #include "host/isolation/child_process.h"
-#include "host/report/workbench_documents.h"
-#include "host/text/number_parse.h"
-#include "host/workbench/edit_requests.h"
-#include "host/workbench/gauge_catalog.h"
-#include "host/workbench/json_fields.h"
 #include "host/workbench/request_rules.h"
 #include "host/workbench/stop_requests.h"
+#include "host/workbench/workbench_routes.h"
 
 namespace gaugehost {
-
-extern const char* const WorkbenchPage; // page/workbench.html, built in
-
 namespace {
 
 using Clock = std::chrono::steady_clock;
@@ -37,159 +30,64 @@ void SendJson(httplib::Response& response, int status, const Json& body)
     response.set_content(body.dump(-1, ' ', true, Json::error_handler_t::replace), "application/json");
 }
 
-void Refuse(httplib::Response& response, int status, const std::string& reason)
+// Every answer the server gives goes out here.
+void Send(httplib::Response& response, const Reply& reply)
 {
-    SendJson(response, status, {{"error", reason}});
+    if (const Json* document = std::get_if<Json>(&reply)) return SendJson(response, 200, *document);
+    if (const Refusal* refusal = std::get_if<Refusal>(&reply))
+        return SendJson(response, refusal->Status, {{"error", refusal->Reason}});
+    const Content& content = std::get<Content>(reply);
+    for (const auto& [name, value] : content.Headers)
+        response.set_header(name, value);
+    response.set_content(content.Bytes, content.Type);
+}
+
+// Without --edit the panel.cfg is never opened for writing.
+Refusal NotEditing()
+{
+    return {403, "this workbench does not edit: start gaugehost serve with a PANEL.CFG and --edit"};
 }
 
 // A JSON object body, or a refusal saying why not.
-std::optional<nlohmann::json> ObjectBody(const httplib::Request& request, httplib::Response& response)
+std::variant<nlohmann::json, Refusal> ObjectBody(const httplib::Request& request)
 {
-    if (request.get_header_value("Content-Type").rfind("application/json", 0) != 0) {
-        Refuse(response, 400, "the body must be JSON, with Content-Type application/json");
-        return std::nullopt;
-    }
+    if (request.get_header_value("Content-Type").rfind("application/json", 0) != 0)
+        return Refusal{400, "the body must be JSON, with Content-Type application/json"};
     nlohmann::json body = nlohmann::json::parse(request.body, nullptr, false);
-    if (body.is_discarded() || !body.is_object()) {
-        Refuse(response, 400, "the body is not a JSON object");
-        return std::nullopt;
-    }
+    if (body.is_discarded() || !body.is_object()) return Refusal{400, "the body is not a JSON object"};
     return body;
 }
 
-// A variable's value: a JSON number, or text such as "nan" or "1e3".
-std::optional<double> ValueField(const nlohmann::json& body)
+// Refuses an edit without --edit before its body is read, as every POST without a JSON object.
+Reply Answer(const Route& route, WorkbenchView& view, const httplib::Request& request)
 {
-    const auto found = body.find("value");
-    if (found == body.end()) return std::nullopt;
-    if (found->is_number()) return found->get<double>();
-    if (found->is_string()) return ParseNumber(found->get<std::string>());
-    return std::nullopt;
-}
-
-// Without --edit each is refused before its body is read.
-void AddEditRoutes(httplib::Server& server, WorkbenchView& view)
-{
-    server.Get("/api/panel/text", [&](const httplib::Request&, httplib::Response& response) {
-        Refusal refusal;
-        const std::string text = view.PanelText(refusal);
-        if (refusal.Status != 0) return Refuse(response, refusal.Status, refusal.Reason);
-        response.set_header("Cache-Control", "no-store");
-        response.set_content(text, "text/plain; charset=utf-8");
-    });
-    server.Get("/api/panel/gauges", [&](const httplib::Request&, httplib::Response& response) {
-        GaugeCatalog* catalog = view.Catalog();
-        if (catalog == nullptr) return Refuse(response, NotEditing().Status, NotEditing().Reason);
-        SendJson(response, 200, catalog->Listing());
-    });
-    server.Get("/api/panel/gauges/picture", [&](const httplib::Request& request, httplib::Response& response) {
-        GaugeCatalog* catalog = view.Catalog();
-        if (catalog == nullptr) return Refuse(response, NotEditing().Status, NotEditing().Reason);
-        Refusal refusal;
-        const std::string png =
-            catalog->Picture(request.get_param_value("module"), request.get_param_value("gauge"), refusal);
-        if (refusal.Status != 0) return Refuse(response, refusal.Status, refusal.Reason);
-        response.set_content(png, "image/png");
-    });
-    // The edits kept aside when the panel.cfg changed on disk: {"apply": true} makes them on the file as it is now.
-    server.Post("/api/panel/aside", [&view](const httplib::Request& request, httplib::Response& response) {
-        if (!view.Editing()) {
-            const Refusal refusal = NotEditing();
-            return Refuse(response, refusal.Status, refusal.Reason);
-        }
-        const std::optional<nlohmann::json> body = ObjectBody(request, response);
-        if (!body) return;
-        const auto apply = body->find("apply");
-        if (apply == body->end() || !apply->is_boolean())
-            return Refuse(response, 400, "say what becomes of the edits kept aside: apply, true or false");
-        Refusal refusal;
-        const Json result = view.Aside(apply->get<bool>(), refusal);
-        if (refusal.Status != 0) return Refuse(response, refusal.Status, refusal.Reason);
-        SendJson(response, 200, result);
-    });
-    for (const std::string action : EditActions) {
-        server.Post("/api/panel/" + action,
-                    [&view, action](const httplib::Request& request, httplib::Response& response) {
-                        if (!view.Editing()) {
-                            const Refusal refusal = NotEditing();
-                            return Refuse(response, refusal.Status, refusal.Reason);
-                        }
-                        const std::optional<nlohmann::json> body = ObjectBody(request, response);
-                        if (!body) return;
-                        std::string invalid;
-                        const std::optional<EditCall> call = EditCallOf(action, *body, invalid);
-                        if (!call) return Refuse(response, 400, invalid);
-                        Refusal refusal;
-                        const Json result = view.Edit(*call, refusal);
-                        if (refusal.Status != 0) return Refuse(response, refusal.Status, refusal.Reason);
-                        SendJson(response, 200, result);
-                    });
+    PanelEdits* edits = view.Edits();
+    if (route.Edits && edits == nullptr) return NotEditing();
+    nlohmann::json body;
+    if (route.Verb == Route::Method::Post) {
+        std::variant<nlohmann::json, Refusal> read = ObjectBody(request);
+        if (const Refusal* refusal = std::get_if<Refusal>(&read)) return *refusal;
+        body = std::move(std::get<nlohmann::json>(read));
     }
+    return route.Answer({.Body = body,
+                         .Parameter = [&request](const std::string& name) { return request.get_param_value(name); },
+                         .Edits = edits});
 }
 
-void AddRoutes(httplib::Server& server, WorkbenchView& view, unsigned load, std::atomic<Clock::rep>& lastAsked,
-               std::atomic<bool>& reloadAsked)
+void AddRoutes(httplib::Server& server, WorkbenchView& view, std::vector<Route> routes)
 {
-    server.Get("/", [](const httplib::Request&, httplib::Response& response) {
-        response.set_header("Content-Security-Policy",
-                            "default-src 'self'; style-src 'self' 'unsafe-inline'; script-src 'unsafe-inline'; "
-                            "img-src 'self'; frame-ancestors 'none'");
-        response.set_content(WorkbenchPage, "text/html; charset=utf-8");
-    });
-    server.Get("/api/state", [&, load](const httplib::Request&, httplib::Response& response) {
-        lastAsked = Clock::now().time_since_epoch().count();
-        SendJson(response, 200, view.State(load));
-    });
-    server.Get("/api/picture.png", [&](const httplib::Request&, httplib::Response& response) {
-        const std::string png = view.Picture();
-        if (png.empty()) return Refuse(response, 503, "no picture yet");
-        response.set_header("Cache-Control", "no-store");
-        response.set_content(png, "image/png");
-    });
-    server.Post("/api/click", [&](const httplib::Request& request, httplib::Response& response) {
-        const std::optional<nlohmann::json> body = ObjectBody(request, response);
-        if (!body) return;
-        constexpr long long limit = std::numeric_limits<int>::max();
-        const std::optional<long long> x = WholeField(*body, "x", -limit, limit);
-        const std::optional<long long> y = WholeField(*body, "y", -limit, limit);
-        if (!x || !y) return Refuse(response, 400, "a click needs whole numbers x and y, in gauge pixels");
-        Refusal refusal;
-        const Json result = view.Click(static_cast<int>(*x), static_cast<int>(*y), refusal);
-        if (refusal.Status != 0) return Refuse(response, refusal.Status, refusal.Reason);
-        SendJson(response, 200, result);
-    });
-    server.Post("/api/set", [&](const httplib::Request& request, httplib::Response& response) {
-        const std::optional<nlohmann::json> body = ObjectBody(request, response);
-        if (!body) return;
-        const std::optional<long long> id = WholeField(*body, "id", 0, std::numeric_limits<uint32_t>::max());
-        if (!id) return Refuse(response, 400, "a setting needs a variable id, a whole number from 0 to 4294967295");
-        const std::optional<double> value = ValueField(*body);
-        if (!value) return Refuse(response, 400, "a setting needs a value, a number");
-        Refusal refusal;
-        const Json result = view.Set(static_cast<uint32_t>(*id), *value, refusal);
-        if (refusal.Status != 0) return Refuse(response, refusal.Status, refusal.Reason);
-        SendJson(response, 200, result);
-    });
-    server.Post("/api/window", [&](const httplib::Request& request, httplib::Response& response) {
-        const std::optional<nlohmann::json> body = ObjectBody(request, response);
-        if (!body) return;
-        const std::optional<long long> number = WholeField(*body, "number", 0, 99);
-        if (!number) return Refuse(response, 400, "a window needs its number, a whole number from 0 to 99");
-        Refusal refusal;
-        const Json result = view.ShowWindow(static_cast<int>(*number), refusal);
-        if (refusal.Status != 0) return Refuse(response, refusal.Status, refusal.Reason);
-        SendJson(response, 200, result);
-    });
-    // The module afresh, in a new process: the server stops and serve starts
-    // it again on the same port.
-    server.Post("/api/reload", [&](const httplib::Request& request, httplib::Response& response) {
-        if (!ObjectBody(request, response)) return;
-        // The editor lives in this process: unsaved edits go with it, and the answer says so.
-        const bool discarded = view.UnsavedEdits();
-        reloadAsked = true;
-        SendJson(response, 200, ReloadAnswer{discarded});
-    });
-    AddEditRoutes(server, view);
+    for (Route& route : routes) {
+        const Route::Method verb = route.Verb;
+        const std::string path = route.Path;
+        auto handler = [&view, route = std::move(route)](const httplib::Request& request, httplib::Response& response) {
+            Send(response, Answer(route, view, request));
+        };
+        if (verb == Route::Method::Get) {
+            server.Get(path, std::move(handler));
+        } else {
+            server.Post(path, std::move(handler));
+        }
+    }
 }
 
 // Every request names this server by its loopback address: in Host, and in
@@ -198,11 +96,11 @@ void AddRules(httplib::Server& server, const uint16_t& port)
 {
     server.set_pre_routing_handler([&port](const httplib::Request& request, httplib::Response& response) {
         if (!IsLocalHost(request.get_header_value("Host"), port)) {
-            Refuse(response, 403, "refused: the request's Host is not this workbench's local address");
+            Send(response, Refusal{403, "refused: the request's Host is not this workbench's local address"});
             return httplib::Server::HandlerResponse::Handled;
         }
         if (request.has_header("Origin") && !IsLocalOrigin(request.get_header_value("Origin"), port)) {
-            Refuse(response, 403, "refused: the request comes from a page of another origin");
+            Send(response, Refusal{403, "refused: the request comes from a page of another origin"});
             return httplib::Server::HandlerResponse::Handled;
         }
         return httplib::Server::HandlerResponse::Unhandled;
@@ -212,7 +110,7 @@ void AddRules(httplib::Server& server, const uint16_t& port)
         const char* reason = response.status == 404   ? "no such page or API"
                              : response.status == 413 ? "the request's body is too large"
                                                       : "the request cannot be served";
-        Refuse(response, response.status, reason);
+        Send(response, Refusal{response.status, reason});
     });
 }
 
@@ -254,7 +152,10 @@ ServeEnd ServeWorkbench(WorkbenchView& view, uint16_t port, unsigned load, std::
     std::atomic<bool> reloadAsked{false};
     uint16_t boundPort = port;
     AddRules(server, boundPort);
-    AddRoutes(server, view, load, lastAsked, reloadAsked);
+    AddRoutes(server, view,
+              WorkbenchRoutes(view, load,
+                              {.StateAsked = [&] { lastAsked = Clock::now().time_since_epoch().count(); },
+                               .ReloadAsked = [&] { reloadAsked = true; }}));
 
     const int bound = port == 0                                    ? server.bind_to_any_port(LoopbackAddress)
                       : server.bind_to_port(LoopbackAddress, port) ? port

@@ -1,0 +1,109 @@
+#include "host/workbench/panel_edits.h"
+
+#include "host/report/workbench_documents.h"
+#include "host/workbench/panel_workbench.h"
+
+namespace gaugehost {
+namespace {
+
+int HttpStatusOf(EditStatus status)
+{
+    switch (status) {
+    case EditStatus::Done: return 200;
+    case EditStatus::Refused: return 400;
+    case EditStatus::Conflict: return 409;
+    case EditStatus::Failed: break;
+    }
+    return 500;
+}
+
+} // namespace
+
+PanelEdits::PanelEdits(PanelWorkbench& workbench, PanelEditor editor, std::string gaugesFolder)
+    : workbench_(workbench), editor_(std::move(editor)), catalog_(std::move(gaugesFolder))
+{
+    workbench_.ShowEditing(aside_.Count());
+}
+
+nlohmann::ordered_json PanelEdits::AnswerLocked(std::string edit, std::string gauge, std::string message) const
+{
+    return EditAnswerDocument{.Edit = std::move(edit),
+                              .Gauge = UnlessEmpty(gauge),
+                              .Message = std::move(message),
+                              .Unsaved = editor_.Changed(),
+                              .CanUndo = editor_.CanUndo(),
+                              .CanRedo = editor_.CanRedo()};
+}
+
+nlohmann::ordered_json PanelEdits::Edit(const EditCall& call, Refusal& refusal)
+{
+    const std::lock_guard lock(mutex_);
+    const std::string before = editor_.Bytes();
+    // So that whoever watches the file takes the save for no change made elsewhere.
+    if (call.Action == EditAction::Save && saving_) saving_(editor_.Path(), before);
+    const EditAnswer answer = call.Apply(editor_);
+    if (answer.Status != EditStatus::Done) {
+        refusal = {HttpStatusOf(answer.Status), answer.Message};
+        return {};
+    }
+    journal_.Took(call.Action, call.Body);
+    if (editor_.Bytes() != before) workbench_.Replace(editor_.Config(), call.Window);
+    return AnswerLocked(std::string(NameOf(call.Action)), answer.Gauge, answer.Message);
+}
+
+std::string PanelEdits::PanelText()
+{
+    const std::lock_guard lock(mutex_);
+    return PanelTextAsUtf8(editor_.Bytes());
+}
+
+bool PanelEdits::Unsaved()
+{
+    const std::lock_guard lock(mutex_);
+    return editor_.Changed();
+}
+
+nlohmann::ordered_json PanelEdits::Aside(bool apply, Refusal& refusal)
+{
+    const std::lock_guard lock(mutex_);
+    if (aside_.Count() == 0) {
+        refusal = NoEditsAside();
+        return {};
+    }
+    std::string message;
+    if (apply) {
+        message = aside_.ApplyTo(editor_, journal_);
+        workbench_.Replace(editor_.Config(), -1);
+    } else {
+        message = aside_.Discard();
+    }
+    workbench_.ShowEditing(aside_.Count());
+    return AnswerLocked("aside", "", message);
+}
+
+void PanelEdits::SetAside(nlohmann::json edits)
+{
+    const std::lock_guard lock(mutex_);
+    aside_.Keep(std::move(edits));
+    workbench_.ShowEditing(aside_.Count());
+}
+
+std::optional<nlohmann::json> PanelEdits::EditsToKeep()
+{
+    const std::lock_guard lock(mutex_);
+    nlohmann::json edits = aside_.Edits();
+    if (!editor_.Changed()) return edits;
+    const std::optional<nlohmann::json> unsaved = journal_.Unsaved();
+    if (!unsaved) return std::nullopt;
+    for (const nlohmann::json& edit : *unsaved)
+        edits.push_back(edit);
+    return edits;
+}
+
+void PanelEdits::OnSaving(std::function<void(const std::string& path, const std::string& bytes)> saving)
+{
+    const std::lock_guard lock(mutex_);
+    saving_ = std::move(saving);
+}
+
+} // namespace gaugehost

@@ -1,0 +1,64 @@
+// The panel.cfg edited from the workbench (--edit): each edit the API asks
+// for made on the editor and the panel shown as it is after it, the text a
+// save would write, what the Gauges folder offers to add, and the edits kept
+// for the next process when the file changes on disk. Its calls may come
+// from any thread; edits are made one at a time.
+#pragma once
+
+#include <functional>
+#include <mutex>
+#include <optional>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "host/panel_edit/panel_editor.h"
+#include "host/workbench/edit_journal.h"
+#include "host/workbench/edit_requests.h"
+#include "host/workbench/edits_aside.h"
+#include "host/workbench/gauge_catalog.h"
+#include "host/workbench/refusal.h"
+
+namespace gaugehost {
+
+class PanelWorkbench;
+
+class PanelEdits {
+public:
+    // The panel `workbench` shows is the one `editor` holds; what it may
+    // add comes from `gaugesFolder`.
+    PanelEdits(PanelWorkbench& workbench, PanelEditor editor, std::string gaugesFolder);
+
+    // An edit applied, and the panel shown as it is after it; its answer, or a refusal.
+    nlohmann::ordered_json Edit(const EditCall& call, Refusal& refusal);
+    // The panel.cfg as a save would write it, as UTF-8 text.
+    std::string PanelText();
+    // Edits made and not saved, which a reload would discard.
+    bool Unsaved();
+    GaugeCatalog& Catalog() { return catalog_; }
+    // The edits kept aside made on the file as it is now (`apply`), or dropped.
+    nlohmann::ordered_json Aside(bool apply, Refusal& refusal);
+
+    // Edits kept aside by the process before this one: its unsaved edits,
+    // which were made on another text of the panel.cfg (EditJournal's form).
+    void SetAside(nlohmann::json edits);
+    // The edits kept aside and those made since and not saved, oldest first,
+    // for the next process; null when the unsaved ones cannot be told apart
+    // (an undo went back past a save).
+    std::optional<nlohmann::json> EditsToKeep();
+    // Told the bytes a save is about to write to the panel.cfg, before it does.
+    void OnSaving(std::function<void(const std::string& path, const std::string& bytes)> saving);
+
+private:
+    nlohmann::ordered_json AnswerLocked(std::string edit, std::string gauge, std::string message) const;
+
+    std::mutex mutex_;
+    PanelWorkbench& workbench_;
+    PanelEditor editor_;
+    GaugeCatalog catalog_;
+    EditJournal journal_;
+    EditsAside aside_;
+    std::function<void(const std::string& path, const std::string& bytes)> saving_;
+};
+
+} // namespace gaugehost

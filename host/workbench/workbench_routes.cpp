@@ -1,0 +1,189 @@
+#include "host/workbench/workbench_routes.h"
+
+#include <limits>
+#include <optional>
+
+#include "host/report/workbench_documents.h"
+#include "host/text/number_parse.h"
+#include "host/workbench/edit_requests.h"
+#include "host/workbench/gauge_catalog.h"
+#include "host/workbench/json_fields.h"
+#include "host/workbench/panel_edits.h"
+
+namespace gaugehost {
+
+extern const char* const WorkbenchPage; // page/workbench.html, built in
+
+namespace {
+
+using Json = nlohmann::ordered_json;
+using Method = Route::Method;
+
+constexpr long long IntLimit = std::numeric_limits<int>::max();
+const std::pair<std::string, std::string> NotStored{"Cache-Control", "no-store"};
+
+Reply Answered(Json answer, const Refusal& refusal)
+{
+    if (refusal.Status != 0) return refusal;
+    return answer;
+}
+
+// A variable's value: a JSON number, or text such as "nan" or "1e3".
+std::optional<double> ValueField(const nlohmann::json& body)
+{
+    const auto found = body.find("value");
+    if (found == body.end()) return std::nullopt;
+    if (found->is_number()) return found->get<double>();
+    if (found->is_string()) return ParseNumber(found->get<std::string>());
+    return std::nullopt;
+}
+
+Reply Page(const RouteRequest&)
+{
+    return Content{.Bytes = WorkbenchPage,
+                   .Type = "text/html; charset=utf-8",
+                   .Headers = {{"Content-Security-Policy",
+                                "default-src 'self'; style-src 'self' 'unsafe-inline'; script-src 'unsafe-inline'; "
+                                "img-src 'self'; frame-ancestors 'none'"}}};
+}
+
+Reply ThePicture(WorkbenchView& view)
+{
+    std::string png = view.Picture();
+    if (png.empty()) return Refusal{503, "no picture yet"};
+    return Content{.Bytes = std::move(png), .Type = "image/png", .Headers = {NotStored}};
+}
+
+Reply Click(WorkbenchView& view, const nlohmann::json& body)
+{
+    const std::optional<long long> x = WholeField(body, "x", -IntLimit, IntLimit);
+    const std::optional<long long> y = WholeField(body, "y", -IntLimit, IntLimit);
+    if (!x || !y) return Refusal{400, "a click needs whole numbers x and y, in gauge pixels"};
+    Refusal refusal;
+    Json answer = view.Click(static_cast<int>(*x), static_cast<int>(*y), refusal);
+    return Answered(std::move(answer), refusal);
+}
+
+Reply Set(WorkbenchView& view, const nlohmann::json& body)
+{
+    const std::optional<long long> id = WholeField(body, "id", 0, std::numeric_limits<uint32_t>::max());
+    if (!id) return Refusal{400, "a setting needs a variable id, a whole number from 0 to 4294967295"};
+    const std::optional<double> value = ValueField(body);
+    if (!value) return Refusal{400, "a setting needs a value, a number"};
+    Refusal refusal;
+    Json answer = view.Set(static_cast<uint32_t>(*id), *value, refusal);
+    return Answered(std::move(answer), refusal);
+}
+
+Reply ShowWindow(WorkbenchView& view, const nlohmann::json& body)
+{
+    const std::optional<long long> number = WholeField(body, "number", 0, 99);
+    if (!number) return Refusal{400, "a window needs its number, a whole number from 0 to 99"};
+    Refusal refusal;
+    Json answer = view.ShowWindow(static_cast<int>(*number), refusal);
+    return Answered(std::move(answer), refusal);
+}
+
+Reply PanelText(PanelEdits& edits)
+{
+    return Content{.Bytes = edits.PanelText(), .Type = "text/plain; charset=utf-8", .Headers = {NotStored}};
+}
+
+Reply CatalogPicture(PanelEdits& edits, const RouteRequest& request)
+{
+    Refusal refusal;
+    std::string png = edits.Catalog().Picture(request.Parameter("module"), request.Parameter("gauge"), refusal);
+    if (refusal.Status != 0) return refusal;
+    return Content{.Bytes = std::move(png), .Type = "image/png", .Headers = {}};
+}
+
+// The edits kept aside when the panel.cfg changed on disk: {"apply": true} makes them on the file as it is now.
+Reply Aside(PanelEdits& edits, const nlohmann::json& body)
+{
+    const auto apply = body.find("apply");
+    if (apply == body.end() || !apply->is_boolean())
+        return Refusal{400, "say what becomes of the edits kept aside: apply, true or false"};
+    Refusal refusal;
+    Json answer = edits.Aside(apply->get<bool>(), refusal);
+    return Answered(std::move(answer), refusal);
+}
+
+Reply Edit(PanelEdits& edits, EditAction action, const nlohmann::json& body)
+{
+    std::string invalid;
+    const std::optional<EditCall> call = EditCallOf(action, body, invalid);
+    if (!call) return Refusal{400, invalid};
+    Refusal refusal;
+    Json answer = edits.Edit(*call, refusal);
+    return Answered(std::move(answer), refusal);
+}
+
+} // namespace
+
+std::vector<Route> WorkbenchRoutes(WorkbenchView& view, unsigned load, RouteSignals signals)
+{
+    std::vector<Route> routes{
+        {.Verb = Method::Get, .Path = "/", .Edits = false, .Answer = Page},
+        {.Verb = Method::Get,
+         .Path = "/api/state",
+         .Edits = false,
+         .Answer = [&view, load, asked = signals.StateAsked](const RouteRequest&) -> Reply {
+             asked();
+             return view.State(load);
+         }},
+        {.Verb = Method::Get,
+         .Path = "/api/picture.png",
+         .Edits = false,
+         .Answer = [&view](const RouteRequest&) { return ThePicture(view); }},
+        {.Verb = Method::Post,
+         .Path = "/api/click",
+         .Edits = false,
+         .Answer = [&view](const RouteRequest& request) { return Click(view, request.Body); }},
+        {.Verb = Method::Post,
+         .Path = "/api/set",
+         .Edits = false,
+         .Answer = [&view](const RouteRequest& request) { return Set(view, request.Body); }},
+        {.Verb = Method::Post,
+         .Path = "/api/window",
+         .Edits = false,
+         .Answer = [&view](const RouteRequest& request) { return ShowWindow(view, request.Body); }},
+        // The module afresh, in a new process: the server stops and serve
+        // starts it again on the same port. The editor lives in this
+        // process: unsaved edits go with it, and the answer says so.
+        {.Verb = Method::Post,
+         .Path = "/api/reload",
+         .Edits = false,
+         .Answer = [&view, reload = signals.ReloadAsked](const RouteRequest& request) -> Reply {
+             const bool discarded = request.Edits != nullptr && request.Edits->Unsaved();
+             reload();
+             return Json(ReloadAnswer{discarded});
+         }},
+        {.Verb = Method::Get,
+         .Path = "/api/panel/text",
+         .Edits = true,
+         .Answer = [](const RouteRequest& request) { return PanelText(*request.Edits); }},
+        {.Verb = Method::Get,
+         .Path = "/api/panel/gauges",
+         .Edits = true,
+         .Answer = [](const RouteRequest& request) -> Reply { return Json(request.Edits->Catalog().Listing()); }},
+        {.Verb = Method::Get,
+         .Path = "/api/panel/gauges/picture",
+         .Edits = true,
+         .Answer = [](const RouteRequest& request) { return CatalogPicture(*request.Edits, request); }},
+        {.Verb = Method::Post,
+         .Path = "/api/panel/aside",
+         .Edits = true,
+         .Answer = [](const RouteRequest& request) { return Aside(*request.Edits, request.Body); }},
+    };
+    for (const EditActionName& action : EditActionNames) {
+        routes.push_back({.Verb = Method::Post,
+                          .Path = "/api/panel/" + std::string(action.Name),
+                          .Edits = true,
+                          .Answer = [edit = action.Action](const RouteRequest& request) {
+                              return Edit(*request.Edits, edit, request.Body);
+                          }});
+    }
+    return routes;
+}
+
+} // namespace gaugehost

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include <nlohmann/json_fwd.hpp>
+
 namespace gaugehost {
 
 struct VariableSetting {
@@ -63,5 +65,10 @@ struct GaugeHostOptions {
     // here all the same, not in gaugehost.exe under Wine.
     bool NoWine = false;
 };
+
+// As a command's child process is handed them, so that it need not read the
+// command line again.
+void to_json(nlohmann::json& json, const GaugeHostOptions& options);
+void from_json(const nlohmann::json& json, GaugeHostOptions& options);
 
 } // namespace gaugehost

@@ -64,6 +64,7 @@ struct GaugeHostOptions {
     // Run a module that imports what the Linux gaugehost has no stand-ins for
     // here all the same, not in gaugehost.exe under Wine.
     bool NoWine = false;
+    friend bool operator==(const GaugeHostOptions&, const GaugeHostOptions&) = default;
 };
 
 // As a command's child process is handed them, so that it need not read the

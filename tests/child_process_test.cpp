@@ -5,12 +5,19 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdlib>
+#include <optional>
+#include <stdexcept>
 #include <string>
+#include <vector>
 
+#include "host/isolation/child_json.h"
+#include "host/isolation/child_operation.h"
 #include "host/isolation/child_outcome.h"
 #include "host/isolation/child_process.h"
+#include "host/isolation/child_protocol.h"
 
 namespace gaugehost {
 namespace {
@@ -31,9 +38,19 @@ void ExpectOutcome(const ChildOutcome& outcome, const Expected& expected)
     EXPECT_EQ(outcome.RunningGauge, expected.RunningGauge);
 }
 
-std::string Echo(std::span<const std::string> args) { return args.empty() ? "" : args[0] + "|" + args.back(); }
+void ExpectResult(const ChildResult<std::string>& result, const Expected& expected)
+{
+    EXPECT_EQ(result.Value.has_value(), expected.Finished);
+    EXPECT_EQ(result.Value.value_or(""), expected.Result);
+    EXPECT_EQ(result.Problem, expected.Problem);
+    EXPECT_EQ(result.RunningGauge, expected.RunningGauge);
+}
 
-std::string Crash(std::span<const std::string>)
+using Strings = std::vector<std::string>;
+
+std::string Echo(const Strings& args) { return args.empty() ? "" : args[0] + "|" + args.back(); }
+
+std::string Crash(const Strings&)
 {
     ReportRunningGauge("Window00 gauge01");
     ReportRunningGauge("Window00 gauge03 (torvik!A\nB)");
@@ -41,7 +58,7 @@ std::string Crash(std::span<const std::string>)
     return "survived";
 }
 
-std::string Hang(std::span<const std::string>)
+std::string Hang(const Strings&)
 {
     ReportRunningGauge("stuck");
     for (;;)
@@ -49,7 +66,7 @@ std::string Hang(std::span<const std::string>)
 }
 
 // Progress for longer than the timeout, in steps each well inside it.
-std::string SlowSteps(std::span<const std::string>)
+std::string SlowSteps(const Strings&)
 {
     for (int step = 0; step < 30; ++step) {
         usleep(100'000);
@@ -58,32 +75,95 @@ std::string SlowSteps(std::span<const std::string>)
     return "done";
 }
 
-std::string Exit(std::span<const std::string>) { std::exit(3); }
+std::string Exit(const Strings&) { std::exit(3); }
+
+std::string Throw(const Strings&) { throw std::runtime_error("out of \xFF memory"); }
 
 TEST(ChildProcess, ReportsWhatBecameOfTheChild)
 {
-    RegisterChildJob("echo", Echo);
-    RegisterChildJob("crash", Crash);
-    RegisterChildJob("hang", Hang);
-    RegisterChildJob("slow", SlowSteps);
-    RegisterChildJob("exit", Exit);
+    using Operation = ChildOperation<Strings, std::string>;
     const struct {
-        const char* Job;
+        Operation Job;
         Expected Outcome;
     } cases[] = {
-        {"echo", true, std::string("a\0b|\xFF\n", 6), "", ""},
-        {"crash", false, "", "the module crashed the host process (signal 11)", "Window00 gauge03 (torvik!A B)"},
-        {"hang", false, "", "the module did not return within 2 s", "stuck"},
+        {{"echo", Echo}, {true, std::string("a\0b|\xFF\n", 6), "", ""}},
+        {{"crash", Crash},
+         {false, "", "the module crashed the host process (signal 11)", "Window00 gauge03 (torvik!A B)"}},
+        {{"hang", Hang}, {false, "", "the module did not return within 2 s", "stuck"}},
         // A change of the running gauge is a sign of progress too; a finished job has none.
-        {"slow", true, "done", "", ""},
-        {"exit", false, "", "the module ended the host process (exit status 3)", ""},
-        {"nothing", false, "", "no job named nothing to run in a child process", ""},
+        {{"slow", SlowSteps}, {true, "done", "", ""}},
+        {{"exit", Exit}, {false, "", "the module ended the host process (exit status 3)", ""}},
+        // What the job threw is said, escaped, and the child ends as it should.
+        {{"throw", Throw}, {false, "", "the child process failed: out of \\xFF memory", ""}},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.Job);
+        SCOPED_TRACE(c.Job.Name);
         // Under qemu on a busy machine a child's exit alone can take most of a second.
-        ExpectOutcome(RunInChild(c.Job, {std::string("a\0b", 3), "x", "\xFF\n"}, 2), c.Outcome);
+        ExpectResult(RunInChild(c.Job, Strings{std::string("a\0b", 3), "x", "\xFF\n"}, 2), c.Outcome);
     }
+}
+
+// Module bytes, whatever they are, cross as they were, both ways, as ASCII
+// that a Windows command line carries unchanged.
+TEST(ChildJson, CarriesAnyBytes)
+{
+    std::string everyByte;
+    for (int byte = 0; byte < 256; ++byte)
+        everyByte += static_cast<char>(byte);
+    const nlohmann::json value = {{"name", everyByte},
+                                  {std::string("k\xC3\x28", 3), {std::string("a\0b", 3), "\xFF\n", "\xC3\xA9"}},
+                                  {"n", {1, -0.5, nullptr, true}}};
+    const std::string text = ChildJsonText(value);
+    EXPECT_TRUE(std::all_of(text.begin(), text.end(), [](char c) { return c >= 0x20 && c < 0x7F; })) << text;
+    EXPECT_EQ(ParseChildJson(text), value);
+    // No character stands for more than a byte.
+    EXPECT_THROW(ParseChildJson(R"("\u0100")"), std::exception);
+}
+
+// What the parent makes of a finished child's answer, the Windows dispatch's
+// included: a result, or the child's problem, or, for anything else, a clear
+// problem rather than a crash.
+TEST(ChildAnswer, ReadsTheResultOrSaysWhatIsWrong)
+{
+    const ChildJob jobs[] = {ChildOperation<Strings, std::string>{"echo", Echo}.Job()};
+    const std::string request = ChildJsonText(Strings{"a", "b"});
+    const struct {
+        const char* What;
+        std::string Answer;
+        std::optional<nlohmann::json> Value;
+        std::string Problem;
+    } cases[] = {
+        {"a job's answer", AnswerChildRequest(jobs, "echo", request), "a|b", ""},
+        {"no such job", AnswerChildRequest(jobs, "nothing", request), std::nullopt,
+         "no job named nothing to run in a child process"},
+        {"a request of another type", AnswerChildRequest(jobs, "echo", "{}"), std::nullopt,
+         "the child process failed: [json.exception.type_error.302] type must be array, but is object"},
+        {"a request that is no JSON", AnswerChildRequest(jobs, "echo", "[\"a"), std::nullopt,
+         "the child process was sent a malformed request: [json.exception.parse_error.101] parse error at line 1, "
+         "column 4: syntax error while parsing value - invalid string: missing closing quote; last read: '\\\"a'"},
+        {"a null result", R"({"result":null})", nlohmann::json(), ""},
+        {"cut short", R"({"result":"a)", std::nullopt,
+         "the child process answered malformed JSON: [json.exception.parse_error.101] parse error at line 1, column "
+         "13: syntax error while parsing value - invalid string: missing closing quote; last read: '\\\"a'"},
+        {"not an answer", R"({"results":1})", std::nullopt,
+         "the child process answered malformed JSON: neither a result nor a problem"},
+        {"raw bytes", "\xFF", std::nullopt,
+         "the child process answered malformed JSON: [json.exception.parse_error.101] parse error at line 1, column "
+         "1: syntax error while parsing value - invalid literal; last read: '\\xFF'"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.What);
+        const ChildResult<nlohmann::json> read =
+            ReadChildAnswer({.Finished = true, .Result = c.Answer, .Problem = {}, .RunningGauge = {}});
+        EXPECT_EQ(read.Value, c.Value);
+        EXPECT_EQ(read.Problem, c.Problem);
+    }
+    // A result that does not fit the type asked for.
+    const ChildResult<int> typed = ResultAs<int>({.Value = "12", .Problem = {}, .RunningGauge = "g"});
+    EXPECT_FALSE(typed.Value);
+    EXPECT_EQ(typed.Problem, "the child process answered malformed JSON: [json.exception.type_error.302] type must be "
+                             "number, but is string");
+    EXPECT_EQ(typed.RunningGauge, "g");
 }
 
 // What a mechanism sees of a child's end.

@@ -2,45 +2,42 @@
 
 #include <exception>
 
-#include "host/isolation/child_process.h"
+#include <nlohmann/json.hpp>
+
+#include "host/isolation/child_operation.h"
 
 namespace gaugehost {
 namespace {
 
-constexpr char CheckJobName[] = "check";
+struct CheckRequest {
+    std::string ModulePath;
+    std::string Check; // its name
+};
+NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE(CheckRequest, ModulePath, Check)
 
-// The result as its outcome's letter, then the detail.
-std::string CheckJob(std::span<const std::string> args)
+CheckResult RunCheck(const CheckRequest& request)
 {
-    const ModuleCheck* check = args.size() == 2 ? FindModuleCheck(args[1]) : nullptr;
-    if (check == nullptr) return "Fno such check";
-    CheckResult result;
+    const ModuleCheck* check = FindModuleCheck(request.Check);
+    if (check == nullptr) return {CheckOutcome::Failed, "no such check"};
     try {
-        result = check->Run(args[0]);
+        return check->Run(request.ModulePath);
     } catch (const std::exception& exception) {
-        result = {CheckOutcome::Failed, exception.what()}; // out of memory on a huge file, say
+        return {CheckOutcome::Failed, exception.what()}; // out of memory on a huge file, say
     }
-    const char letter = result.Outcome == CheckOutcome::Passed   ? 'P'
-                        : result.Outcome == CheckOutcome::Failed ? 'F'
-                                                                 : 'S';
-    return letter + result.Detail;
 }
 
-// Known before main runs, so that a re-executed child (Windows) finds it.
-const bool registered = (RegisterChildJob(CheckJobName, CheckJob), true);
+constexpr ChildOperation<CheckRequest, CheckResult> CheckOperation{"check", RunCheck};
 
 } // namespace
 
+ChildJob CheckChildJob() { return CheckOperation.Job(); }
+
 CheckResult RunCheckInChild(const ModuleCheck& check, const std::string& modulePath, double timeoutSeconds)
 {
-    (void)registered; // this file's code is linked in, and with it the registration
-    const ChildOutcome outcome = RunInChild(CheckJobName, {modulePath, check.Name}, timeoutSeconds);
-    if (!outcome.Finished) return {CheckOutcome::Failed, outcome.Problem};
-    const char letter = outcome.Result.empty() ? 'F' : outcome.Result[0];
-    const CheckOutcome verdict = letter == 'P'   ? CheckOutcome::Passed
-                                 : letter == 'S' ? CheckOutcome::Skipped
-                                                 : CheckOutcome::Failed;
-    return {verdict, outcome.Result.empty() ? "" : outcome.Result.substr(1)};
+    const ChildResult<CheckResult> result =
+        RunInChild(CheckOperation, {.ModulePath = modulePath, .Check = check.Name}, timeoutSeconds);
+    if (!result.Value) return {CheckOutcome::Failed, result.Problem};
+    return *result.Value;
 }
 
 } // namespace gaugehost

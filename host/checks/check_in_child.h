@@ -6,8 +6,12 @@
 #include <string>
 
 #include "host/checks/module_checks.h"
+#include "host/isolation/child_process.h"
 
 namespace gaugehost {
+
+// The job RunCheckInChild runs, for main's list of them.
+ChildJob CheckChildJob();
 
 CheckResult RunCheckInChild(const ModuleCheck& check, const std::string& modulePath, double timeoutSeconds);
 

@@ -1,8 +1,26 @@
 #include "host/checks/module_checks.h"
 
+#include <nlohmann/json.hpp>
+
 #include "host/checks/check_support.h"
 
 namespace gaugehost {
+
+NLOHMANN_JSON_SERIALIZE_ENUM(CheckOutcome, {{CheckOutcome::Passed, "passed"},
+                                            {CheckOutcome::Failed, "failed"},
+                                            {CheckOutcome::Skipped, "skipped"}})
+
+void to_json(nlohmann::json& json, const CheckResult& result)
+{
+    json = {{"outcome", result.Outcome}, {"detail", result.Detail}};
+}
+
+void from_json(const nlohmann::json& json, CheckResult& result)
+{
+    result.Outcome = json.at("outcome").get<CheckOutcome>();
+    json.at("detail").get_to(result.Detail);
+}
+
 namespace {
 
 // clang-format off

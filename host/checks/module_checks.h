@@ -8,6 +8,8 @@
 #include <string>
 #include <string_view>
 
+#include <nlohmann/json_fwd.hpp>
+
 namespace gaugehost {
 
 enum class CheckOutcome { Passed, Failed, Skipped };
@@ -16,6 +18,9 @@ struct CheckResult {
     CheckOutcome Outcome = CheckOutcome::Passed;
     std::string Detail; // why it failed or was skipped; what it found when it passed
 };
+// As a check run in a child process answers.
+void to_json(nlohmann::json& json, const CheckResult& result);
+void from_json(const nlohmann::json& json, CheckResult& result);
 
 struct ModuleCheck {
     const char* Name;

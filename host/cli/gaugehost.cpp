@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "host/checks/check_in_child.h"
 #include "host/cli/command_line.h"
 #include "host/commands/check_command.h"
 #include "host/commands/exit_status.h"
@@ -13,14 +14,17 @@
 #include "host/commands/wine_handover.h"
 #include "host/isolation/child_process.h"
 #include "host/simulator/simulator_model.h"
+#include "host/workbench/gauge_catalog.h"
 #include "program_version.h"
 
 int main(int argc, char** argv)
 try {
     using namespace gaugehost;
-    RegisterRunJob(ParseCommandLine);
-    RegisterServeJob(ParseCommandLine);
-    if (int status = 0; RunChildJobIfAsked(argc, argv, status)) return status;
+    // Every job this program runs in a child process, for a re-executed
+    // child to find its own by name.
+    const ChildJob jobs[] = {RunChildJob(), ServeChildJob(), CheckChildJob(), ListGaugesChildJob(),
+                             DrawGaugeChildJob()};
+    if (int status = 0; RunChildJobIfAsked(argc, argv, jobs, status)) return status;
     const std::vector<std::string> args(argv + std::min(argc, 1), argv + argc);
     std::string error;
     const std::optional<GaugeHostOptions> options = ParseCommandLine(args, error);
@@ -41,11 +45,11 @@ try {
         return 0;
     case Command::Check:
         return RunChecks(options->ModulePath, options->OnlyCheck, options->TimeoutSeconds, std::cout, std::cerr);
-    case Command::Serve: return RunServe(*options, args);
+    case Command::Serve: return RunServe(*options);
     case Command::Panel:
     case Command::Run: break;
     }
-    return RunGaugesInChild(*options, args);
+    return RunGaugesInChild(*options);
 } catch (const std::exception& exception) {
     // Out of memory on a huge file, say: a message, not an abort.
     std::cerr << "gaugehost: " << exception.what() << '\n';

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include <nlohmann/json_fwd.hpp>
+
 namespace gaugehost {
 
 struct VariableSetting {
@@ -62,6 +64,12 @@ struct GaugeHostOptions {
     // Run a module that imports what the Linux gaugehost has no stand-ins for
     // here all the same, not in gaugehost.exe under Wine.
     bool NoWine = false;
+    friend bool operator==(const GaugeHostOptions&, const GaugeHostOptions&) = default;
 };
+
+// As a command's child process is handed them, so that it need not read the
+// command line again.
+void to_json(nlohmann::json& json, const GaugeHostOptions& options);
+void from_json(const nlohmann::json& json, GaugeHostOptions& options);
 
 } // namespace gaugehost

@@ -7,8 +7,8 @@
 #include <ostream>
 #include <string>
 
-#include "host/commands/boxed_gauge_args.h"
 #include "host/commands/gaugehost_options.h"
+#include "host/panel_window/panel_window_host.h"
 
 namespace gaugehost {
 

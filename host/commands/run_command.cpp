@@ -5,14 +5,14 @@
 #include <string>
 #include <vector>
 
-#include "host/commands/boxed_gauge_args.h"
+#include <nlohmann/json.hpp>
+
 #include "host/commands/boxing_retry.h"
 #include "host/commands/call_log.h"
 #include "host/commands/exit_status.h"
 #include "host/commands/module_file.h"
 #include "host/commands/panel_command.h"
 #include "host/gauge_set/single_gauge.h"
-#include "host/isolation/child_process.h"
 #include "host/picture/panel_renderer.h"
 #include "host/picture/png_output.h"
 #include "host/report/state_report.h"
@@ -147,59 +147,50 @@ private:
     std::vector<SentKeyEvent> keyEvents_; // for the JSON document
 };
 
-constexpr char RunJobName[] = "run";
+// What a run's child is handed: the command line's options, and the gauges
+// of a panel to draw as boxes from the start.
+struct RunRequest {
+    GaugeHostOptions Options;
+    BoxedGauges Boxed;
+};
+NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE(RunRequest, Options, Boxed)
 
-CommandLineParser parseCommandLine = nullptr;
-
-// The modules' whole life in a plain run or a panel's, in a child process:
-// the child parses the same arguments and prints as the run goes; the parent
-// gets its exit status. A fault the guard catches in one gauge of a panel
-// boxes that gauge; anything worse ends the child, not gaugehost, and the
-// panel runs again with the gauge whose code it was boxed from the start.
-// Its arguments: the boxed gauges, then the command line.
-std::string RunJob(std::span<const std::string> jobArgs)
+// The modules' whole life in a plain run or a panel's, in a child process,
+// which prints as the run goes; the parent gets its exit status. A fault the
+// guard catches in one gauge of a panel boxes that gauge; anything worse ends
+// the child, not gaugehost, and the panel runs again with the gauge whose
+// code it was boxed from the start.
+int RunGauges(const RunRequest& request)
 {
-    BoxedGauges boxed;
-    const std::optional<std::span<const std::string>> args = SplitOffBoxedGauges(jobArgs, boxed);
-    std::string error;
-    const std::optional<GaugeHostOptions> options = args ? parseCommandLine(*args, error) : std::nullopt;
-    if (!options) return std::to_string(UsageFailure);
     try {
-        if (options->Action == Command::Panel) return std::to_string(RunPanel(*options, boxed, std::cout, std::cerr));
-        return std::to_string(Session(*options).Run());
+        if (request.Options.Action == Command::Panel)
+            return RunPanel(request.Options, request.Boxed, std::cout, std::cerr);
+        return Session(request.Options).Run();
     } catch (const std::exception& exception) {
         std::cerr << "gaugehost: " << exception.what() << '\n';
-        return std::to_string(RuntimeFailure);
+        return RuntimeFailure;
     }
 }
 
+constexpr ChildOperation<RunRequest, int> RunOperation{"run", RunGauges};
+
 } // namespace
 
-void RegisterRunJob(CommandLineParser parse)
-{
-    parseCommandLine = parse;
-    RegisterChildJob(RunJobName, RunJob);
-}
+ChildJob RunChildJob() { return RunOperation.Job(); }
 
-int RunGaugesInChild(const GaugeHostOptions& options, std::span<const std::string> args)
+int RunGaugesInChild(const GaugeHostOptions& options)
 {
     const bool panel = options.Action == Command::Panel;
     BoxedGauges boxed;
-    const RetriedChild run = RunBoxingCrashedGauges({.JobName = RunJobName,
-                                                     .Args =
-                                                         [&](const BoxedGauges& boxedNow) {
-                                                             std::vector<std::string> jobArgs;
-                                                             AppendBoxedGauges(jobArgs, boxedNow);
-                                                             jobArgs.insert(jobArgs.end(), args.begin(), args.end());
-                                                             return jobArgs;
-                                                         },
-                                                     .TimeoutSeconds = options.TimeoutSeconds,
-                                                     .Panel = panel,
-                                                     .Path = panel ? options.PanelPath : options.ModulePath,
-                                                     .Again = "runs again",
-                                                     .EndRequest = {}},
-                                                    boxed);
-    if (run.Outcome.Finished) return run.Outcome.Result == "0" ? 0 : RuntimeFailure;
+    const RetriedChild<int> run = RunBoxingCrashedGauges<RunRequest, int>(
+        RunOperation, [&](const BoxedGauges& boxedNow) { return RunRequest{.Options = options, .Boxed = boxedNow}; },
+        {.TimeoutSeconds = options.TimeoutSeconds,
+         .Panel = panel,
+         .Path = panel ? options.PanelPath : options.ModulePath,
+         .Again = "runs again",
+         .EndRequest = {}},
+        boxed);
+    if (run.Outcome.Value) return *run.Outcome.Value == 0 ? 0 : RuntimeFailure;
     std::cerr << "gaugehost: " << (panel ? options.PanelPath : options.ModulePath) << ": " << run.Outcome.Problem
               << '\n';
     return RuntimeFailure;

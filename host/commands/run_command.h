@@ -3,19 +3,15 @@
 // gaugehost.
 #pragma once
 
-#include <span>
-#include <string>
-
-#include "host/commands/command_line_parser.h"
 #include "host/commands/gaugehost_options.h"
+#include "host/isolation/child_process.h"
 
 namespace gaugehost {
 
-// Makes the run's child job known; before RunChildJobIfAsked, as every job.
-void RegisterRunJob(CommandLineParser parse);
+// The job RunGaugesInChild runs, for main's list of them.
+ChildJob RunChildJob();
 
 // Runs the gauge, or the panel's window, as `options` say; the exit status.
-// `args` is the command line, which the child gets again.
-int RunGaugesInChild(const GaugeHostOptions& options, std::span<const std::string> args);
+int RunGaugesInChild(const GaugeHostOptions& options);
 
 } // namespace gaugehost

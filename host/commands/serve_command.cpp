@@ -8,13 +8,11 @@
 
 #include <nlohmann/json.hpp>
 
-#include "host/commands/boxed_gauge_args.h"
 #include "host/commands/boxing_retry.h"
 #include "host/commands/chosen_panel.h"
 #include "host/commands/module_file.h"
 #include "host/commands/panel_command.h"
 #include "host/file_watch/file_watcher.h"
-#include "host/isolation/child_process.h"
 #include "host/loader/loaded_module.h"
 #include "host/panel_window/panel_files.h"
 #include "host/workbench/crashed_workbench.h"
@@ -31,20 +29,6 @@ namespace {
 // The module lives in a child process, which serves the page itself; when
 // the module takes it down, this process serves a page that says so on the
 // same port, and starts the module again when the page asks.
-constexpr char ServeJobName[] = "serve";
-constexpr char StoppedResult[] = "stopped";
-constexpr char ReloadResult[] = "reload";
-constexpr char FailedResult[] = "failed";
-
-std::string Served(ServeEnd end)
-{
-    switch (end) {
-    case ServeEnd::Stopped: return StoppedResult;
-    case ServeEnd::ReloadAsked: return ReloadResult;
-    case ServeEnd::CannotListen: break;
-    }
-    return FailedResult;
-}
 
 // What a serving process that ended on a change of its files hands the next:
 // why it starts, for the page, and the panel's unsaved edits (EditJournal's
@@ -53,20 +37,44 @@ struct CarriedOver {
     std::string Notice;
     nlohmann::json Aside;
 };
+NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE(CarriedOver, Notice, Aside)
 
-CarriedOver CarriedOverFrom(const std::string& text)
+// What serve's child is handed: the command line's options with the port
+// every start serves on, the load's number, what the last process handed on,
+// and a panel's gauges to draw as boxes from the start.
+struct ServeRequest {
+    GaugeHostOptions Options;
+    unsigned Load = 0;
+    CarriedOver Carried;
+    BoxedGauges Boxed;
+};
+NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE(ServeRequest, Options, Load, Carried, Boxed)
+
+enum class ServedEnd { Stopped, Reload, Failed };
+NLOHMANN_JSON_SERIALIZE_ENUM(ServedEnd, {{ServedEnd::Stopped, "stopped"},
+                                         {ServedEnd::Reload, "reload"},
+                                         {ServedEnd::Failed, "failed"}})
+
+struct Served {
+    ServedEnd End = ServedEnd::Failed;
+    CarriedOver Carried; // to the next process, after a reload
+};
+NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE(Served, End, Carried)
+
+Served ServedAs(ServeEnd end)
 {
-    const nlohmann::json json = nlohmann::json::parse(text, nullptr, false);
-    if (!json.is_object()) return {};
-    return {json.value("notice", ""), json.value("aside", nlohmann::json::array())};
+    switch (end) {
+    case ServeEnd::Stopped: return {.End = ServedEnd::Stopped, .Carried = {}};
+    case ServeEnd::ReloadAsked: return {.End = ServedEnd::Reload, .Carried = {}};
+    case ServeEnd::CannotListen: break;
+    }
+    return {.End = ServedEnd::Failed, .Carried = {}};
 }
 
-// "reload", a newline, then the carried-over as JSON.
-std::string ReloadOnChange(const CarriedOver& carried)
+Served ReloadOnChange(CarriedOver carried)
 {
-    const nlohmann::json json = {{"notice", carried.Notice}, {"aside", carried.Aside}};
     std::cerr << "gaugehost: " << carried.Notice << '\n';
-    return std::string(ReloadResult) + "\n" + json.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+    return {.End = ServedEnd::Reload, .Carried = std::move(carried)};
 }
 
 // Asked every frame period: true once the watched files changed, with the
@@ -81,10 +89,10 @@ std::function<bool()> ChangeSeen(FileWatcher& watcher, std::string& changed)
     };
 }
 
-std::string Failed(const std::string& error)
+Served Failed(const std::string& error)
 {
     std::cerr << "gaugehost: " << error << '\n';
-    return FailedResult;
+    return {.End = ServedEnd::Failed, .Carried = {}};
 }
 
 // Watching from before the files are read, so that a change made while
@@ -100,8 +108,7 @@ std::unique_ptr<FileWatcher> Watch(const GaugeHostOptions& options, const std::v
     return watcher;
 }
 
-std::string ServeModule(const GaugeHostOptions& options, const CarriedOver& carried, SimulatorModel model,
-                        unsigned load)
+Served ServeModule(const GaugeHostOptions& options, const CarriedOver& carried, SimulatorModel model, unsigned load)
 {
     const std::unique_ptr<FileWatcher> watcher = Watch(options, {options.ModulePath}, load);
     std::string error = UnreadableModuleFile(options.ModulePath);
@@ -116,12 +123,12 @@ std::string ServeModule(const GaugeHostOptions& options, const CarriedOver& carr
     std::string changed;
     const ServeEnd end =
         ServeWorkbench(workbench, options.Port, load, std::cout, std::cerr, ChangeSeen(*watcher, changed));
-    if (changed.empty()) return Served(end);
+    if (changed.empty()) return ServedAs(end);
     return ReloadOnChange({.Notice = LoadedAgainNotice(changed), .Aside = nullptr});
 }
 
-std::string ServePanel(const GaugeHostOptions& options, const CarriedOver& carried, const BoxedGauges& boxed,
-                       SimulatorModel model, unsigned load)
+Served ServePanel(const GaugeHostOptions& options, const CarriedOver& carried, const BoxedGauges& boxed,
+                  SimulatorModel model, unsigned load)
 {
     std::string error;
     std::optional<ChosenPanel> panel = ChoosePanel(options, std::cerr, error);
@@ -148,14 +155,14 @@ std::string ServePanel(const GaugeHostOptions& options, const CarriedOver& carri
     std::string changed;
     const ServeEnd end =
         ServeWorkbench(workbench, options.Port, load, std::cout, std::cerr, ChangeSeen(*watcher, changed));
-    if (changed.empty()) return Served(end);
+    if (changed.empty()) return ServedAs(end);
     // The next process reads the files afresh; edits not saved go to it aside, not lost.
     const std::optional<nlohmann::json> aside = workbench.EditsToKeep();
     return ReloadOnChange(
         {.Notice = LoadedAgainNotice(changed, aside), .Aside = aside.value_or(nlohmann::json::array())});
 }
 
-std::string Serve(const GaugeHostOptions& options, const CarriedOver& carried, const BoxedGauges& boxed, unsigned load)
+Served Serve(const GaugeHostOptions& options, const CarriedOver& carried, const BoxedGauges& boxed, unsigned load)
 {
     std::string error;
     std::optional<SimulatorModel> model = SimulatorModel::LoadOrDefault(options.ModelPath, error);
@@ -166,39 +173,29 @@ std::string Serve(const GaugeHostOptions& options, const CarriedOver& carried, c
                                      : ServePanel(options, carried, boxed, std::move(*model), load);
 }
 
-CommandLineParser parseCommandLine = nullptr;
-
-// In the child: the port, the load's number, what the last process handed
-// on, a panel's boxed gauges, then the command line.
-std::string ServeJob(std::span<const std::string> args)
+// In the child: serves until the page asks for a reload, a file changes or
+// the parent asks it to stop.
+Served ServeInChild(const ServeRequest& request)
 {
-    BoxedGauges boxed;
-    const std::optional<std::span<const std::string>> commandLine =
-        args.size() < 3 ? std::nullopt : SplitOffBoxedGauges(args.subspan(3), boxed);
-    std::string error;
-    std::optional<GaugeHostOptions> options = commandLine ? parseCommandLine(*commandLine, error) : std::nullopt;
-    if (!options) return FailedResult;
-    options->Port = static_cast<uint16_t>(std::stoul(args[0]));
-    return Serve(*options, CarriedOverFrom(args[2]), boxed, static_cast<unsigned>(std::stoul(args[1])));
+    return Serve(request.Options, request.Carried, request.Boxed, request.Load);
 }
+
+constexpr ChildOperation<ServeRequest, Served> ServeOperation{"serve", ServeInChild};
 
 } // namespace
 
-void RegisterServeJob(CommandLineParser parse)
-{
-    parseCommandLine = parse;
-    RegisterChildJob(ServeJobName, ServeJob);
-}
+ChildJob ServeChildJob() { return ServeOperation.Job(); }
 
-int RunServe(const GaugeHostOptions& options, std::span<const std::string> args)
+int RunServe(const GaugeHostOptions& options)
 {
     // Every start of the module, and the page after a crash, on one port.
-    const uint16_t port = options.Port != 0 ? options.Port : FreeLoopbackPort();
+    GaugeHostOptions served = options;
+    served.Port = options.Port != 0 ? options.Port : FreeLoopbackPort();
+    const uint16_t port = served.Port;
     if (port == 0) {
         std::cerr << "gaugehost: cannot find a free port on " << LoopbackAddress << '\n';
         return 1;
     }
-    const std::vector<std::string> commandLine(args.begin(), args.end());
     const std::string& path = options.PanelPath.empty() ? options.ModulePath : options.PanelPath;
     // A panel's gauges whose code took the process down; a reload tries them again.
     BoxedGauges boxed;
@@ -206,32 +203,26 @@ int RunServe(const GaugeHostOptions& options, std::span<const std::string> args)
     // Ctrl-C only when they ask.
     StopRequests stops;
     unsigned load = 0;
-    std::string carried; // from a process that ended on a change of its files, to the next
-    const BoxingRetry retry{
-        .JobName = ServeJobName,
-        .Args =
-            [&](const BoxedGauges& boxedNow) {
-                std::vector<std::string> jobArgs{std::to_string(port), std::to_string(++load), carried};
-                AppendBoxedGauges(jobArgs, boxedNow);
-                jobArgs.insert(jobArgs.end(), commandLine.begin(), commandLine.end());
-                return jobArgs;
-            },
-        .TimeoutSeconds = options.TimeoutSeconds,
-        .Panel = !options.PanelPath.empty(),
-        .Path = path,
-        .Again = "starts again",
-        .EndRequest = [&] { return stops.StopAsked(); }};
+    CarriedOver carried; // from a process that ended on a change of its files, to the next
+    const std::function<ServeRequest(const BoxedGauges&)> request = [&](const BoxedGauges& boxedNow) {
+        return ServeRequest{.Options = served, .Load = ++load, .Carried = carried, .Boxed = boxedNow};
+    };
+    const BoxingRetry retry{.TimeoutSeconds = options.TimeoutSeconds,
+                            .Panel = !options.PanelPath.empty(),
+                            .Path = path,
+                            .Again = "starts again",
+                            .EndRequest = [&] { return stops.StopAsked(); }};
     for (;;) {
-        const RetriedChild served = RunBoxingCrashedGauges(retry, boxed);
-        if (served.EndRequested) return 0;
-        const ChildOutcome& outcome = served.Outcome;
-        carried.clear();
-        if (outcome.Finished && outcome.Result.starts_with(ReloadResult)) {
-            carried = outcome.Result.substr(std::min(outcome.Result.size(), sizeof ReloadResult));
+        const RetriedChild<Served> run = RunBoxingCrashedGauges(ServeOperation, request, retry, boxed);
+        if (run.EndRequested) return 0;
+        const ChildResult<Served>& outcome = run.Outcome;
+        carried = {};
+        if (outcome.Value && outcome.Value->End == ServedEnd::Reload) {
+            carried = outcome.Value->Carried;
             boxed.clear();
             continue;
         }
-        if (outcome.Finished) return outcome.Result == StoppedResult ? 0 : 1;
+        if (outcome.Value) return outcome.Value->End == ServedEnd::Stopped ? 0 : 1;
         std::cerr << "gaugehost: " << path << ": " << outcome.Problem << "; the page offers to load it again\n";
         CrashedWorkbench crashed(path, outcome.Problem);
         // A rebuilt module, or a mended panel.cfg, loads again by itself.
@@ -240,7 +231,7 @@ int RunServe(const GaugeHostOptions& options, std::span<const std::string> args)
         switch (ServeWorkbench(crashed, port, load, std::cout, std::cerr, ChangeSeen(watcher, changed))) {
         case ServeEnd::Stopped: return 0;
         case ServeEnd::ReloadAsked:
-            if (!changed.empty()) carried = nlohmann::json{{"notice", LoadedAgainNotice(changed)}}.dump();
+            if (!changed.empty()) carried = {.Notice = LoadedAgainNotice(changed), .Aside = nlohmann::json::array()};
             boxed.clear();
             continue;
         case ServeEnd::CannotListen: return 1;

@@ -1,19 +1,15 @@
 // gaugehost serve: the workbench, the gauge live in a web page.
 #pragma once
 
-#include <span>
-#include <string>
-
-#include "host/commands/command_line_parser.h"
 #include "host/commands/gaugehost_options.h"
+#include "host/isolation/child_process.h"
 
 namespace gaugehost {
 
-// Makes serve's child job known; before RunChildJobIfAsked, as every job.
-void RegisterServeJob(CommandLineParser parse);
+// The job RunServe runs, for main's list of them.
+ChildJob ServeChildJob();
 
-// Serves until Ctrl-C; the exit status. `args` is the command line, which
-// the module's process gets again.
-int RunServe(const GaugeHostOptions& options, std::span<const std::string> args);
+// Serves until Ctrl-C; the exit status.
+int RunServe(const GaugeHostOptions& options);
 
 } // namespace gaugehost

@@ -1,34 +1,24 @@
-// What both mechanisms share: the registry of jobs and the child's side of
-// the report on progress.
+// What both mechanisms share on the child's side: the report on progress,
+// and the one dispatch of a request to its job.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <exception>
 #include <iostream>
-#include <map>
 
+#include "host/isolation/child_json.h"
 #include "host/isolation/child_process.h"
 #include "host/isolation/child_protocol.h"
+#include "host/text/module_text.h"
 
 namespace gaugehost {
 namespace {
 
-std::map<std::string, ChildJob>& Jobs()
-{
-    static std::map<std::string, ChildJob> jobs;
-    return jobs;
-}
-
 ChildChannel* channel = nullptr;
 
+std::string Problem(const std::string& problem) { return ChildJsonText({{"problem", problem}}); }
+
 } // namespace
-
-void RegisterChildJob(const std::string& name, ChildJob job) { Jobs()[name] = job; }
-
-ChildJob FindChildJob(const std::string& name)
-{
-    const auto found = Jobs().find(name);
-    return found == Jobs().end() ? nullptr : found->second;
-}
 
 void ReportChildProgress()
 {
@@ -52,16 +42,35 @@ void ReportRunningGauge(const std::string& runningGauge)
     channel->Write(line + '\n');
 }
 
-void RunJobInChild(ChildJob job, std::span<const std::string> args, ChildChannel& out)
+std::string AnswerChildRequest(std::span<const ChildJob> jobs, std::string_view name, std::string_view request)
+{
+    const auto job = std::find_if(jobs.begin(), jobs.end(), [&](const ChildJob& known) { return known.Name == name; });
+    if (job == jobs.end()) return Problem("no job named " + EscapedModuleText(name) + " to run in a child process");
+    nlohmann::json requested;
+    try {
+        requested = ParseChildJson(request);
+    } catch (const std::exception& why) {
+        return Problem("the child process was sent a malformed request: " + EscapedModuleText(why.what()));
+    }
+    try {
+        return ChildJsonText({{"result", job->Answer(requested)}});
+    } catch (const std::exception& why) {
+        // A request that does not fit the job's type, or the job's own
+        // failure (out of memory on a huge file, say).
+        return Problem("the child process failed: " + EscapedModuleText(why.what()));
+    }
+}
+
+void AnswerInChild(std::span<const ChildJob> jobs, std::string_view name, std::string_view request, ChildChannel& out)
 {
     channel = &out;
     out.Write(std::string(1, ProgressMark));
-    const std::string result = job(args);
+    const std::string answer = AnswerChildRequest(jobs, name, request);
     channel = nullptr;
     std::cout.flush();
     std::cerr.flush();
     std::fflush(nullptr);
-    out.Write(ResultMark + result);
+    out.Write(ResultMark + answer);
 }
 
 } // namespace gaugehost

@@ -3,9 +3,13 @@
 #include <algorithm>
 #include <cstdio>
 #include <iostream>
+#include <stdexcept>
 #include <utility>
 
+#include "host/isolation/child_json.h"
+#include "host/isolation/child_operation.h"
 #include "host/isolation/child_protocol.h"
+#include "host/text/module_text.h"
 
 namespace gaugehost {
 
@@ -75,23 +79,41 @@ ChildOutcome InterpretChildEnd(const ChildEnd& end, const ChildReport& report, d
     return outcome;
 }
 
-ChildOutcome RunInChild(const std::string& name, const std::vector<std::string>& args, double timeoutSeconds,
-                        const ChildEndRequest& endRequest)
+ChildResult<nlohmann::json> ReadChildAnswer(const ChildOutcome& outcome)
 {
-    const ChildJob job = FindChildJob(name);
-    if (job == nullptr) {
-        ChildOutcome outcome;
-        outcome.Problem = "no job named " + name + " to run in a child process";
-        return outcome;
+    ChildResult<nlohmann::json> answer{.Value = {}, .Problem = outcome.Problem, .RunningGauge = outcome.RunningGauge};
+    if (!outcome.Finished) return answer;
+    try {
+        nlohmann::json read = ParseChildJson(outcome.Result);
+        if (read.is_object() && read.size() == 1 && read.contains("result")) {
+            answer.Value = std::move(read["result"]);
+        } else if (read.is_object() && read.size() == 1 && read.contains("problem")) {
+            answer.Problem = read["problem"].get<std::string>();
+        } else {
+            answer.Problem = MalformedAnswer(std::invalid_argument("neither a result nor a problem"));
+        }
+    } catch (const std::exception& why) {
+        answer.Problem = MalformedAnswer(why);
     }
+    return answer;
+}
+
+std::string MalformedAnswer(const std::exception& why)
+{
+    return "the child process answered malformed JSON: " + EscapedModuleText(why.what());
+}
+
+ChildResult<nlohmann::json> RunJobInChild(const ChildJob& job, const nlohmann::json& request, double timeoutSeconds,
+                                          const ChildEndRequest& endRequest)
+{
     // Whatever the parent has buffered would come after the child's output,
     // or, from a fork, twice.
     std::cout.flush();
     std::cerr.flush();
     std::fflush(nullptr);
     ChildWatch watch(timeoutSeconds);
-    const ChildEnd end = RunChildProcess(name, job, args, watch, endRequest);
-    return InterpretChildEnd(end, watch.Report, timeoutSeconds);
+    const ChildEnd end = RunChildProcess(job, ChildJsonText(request), watch, endRequest);
+    return ReadChildAnswer(InterpretChildEnd(end, watch.Report, timeoutSeconds));
 }
 
 std::string SecondsText(double seconds)

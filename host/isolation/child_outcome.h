@@ -9,11 +9,18 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "host/isolation/child_process.h"
 
 namespace gaugehost {
+
+// What became of a child, before its answer is read.
+struct ChildOutcome {
+    bool Finished = false; // the job returned, and Result is the answer it wrote
+    std::string Result;
+    std::string Problem;      // otherwise, as ChildResult says it
+    std::string RunningGauge; // as ChildResult's
+};
 
 // The parent's reading of what came through the pipe.
 struct ChildReport {
@@ -71,10 +78,14 @@ struct ChildEnd {
 // What became of a child, in the user's words.
 ChildOutcome InterpretChildEnd(const ChildEnd& end, const ChildReport& report, double timeoutSeconds);
 
-// The mechanism's half of RunInChild: starts a child that runs `job`, known
-// as `name`, with `args`, and reads its pipe into `watch` until it ends; ends
-// it once the watch is overdue, and when `endRequest` asks.
-ChildEnd RunChildProcess(const std::string& name, ChildJob job, const std::vector<std::string>& args, ChildWatch& watch,
+// The result in a finished child's answer, or the problem it gave instead;
+// an answer that is not one is a problem too.
+ChildResult<nlohmann::json> ReadChildAnswer(const ChildOutcome& outcome);
+
+// The mechanism's half of RunJobInChild: starts a child that answers
+// `request` (ChildJsonText's) by `job`, and reads its pipe into `watch` until
+// it ends; ends it once the watch is overdue, and when `endRequest` asks.
+ChildEnd RunChildProcess(const ChildJob& job, const std::string& request, ChildWatch& watch,
                          const ChildEndRequest& endRequest);
 
 } // namespace gaugehost

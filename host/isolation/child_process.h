@@ -6,32 +6,37 @@
 // One interface, two mechanisms, as with the loaders: on Linux the child is a
 // fork (child_process_linux.cpp; a re-exec would not run under qemu-i386), on
 // Windows a new process of the same program started with CreateProcess
-// (child_process_windows.cpp). So that a re-executed child finds the work, it
-// is a job registered by name, given strings.
+// (child_process_windows.cpp). Either way the work is a named job, its request
+// and its result carried as JSON (child_json.h), so that a re-executed child
+// finds it by name among the jobs main hands RunChildJobIfAsked.
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <span>
 #include <string>
-#include <vector>
+
+#include <nlohmann/json.hpp>
 
 namespace gaugehost {
 
-// Runs in the child; what it returns goes back to the parent. It may write
-// to stdout and stderr, which the child shares with the parent.
-using ChildJob = std::string (*)(std::span<const std::string> args);
+// A job as the mechanisms and the dispatch know it, whatever its types.
+struct ChildJob {
+    std::string Name;
+    // Runs in the child: the result for the request. It may write to stdout
+    // and stderr, which the child shares with the parent; an exception is
+    // the parent's problem to report, not a crash.
+    std::function<nlohmann::json(const nlohmann::json& request)> Answer;
+};
 
-// Makes job `name` known to RunInChild and, in a re-executed child, to
-// RunChildJobIfAsked. Register every job before either is called.
-void RegisterChildJob(const std::string& name, ChildJob job);
-
-struct ChildOutcome {
-    bool Finished = false; // the job returned, and Result is what it returned
-    std::string Result;
+// What came of a job run in a child: its result, or what became of the child.
+template <class Result>
+struct ChildResult {
+    std::optional<Result> Value; // the job returned this
     // Otherwise what became of the child, for the user: "the module crashed
     // the host process (signal 11)", "(exception 0xC0000005)", "the module
     // did not return within 5 s", "the module ended the host process (exit
-    // status 3)".
+    // status 3)", "the child process answered malformed JSON: ...".
     std::string Problem;
     // Whose code ran when the child ended unfinished, as the job last said
     // with ReportRunningGauge; "" when it said none.
@@ -43,13 +48,13 @@ struct ChildOutcome {
 // request to stop, on Windows it is ended at once.
 using ChildEndRequest = std::function<bool()>;
 
-// Runs job `name` with `args` in a child process. The child is ended when
+// Runs `job` with `request` in a child process. The child is ended when
 // `timeoutSeconds` pass without a sign of progress from it (the job's start,
 // or a ReportChildProgress call), or when `endRequest` asks. The process's
 // own start, before its job runs, may take a minute: "the child process did
 // not start within 60 s".
-ChildOutcome RunInChild(const std::string& name, const std::vector<std::string>& args, double timeoutSeconds,
-                        const ChildEndRequest& endRequest = {});
+ChildResult<nlohmann::json> RunJobInChild(const ChildJob& job, const nlohmann::json& request, double timeoutSeconds,
+                                          const ChildEndRequest& endRequest = {});
 
 // In a job running in a child: restarts the parent's clock. Cheap enough to
 // call after every step of a run; outside a child it does nothing.
@@ -59,10 +64,11 @@ void ReportChildProgress();
 // as a sign of progress too; a line of text. Outside a child it does nothing.
 void ReportRunningGauge(const std::string& runningGauge);
 
-// At the start of main: when this process is a child started to run a job,
-// runs it and returns true with `exitStatus` for main to return. Only a
-// re-executed child (Windows) is started this way.
-bool RunChildJobIfAsked(int argc, char** argv, int& exitStatus);
+// At the start of main, given every job the program runs in a child: when
+// this process is a child started to run one, runs it and returns true with
+// `exitStatus` for main to return. Only a re-executed child (Windows) is
+// started this way; a fork runs the job it was given.
+bool RunChildJobIfAsked(int argc, char** argv, std::span<const ChildJob> jobs, int& exitStatus);
 
 // "5 s", "0.5 s".
 std::string SecondsText(double seconds);

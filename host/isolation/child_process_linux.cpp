@@ -1,5 +1,6 @@
 // The child as a fork: it shares the parent's loaded program, so it runs the
-// job directly; under qemu-i386 a fork is another emulator process, where a
+// job it is given, its request through the same JSON as a re-executed
+// child's; under qemu-i386 a fork is another emulator process, where a
 // re-exec would need the kernel to run an i386 program.
 #include <fcntl.h>
 #include <poll.h>
@@ -42,7 +43,7 @@ private:
     int fd_;
 };
 
-[[noreturn]] void BeChild(ChildJob job, const std::vector<std::string>& args, int fd, pid_t parent)
+[[noreturn]] void BeChild(const ChildJob& job, const std::string& request, int fd, pid_t parent)
 {
     // A child outlives no parent: one that was killed leaves nobody to end
     // a job that serves until asked, or a module that hangs.
@@ -50,7 +51,7 @@ private:
     if (getppid() != parent) _exit(1);
     QuietUnguardedFaults();
     PipeChannel channel(fd);
-    RunJobInChild(job, args, channel);
+    AnswerInChild({&job, 1}, job.Name, request, channel);
     // No exit handlers, no destructors of the parent's objects: they are
     // the parent's to run.
     _exit(0);
@@ -101,7 +102,7 @@ std::optional<int> WaitForExit(pid_t pid, Clock::time_point deadline)
 
 } // namespace
 
-ChildEnd RunChildProcess(const std::string&, ChildJob job, const std::vector<std::string>& args, ChildWatch& watch,
+ChildEnd RunChildProcess(const ChildJob& job, const std::string& request, ChildWatch& watch,
                          const ChildEndRequest& endRequest)
 {
     ChildEnd end;
@@ -120,7 +121,7 @@ ChildEnd RunChildProcess(const std::string&, ChildJob job, const std::vector<std
     }
     if (pid == 0) {
         close(fds[0]);
-        BeChild(job, args, fds[1], parent);
+        BeChild(job, request, fds[1], parent);
     }
     close(fds[1]);
 
@@ -153,6 +154,6 @@ ChildEnd RunChildProcess(const std::string&, ChildJob job, const std::vector<std
     return end;
 }
 
-bool RunChildJobIfAsked(int, char**, int&) { return false; }
+bool RunChildJobIfAsked(int, char**, std::span<const ChildJob>, int&) { return false; }
 
 } // namespace gaugehost

@@ -1,6 +1,7 @@
 // The child as a new process of this same program: Windows has no fork. It
-// starts with `--child-job NAME PIPE ARGS...`, and RunChildJobIfAsked, first
-// thing in main, runs the job and writes to the inherited pipe.
+// starts with `--child-job NAME PIPE REQUEST`, and RunChildJobIfAsked, first
+// thing in main, answers the request by the job of that name and writes to
+// the inherited pipe.
 #include <windows.h>
 
 #include <algorithm>
@@ -100,7 +101,7 @@ void ReadAvailable(HANDLE pipe, ChildWatch& watch, bool& closed)
 
 } // namespace
 
-ChildEnd RunChildProcess(const std::string& name, ChildJob, const std::vector<std::string>& args, ChildWatch& watch,
+ChildEnd RunChildProcess(const ChildJob& job, const std::string& request, ChildWatch& watch,
                          const ChildEndRequest& endRequest)
 {
     ChildEnd end;
@@ -117,10 +118,9 @@ ChildEnd RunChildProcess(const std::string& name, ChildJob, const std::vector<st
     char self[MAX_PATH * 4];
     const DWORD length = GetModuleFileNameA(nullptr, self, sizeof self);
     std::string command = CommandLineArgument(std::string(self, length)) + " " + ChildJobOption + " " +
-                          CommandLineArgument(name) + " " +
-                          std::to_string(static_cast<unsigned long long>(reinterpret_cast<uintptr_t>(writeEnd)));
-    for (const std::string& argument : args)
-        command += " " + CommandLineArgument(argument);
+                          CommandLineArgument(job.Name) + " " +
+                          std::to_string(static_cast<unsigned long long>(reinterpret_cast<uintptr_t>(writeEnd))) + " " +
+                          CommandLineArgument(request);
 
     NoErrorDialogs(); // the child inherits the error mode
     STARTUPINFOA startup{};
@@ -141,7 +141,7 @@ ChildEnd RunChildProcess(const std::string& name, ChildJob, const std::vector<st
         CloseHandle(readEnd);
         return end;
     }
-    if (const HANDLE job = ChildrenJob()) AssignProcessToJobObject(job, process.hProcess);
+    if (const HANDLE children = ChildrenJob()) AssignProcessToJobObject(children, process.hProcess);
     ResumeThread(process.hThread);
     CloseHandle(process.hThread);
 
@@ -177,20 +177,14 @@ ChildEnd RunChildProcess(const std::string& name, ChildJob, const std::vector<st
     return end;
 }
 
-bool RunChildJobIfAsked(int argc, char** argv, int& exitStatus)
+bool RunChildJobIfAsked(int argc, char** argv, std::span<const ChildJob> jobs, int& exitStatus)
 {
-    if (argc < 4 || std::string(argv[1]) != ChildJobOption) return false;
+    if (argc != 5 || std::string(argv[1]) != ChildJobOption) return false;
     NoErrorDialogs();
     SetUnhandledExceptionFilter(EndWithTheException);
-    const ChildJob job = FindChildJob(argv[2]);
     const auto pipe = reinterpret_cast<HANDLE>(static_cast<uintptr_t>(std::strtoull(argv[3], nullptr, 10)));
-    if (job == nullptr) {
-        exitStatus = 2;
-        return true;
-    }
-    const std::vector<std::string> args(argv + 4, argv + argc);
     PipeChannel channel(pipe);
-    RunJobInChild(job, args, channel);
+    AnswerInChild(jobs, argv[2], argv[4], channel);
     CloseHandle(pipe);
     exitStatus = 0;
     return true;

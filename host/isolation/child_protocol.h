@@ -1,11 +1,13 @@
 // Between a child and its parent: a pipe that carries a byte for each sign of
-// progress and a line for each change of the running gauge, then the result behind a
-// mark. The child's side, which both mechanisms share; the parent's reading
-// is in child_outcome.h.
+// progress and a line for each change of the running gauge, then the answer
+// behind a mark: {"result": ...}, or {"problem": "..."} when the child could
+// not run the job, as child_json.h writes them. The child's side, which both
+// mechanisms share; the parent's reading is in child_outcome.h.
 #pragma once
 
 #include <span>
 #include <string>
+#include <string_view>
 
 #include "host/isolation/child_process.h"
 
@@ -22,10 +24,11 @@ public:
     virtual void Write(const std::string& bytes) = 0;
 };
 
-ChildJob FindChildJob(const std::string& name);
+// The answer to `request` (ChildJsonText's) by the job of `jobs` named `name`.
+std::string AnswerChildRequest(std::span<const ChildJob> jobs, std::string_view name, std::string_view request);
 
-// Runs `job` with progress reported to `out`, then writes its result there,
-// after what it wrote to stdout and stderr.
-void RunJobInChild(ChildJob job, std::span<const std::string> args, ChildChannel& out);
+// Answers `request` for job `name` of `jobs` with progress reported to `out`,
+// then writes the answer there, after what the job wrote to stdout and stderr.
+void AnswerInChild(std::span<const ChildJob> jobs, std::string_view name, std::string_view request, ChildChannel& out);
 
 } // namespace gaugehost

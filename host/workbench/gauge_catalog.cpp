@@ -2,12 +2,15 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <iterator>
+#include <stdexcept>
 #include <system_error>
 #include <vector>
 
-#include "host/isolation/child_process.h"
+#include "host/isolation/child_operation.h"
 #include "host/module_host/panel_host.h"
 #include "host/simulator/simulator_model.h"
+#include "host/text/base64_text.h"
 #include "host/text/windows_name.h"
 #include "host/workbench/gauge_workbench.h"
 
@@ -16,13 +19,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr char ListJobName[] = "list-gauges";
-constexpr char DrawJobName[] = "draw-gauge";
 // As long as serve's default for a frame that does not return.
 constexpr double ChildTimeoutSeconds = 5;
-// Results start with a letter: found, or failed with the reason.
-constexpr char Found = 'Y';
-constexpr char Failed = 'N';
 
 // A name a panel.cfg line can carry as MODULE!GAUGE, x, y, and the page show
 // as it is: printable ASCII that none of the line's separators cuts short.
@@ -33,53 +31,71 @@ bool PlaceableName(const std::string& name)
     });
 }
 
-// In the child: the module's gauge names, one a line. Reading the records
-// runs none of the module's code, but the file may be anything.
-std::string ListJob(std::span<const std::string> args)
+// What a child found in a module: what was asked for, or why it could not.
+struct ModuleGauges {
+    bool Loaded = false;
+    std::vector<std::string> Names; // as the module spells them, which a placement matches in any case
+    std::string Problem;
+};
+NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE(ModuleGauges, Loaded, Names, Problem)
+
+struct GaugeToDraw {
+    std::string ModulePath;
+    std::string Gauge;
+};
+NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE(GaugeToDraw, ModulePath, Gauge)
+
+struct DrawnGauge {
+    std::string Png; // empty: not drawn
+    std::string Problem;
+};
+
+// The picture as base64, which costs a fraction of what its bytes as JSON's
+// escapes would to write and read.
+void to_json(nlohmann::json& json, const DrawnGauge& drawn)
 {
-    if (args.size() != 1) return std::string(1, Failed) + "no module file";
+    json = {{"png", Base64Text(drawn.Png)}, {"problem", drawn.Problem}};
+}
+
+void from_json(const nlohmann::json& json, DrawnGauge& drawn)
+{
+    std::optional<std::string> png = Base64Bytes(json.at("png").get<std::string>());
+    if (!png) throw std::invalid_argument("the picture is not base64");
+    drawn.Png = std::move(*png);
+    json.at("problem").get_to(drawn.Problem);
+}
+
+// In the child: the module's gauge names. Reading the records runs none of
+// the module's code, but the file may be anything.
+ModuleGauges ListGauges(const std::string& modulePath)
+{
     PanelHost host;
-    std::string error;
-    if (!host.Load(args[0], error)) return Failed + error;
-    std::string names; // as the module spells them, which a placement matches in any case
+    ModuleGauges found;
+    if (!host.Load(modulePath, found.Problem)) return found;
+    found.Loaded = true;
     for (const GaugeHeader* gauge : host.Records().Gauges)
-        names += std::string(gauge->GaugeName) + '\n';
-    return Found + names;
+        found.Names.emplace_back(gauge->GaugeName);
+    return found;
 }
 
 // In the child: the gauge installed, one frame run and drawn, as PNG bytes.
-std::string DrawJob(std::span<const std::string> args)
+DrawnGauge DrawGauge(const GaugeToDraw& request)
 {
-    if (args.size() != 2) return std::string(1, Failed) + "no module file and gauge";
     GaugeWorkbench workbench(SimulatorModel::Default());
-    std::string error;
-    if (!workbench.Start(args[0], args[1], error)) return Failed + error;
+    DrawnGauge drawn;
+    if (!workbench.Start(request.ModulePath, request.Gauge, drawn.Problem)) return drawn;
     workbench.Frame();
-    const std::string png = workbench.Picture();
-    if (png.empty()) {
+    drawn.Png = workbench.Picture();
+    if (drawn.Png.empty()) {
         const nlohmann::ordered_json state = workbench.State(1);
         const nlohmann::ordered_json& why = state["fault"].is_null() ? state["draw_error"] : state["fault"];
-        return Failed + (why.is_string() ? why.get<std::string>() : std::string("the gauge drew nothing"));
+        drawn.Problem = why.is_string() ? why.get<std::string>() : std::string("the gauge drew nothing");
     }
-    return Found + png;
+    return drawn;
 }
 
-// Known before main runs, so that a re-executed child (Windows) finds them.
-const bool registered = (RegisterChildJob(ListJobName, ListJob), RegisterChildJob(DrawJobName, DrawJob), true);
-
-// The child's answer without its letter, or the reason it gave none.
-std::optional<std::string> ChildAnswer(const ChildOutcome& outcome, std::string& problem)
-{
-    if (!outcome.Finished) {
-        problem = outcome.Problem;
-        return std::nullopt;
-    }
-    if (outcome.Result.empty() || outcome.Result[0] != Found) {
-        problem = outcome.Result.empty() ? "no answer" : outcome.Result.substr(1);
-        return std::nullopt;
-    }
-    return outcome.Result.substr(1);
-}
+constexpr ChildOperation<std::string, ModuleGauges> ListOperation{"list-gauges", ListGauges};
+constexpr ChildOperation<GaugeToDraw, DrawnGauge> DrawOperation{"draw-gauge", DrawGauge};
 
 std::vector<fs::path> ModuleFiles(const std::string& folder, std::string& problem)
 {
@@ -96,27 +112,24 @@ std::vector<fs::path> ModuleFiles(const std::string& folder, std::string& proble
 
 } // namespace
 
+ChildJob ListGaugesChildJob() { return ListOperation.Job(); }
+
+ChildJob DrawGaugeChildJob() { return DrawOperation.Job(); }
+
 void GaugeCatalog::ListLocked()
 {
-    (void)registered; // this file's code is linked in, and with it the registrations
     GaugeCatalogDocument listing{.Folder = folder_, .Problem = {}, .Modules = {}};
     std::string problem;
     for (const fs::path& file : ModuleFiles(folder_, problem)) {
         CatalogModuleEntry entry{.Module = file.stem().string(), .Gauges = {}, .Problem = {}};
         if (!PlaceableName(entry.Module)) continue;
-        std::string why;
-        const std::optional<std::string> names =
-            ChildAnswer(RunInChild(ListJobName, {file.string()}, ChildTimeoutSeconds), why);
-        if (names) {
-            std::size_t start = 0;
-            for (std::size_t end = names->find('\n'); end != std::string::npos; end = names->find('\n', start)) {
-                std::string name = names->substr(start, end - start);
-                if (PlaceableName(name)) entry.Gauges.push_back(std::move(name));
-                start = end + 1;
-            }
+        const ChildResult<ModuleGauges> found = RunInChild(ListOperation, file.string(), ChildTimeoutSeconds);
+        if (found.Value && found.Value->Loaded) {
+            std::copy_if(found.Value->Names.begin(), found.Value->Names.end(), std::back_inserter(entry.Gauges),
+                         PlaceableName);
             files_[entry.Module] = file.string();
         } else {
-            entry.Problem = why;
+            entry.Problem = found.Value ? found.Value->Problem : found.Problem;
         }
         listing.Modules.push_back(std::move(entry));
     }
@@ -149,16 +162,16 @@ std::string GaugeCatalog::Picture(const std::string& module, const std::string& 
         refusal = {500, failed->second};
         return {};
     }
-    std::string problem;
-    const std::optional<std::string> png =
-        ChildAnswer(RunInChild(DrawJobName, {file->second, gauge}, ChildTimeoutSeconds), problem);
-    if (!png) {
-        problem = module + "!" + gauge + " cannot be drawn: " + problem;
+    const ChildResult<DrawnGauge> drawn =
+        RunInChild(DrawOperation, {.ModulePath = file->second, .Gauge = gauge}, ChildTimeoutSeconds);
+    if (!drawn.Value || drawn.Value->Png.empty()) {
+        const std::string problem =
+            module + "!" + gauge + " cannot be drawn: " + (drawn.Value ? drawn.Value->Problem : drawn.Problem);
         pictureProblems_[key] = problem;
         refusal = {500, problem};
         return {};
     }
-    return pictures_[key] = *png;
+    return pictures_[key] = drawn.Value->Png;
 }
 
 } // namespace gaugehost

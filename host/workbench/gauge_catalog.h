@@ -12,10 +12,15 @@
 #include <string>
 #include <utility>
 
+#include "host/isolation/child_process.h"
 #include "host/report/workbench_documents.h"
 #include "host/workbench/refusal.h"
 
 namespace gaugehost {
+
+// The jobs a catalog runs, for main's list of them.
+ChildJob ListGaugesChildJob();
+ChildJob DrawGaugeChildJob();
 
 class GaugeCatalog {
 public:

@@ -1,0 +1,19 @@
+// The JSON text a request or a result crosses between the processes as.
+// Their strings hold whatever bytes a module or a file gave (a gauge's name,
+// a path, PNG bytes), which JSON's strings of Unicode cannot: each byte goes
+// as the code point of its value, U+0000 to U+00FF, and the text is plain
+// ASCII, which survives a command line on any code page.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include <nlohmann/json.hpp>
+
+namespace gaugehost {
+
+std::string ChildJsonText(const nlohmann::json& value);
+// The value ChildJsonText wrote; throws std::exception on any other text.
+nlohmann::json ParseChildJson(std::string_view text);
+
+} // namespace gaugehost

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "aircraft_folders.h"
 #include "served_workbench.h"
 
 namespace gaugehost {
@@ -85,6 +86,26 @@ TEST(WorkbenchServe, ShowsThePanelsWindowsOneAtATime)
     const httplib::Result missing = client.Post("/api/window", R"({"number": 7})", Json);
     ASSERT_TRUE(missing);
     EXPECT_EQ(missing->status, 404);
+}
+
+// An aircraft's folder serves the panel of the variant asked for, and its
+// editor opens that panel's own file.
+TEST(WorkbenchServe, ServesTheVariantsPanelOfAnAircraftsFolder)
+{
+    const AircraftFolders aircraft = MakeAircraftFolders(
+        TempPath("aircraft_serve"), std::string(PANEL_FIXTURE_DIR) + "/Aircraft/Fixture/Panel", GAUGE_DIST_DIR);
+    {
+        ServedWorkbench workbench(Quoted(aircraft.Jet.string()) + " --variant Night --edit");
+        ASSERT_NE(workbench.Port(), 0);
+        httplib::Client client("127.0.0.1", workbench.Port());
+        client.set_read_timeout(60, 0);
+        const nlohmann::json night = StateWhen(client, Framed);
+        ASSERT_FALSE(night.is_null());
+        ASSERT_EQ(night["gauges"].size(), 1u) << night.dump();
+        EXPECT_EQ(night["gauges"][0]["name"], "selvane!selvane");
+        EXPECT_NE(PanelText(client).find("gauge00=selvane!selvane, 25, 15"), std::string::npos);
+    }
+    std::filesystem::remove_all(aircraft.Sim);
 }
 
 // A copy of the test panel's folder that a test may edit, gone afterwards.

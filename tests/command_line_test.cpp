@@ -192,7 +192,7 @@ TEST(CommandLine, UsageShowsEachCommandWithItsOptions)
           "\n       gaugehost serve FILE.gau|PANEL.CFG|FOLDER [--gauge NAME] [--window N] [--gauges DIR] [--variant "
           "NAME] "
           "[--set ID=VALUE ...] "
-          "[--model TABLE] [--port N] [--edit] [--no-watch] [--timeout SECONDS] [--no-wine]\n",
+          "[--model TABLE] [--port N] [--edit] [--open] [--no-watch] [--timeout SECONDS] [--no-wine]\n",
           "\n       gaugehost panel PANEL.CFG|FOLDER [--window N] [--gauges DIR] [--variant NAME] [--sim] [--set "
           "ID=VALUE ...] "
           "[--model TABLE] "

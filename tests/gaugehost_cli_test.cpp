@@ -62,6 +62,8 @@ TEST(GaugehostProgram, RefusesWhatItCannotRunWithAMessageAndAStatus)
         const ProgramRun run = RunGaugehost(c.Args);
         EXPECT_EQ(run.Status, c.Status);
         EXPECT_NE(run.Err.find(c.Message), std::string::npos) << run.Err;
+        // No system message's insert left unfilled ("Bad EXE format for %1.").
+        EXPECT_EQ(run.Err.find('%'), std::string::npos) << run.Err;
     }
     std::remove(text.c_str());
 }

@@ -5,10 +5,13 @@
 // is killed.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "aircraft_folders.h"
@@ -284,6 +287,40 @@ TEST(WorkbenchServe, ListsTheGaugesFolderAndDrawsOnlyWhatItListed)
         ASSERT_TRUE(refused) << unlisted;
         EXPECT_EQ(refused->status, 404) << unlisted << ": " << refused->body;
     }
+}
+
+// --open shows the page in the default browser once it is served: here a
+// stand-in, named by GAUGEHOST_BROWSER, that writes the address it is given.
+TEST(WorkbenchServe, OpenShowsThePageInTheBrowserOnceItIsServed)
+{
+    const std::string opened = TempPath("opened.txt");
+#ifdef _WIN32
+    const std::string browser = TempPath("browser.cmd");
+    std::ofstream(browser) << "@echo %~1>\"" << opened << "\"\n";
+    _putenv_s("GAUGEHOST_BROWSER", browser.c_str());
+#else
+    const std::string browser = TempPath("browser.sh");
+    std::ofstream(browser) << "#!/bin/sh\necho \"$1\" >'" << opened << "'\n";
+    std::filesystem::permissions(browser, std::filesystem::perms::owner_all);
+    setenv("GAUGEHOST_BROWSER", browser.c_str(), 1);
+#endif
+    {
+        ServedWorkbench workbench(Dist("selvane.gau") + " --open");
+        ASSERT_NE(workbench.Port(), 0);
+        std::string url;
+        for (int tries = 0; tries < 600 && url.find('\n') == std::string::npos; ++tries) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            url = Lines(Slurp(opened));
+        }
+        EXPECT_EQ(url, "http://127.0.0.1:" + std::to_string(workbench.Port()) + "/\n");
+        // Only the page asked for: a reload starts a new process, not a new page.
+        httplib::Client client("127.0.0.1", workbench.Port());
+        client.set_read_timeout(60, 0);
+        EXPECT_EQ(Post(client, "/api/reload", "{}").first, 200);
+        ASSERT_FALSE(StateWhen(client, Framed).is_null());
+    }
+    std::remove(opened.c_str());
+    std::remove(browser.c_str());
 }
 
 // The module runs in a child of gaugehost; killed, gaugehost takes it along,

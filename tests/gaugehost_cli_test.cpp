@@ -341,6 +341,30 @@ TEST(GaugehostPanel, OpensTheFoldersBuildersHave)
     std::filesystem::remove_all(aircraft.Sim);
 }
 
+#ifdef _WIN32
+// Double-clicked, gaugehost.exe says what it is for and how to use it, and
+// its window waits for a key before it closes; at a prompt the same start
+// is a usage error (RefusesWhatItCannotRun...).
+TEST(GaugehostDesktop, ADoubleClickExplainsItselfAndWaitsForAKey)
+{
+    const ProgramInOwnConsole program(Quoted(GAUGEHOST_PROGRAM));
+    ASSERT_TRUE(program.Started());
+    ASSERT_TRUE(program.Says("Press a key to close this window.")) << program.Out();
+    EXPECT_TRUE(program.Running(1000));
+    program.PressAKey();
+    EXPECT_EQ(program.Ended(), 0);
+    const std::string out = program.Out();
+    EXPECT_NE(out.find("gaugehost shows a gauge module, or an aircraft's panel, live in your web browser"),
+              std::string::npos)
+        << out;
+    EXPECT_NE(out.find("drop a panel.cfg, an aircraft's folder, its Panel folder or a gauge\nmodule (.gau) on "
+                       "gaugehost.exe"),
+              std::string::npos)
+        << out;
+    EXPECT_EQ(out.find("usage:"), std::string::npos) << out;
+}
+#endif
+
 // One simulator behind every gauge: HDG clicked on the half-size torvik
 // lights the lamp of both; selvane's course steps on both selvanes.
 TEST(GaugehostPanel, SimAnswersEveryGaugesKeyEventsOnTheSharedVariables)

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "host/cli/command_line.h"
+#include "host/cli/desktop_start.h"
 #include "host/commands/check_command.h"
 #include "host/commands/exit_status.h"
 #include "host/commands/run_command.h"
@@ -21,7 +22,8 @@ try {
     RegisterRunJob(ParseCommandLine);
     RegisterServeJob(ParseCommandLine);
     if (int status = 0; RunChildJobIfAsked(argc, argv, status)) return status;
-    const std::vector<std::string> args(argv + std::min(argc, 1), argv + argc);
+    std::vector<std::string> args(argv + std::min(argc, 1), argv + argc);
+    if (const std::optional<int> status = StartAsFromTheDesktop(args, std::cout)) return *status;
     std::string error;
     const std::optional<GaugeHostOptions> options = ParseCommandLine(args, error);
     if (!options) {

@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include <objbase.h>
 #include <shellapi.h>
 
 #include <cstdlib>
@@ -27,10 +28,15 @@ std::string OpenInDefaultBrowser(const std::string& url)
         CloseHandle(process.hProcess);
         return "";
     }
+    // The shell may hand the address to an extension of its own, which wants
+    // COM on the calling thread.
+    const HRESULT com = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE);
     // Above 32 is success; the rest are the old error numbers, GetLastError the reason.
     const auto result =
         reinterpret_cast<INT_PTR>(ShellExecuteA(nullptr, "open", url.c_str(), nullptr, nullptr, SW_SHOWNORMAL));
-    return result > 32 ? "" : "the default browser: " + WindowsErrorMessage(GetLastError());
+    const std::string problem = result > 32 ? "" : "the default browser: " + WindowsErrorMessage(GetLastError());
+    if (SUCCEEDED(com)) CoUninitialize();
+    return problem;
 }
 
 } // namespace gaugehost

@@ -14,9 +14,9 @@ WINDOWS_SUITES_IN_GUEST ?= OFF
 # it unused on every later one.
 CONFIGURE := cmake --no-warn-unused-cli
 
-.PHONY: all packages modules linux-bench windows-bench gaugehost previews release test clean bench instruction-bench
+.PHONY: all packages modules linux-bench windows-bench gaugehost man install install-built uninstall previews release test clean bench instruction-bench
 
-all: previews windows-bench
+all: previews windows-bench man
 
 packages:
 	@tools/ensure-packages.sh
@@ -54,6 +54,39 @@ gaugehost: linux-bench
 	cp $(BENCH_BUILD)/host/gaugehost dist/gaugehost-i386
 	cp tools/release/gaugehost.sh $(GAUGEHOST)
 
+# Its manual page, made by help2man from its own --help and --version, with
+# each command's help as a section.
+MANPAGE := dist/gaugehost.1
+
+man: gaugehost
+	tools/release/command-help-h2m.sh $(GAUGEHOST) >$(BENCH_BUILD)/gaugehost-commands.h2m
+	GAUGEHOST=$(GAUGEHOST) help2man --no-info --name="runs a flight simulator's panel gauges without the simulator" \
+		--include=tools/release/gaugehost.h2m --include=$(BENCH_BUILD)/gaugehost-commands.h2m \
+		--output=$(MANPAGE) tools/release/man-help.sh
+
+# gaugehost on this machine's PATH: the launcher in bin/, the programs it
+# runs (and gaugehost.exe, for modules on a C runtime) in lib/gaugehost/, the
+# manual page; DESTDIR stages it, as packagers do. Uninstall removes exactly
+# those files.
+PREFIX ?= /usr/local
+INSTALLED_BIN := $(DESTDIR)$(PREFIX)/bin/gaugehost
+INSTALLED_LIB := $(DESTDIR)$(PREFIX)/lib/gaugehost
+INSTALLED_MAN := $(DESTDIR)$(PREFIX)/share/man/man1/gaugehost.1
+
+install: man windows-bench
+	@$(MAKE) --no-print-directory install-built
+
+# The same from what is built already, building nothing: the install test's way in.
+install-built:
+	install -d $(DESTDIR)$(PREFIX)/bin $(INSTALLED_LIB) $(DESTDIR)$(PREFIX)/share/man/man1
+	install -m 755 dist/gaugehost-i386 dist/gaugehost.exe $(INSTALLED_LIB)/
+	install -m 755 tools/release/gaugehost.sh $(INSTALLED_BIN)
+	install -m 644 $(MANPAGE) $(INSTALLED_MAN)
+
+uninstall:
+	rm -f $(INSTALLED_BIN) $(INSTALLED_LIB)/gaugehost-i386 $(INSTALLED_LIB)/gaugehost.exe $(INSTALLED_MAN)
+	rmdir $(INSTALLED_LIB) 2>/dev/null || true
+
 # Pictures of the gauges in typical states, drawn by gaugehost from the built
 # modules. The lamp test lights every lamp (IAS MACH by its click) and puts
 # both switches up, for reviewing each lit button's art.
@@ -85,7 +118,7 @@ release: previews windows-bench
 # Labels `linux` and `windows` (the Wine runs) end ctest's report with a
 # summary per label; one line says first where the Windows suites run, and
 # one at the end how long they took.
-test: modules linux-bench windows-bench instruction-bench
+test: modules linux-bench windows-bench instruction-bench man
 	@cat $(BENCH_BUILD)/windows-runs 2>/dev/null || true
 	status=0; (cd $(BENCH_BUILD) && ctest --output-on-failure -j $(JOBS)) || status=$$?; \
 		tools/windows-suites-summary.sh $(BENCH_BUILD); exit $$status

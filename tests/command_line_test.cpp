@@ -189,9 +189,13 @@ TEST(CommandLine, UsageShowsEachCommandWithItsOptions)
           "[--update N] [--click X,Y ...] [--png OUT.png] [--boxes] [--state | --json] [--timeout SECONDS] "
           "[--no-wine]\n",
           "\n       gaugehost check FILE.gau [--only NAME] [--timeout SECONDS] [--no-wine]\n",
-          "\n       gaugehost serve FILE.gau|PANEL.CFG [--gauge NAME] [--window N] [--gauges DIR] [--set ID=VALUE ...] "
-          "[--model TABLE] [--port N] [--edit] [--no-watch] [--timeout SECONDS] [--no-wine]\n",
-          "\n       gaugehost panel PANEL.CFG [--window N] [--gauges DIR] [--sim] [--set ID=VALUE ...] [--model TABLE] "
+          "\n       gaugehost serve FILE.gau|PANEL.CFG|FOLDER [--gauge NAME] [--window N] [--gauges DIR] [--variant "
+          "NAME] "
+          "[--set ID=VALUE ...] "
+          "[--model TABLE] [--port N] [--edit] [--open] [--no-watch] [--timeout SECONDS] [--no-wine]\n",
+          "\n       gaugehost panel PANEL.CFG|FOLDER [--window N] [--gauges DIR] [--variant NAME] [--sim] [--set "
+          "ID=VALUE ...] "
+          "[--model TABLE] "
           "[--update N] [--click X,Y ...] [--png OUT.png] [--boxes] [--state | --json] [--timeout SECONDS] "
           "[--no-wine]\n",
           "\n       gaugehost [--list-checks | --print-model | --version]\n", "\n       gaugehost [COMMAND] --help"}) {
@@ -266,8 +270,9 @@ TEST(CommandLine, RefusesBadArgumentsWithTheReason)
         {{"--version", "check", "a.gau"}, "--version takes no module"},
         {{"--no-wine"}, "no module file given"},
         {{"serve"}, "no module file given"},
-        {{"serve", "a.gau", "--window", "1"}, "--window and --gauges are for a panel.cfg, not a module"},
-        {{"serve", "a.gau", "--gauges", "G"}, "--window and --gauges are for a panel.cfg, not a module"},
+        {{"serve", "a.gau", "--window", "1"}, "--window, --gauges and --variant are for a panel, not a module"},
+        {{"serve", "a.gau", "--gauges", "G"}, "--window, --gauges and --variant are for a panel, not a module"},
+        {{"serve", "a.gau", "--variant", "Night"}, "--window, --gauges and --variant are for a panel, not a module"},
         {{"serve", "panel.cfg", "--gauge", "X"}, "--gauge is for a module; a panel.cfg names its own gauges"},
         {{"serve", "a.gau", "--edit"}, "--edit is for a panel.cfg, not a module"},
         {{"serve", "a.gau", "--click", "1,2"}, "not expected here: --click 1,2"},

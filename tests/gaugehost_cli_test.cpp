@@ -9,6 +9,7 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include "aircraft_folders.h"
 #include "era_panel.h"
 #include "program_run.h"
 
@@ -42,7 +43,7 @@ TEST(GaugehostProgram, RefusesWhatItCannotRunWithAMessageAndAStatus)
         {Quoted(text), 1, text + " is not a usable gauge module: "},
         {Quoted(GAUGEHOST_PROGRAM), 1, " is not a usable gauge module: "},
         {"/nonexistent/x.gau", 1, "cannot read /nonexistent/x.gau: No such file or directory"},
-        {Quoted(::testing::TempDir()), 1, "is a directory, not a gauge module"},
+        {Quoted(::testing::TempDir()), 1, "is a folder, not a gauge module; gaugehost takes a gauge module"},
         {Dist("torvik.gau") + " --gauge nope", 1, "no gauge named \"nope\"; the module has: \"TAVO_TORVIK\""},
         {Dist("selvane.gau") + " --png /nonexistent/x.png", 1, "cannot write /nonexistent/x.png"},
         {"--check " + Dist("torvik.gau") + " --click 1,1", 2, "not expected here: --click 1,1"},
@@ -61,6 +62,8 @@ TEST(GaugehostProgram, RefusesWhatItCannotRunWithAMessageAndAStatus)
         const ProgramRun run = RunGaugehost(c.Args);
         EXPECT_EQ(run.Status, c.Status);
         EXPECT_NE(run.Err.find(c.Message), std::string::npos) << run.Err;
+        // No system message's insert left unfilled ("Bad EXE format for %1.").
+        EXPECT_EQ(run.Err.find('%'), std::string::npos) << run.Err;
     }
     std::remove(text.c_str());
 }
@@ -289,6 +292,78 @@ TEST(GaugehostPanel, ReadsAPanelAsBuildersHaveIt)
     EXPECT_EQ(document["height"], 50);
     std::filesystem::remove_all(era.Sim);
 }
+
+// A folder stands for its panel: a Panel folder, an aircraft's folder (or
+// its aircraft.cfg) with the variant asked for; anything else is said to be
+// what it is, with what gaugehost takes.
+TEST(GaugehostPanel, OpensTheFoldersBuildersHave)
+{
+    const AircraftFolders aircraft = MakeAircraftFolders(
+        TempPath("aircraft_cli"), std::filesystem::path(FixturePanel).parent_path(), GAUGE_DIST_DIR);
+    const std::string jet = aircraft.Jet.string(), docs = aircraft.Docs.string();
+    const std::string others =
+        jet + ": opens Panel (\"Jet\"); its other panels: Panel.Night (\"" + NightTitleUtf8 + "\", --variant Night)\n";
+    const struct {
+        std::string Args;
+        int Status;
+        int Width; // of the window drawn, when it is
+        std::string Message;
+    } cases[] = {
+        {"panel " + Quoted(jet + "/Panel"), 0, 800, ""},
+        {"panel " + Quoted(aircraft.Bare.string()), 0, 800, ""},
+        {"panel " + Quoted(jet), 0, 800, others},
+        {"panel " + Quoted(jet + "/aircraft.cfg"), 0, 800, others},
+        {"panel " + Quoted(jet) + " --variant night", 0, 100,
+         jet + ": opens Panel.Night (\"" + NightTitleUtf8 + "\"); its other panels: Panel (\"Jet\", --variant Panel)"},
+        {"panel " + Quoted(jet) + " --variant Panel.Night", 0, 100, "opens Panel.Night"},
+        {"panel " + Quoted(jet) + " --variant Dusk", 2, 0,
+         jet + " has no panel \"Dusk\"; its aircraft.cfg names Panel (\"Jet\", --variant Panel), Panel.Night"},
+        {"panel " + Quoted(jet + "/Panel") + " --variant Night", 2, 0, "is not an aircraft's folder"},
+        {"panel " + Quoted(docs), 2, 0,
+         docs + " is a folder with no panel.cfg, no aircraft.cfg and no Panel folder; gaugehost takes a gauge module "
+                "(FILE.gau), a panel.cfg, a Panel folder or an aircraft's folder"},
+        {Quoted(jet), 1, 0, jet + " is a panel's folder, not a gauge module; 'gaugehost panel " + jet + "' draws it"},
+        {Quoted(jet + "/Panel/panel.cfg"), 1, 0, "panel.cfg is a panel configuration, not a gauge module"},
+        {"check " + Quoted(docs), 1, 0, docs + " is a folder, not a gauge module; gaugehost takes"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Args);
+        const ProgramRun run = RunGaugehost(c.Args + (c.Args.starts_with("panel") ? " --json" : ""));
+        EXPECT_EQ(run.Status, c.Status) << run.Err;
+        EXPECT_NE(run.Err.find(c.Message), std::string::npos) << run.Err;
+        EXPECT_EQ(run.Err.find("basic_"), std::string::npos) << run.Err;
+        if (c.Width == 0) continue;
+        const nlohmann::json document = nlohmann::json::parse(run.Out, nullptr, false);
+        ASSERT_FALSE(document.is_discarded()) << run.Out;
+        EXPECT_EQ(document["width"], c.Width);
+        EXPECT_EQ(document["gauges"].size(), c.Width == 100 ? 1u : 5u);
+    }
+    std::filesystem::remove_all(aircraft.Sim);
+}
+
+#ifdef _WIN32
+// Double-clicked, gaugehost.exe says what it is for and how to use it, and
+// its window waits for a key before it closes; at a prompt the same start
+// is a usage error (RefusesWhatItCannotRun...).
+TEST(GaugehostDesktop, ADoubleClickExplainsItselfAndWaitsForAKey)
+{
+    const ProgramInOwnConsole program(Quoted(GAUGEHOST_PROGRAM));
+    ASSERT_TRUE(program.Started());
+    ASSERT_TRUE(program.Says("Press a key to close this window.")) << program.Out();
+    EXPECT_TRUE(program.Running(1000));
+    program.PressAKey();
+    EXPECT_EQ(program.Ended(), 0);
+    const std::string out = program.Out();
+    EXPECT_NE(out.find("gaugehost shows a gauge module, or an aircraft's panel, live in your web browser"),
+              std::string::npos)
+        << out;
+    EXPECT_NE(out.find("drop a panel.cfg, an aircraft's folder, its Panel folder or a gauge\nmodule (.gau) on "
+                       "gaugehost.exe"),
+              std::string::npos)
+        << out;
+    EXPECT_EQ(out.find("usage:"), std::string::npos) << out;
+}
+#endif
 
 // One simulator behind every gauge: HDG clicked on the half-size torvik
 // lights the lamp of both; selvane's course steps on both selvanes.

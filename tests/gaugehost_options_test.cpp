@@ -44,8 +44,11 @@ TEST(GaugeHostOptions, ReachTheChildAsParsed)
                                  .PanelPath = "Aircraft/Panel/panel.cfg",
                                  .Edit = true,
                                  .NoWatch = true,
+                                 .Open = true,
                                  .Window = 0,
                                  .GaugesFolder = "\xC3\xA9",
+                                 .Variant = "Night",
+                                 .PanelNotice = "Aircraft/Jet: opens Panel (\"Jet\")",
                                  .NoWine = true};
     for (const GaugeHostOptions& options : {every, GaugeHostOptions{}})
         EXPECT_EQ(Carried(options), options) << ChildJsonText(options);

@@ -224,7 +224,10 @@ TEST(PanelConfig, AMissingFileIsAnErrorNotAnEmptyPanel)
 {
     std::string error;
     EXPECT_FALSE(ReadPanelConfig("/nonexistent/panel.cfg", error));
-    EXPECT_EQ(error, "cannot read the panel configuration /nonexistent/panel.cfg");
+    EXPECT_EQ(error, "cannot read the panel configuration /nonexistent/panel.cfg: No such file or directory");
+    // A folder opens as a file on Linux and fails only when read.
+    EXPECT_FALSE(ReadPanelConfig(::testing::TempDir(), error));
+    EXPECT_EQ(error, "cannot read the panel configuration " + ::testing::TempDir() + ": it is a folder");
 }
 
 } // namespace

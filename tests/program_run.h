@@ -111,6 +111,84 @@ inline ProgramRun RunProgram(const std::string& command)
     return run;
 }
 
+#ifdef _WIN32
+// A program started as Explorer starts one, in a console of its own (a
+// double-click, a file dropped on its icon), its output caught in a file
+// and its keyboard a pipe the test writes to.
+class ProgramInOwnConsole {
+public:
+    explicit ProgramInOwnConsole(const std::string& command)
+    {
+        SECURITY_ATTRIBUTES inherit{.nLength = sizeof inherit, .lpSecurityDescriptor = nullptr, .bInheritHandle = TRUE};
+        HANDLE out = CreateFileA(out_.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, &inherit,
+                                 CREATE_ALWAYS, 0, nullptr);
+        HANDLE keys = nullptr;
+        CreatePipe(&keys, &keyboard_, &inherit, 0);
+        SetHandleInformation(keyboard_, HANDLE_FLAG_INHERIT, 0);
+        STARTUPINFOA startup{};
+        startup.cb = sizeof startup;
+        startup.dwFlags = STARTF_USESTDHANDLES;
+        startup.hStdInput = keys;
+        startup.hStdOutput = out;
+        startup.hStdError = out;
+        std::vector<char> line(command.begin(), command.end());
+        line.push_back('\0');
+        if (!CreateProcessA(nullptr, line.data(), nullptr, nullptr, TRUE, CREATE_NEW_CONSOLE, nullptr, nullptr,
+                            &startup, &process_))
+            process_ = {};
+        CloseHandle(keys);
+        CloseHandle(out);
+    }
+    ~ProgramInOwnConsole()
+    {
+        if (process_.hProcess != nullptr) {
+            TerminateProcess(process_.hProcess, 1);
+            WaitForSingleObject(process_.hProcess, INFINITE);
+            CloseHandle(process_.hThread);
+            CloseHandle(process_.hProcess);
+        }
+        CloseHandle(keyboard_);
+        std::remove(out_.c_str());
+    }
+    ProgramInOwnConsole(const ProgramInOwnConsole&) = delete;
+    ProgramInOwnConsole& operator=(const ProgramInOwnConsole&) = delete;
+
+    bool Started() const { return process_.hProcess != nullptr; }
+    std::string Out() const { return Lines(Slurp(out_)); }
+    // True once `text` is in the output, within a limit long enough for a
+    // new process under Wine in an emulator.
+    bool Says(const std::string& text) const
+    {
+        for (int tries = 0; tries < 1200; ++tries) {
+            if (Out().find(text) != std::string::npos) return true;
+            Sleep(100);
+        }
+        return false;
+    }
+    bool Running(DWORD milliseconds) const
+    {
+        return WaitForSingleObject(process_.hProcess, milliseconds) == WAIT_TIMEOUT;
+    }
+    void PressAKey() const
+    {
+        DWORD written = 0;
+        WriteFile(keyboard_, "\n", 1, &written, nullptr);
+    }
+    // The exit status, once it ended within a minute; -1 if it did not.
+    int Ended() const
+    {
+        DWORD status = 0;
+        if (Running(60'000) || !GetExitCodeProcess(process_.hProcess, &status)) return -1;
+        return static_cast<int>(status);
+    }
+
+private:
+    std::string out_ = TempPath("own-console-out");
+    HANDLE keyboard_ = nullptr;
+    PROCESS_INFORMATION process_{};
+};
+#endif
+
 // Well-formed UTF-8 with no control character but line ends: what a program
 // may print of a file's text, whatever bytes the file held.
 inline bool IsPrintedText(const std::string& text)

@@ -167,7 +167,9 @@ TEST(SimulatorModel, RefusesABadRowNamingTheFileAndLine)
     }
     std::string error;
     EXPECT_FALSE(SimulatorModel::Load("/nonexistent/model.txt", error));
-    EXPECT_EQ(error, "cannot read the model /nonexistent/model.txt");
+    EXPECT_EQ(error, "cannot read the model /nonexistent/model.txt: No such file or directory");
+    EXPECT_FALSE(SimulatorModel::Load(::testing::TempDir(), error));
+    EXPECT_EQ(error, "cannot read the model " + ::testing::TempDir() + ": it is a folder");
 }
 
 } // namespace

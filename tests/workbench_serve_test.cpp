@@ -5,12 +5,17 @@
 // is killed.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <regex>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include "aircraft_folders.h"
 #include "served_workbench.h"
 
 namespace gaugehost {
@@ -30,6 +35,54 @@ nlohmann::json Element(const nlohmann::json& elements, const std::string& place)
     }
     return nullptr;
 }
+
+// A stand-in for the default browser, named by GAUGEHOST_BROWSER for every
+// gaugehost started while it lives, that writes the address it is given.
+class BrowserStandIn {
+public:
+    BrowserStandIn()
+    {
+#ifdef _WIN32
+        std::ofstream(program_) << "@echo %~1>\"" << opened_ << "\"\n";
+        _putenv_s("GAUGEHOST_BROWSER", program_.c_str());
+#else
+        std::ofstream(program_) << "#!/bin/sh\necho \"$1\" >'" << opened_ << "'\n";
+        std::filesystem::permissions(program_, std::filesystem::perms::owner_all);
+        setenv("GAUGEHOST_BROWSER", program_.c_str(), 1);
+#endif
+    }
+    ~BrowserStandIn()
+    {
+#ifdef _WIN32
+        _putenv_s("GAUGEHOST_BROWSER", "");
+#else
+        unsetenv("GAUGEHOST_BROWSER");
+#endif
+        std::remove(opened_.c_str());
+        std::remove(program_.c_str());
+    }
+    BrowserStandIn(const BrowserStandIn&) = delete;
+    BrowserStandIn& operator=(const BrowserStandIn&) = delete;
+
+    // The address it was asked to open, once it was (within a minute), with its line end.
+    std::string Opened() const
+    {
+        std::string url;
+        for (int tries = 0; tries < 600 && url.find('\n') == std::string::npos; ++tries) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            url = Lines(Slurp(opened_));
+        }
+        return url;
+    }
+
+private:
+    std::string opened_ = TempPath("opened.txt");
+#ifdef _WIN32
+    std::string program_ = TempPath("browser.cmd");
+#else
+    std::string program_ = TempPath("browser.sh");
+#endif
+};
 
 TEST(WorkbenchServe, AnswersClicksAndSettingsThroughTheModel)
 {
@@ -87,6 +140,26 @@ TEST(WorkbenchServe, ShowsThePanelsWindowsOneAtATime)
     EXPECT_EQ(missing->status, 404);
 }
 
+// An aircraft's folder serves the panel of the variant asked for, and its
+// editor opens that panel's own file.
+TEST(WorkbenchServe, ServesTheVariantsPanelOfAnAircraftsFolder)
+{
+    const AircraftFolders aircraft = MakeAircraftFolders(
+        TempPath("aircraft_serve"), std::string(PANEL_FIXTURE_DIR) + "/Aircraft/Fixture/Panel", GAUGE_DIST_DIR);
+    {
+        ServedWorkbench workbench(Quoted(aircraft.Jet.string()) + " --variant Night --edit");
+        ASSERT_NE(workbench.Port(), 0);
+        httplib::Client client("127.0.0.1", workbench.Port());
+        client.set_read_timeout(60, 0);
+        const nlohmann::json night = StateWhen(client, Framed);
+        ASSERT_FALSE(night.is_null());
+        ASSERT_EQ(night["gauges"].size(), 1u) << night.dump();
+        EXPECT_EQ(night["gauges"][0]["name"], "selvane!selvane");
+        EXPECT_NE(PanelText(client).find("gauge00=selvane!selvane, 25, 15"), std::string::npos);
+    }
+    std::filesystem::remove_all(aircraft.Sim);
+}
+
 // A copy of the test panel's folder that a test may edit, gone afterwards.
 class PanelCopy {
 public:
@@ -118,6 +191,30 @@ std::vector<std::string> SplitLines(const std::string& text)
         lines.push_back(line);
     return lines;
 }
+
+#ifdef _WIN32
+// A panel.cfg dropped on gaugehost.exe, which Explorer starts with that one
+// path in a console of its own: the workbench opens in the browser with
+// editing on, and the window says where the page is and how to stop it.
+TEST(WorkbenchServe, ADroppedPanelOpensTheWorkbenchWithEditingOn)
+{
+    const PanelCopy panel("dropped");
+    const BrowserStandIn browser;
+    const ProgramInOwnConsole program(Quoted(GAUGEHOST_PROGRAM) + " " + Quoted(panel.Path()));
+    ASSERT_TRUE(program.Started());
+    const std::string url = browser.Opened();
+    std::smatch found;
+    ASSERT_TRUE(std::regex_search(url, found, std::regex(R"(^http://127\.0\.0\.1:(\d+)/\n$)"))) << url;
+    httplib::Client client("127.0.0.1", std::stoi(found[1]));
+    client.set_read_timeout(60, 0);
+    ASSERT_FALSE(StateWhen(client, Framed).is_null());
+    EXPECT_EQ(PanelText(client), panel.Bytes());
+    EXPECT_NE(
+        program.Out().find("gaugehost: the workbench is at " + url.substr(0, url.size() - 1) + " ; Ctrl-C stops it"),
+        std::string::npos)
+        << program.Out();
+}
+#endif
 
 TEST(WorkbenchServe, WithoutEditRefusesEveryEditAndLeavesTheFileAlone)
 {
@@ -264,6 +361,20 @@ TEST(WorkbenchServe, ListsTheGaugesFolderAndDrawsOnlyWhatItListed)
         ASSERT_TRUE(refused) << unlisted;
         EXPECT_EQ(refused->status, 404) << unlisted << ": " << refused->body;
     }
+}
+
+// --open shows the page in the default browser once it is served.
+TEST(WorkbenchServe, OpenShowsThePageInTheBrowserOnceItIsServed)
+{
+    const BrowserStandIn browser;
+    ServedWorkbench workbench(Dist("selvane.gau") + " --open");
+    ASSERT_NE(workbench.Port(), 0);
+    EXPECT_EQ(browser.Opened(), "http://127.0.0.1:" + std::to_string(workbench.Port()) + "/\n");
+    // Only the page asked for: a reload starts a new process, not a new page.
+    httplib::Client client("127.0.0.1", workbench.Port());
+    client.set_read_timeout(60, 0);
+    EXPECT_EQ(Post(client, "/api/reload", "{}").first, 200);
+    ASSERT_FALSE(StateWhen(client, Framed).is_null());
 }
 
 // The module runs in a child of gaugehost; killed, gaugehost takes it along,

@@ -5,7 +5,7 @@ set -eu
 
 packages="cmake make g++ g++-multilib g++-mingw-w64-i686 g++-mingw-w64-i686-posix binutils-mingw-w64-i686
 qemu-user googletest libstb-dev fonts-liberation zip libcli11-dev nlohmann-json3-dev
-libunicorn-dev libcapstone-dev pkg-config dpkg-dev chromium ccache"
+libunicorn-dev libcapstone-dev pkg-config dpkg-dev chromium ccache help2man man-db"
 # Wine runs the Windows build of the bench, where 32-bit programs run natively.
 wine_packages="wine wine32:i386"
 

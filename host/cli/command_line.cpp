@@ -4,12 +4,14 @@
 
 #include <algorithm>
 #include <cctype>
+#include <filesystem>
 
 #include "host/checks/module_checks.h"
 #include "host/cli/command_line_help.h"
 #include "host/cli/command_line_terms.h"
 #include "host/cli/command_line_usage.h"
 #include "host/cli/command_line_values.h"
+#include "host/panel_window/panel_folder.h"
 
 namespace gaugehost {
 namespace {
@@ -64,7 +66,8 @@ public:
 
         CLI::App& serve = AddCommand("serve", Command::Serve,
                                      "the workbench: a gauge, or a panel's window, live in a web page", ServeFooter);
-        serve.add_option("FILE.gau|PANEL.CFG", serveFile_, "the gauge module (FILE.gau), or an aircraft's PANEL.CFG");
+        serve.add_option("FILE.gau|PANEL.CFG|FOLDER", serveFile_,
+                         "the gauge module (FILE.gau), or an aircraft's PANEL.CFG, its Panel folder or its own folder");
         AddGauge(serve);
         AddWindowChoice(serve);
         AddVariables(serve);
@@ -72,6 +75,7 @@ public:
             ->type_name("N")
             ->check(CLI::Range(0, 65535).description("")); // the usage says N, not the range
         serve.add_flag("--edit", options_.Edit, "let the page and scripts edit the PANEL.CFG and save it");
+        serve.add_flag("--open", options_.Open, "open the page in the default browser once it is served");
         serve.add_flag("--no-watch", options_.NoWatch,
                        "load nothing again when the module, PANEL.CFG or its files change on disk");
 
@@ -80,7 +84,8 @@ public:
 
         CLI::App& panel = AddCommand("panel", Command::Panel,
                                      "draw a window of an aircraft's panel.cfg with every gauge in place", PanelFooter);
-        panel.add_option("PANEL.CFG", options_.PanelPath, "the aircraft's panel configuration");
+        panel.add_option("PANEL.CFG|FOLDER", options_.PanelPath,
+                         "the aircraft's panel configuration, its Panel folder or the aircraft's own folder");
         AddWindowChoice(panel);
         AddSteps(panel, "window pixel (X, Y), on the gauge drawn there");
         AddTimeout(panel, "one step of the panel (an update, a click)");
@@ -160,6 +165,8 @@ private:
         })->description("the window [WindowNN] to show; default: the first visible one");
         AddTextOption(command, "--gauges", options_.GaugesFolder, "DIR", "folder",
                       "the folder of the gauge modules; default: <panel folder>/../../../Gauges");
+        AddTextOption(command, "--variant", options_.Variant, "NAME", "NAME",
+                      "of an aircraft's panels, the folder Panel.NAME its aircraft.cfg names; default: Panel");
     }
 
     // What every command that runs gauges shares: the variables to set and
@@ -202,18 +209,32 @@ private:
             ->excludes(state);
     }
 
-    // serve's FILE: a panel.cfg by its name, as the simulator names it; else a module.
+    // serve's FILE: a panel.cfg by its name, as the simulator names it, or a
+    // folder of a panel; else a module.
     std::string AssignServeFile()
     {
         std::string ending = serveFile_.size() < 4 ? "" : serveFile_.substr(serveFile_.size() - 4);
         std::transform(ending.begin(), ending.end(), ending.begin(), [](unsigned char c) { return std::tolower(c); });
-        (ending == ".cfg" ? options_.PanelPath : options_.ModulePath) = serveFile_;
+        std::error_code ignored;
+        const bool panel = ending == ".cfg" || std::filesystem::is_directory(serveFile_, ignored);
+        (panel ? options_.PanelPath : options_.ModulePath) = serveFile_;
         if (serveFile_.empty()) return "no module file given";
-        if (ending != ".cfg" && (options_.Window || !options_.GaugesFolder.empty()))
-            return "--window and --gauges are for a panel.cfg, not a module";
-        if (ending != ".cfg" && options_.Edit) return "--edit is for a panel.cfg, not a module";
-        if (ending == ".cfg" && !options_.GaugeName.empty())
-            return "--gauge is for a module; a panel.cfg names its own gauges";
+        if (!panel && (options_.Window || !options_.GaugesFolder.empty() || !options_.Variant.empty()))
+            return "--window, --gauges and --variant are for a panel, not a module";
+        if (!panel && options_.Edit) return "--edit is for a panel.cfg, not a module";
+        if (panel && !options_.GaugeName.empty()) return "--gauge is for a module; a panel.cfg names its own gauges";
+        return FindPanelFile();
+    }
+
+    // A folder or an aircraft.cfg stands for its panel.cfg from here on, for
+    // every process that reads this command line.
+    std::string FindPanelFile()
+    {
+        std::string error;
+        const std::optional<FoundPanel> found = FindPanel(options_.PanelPath, options_.Variant, error);
+        if (!found) return error;
+        options_.PanelPath = found->ConfigPath;
+        options_.PanelNotice = found->Notice;
         return "";
     }
 
@@ -229,7 +250,7 @@ private:
                    : options_.Action == Command::PrintModel ? "--print-model takes no module and no other option"
                                                             : "--version takes no module and no other option";
         case Command::Serve: return AssignServeFile();
-        case Command::Panel: return options_.PanelPath.empty() ? "no panel.cfg given" : "";
+        case Command::Panel: return options_.PanelPath.empty() ? "no panel.cfg given" : FindPanelFile();
         case Command::Check:
         case Command::Run: break;
         }

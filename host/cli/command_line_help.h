@@ -50,7 +50,8 @@ a frame, click or setting does not return within --timeout, the page and
 the terminal say so, and the page offers to load the module again
 (POST /api/reload {}, which also starts a live module afresh).
 
-Given an aircraft's PANEL.CFG, it shows a window of the panel as 'gaugehost
+Given an aircraft's PANEL.CFG, or a folder as 'gaugehost panel' takes one
+(--variant included), it shows a window of the panel as 'gaugehost
 panel' draws it, every gauge it places live, with a picker for the panel's
 windows (POST /api/window {"number": N}); a click goes to the gauge drawn on
 top there. A gauge that cannot be shown, or faults, is a box with its name;
@@ -78,7 +79,13 @@ return within --timeout, fails, and the others still run.
 
 Exit status: 0 every check passed; 1 a check failed; 2 bad arguments.)help";
 
-inline constexpr char PanelFooter[] = R"help(Reads the panel.cfg, loads every gauge the window places (modules from the
+inline constexpr char PanelFooter[] = R"help(A folder stands for the panel in it: a Panel folder for its panel.cfg, an
+aircraft's folder for its Panel folder's; where the aircraft.cfg's variants
+name panel folders of their own (panel=xxx for Panel.xxx), Panel opens (else
+the first named), the others are listed on stderr, and --variant xxx opens
+Panel.xxx.
+
+Reads the panel.cfg, loads every gauge the window places (modules from the
 simulator's Gauges folder, three levels up from the panel's folder, unless
 --gauges names another), each in its own instance of its module, all on one
 set of simulator variables, and installs and initializes them. Then the steps

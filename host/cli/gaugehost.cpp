@@ -7,6 +7,7 @@
 
 #include "host/checks/check_in_child.h"
 #include "host/cli/command_line.h"
+#include "host/cli/desktop_start.h"
 #include "host/commands/check_command.h"
 #include "host/commands/exit_status.h"
 #include "host/commands/run_command.h"
@@ -25,7 +26,8 @@ try {
     const ChildJob jobs[] = {RunChildJob(), ServeChildJob(), CheckChildJob(), ListGaugesChildJob(),
                              DrawGaugeChildJob()};
     if (int status = 0; RunChildJobIfAsked(argc, argv, jobs, status)) return status;
-    const std::vector<std::string> args(argv + std::min(argc, 1), argv + argc);
+    std::vector<std::string> args(argv + std::min(argc, 1), argv + argc);
+    if (const std::optional<int> status = StartAsFromTheDesktop(args, std::cout)) return *status;
     std::string error;
     const std::optional<GaugeHostOptions> options = ParseCommandLine(args, error);
     if (!options) {

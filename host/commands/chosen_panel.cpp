@@ -8,6 +8,7 @@ std::optional<ChosenPanel> ChoosePanel(const GaugeHostOptions& options, std::ost
 {
     std::optional<PanelConfig> config = ReadPanelConfig(options.PanelPath, error);
     if (!config) return std::nullopt;
+    if (!options.PanelNotice.empty()) err << "gaugehost: " << options.PanelNotice << '\n';
     for (const std::string& problem : config->Problems)
         err << "gaugehost: " << problem << '\n';
     const PanelWindow* window = options.Window ? config->Window(*options.Window) : config->FirstVisible();

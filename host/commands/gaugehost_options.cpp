@@ -74,8 +74,11 @@ void to_json(nlohmann::json& json, const GaugeHostOptions& options)
             {"panel", options.PanelPath},
             {"edit", options.Edit},
             {"no_watch", options.NoWatch},
+            {"open", options.Open},
             {"window", options.Window ? nlohmann::json(*options.Window) : nlohmann::json()},
             {"gauges_folder", options.GaugesFolder},
+            {"variant", options.Variant},
+            {"panel_notice", options.PanelNotice},
             {"no_wine", options.NoWine}};
 }
 
@@ -102,9 +105,12 @@ void from_json(const nlohmann::json& json, GaugeHostOptions& options)
     json.at("panel").get_to(options.PanelPath);
     json.at("edit").get_to(options.Edit);
     json.at("no_watch").get_to(options.NoWatch);
+    json.at("open").get_to(options.Open);
     const nlohmann::json& window = json.at("window");
     options.Window = window.is_null() ? std::nullopt : std::optional<int>(window.get<int>());
     json.at("gauges_folder").get_to(options.GaugesFolder);
+    json.at("variant").get_to(options.Variant);
+    json.at("panel_notice").get_to(options.PanelNotice);
     json.at("no_wine").get_to(options.NoWine);
 }
 

@@ -59,8 +59,14 @@ struct GaugeHostOptions {
     std::string PanelPath;
     bool Edit = false;         // serve's: the panel.cfg may be edited and saved through the API
     bool NoWatch = false;      // serve's: a change of the files on disk loads nothing again
+    bool Open = false;         // serve's: the page opened in the default browser once served
     std::optional<int> Window; // NN of [WindowNN]; none: the panel's first visible window
     std::string GaugesFolder;  // empty: the Gauges folder three levels up from the panel's
+    // Of an aircraft's panels (Panel.xxx), the one to open; empty: its Panel.
+    std::string Variant;
+    // Which of an aircraft's panels PanelPath is, and its others; said once
+    // the panel opens. Empty for a panel.cfg or a Panel folder.
+    std::string PanelNotice;
     // Run a module that imports what the Linux gaugehost has no stand-ins for
     // here all the same, not in gaugehost.exe under Wine.
     bool NoWine = false;

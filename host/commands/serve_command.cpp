@@ -18,6 +18,7 @@
 #include "host/workbench/crashed_workbench.h"
 #include "host/workbench/edits_aside.h"
 #include "host/workbench/gauge_workbench.h"
+#include "host/workbench/page_opener.h"
 #include "host/workbench/panel_workbench.h"
 #include "host/workbench/request_rules.h"
 #include "host/workbench/stop_requests.h"
@@ -196,6 +197,7 @@ int RunServe(const GaugeHostOptions& options)
         std::cerr << "gaugehost: cannot find a free port on " << LoopbackAddress << '\n';
         return 1;
     }
+    const std::unique_ptr<PageOpener> opener = options.Open ? std::make_unique<PageOpener>(port, std::cerr) : nullptr;
     const std::string& path = options.PanelPath.empty() ? options.ModulePath : options.PanelPath;
     // A panel's gauges whose code took the process down; a reload tries them again.
     BoxedGauges boxed;

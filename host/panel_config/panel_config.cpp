@@ -2,32 +2,18 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <fstream>
-#include <iterator>
 #include <map>
 #include <sstream>
 #include <string_view>
 
+#include "host/panel_config/config_line.h"
 #include "host/panel_config/panel_text.h"
+#include "host/text/file_bytes.h"
 #include "host/text/number_parse.h"
 #include "host/text/windows_name.h"
 
 namespace gaugehost {
 namespace {
-
-std::string_view Trim(std::string_view text)
-{
-    constexpr std::string_view blanks = " \t\r\n";
-    const std::size_t first = text.find_first_not_of(blanks);
-    if (first == std::string_view::npos) return {};
-    return text.substr(first, text.find_last_not_of(blanks) - first + 1);
-}
-
-// Both comment forms end a line wherever they start.
-std::string_view WithoutComment(std::string_view line)
-{
-    return line.substr(0, std::min(line.find("//"), line.find(';')));
-}
 
 // At most `most` parts: the last takes the rest of the text, commas and all.
 std::vector<std::string_view> SplitCommas(std::string_view text, std::size_t most = SIZE_MAX)
@@ -45,15 +31,6 @@ std::vector<std::string_view> SplitCommas(std::string_view text, std::size_t mos
 std::optional<int> Integer(std::string_view text)
 {
     return ParseWholeInteger<int>(text.starts_with('+') ? text.substr(1) : text);
-}
-
-// The NN of "windowNN" or "gaugeNN"; null for any other name.
-std::optional<int> Numbered(std::string_view lowerName, std::string_view prefix)
-{
-    if (!lowerName.starts_with(prefix) || lowerName.size() == prefix.size()) return std::nullopt;
-    const std::string_view digits = lowerName.substr(prefix.size());
-    if (!std::ranges::all_of(digits, [](char c) { return c >= '0' && c <= '9'; })) return std::nullopt;
-    return Integer(digits);
 }
 
 // "" when the number is read into `value`, else what is wrong with it.
@@ -271,18 +248,16 @@ PanelConfig ParsePanelConfig(std::string_view bytes, const std::string& fileName
 
 std::optional<std::string> ReadPanelBytes(const std::string& path)
 {
-    std::ifstream file(path, std::ios::binary);
-    if (!file) return std::nullopt;
-    std::string bytes{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
-    if (file.bad()) return std::nullopt;
-    return bytes;
+    std::string ignored;
+    return ReadFileBytes(path, ignored);
 }
 
 std::optional<PanelConfig> ReadPanelConfig(const std::string& path, std::string& error)
 {
-    const std::optional<std::string> bytes = ReadPanelBytes(path);
+    std::string why;
+    const std::optional<std::string> bytes = ReadFileBytes(path, why);
     if (!bytes) {
-        error = "cannot read the panel configuration " + path;
+        error = "cannot read the panel configuration " + path + ": " + why;
         return std::nullopt;
     }
     return ParsePanelConfig(*bytes, path);

@@ -1,10 +1,10 @@
 #include "host/simulator/simulator_model.h"
 
 #include <cmath>
-#include <fstream>
 #include <sstream>
 #include <vector>
 
+#include "host/text/file_bytes.h"
 #include "host/text/number_parse.h"
 
 namespace gaugehost {
@@ -143,14 +143,13 @@ std::optional<SimulatorModel> SimulatorModel::Parse(const std::string& text, con
 
 std::optional<SimulatorModel> SimulatorModel::Load(const std::string& path, std::string& error)
 {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        error = "cannot read the model " + path;
+    std::string why;
+    const std::optional<std::string> text = ReadFileBytes(path, why);
+    if (!text) {
+        error = "cannot read the model " + path + ": " + why;
         return std::nullopt;
     }
-    std::ostringstream text;
-    text << in.rdbuf();
-    return Parse(text.str(), path, error);
+    return Parse(*text, path, error);
 }
 
 std::optional<SimulatorModel> SimulatorModel::LoadOrDefault(const std::string& path, std::string& error)

@@ -7,7 +7,9 @@
 
 namespace gaugehost {
 
-// "Windows error 5: Access is denied"; the code alone where the system has no words for it.
+// "Windows error 5: Access is denied"; the code alone where the system has no
+// words for it. An insert the message leaves for its caller ("Bad EXE format
+// for %1.") reads "the file": the file the call was about.
 std::string WindowsErrorMessage(unsigned long code);
 
 } // namespace gaugehost

@@ -1,0 +1,142 @@
+#include "host/panel_window/panel_folder.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <vector>
+
+#include "host/panel_config/aircraft_config.h"
+#include "host/panel_window/windows_path.h"
+#include "host/text/file_bytes.h"
+#include "host/text/windows_name.h"
+
+namespace gaugehost {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr char Takes[] =
+    "gaugehost takes a gauge module (FILE.gau), a panel.cfg, a Panel folder or an aircraft's folder";
+
+std::optional<std::string> FileIn(const std::string& folder, const std::string& name)
+{
+    std::string ignored;
+    return FindFileNamed(folder, name, ignored);
+}
+
+struct PanelChoice {
+    std::string Suffix;
+    std::string Title;
+};
+
+// The panels an aircraft's variants fly with, each once, in the order of the
+// variants; its Panel folder first where no variant names it.
+std::vector<PanelChoice> PanelChoices(const std::string& folder, const std::string& aircraftConfig)
+{
+    std::string ignored;
+    const std::optional<std::string> bytes = ReadFileBytes(aircraftConfig, ignored);
+    std::vector<PanelChoice> choices;
+    for (const AircraftVariant& variant : ParseAircraftVariants(bytes.value_or(""))) {
+        const auto same = [&variant](const PanelChoice& choice) {
+            return SameWindowsName(choice.Suffix, variant.PanelSuffix);
+        };
+        if (std::ranges::none_of(choices, same)) choices.push_back({variant.PanelSuffix, variant.Title});
+    }
+    const bool panelNamed = std::ranges::any_of(choices, [](const PanelChoice& c) { return c.Suffix.empty(); });
+    if (!panelNamed && FindFolderNamed(folder, "Panel")) choices.insert(choices.begin(), PanelChoice{});
+    return choices;
+}
+
+enum class Option { Unsaid, Said };
+
+// Panel.Night ("Jet at night", --variant Night)
+std::string ChoiceText(const PanelChoice& choice, Option option)
+{
+    std::string notes = choice.Title.empty() ? "" : "\"" + choice.Title + "\"";
+    if (option == Option::Said)
+        notes +=
+            (notes.empty() ? "" : ", ") + std::string("--variant ") + (choice.Suffix.empty() ? "Panel" : choice.Suffix);
+    return PanelFolderName(choice.Suffix) + (notes.empty() ? "" : " (" + notes + ")");
+}
+
+std::string ChoicesText(const std::vector<PanelChoice>& choices, const PanelChoice* except, Option option)
+{
+    std::string text;
+    for (const PanelChoice& choice : choices) {
+        if (&choice == except) continue;
+        text += (text.empty() ? "" : ", ") + ChoiceText(choice, option);
+    }
+    return text;
+}
+
+std::optional<FoundPanel> AircraftPanel(const std::string& folder, const std::string& aircraftConfig,
+                                        const std::string& variant, std::string& error)
+{
+    const std::vector<PanelChoice> choices = PanelChoices(folder, aircraftConfig);
+    if (choices.empty()) {
+        error = folder + " is an aircraft's folder with no panel: its aircraft.cfg names no panel folder, and it has "
+                         "no Panel folder";
+        return std::nullopt;
+    }
+    const auto named = [&variant](const PanelChoice& choice) {
+        return SameWindowsName(choice.Suffix, variant) || SameWindowsName(PanelFolderName(choice.Suffix), variant);
+    };
+    const auto chosen = variant.empty() ? std::ranges::find(choices, std::string(), &PanelChoice::Suffix)
+                                        : std::ranges::find_if(choices, named);
+    const PanelChoice& choice = chosen != choices.end() ? *chosen : choices.front();
+    if (!variant.empty() && chosen == choices.end()) {
+        error = folder + " has no panel \"" + variant + "\"; its aircraft.cfg names " +
+                ChoicesText(choices, nullptr, Option::Said);
+        return std::nullopt;
+    }
+    const std::string folderName = PanelFolderName(choice.Suffix);
+    const std::optional<std::string> panelFolder = FindFolderNamed(folder, folderName);
+    const std::optional<std::string> config = panelFolder ? FileIn(*panelFolder, "panel.cfg") : std::nullopt;
+    if (!config) {
+        error = folder + ": its aircraft.cfg names the panel folder " + folderName + ", which " +
+                (panelFolder ? "holds no panel.cfg" : "is not there");
+        return std::nullopt;
+    }
+    FoundPanel found{.ConfigPath = *config, .Notice = ""};
+    if (choices.size() > 1) {
+        found.Notice = folder + ": opens " + ChoiceText(choice, Option::Unsaid) +
+                       "; its other panels: " + ChoicesText(choices, &choice, Option::Said);
+    }
+    return found;
+}
+
+} // namespace
+
+std::optional<FoundPanel> FindPanel(const std::string& path, const std::string& variant, std::string& error)
+{
+    std::error_code ignored;
+    const bool folder = fs::is_directory(path, ignored);
+    const fs::path file(path);
+    if (!folder && SameWindowsName(file.filename().string(), "aircraft.cfg")) {
+        const std::string parent = file.has_parent_path() ? file.parent_path().string() : ".";
+        // Named as Windows finds it, whatever the case on the disk.
+        return AircraftPanel(parent, FileIn(parent, "aircraft.cfg").value_or(path), variant, error);
+    }
+    if (folder) {
+        if (const std::optional<std::string> aircraft = FileIn(path, "aircraft.cfg"))
+            return AircraftPanel(path, *aircraft, variant, error);
+    }
+    if (!variant.empty()) {
+        error = "--variant picks one of an aircraft's panels; " + path + " is not an aircraft's folder";
+        return std::nullopt;
+    }
+    if (!folder) return FoundPanel{.ConfigPath = path, .Notice = ""};
+    if (const std::optional<std::string> config = FileIn(path, "panel.cfg")) return FoundPanel{*config, ""};
+    // An aircraft's folder without its aircraft.cfg still keeps its panel where the simulator looks.
+    if (const std::optional<std::string> panel = FindFolderNamed(path, "Panel")) {
+        if (const std::optional<std::string> config = FileIn(*panel, "panel.cfg")) return FoundPanel{*config, ""};
+    }
+    error = NotAPanelOrModule(path, "a folder with no panel.cfg, no aircraft.cfg and no Panel folder");
+    return std::nullopt;
+}
+
+std::string NotAPanelOrModule(const std::string& path, const std::string& what)
+{
+    return path + " is " + what + "; " + Takes;
+}
+
+} // namespace gaugehost

@@ -1,0 +1,28 @@
+// The panel.cfg a builder means by a path: the file itself, a Panel folder,
+// or an aircraft's folder (or its aircraft.cfg), whose variants may each fly
+// with a panel folder of their own (Panel.xxx).
+#pragma once
+
+#include <optional>
+#include <string>
+
+namespace gaugehost {
+
+struct FoundPanel {
+    std::string ConfigPath;
+    // For an aircraft's folder: which panel folder opened, and the others
+    // its aircraft.cfg names, with how to open them; else empty.
+    std::string Notice;
+};
+
+// `variant` ("xxx" or "Panel.xxx"; empty: the default) picks among an
+// aircraft's panels. A path that is not there is taken as the file, for its
+// reader to say so. Null with `error` for a folder that holds no panel, or a
+// variant the aircraft does not have.
+std::optional<FoundPanel> FindPanel(const std::string& path, const std::string& variant, std::string& error);
+
+// What a path that is neither a panel nor a gauge module is, in plain words,
+// and what gaugehost takes instead.
+std::string NotAPanelOrModule(const std::string& path, const std::string& what);
+
+} // namespace gaugehost

@@ -1,0 +1,42 @@
+#include "host/workbench/default_browser.h"
+
+#include <windows.h>
+
+#include <objbase.h>
+#include <shellapi.h>
+
+#include <cstdlib>
+#include <vector>
+
+#include "host/text/windows_error.h"
+
+namespace gaugehost {
+
+std::string OpenInDefaultBrowser(const std::string& url)
+{
+    const char* chosen = std::getenv(BrowserVariable);
+    if (chosen != nullptr && *chosen != '\0') {
+        const std::string command = std::string("\"") + chosen + "\" \"" + url + "\"";
+        std::vector<char> line(command.begin(), command.end());
+        line.push_back('\0');
+        STARTUPINFOA startup{};
+        startup.cb = sizeof startup;
+        PROCESS_INFORMATION process{};
+        if (!CreateProcessA(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process))
+            return std::string(chosen) + ": " + WindowsErrorMessage(GetLastError());
+        CloseHandle(process.hThread);
+        CloseHandle(process.hProcess);
+        return "";
+    }
+    // The shell may hand the address to an extension of its own, which wants
+    // COM on the calling thread.
+    const HRESULT com = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE);
+    // Above 32 is success; the rest are the old error numbers, GetLastError the reason.
+    const auto result =
+        reinterpret_cast<INT_PTR>(ShellExecuteA(nullptr, "open", url.c_str(), nullptr, nullptr, SW_SHOWNORMAL));
+    const std::string problem = result > 32 ? "" : "the default browser: " + WindowsErrorMessage(GetLastError());
+    if (SUCCEEDED(com)) CoUninitialize();
+    return problem;
+}
+
+} // namespace gaugehost

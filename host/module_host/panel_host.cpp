@@ -1,17 +1,17 @@
 #include "host/module_host/panel_host.h"
 
+#include <algorithm>
 #include <bit>
 #include <cstring>
 #include <utility>
 
 #include "host/guard/module_fault.h"
+#include "host/module_host/text_buffer_layout.h"
 #include "host/text/module_text.h"
 #include "host/text/windows_name.h"
 
 namespace gaugehost {
 namespace {
-
-constexpr uint8_t GuardPattern = 0xA5;
 
 // The host whose call into module code is running; the service stand-ins
 // serve it.
@@ -65,6 +65,7 @@ void FillUnoffered(void** slots, std::integer_sequence<unsigned, N...>)
 
 PanelHost::PanelHost(std::shared_ptr<SimVariables> variables) : variables_(std::move(variables))
 {
+    std::copy(std::begin(LoadedImageRecordWords), std::end(LoadedImageRecordWords), loadedImage_);
     auto** slots = reinterpret_cast<void**>(&table_);
     FillUnoffered(slots, std::make_integer_sequence<unsigned, HostServiceSlotCount>{});
     FillOffered(slots, std::make_index_sequence<OfferedServiceCount>{});
@@ -299,10 +300,7 @@ void PanelHost::ClearRecords()
 std::string PanelHost::Text(const StringElement& element) const
 {
     const auto found = buffers_.find(&element);
-    if (found == buffers_.end()) return "";
-    const uint8_t* text = found->second.Bytes.data() + GuardBytes;
-    return std::string(reinterpret_cast<const char*>(text),
-                       strnlen(reinterpret_cast<const char*>(text), found->second.CharCount + 1));
+    return found == buffers_.end() ? "" : TextInBuffer(found->second.Bytes);
 }
 
 double PanelHost::IconValue(const IconElement& element) const
@@ -317,10 +315,8 @@ void PanelHost::InstallBuffers()
         if (element->ElementKind != StringKind) continue;
         auto& text = *reinterpret_cast<StringElement*>(element);
         TextBuffer& buffer = buffers_[&text];
-        buffer.CharCount = text.CharCount;
-        buffer.Bytes.assign(GuardBytes + text.CharCount + 1 + GuardBytes, GuardPattern);
-        std::memset(buffer.Bytes.data() + GuardBytes, 0, text.CharCount + 1);
-        text.TextBuffer = reinterpret_cast<char*>(buffer.Bytes.data() + GuardBytes);
+        buffer.Bytes = FreshTextBuffer(text.CharCount);
+        text.TextBuffer = reinterpret_cast<char*>(buffer.Bytes.data() + TextStart);
     }
 }
 
@@ -334,13 +330,9 @@ void PanelHost::ReleaseBuffers()
 bool PanelHost::GuardsIntact(std::string& which) const
 {
     for (const auto& [element, buffer] : buffers_) {
-        const uint8_t* bytes = buffer.Bytes.data();
-        const std::size_t after = GuardBytes + buffer.CharCount + 1;
-        for (std::size_t i = 0; i < GuardBytes; ++i) {
-            if (bytes[i] != GuardPattern || bytes[after + i] != GuardPattern) {
-                which = "the text element at image offset " + std::to_string(Word(element) - Word(image_->Base()));
-                return false;
-            }
+        if (!TextGuardsIntact(buffer.Bytes)) {
+            which = "the text element at image offset " + std::to_string(Word(element) - Word(image_->Base()));
+            return false;
         }
     }
     return true;
@@ -359,7 +351,6 @@ uint32_t PanelHost::Serve(Slot slot, const std::vector<uint32_t>& args)
     case Slot::TouchElement:
     case Slot::EndElementChange:
     case Slot::BeginElementChange: require(args[0], sizeof(StringElement), "element"); break;
-    case Slot::QueryElementList: return QueryAnswer;
     case Slot::InstallElementList:
         require(args[0], sizeof(StaticImageElement), "root element");
         Root().LoadedImage = loadedImage_;
@@ -387,7 +378,7 @@ uint32_t PanelHost::Serve(Slot slot, const std::vector<uint32_t>& args)
     }
     default: break;
     }
-    return 0;
+    return AnswerOf(slot);
 }
 
 } // namespace gaugehost

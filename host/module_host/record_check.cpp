@@ -2,16 +2,16 @@
 
 #include <cstring>
 #include <set>
+#include <stdexcept>
 
+#include "host/module_host/element_walk.h"
 #include "host/text/hex_text.h"
 #include "host/text/module_text.h"
 
 namespace gaugehost {
 namespace {
 
-constexpr std::size_t MaxListLength = 256;
 constexpr std::size_t MaxMouseRecords = 1024;
-constexpr int MaxTreeDepth = 8;
 
 bool InCode(const LoadedModule& image, const void* address)
 {
@@ -186,15 +186,15 @@ bool CheckGauge(const LoadedModule& image, GaugeHeader* gauge, std::string& erro
     return true;
 }
 
-void Place(ElementHeader* element, const std::string& place, std::vector<PlacedElement>& out)
-{
-    out.push_back({element, place});
-    if (element->Children == nullptr) return;
-    const std::string prefix = place == "root" ? "child " : place + ".";
-    int position = 1;
-    for (ElementHeader* const* child = element->Children; *child != nullptr; ++child, ++position)
-        Place(*child, prefix + std::to_string(position), out);
-}
+// The host's own address space, where a loaded module's records lie.
+class HostMemory final : public ModuleMemory {
+public:
+    bool Read(uint32_t address, void* bytes, uint32_t count, std::string&) const override
+    {
+        std::memcpy(bytes, reinterpret_cast<const void*>(uintptr_t{address}), count);
+        return true;
+    }
+};
 
 } // namespace
 
@@ -288,7 +288,16 @@ std::vector<ElementHeader*> ElementTree(const GaugeHeader& gauge)
 std::vector<PlacedElement> PlacedElementTree(const GaugeHeader& gauge)
 {
     std::vector<PlacedElement> out;
-    Place(gauge.ElementList[0], "root", out);
+    std::string error;
+    const auto keep = [&](const WalkedElement& element) {
+        out.push_back({reinterpret_cast<ElementHeader*>(uintptr_t{element.Address}), element.Place});
+        return true;
+    };
+    // The checks hold a tree to the walk's own limits, so only a gauge that
+    // skipped them can fail it.
+    if (!WalkElementTree(HostMemory(), Word(&gauge), keep, error)) {
+        throw std::logic_error("the element tree of gauge " + ModuleText(gauge.GaugeName) + ": " + error);
+    }
     return out;
 }
 

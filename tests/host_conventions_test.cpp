@@ -1,6 +1,6 @@
 // What the panel host and the instruction benchmark share, on records laid
 // out by hand at made-up module addresses: the walk of an element tree and
-// the text buffers' guards.
+// the mouse table's and the text buffers' guards.
 #include <gtest/gtest.h>
 
 #include <map>
@@ -9,6 +9,7 @@
 
 #include "frame/record_layout.h"
 #include "host/module_host/element_walk.h"
+#include "host/module_host/mouse_table_walk.h"
 #include "host/module_host/text_buffer_layout.h"
 
 namespace gaugehost {
@@ -141,6 +142,51 @@ TEST(ElementWalk, DamagedTreesEndWithAReason)
         std::string error;
         EXPECT_FALSE(WalkElementTree(
             memory, Gauge, [](const WalkedElement&) { return true; }, error));
+        EXPECT_NE(error.find(c.Reason), std::string::npos) << error;
+    }
+}
+
+constexpr uint32_t MouseTable = 0x8000;
+
+uint32_t MouseRecord(int index) { return MouseTable + static_cast<uint32_t>(index) * record_offset::MouseRectSize; }
+
+TEST(MouseTableWalk, EveryRecordBeforeTheEndNumberedFromOne)
+{
+    WordMemory memory;
+    const uint32_t kinds[] = {MouseRegionOpen, MouseChild, MouseChild, MouseRegionClose, MouseTableEnd, MouseChild};
+    for (int i = 0; i < 6; ++i)
+        memory.Set(MouseRecord(i) + record_offset::MouseRectKind, kinds[i]);
+    std::vector<std::pair<int, uint32_t>> seen;
+    std::string error;
+    EXPECT_TRUE(WalkMouseTable(
+        memory, MouseTable,
+        [&](const WalkedMouseRecord& record) {
+            EXPECT_EQ(record.Address, MouseRecord(record.Number - 1));
+            seen.push_back({record.Number, record.Kind});
+            return true;
+        },
+        error));
+    const std::vector<std::pair<int, uint32_t>> expected = {
+        {1, MouseRegionOpen}, {2, MouseChild}, {3, MouseChild}, {4, MouseRegionClose}};
+    EXPECT_EQ(seen, expected);
+}
+
+TEST(MouseTableWalk, ATableWithoutAnEndEndsWithAReason)
+{
+    struct Case {
+        const char* Name;
+        int Readable; // records before the first that cannot be read
+        const char* Reason;
+    };
+    for (const Case c : {Case{"no end", static_cast<int>(MaxMouseRecords), "no end within 1024"},
+                         Case{"unreadable", 3, "nothing readable"}}) {
+        SCOPED_TRACE(c.Name);
+        WordMemory memory;
+        for (int i = 0; i < c.Readable; ++i)
+            memory.Set(MouseRecord(i) + record_offset::MouseRectKind, MouseChild);
+        std::string error;
+        EXPECT_FALSE(WalkMouseTable(
+            memory, MouseTable, [](const WalkedMouseRecord&) { return true; }, error));
         EXPECT_NE(error.find(c.Reason), std::string::npos) << error;
     }
 }

@@ -8,19 +8,9 @@
 #include <functional>
 #include <string>
 
-namespace gaugehost {
+#include "host/module_host/module_memory.h"
 
-// A module's address space, as the host reads the records in it.
-class ModuleMemory {
-public:
-    virtual ~ModuleMemory() = default;
-    // False with `error` saying why where the bytes cannot be read.
-    virtual bool Read(uint32_t address, void* bytes, uint32_t count, std::string& error) const = 0;
-    bool Word(uint32_t address, uint32_t& word, std::string& error) const
-    {
-        return Read(address, &word, sizeof word, error);
-    }
-};
+namespace gaugehost {
 
 // The longest list of pointers, and the deepest element tree below its
 // root, that a module's records may have.

@@ -6,6 +6,8 @@
 #include <utility>
 
 #include "host/guard/module_fault.h"
+#include "host/module_host/host_memory.h"
+#include "host/module_host/mouse_table_walk.h"
 #include "host/module_host/text_buffer_layout.h"
 #include "host/text/module_text.h"
 #include "host/text/windows_name.h"
@@ -259,28 +261,38 @@ bool PanelHost::Click(int x, int y, int* hit)
 {
     if (hit) *hit = -1;
     if (registeredTable_ == nullptr) return true;
-    for (int i = 0; registeredTable_[i].RectKind != MouseTableEnd; ++i) {
-        const MouseRect& rect = registeredTable_[i];
-        if (rect.RectKind != MouseChild || x < rect.BoxX || y < rect.BoxY || x >= rect.BoxX + rect.BoxWidth ||
-            y >= rect.BoxY + rect.BoxHeight) {
-            continue;
+    const MouseRect* taker = nullptr;
+    int number = 0;
+    const auto find = [&](const WalkedMouseRecord& record) {
+        const auto* rect = reinterpret_cast<const MouseRect*>(uintptr_t{record.Address});
+        if (record.Kind != MouseChild || x < rect->BoxX || y < rect->BoxY || x >= rect->BoxX + rect->BoxWidth ||
+            y >= rect->BoxY + rect->BoxHeight) {
+            return true;
         }
-        if (hit) *hit = i;
-        if (rect.ClickHandler != nullptr) {
-            uint32_t result = 0;
-            if (!CallHandler(rect, static_cast<uint32_t>(x - rect.BoxX), static_cast<uint32_t>(y - rect.BoxY),
-                             &result)) {
-                return false;
-            }
-            if (result != 1) {
-                failure_ = "the handler of mouse record " + std::to_string(i + 1) + " returned " +
-                           std::to_string(result) + ", not 1";
-                return false;
-            }
-        } else if (rect.KeyEventId != 0) {
-            keyEvents_.push_back({rect.KeyEventId, 0});
+        taker = rect;
+        number = record.Number;
+        return false;
+    };
+    std::string error;
+    if (!WalkMouseTable(HostMemory(), Word(registeredTable_), find, error) && !error.empty()) {
+        failure_ = "the registered mouse table: " + error;
+        return false;
+    }
+    if (taker == nullptr) return true;
+    if (hit) *hit = number - 1;
+    if (taker->ClickHandler != nullptr) {
+        uint32_t result = 0;
+        if (!CallHandler(*taker, static_cast<uint32_t>(x - taker->BoxX), static_cast<uint32_t>(y - taker->BoxY),
+                         &result)) {
+            return false;
         }
-        return true;
+        if (result != 1) {
+            failure_ = "the handler of mouse record " + std::to_string(number) + " returned " + std::to_string(result) +
+                       ", not 1";
+            return false;
+        }
+    } else if (taker->KeyEventId != 0) {
+        keyEvents_.push_back({taker->KeyEventId, 0});
     }
     return true;
 }

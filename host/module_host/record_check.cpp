@@ -5,13 +5,13 @@
 #include <stdexcept>
 
 #include "host/module_host/element_walk.h"
+#include "host/module_host/host_memory.h"
+#include "host/module_host/mouse_table_walk.h"
 #include "host/text/hex_text.h"
 #include "host/text/module_text.h"
 
 namespace gaugehost {
 namespace {
-
-constexpr std::size_t MaxMouseRecords = 1024;
 
 bool InCode(const LoadedModule& image, const void* address)
 {
@@ -186,16 +186,6 @@ bool CheckGauge(const LoadedModule& image, GaugeHeader* gauge, std::string& erro
     return true;
 }
 
-// The host's own address space, where a loaded module's records lie.
-class HostMemory final : public ModuleMemory {
-public:
-    bool Read(uint32_t address, void* bytes, uint32_t count, std::string&) const override
-    {
-        std::memcpy(bytes, reinterpret_cast<const void*>(uintptr_t{address}), count);
-        return true;
-    }
-};
-
 } // namespace
 
 bool CheckModuleRecords(const LoadedModule& image, ModuleRecords& records, std::string& error)
@@ -239,7 +229,7 @@ bool CheckModuleRecords(const LoadedModule& image, ModuleRecords& records, std::
 bool CheckMouseTable(const LoadedModule& image, const MouseRect* table, std::string& error)
 {
     int open = 0;
-    for (std::size_t i = 0; i < MaxMouseRecords; ++i) {
+    for (uint32_t i = 0; i < MaxMouseRecords; ++i) {
         const MouseRect* rect = table + i;
         const std::string what = "mouse record " + std::to_string(i + 1);
         if (!image.Contains(rect, sizeof(MouseRect))) {

@@ -18,6 +18,7 @@
 #include "host/loader/pe/pe_load_steps.h"
 #include "host/loader/stand_ins/wsprintf_format.h"
 #include "host/module_host/element_walk.h"
+#include "host/module_host/mouse_table_walk.h"
 #include "host/module_host/service_answers.h"
 #include "host/module_host/service_calls.h"
 #include "host/module_host/text_buffer_layout.h"
@@ -46,7 +47,6 @@ constexpr uint32_t TextBuffers = HostBase + 0x3000;
 constexpr uint32_t StackBase = 0x7F000000;
 constexpr uint32_t StackTop = StackBase + 0xF000;
 constexpr uint32_t StackSize = 0x10000;
-constexpr uint32_t MaxMouseRecords = 1024;
 constexpr uint32_t MaxTextLength = 1024;
 constexpr uint32_t MaxGaugeNameLength = 64;
 
@@ -66,7 +66,12 @@ std::string HexWord(uint32_t value)
     return text;
 }
 
-std::string Refused(const char* call, uc_err status) { return std::string(call) + ": " + uc_strerror(status); }
+// "uc_mem_read of 4 bytes at 0x70000004: Invalid memory read (UC_ERR_READ_UNMAPPED)"
+std::string Refused(const std::string& call, uc_err status) { return call + ": " + uc_strerror(status); }
+std::string OfBytesAt(const char* call, uint32_t count, uint32_t address)
+{
+    return std::string(call) + " of " + std::to_string(count) + " bytes at " + HexWord(address);
+}
 
 } // namespace
 
@@ -111,8 +116,7 @@ struct EmulatedModule::Emulator final : gaugehost::ModuleMemory {
     {
         const uc_err status = uc_mem_read(Engine, address, bytes, count);
         if (status == UC_ERR_OK) return true;
-        error =
-            "uc_mem_read of " + std::to_string(count) + " bytes at " + HexWord(address) + ": " + uc_strerror(status);
+        error = Refused(OfBytesAt("uc_mem_read", count, address), status);
         return false;
     }
     bool Bytes(uint32_t address, void* bytes, uint32_t count)
@@ -124,25 +128,23 @@ struct EmulatedModule::Emulator final : gaugehost::ModuleMemory {
     bool Write(uint32_t address, const void* bytes, uint32_t count)
     {
         const uc_err status = uc_mem_write(Engine, address, bytes, count);
-        return status == UC_ERR_OK || Fail("uc_mem_write of " + std::to_string(count) + " bytes at " +
-                                           HexWord(address) + ": " + uc_strerror(status));
+        return status == UC_ERR_OK || Fail(Refused(OfBytesAt("uc_mem_write", count, address), status));
     }
     bool WriteWord(uint32_t address, uint32_t value) { return Write(address, &value, sizeof value); }
     bool Register(int id, const char* name, uint32_t& value)
     {
         const uc_err status = uc_reg_read(Engine, id, &value);
-        return status == UC_ERR_OK || Fail(std::string("uc_reg_read of ") + name + ": " + uc_strerror(status));
+        return status == UC_ERR_OK || Fail(Refused(std::string("uc_reg_read of ") + name, status));
     }
     bool SetRegister(int id, const char* name, uint32_t value)
     {
         const uc_err status = uc_reg_write(Engine, id, &value);
-        return status == UC_ERR_OK || Fail(std::string("uc_reg_write of ") + name + ": " + uc_strerror(status));
+        return status == UC_ERR_OK || Fail(Refused(std::string("uc_reg_write of ") + name, status));
     }
     bool Map(uint32_t address, uint32_t size, uint32_t permissions)
     {
         const uc_err status = uc_mem_map(Engine, address, size, permissions);
-        return status == UC_ERR_OK || Fail("uc_mem_map of " + std::to_string(size) + " bytes at " + HexWord(address) +
-                                           ": " + uc_strerror(status));
+        return status == UC_ERR_OK || Fail(Refused(OfBytesAt("uc_mem_map", size, address), status));
     }
     // Up to a terminator, or `limit` characters.
     bool Text(uint32_t address, uint32_t limit, std::string& text)
@@ -533,14 +535,16 @@ bool EmulatedModule::FindCallbacks(std::string& error)
             if (callback != 0) icons_.push_back({element.Place, element.Address, callback});
         }
     }
-    for (uint32_t i = 0; emulator.Failure.empty() && emulator.MouseTable != 0 && i < MaxMouseRecords; ++i) {
-        const uint32_t record = emulator.MouseTable + i * offset::MouseRectSize;
-        uint32_t kind = 0, handler = 0;
-        if (!emulator.Word(record + offset::MouseRectKind, kind) || kind == MouseTableEnd ||
-            !emulator.Word(record + offset::MouseClickHandler, handler)) {
-            break;
-        }
-        if (kind == MouseChild && handler != 0) handlers_.push_back({static_cast<int>(i) + 1, handler});
+    const auto keepHandler = [&](const gaugehost::WalkedMouseRecord& record) {
+        uint32_t handler = 0;
+        if (!emulator.Word(record.Address + offset::MouseClickHandler, handler)) return false;
+        if (record.Kind == MouseChild && handler != 0) handlers_.push_back({record.Number, handler});
+        return true;
+    };
+    std::string walkError;
+    if (emulator.Failure.empty() && emulator.MouseTable != 0 &&
+        !gaugehost::WalkMouseTable(emulator, emulator.MouseTable, keepHandler, walkError) && !walkError.empty()) {
+        emulator.Fail(std::move(walkError));
     }
     if (!emulator.Failure.empty()) {
         error = "finding the gauge's callbacks: " + std::exchange(emulator.Failure, {});
@@ -572,6 +576,8 @@ bool EmulatedModule::Call(uint32_t routine, const std::vector<uint32_t>& args, C
         failure_ = "before " + what + ": " + std::exchange(emulator.Failure, {});
         return false;
     }
+    // What Unicorn refuses from here on is in Failure, and stops the call
+    // before it starts or as it runs.
     uint32_t esp = StackTop;
     for (auto arg = args.rbegin(); arg != args.rend(); ++arg) {
         esp -= 4;

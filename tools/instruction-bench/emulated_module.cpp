@@ -279,19 +279,18 @@ void EmulatedModule::Emulator::FormatLikeWsprintfA()
     uint32_t next = esp + 12;
     // A word or text that cannot be read fails the call; what it gives the
     // formatter meanwhile is never written.
+    const auto nextWord = [&] {
+        uint32_t word = 0;
+        Word(std::exchange(next, next + 4), word);
+        return word;
+    };
+    const auto textAt = [&](uint32_t address) {
+        std::string argument;
+        Text(address, MaxTextLength, argument);
+        return argument;
+    };
     const std::optional<std::string> text =
-        gaugehost::FormatLikeWsprintf(format.c_str(), {.NextWord =
-                                                           [&] {
-                                                               uint32_t word = 0;
-                                                               Word(std::exchange(next, next + 4), word);
-                                                               return word;
-                                                           },
-                                                       .TextAt =
-                                                           [&](uint32_t address) {
-                                                               std::string argument;
-                                                               Text(address, MaxTextLength, argument);
-                                                               return argument;
-                                                           }});
+        gaugehost::FormatLikeWsprintf(format.c_str(), {.NextWord = nextWord, .TextAt = textAt});
     if (!Failure.empty()) return;
     if (!text) {
         Fail("wsprintfA: unsupported format " + gaugehost::ModuleText(format));

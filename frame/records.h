@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include "calling.h"
+#include "record_layout.h"
 
 #pragma pack(push, 4)
 
@@ -43,7 +44,7 @@ static_assert(sizeof(ModuleLinkage) == 32);
 static_assert(offsetof(ModuleLinkage, InitRoutine) == 0x04);
 static_assert(offsetof(ModuleLinkage, DeinitRoutine) == 0x08);
 static_assert(offsetof(ModuleLinkage, HostWord0C) == 0x0C);
-static_assert(offsetof(ModuleLinkage, GaugeList) == 0x18);
+static_assert(offsetof(ModuleLinkage, GaugeList) == record_offset::LinkageGaugeList);
 
 struct GaugeImport {
     uint32_t ImportId = 0;
@@ -51,7 +52,7 @@ struct GaugeImport {
     uint32_t ImportEnd[2] = {};
 };
 static_assert(sizeof(GaugeImport) == 16);
-static_assert(offsetof(GaugeImport, Services) == 0x04);
+static_assert(offsetof(GaugeImport, Services) == record_offset::ImportServices);
 static_assert(offsetof(GaugeImport, ImportEnd) == 0x08);
 
 struct GaugeHeader {
@@ -70,12 +71,12 @@ struct GaugeHeader {
     uint32_t HostBlock30[10] = {};
 };
 static_assert(sizeof(GaugeHeader) == 88);
-static_assert(offsetof(GaugeHeader, GaugeName) == 0x04);
-static_assert(offsetof(GaugeHeader, ElementList) == 0x08);
-static_assert(offsetof(GaugeHeader, OnQuery) == 0x0C);
-static_assert(offsetof(GaugeHeader, OnInstall) == 0x10);
-static_assert(offsetof(GaugeHeader, OnInitialize) == 0x14);
-static_assert(offsetof(GaugeHeader, OnUpdate) == 0x18);
+static_assert(offsetof(GaugeHeader, GaugeName) == record_offset::GaugeName);
+static_assert(offsetof(GaugeHeader, ElementList) == record_offset::GaugeElementList);
+static_assert(offsetof(GaugeHeader, OnQuery) == record_offset::GaugeOnQuery);
+static_assert(offsetof(GaugeHeader, OnInstall) == record_offset::GaugeOnInstall);
+static_assert(offsetof(GaugeHeader, OnInitialize) == record_offset::GaugeOnInitialize);
+static_assert(offsetof(GaugeHeader, OnUpdate) == record_offset::GaugeOnUpdate);
 static_assert(offsetof(GaugeHeader, OnGenerate) == 0x1C);
 static_assert(offsetof(GaugeHeader, OnDraw) == 0x20);
 static_assert(offsetof(GaugeHeader, OnKill) == 0x24);
@@ -89,12 +90,6 @@ struct FailureRecord {
 };
 static_assert(sizeof(FailureRecord) == 8);
 static_assert(offsetof(FailureRecord, FailureMode) == 0x04);
-
-enum ElementKindCode : uint32_t {
-    StaticImageKind = 0,
-    StringKind = 2,
-    IconKind = 4,
-};
 
 inline constexpr uint32_t ImageHiddenFlag = 0x40000000;
 inline constexpr int32_t NoBitmap = -1;
@@ -117,13 +112,14 @@ struct ElementHeader {
     uint32_t HostWord38 = 0;
 };
 static_assert(sizeof(ElementHeader) == 60);
+static_assert(offsetof(ElementHeader, ElementKind) == record_offset::ElementKind);
 static_assert(offsetof(ElementHeader, BitmapId) == 0x04);
 static_assert(offsetof(ElementHeader, PosX) == 0x08);
 static_assert(offsetof(ElementHeader, PosY) == 0x0C);
 static_assert(offsetof(ElementHeader, HostWord10) == 0x10);
 static_assert(offsetof(ElementHeader, OwnerGauge) == 0x20);
 static_assert(offsetof(ElementHeader, HostWord24) == 0x24);
-static_assert(offsetof(ElementHeader, Children) == 0x28);
+static_assert(offsetof(ElementHeader, Children) == record_offset::ElementChildren);
 static_assert(offsetof(ElementHeader, Failures) == 0x2C);
 static_assert(offsetof(ElementHeader, RenderFlags) == 0x30);
 static_assert(offsetof(ElementHeader, HostWord34) == 0x34);
@@ -136,10 +132,11 @@ struct ModuleVar {
     double Value = 0.0;
     uint8_t HostBlock14[8] = {};
 };
-static_assert(sizeof(ModuleVar) == 28);
+static_assert(sizeof(ModuleVar) == record_offset::VarSize);
+static_assert(offsetof(ModuleVar, VarId) == record_offset::VarId);
 static_assert(offsetof(ModuleVar, HostWord04) == 0x04);
 static_assert(offsetof(ModuleVar, HostWord08) == 0x08);
-static_assert(offsetof(ModuleVar, Value) == 0x0C);
+static_assert(offsetof(ModuleVar, Value) == record_offset::VarValue);
 static_assert(offsetof(ModuleVar, HostBlock14) == 0x14);
 
 struct StaticImageElement {
@@ -148,7 +145,7 @@ struct StaticImageElement {
     uint32_t HostBlock40[4] = {};
 };
 static_assert(sizeof(StaticImageElement) == 80);
-static_assert(offsetof(StaticImageElement, LoadedImage) == 0x3C);
+static_assert(offsetof(StaticImageElement, LoadedImage) == record_offset::StaticLoadedImage);
 static_assert(offsetof(StaticImageElement, HostBlock40) == 0x40);
 
 struct IconElement {
@@ -163,8 +160,8 @@ struct IconElement {
     uint32_t HostBlock74[5] = {};
 };
 static_assert(sizeof(IconElement) == 136);
-static_assert(offsetof(IconElement, BoundVar) == 0x3C);
-static_assert(offsetof(IconElement, ValueCallback) == 0x58);
+static_assert(offsetof(IconElement, BoundVar) == record_offset::IconBoundVar);
+static_assert(offsetof(IconElement, ValueCallback) == record_offset::IconValueCallback);
 static_assert(offsetof(IconElement, HostWord5C) == 0x5C);
 static_assert(offsetof(IconElement, HostWord60) == 0x60);
 static_assert(offsetof(IconElement, ValueFactor) == 0x64);
@@ -197,12 +194,13 @@ struct StringElement {
     uint32_t HostBlock128[4] = {};
 };
 static_assert(sizeof(StringElement) == 312);
-static_assert(offsetof(StringElement, BoundVars) == 0x3C);
+static_assert(offsetof(StringElement, BoundVars) == record_offset::StringBoundVars);
 static_assert(offsetof(StringElement, BoundVars) + sizeof(ModuleVar) == 0x58);
 static_assert(offsetof(StringElement, BoundVars) + 2 * sizeof(ModuleVar) == 0x74);
+static_assert(sizeof(StringElement::BoundVars) / sizeof(ModuleVar) == record_offset::StringBoundVarCount);
 static_assert(offsetof(StringElement, HostBlock90) == 0x90);
-static_assert(offsetof(StringElement, TextCallback) == 0xB4);
-static_assert(offsetof(StringElement, TextBuffer) == 0xB8);
+static_assert(offsetof(StringElement, TextCallback) == record_offset::StringTextCallback);
+static_assert(offsetof(StringElement, TextBuffer) == record_offset::StringTextBuffer);
 static_assert(offsetof(StringElement, HostWordBC) == 0xBC);
 static_assert(offsetof(StringElement, BoxWidth) == 0xC0);
 static_assert(offsetof(StringElement, BoxHeight) == 0xC4);
@@ -215,18 +213,11 @@ static_assert(offsetof(StringElement, FontFace) == 0xF8);
 static_assert(offsetof(StringElement, FontWeight) == 0x118);
 static_assert(offsetof(StringElement, FontCharset) == 0x11C);
 static_assert(offsetof(StringElement, TextLayout) == 0x120);
-static_assert(offsetof(StringElement, CharCount) == 0x124);
+static_assert(offsetof(StringElement, CharCount) == record_offset::StringCharCount);
 static_assert(offsetof(StringElement, HostBlock128) == 0x128);
 
 // Windows text-drawing flags the displays use.
 inline constexpr uint32_t CentredSingleLine = 0x01 | 0x04 | 0x20;
-
-enum MouseRectKindCode : uint32_t {
-    MouseTableEnd = 0,
-    MouseRegionOpen = 1,
-    MouseChild = 2,
-    MouseRegionClose = 3,
-};
 
 struct MouseRect {
     uint32_t RectKind = 0;
@@ -241,7 +232,8 @@ struct MouseRect {
     ClickRoutine ClickHandler = nullptr;
     uint32_t HostWord28 = 0;
 };
-static_assert(sizeof(MouseRect) == 44);
+static_assert(sizeof(MouseRect) == record_offset::MouseRectSize);
+static_assert(offsetof(MouseRect, RectKind) == record_offset::MouseRectKind);
 static_assert(offsetof(MouseRect, BoxX) == 0x04);
 static_assert(offsetof(MouseRect, BoxY) == 0x08);
 static_assert(offsetof(MouseRect, BoxWidth) == 0x0C);
@@ -250,7 +242,7 @@ static_assert(offsetof(MouseRect, CursorCode) == 0x14);
 static_assert(offsetof(MouseRect, HelpId) == 0x18);
 static_assert(offsetof(MouseRect, ClickFlags) == 0x1C);
 static_assert(offsetof(MouseRect, KeyEventId) == 0x20);
-static_assert(offsetof(MouseRect, ClickHandler) == 0x24);
+static_assert(offsetof(MouseRect, ClickHandler) == record_offset::MouseClickHandler);
 static_assert(offsetof(MouseRect, HostWord28) == 0x28);
 
 #pragma pack(pop)

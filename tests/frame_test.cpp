@@ -9,11 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "gauge_fixture.h"
-// Compiled here against the records, so the instruction benchmark's offsets
-// cannot drift from them.
 #include "frame/zero_tests.h"
-#include "tools/instruction-bench/record_offsets.h"
+#include "gauge_fixture.h"
 
 namespace gaugehost {
 namespace {
@@ -105,7 +102,7 @@ TEST_P(Frame, QueryHandsBackTheHostsAnswer)
 {
     uint32_t answer = 0;
     ASSERT_HOST(*host, Query(&answer));
-    EXPECT_EQ(answer, PanelHost::QueryAnswer);
+    EXPECT_EQ(answer, QueryElementListAnswer);
 }
 
 TEST_P(Frame, EntryInitAndDeinitRunWithoutServices)

@@ -1,17 +1,19 @@
 #include "host/module_host/panel_host.h"
 
+#include <algorithm>
 #include <bit>
 #include <cstring>
 #include <utility>
 
 #include "host/guard/module_fault.h"
+#include "host/module_host/host_memory.h"
+#include "host/module_host/mouse_table_walk.h"
+#include "host/module_host/text_buffer_layout.h"
 #include "host/text/module_text.h"
 #include "host/text/windows_name.h"
 
 namespace gaugehost {
 namespace {
-
-constexpr uint8_t GuardPattern = 0xA5;
 
 // The host whose call into module code is running; the service stand-ins
 // serve it.
@@ -65,6 +67,7 @@ void FillUnoffered(void** slots, std::integer_sequence<unsigned, N...>)
 
 PanelHost::PanelHost(std::shared_ptr<SimVariables> variables) : variables_(std::move(variables))
 {
+    std::copy(std::begin(LoadedImageRecordWords), std::end(LoadedImageRecordWords), loadedImage_);
     auto** slots = reinterpret_cast<void**>(&table_);
     FillUnoffered(slots, std::make_integer_sequence<unsigned, HostServiceSlotCount>{});
     FillOffered(slots, std::make_index_sequence<OfferedServiceCount>{});
@@ -258,28 +261,38 @@ bool PanelHost::Click(int x, int y, int* hit)
 {
     if (hit) *hit = -1;
     if (registeredTable_ == nullptr) return true;
-    for (int i = 0; registeredTable_[i].RectKind != MouseTableEnd; ++i) {
-        const MouseRect& rect = registeredTable_[i];
-        if (rect.RectKind != MouseChild || x < rect.BoxX || y < rect.BoxY || x >= rect.BoxX + rect.BoxWidth ||
-            y >= rect.BoxY + rect.BoxHeight) {
-            continue;
+    const MouseRect* taker = nullptr;
+    int number = 0;
+    const auto find = [&](const WalkedMouseRecord& record) {
+        const auto* rect = reinterpret_cast<const MouseRect*>(uintptr_t{record.Address});
+        if (record.Kind != MouseChild || x < rect->BoxX || y < rect->BoxY || x >= rect->BoxX + rect->BoxWidth ||
+            y >= rect->BoxY + rect->BoxHeight) {
+            return true;
         }
-        if (hit) *hit = i;
-        if (rect.ClickHandler != nullptr) {
-            uint32_t result = 0;
-            if (!CallHandler(rect, static_cast<uint32_t>(x - rect.BoxX), static_cast<uint32_t>(y - rect.BoxY),
-                             &result)) {
-                return false;
-            }
-            if (result != 1) {
-                failure_ = "the handler of mouse record " + std::to_string(i + 1) + " returned " +
-                           std::to_string(result) + ", not 1";
-                return false;
-            }
-        } else if (rect.KeyEventId != 0) {
-            keyEvents_.push_back({rect.KeyEventId, 0});
+        taker = rect;
+        number = record.Number;
+        return false;
+    };
+    std::string error;
+    if (!WalkMouseTable(HostMemory(), Word(registeredTable_), find, error) && !error.empty()) {
+        failure_ = "the registered mouse table: " + error;
+        return false;
+    }
+    if (taker == nullptr) return true;
+    if (hit) *hit = number - 1;
+    if (taker->ClickHandler != nullptr) {
+        uint32_t result = 0;
+        if (!CallHandler(*taker, static_cast<uint32_t>(x - taker->BoxX), static_cast<uint32_t>(y - taker->BoxY),
+                         &result)) {
+            return false;
         }
-        return true;
+        if (result != 1) {
+            failure_ = "the handler of mouse record " + std::to_string(number) + " returned " + std::to_string(result) +
+                       ", not 1";
+            return false;
+        }
+    } else if (taker->KeyEventId != 0) {
+        keyEvents_.push_back({taker->KeyEventId, 0});
     }
     return true;
 }
@@ -299,10 +312,7 @@ void PanelHost::ClearRecords()
 std::string PanelHost::Text(const StringElement& element) const
 {
     const auto found = buffers_.find(&element);
-    if (found == buffers_.end()) return "";
-    const uint8_t* text = found->second.Bytes.data() + GuardBytes;
-    return std::string(reinterpret_cast<const char*>(text),
-                       strnlen(reinterpret_cast<const char*>(text), found->second.CharCount + 1));
+    return found == buffers_.end() ? "" : TextInBuffer(found->second.Bytes);
 }
 
 double PanelHost::IconValue(const IconElement& element) const
@@ -317,10 +327,8 @@ void PanelHost::InstallBuffers()
         if (element->ElementKind != StringKind) continue;
         auto& text = *reinterpret_cast<StringElement*>(element);
         TextBuffer& buffer = buffers_[&text];
-        buffer.CharCount = text.CharCount;
-        buffer.Bytes.assign(GuardBytes + text.CharCount + 1 + GuardBytes, GuardPattern);
-        std::memset(buffer.Bytes.data() + GuardBytes, 0, text.CharCount + 1);
-        text.TextBuffer = reinterpret_cast<char*>(buffer.Bytes.data() + GuardBytes);
+        buffer.Bytes = FreshTextBuffer(text.CharCount);
+        text.TextBuffer = reinterpret_cast<char*>(buffer.Bytes.data() + TextStart);
     }
 }
 
@@ -334,13 +342,9 @@ void PanelHost::ReleaseBuffers()
 bool PanelHost::GuardsIntact(std::string& which) const
 {
     for (const auto& [element, buffer] : buffers_) {
-        const uint8_t* bytes = buffer.Bytes.data();
-        const std::size_t after = GuardBytes + buffer.CharCount + 1;
-        for (std::size_t i = 0; i < GuardBytes; ++i) {
-            if (bytes[i] != GuardPattern || bytes[after + i] != GuardPattern) {
-                which = "the text element at image offset " + std::to_string(Word(element) - Word(image_->Base()));
-                return false;
-            }
+        if (!TextGuardsIntact(buffer.Bytes)) {
+            which = "the text element at image offset " + std::to_string(Word(element) - Word(image_->Base()));
+            return false;
         }
     }
     return true;
@@ -359,7 +363,6 @@ uint32_t PanelHost::Serve(Slot slot, const std::vector<uint32_t>& args)
     case Slot::TouchElement:
     case Slot::EndElementChange:
     case Slot::BeginElementChange: require(args[0], sizeof(StringElement), "element"); break;
-    case Slot::QueryElementList: return QueryAnswer;
     case Slot::InstallElementList:
         require(args[0], sizeof(StaticImageElement), "root element");
         Root().LoadedImage = loadedImage_;
@@ -387,7 +390,7 @@ uint32_t PanelHost::Serve(Slot slot, const std::vector<uint32_t>& args)
     }
     default: break;
     }
-    return 0;
+    return AnswerOf(slot);
 }
 
 } // namespace gaugehost

@@ -11,6 +11,7 @@
 #include <bit>
 #include <cstdint>
 #include <functional>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <span>
@@ -20,6 +21,7 @@
 #include "frame/services.h"
 #include "host/loader/loaded_module.h"
 #include "host/module_host/record_check.h"
+#include "host/module_host/service_answers.h"
 #include "host/module_host/service_calls.h"
 
 namespace gaugehost {
@@ -91,19 +93,13 @@ public:
     const uint32_t* LoadedImageRecord() const { return loadedImage_; }
     const MouseRect* RegisteredMouseTable() const { return registeredTable_; }
 
-    // Bytes of each guard zone around a text buffer.
-    static constexpr std::size_t GuardBytes = 16;
-
     // Called by the service stand-ins; not for tests.
     uint32_t Serve(Slot slot, const std::vector<uint32_t>& args);
-    // What the host answers to QueryElementList.
-    static constexpr uint32_t QueryAnswer = 0x5157;
     HostServiceTable& ServiceTable() { return table_; }
 
 private:
     struct TextBuffer {
-        std::vector<uint8_t> Bytes; // guard, CharCount + 1 bytes, guard
-        uint32_t CharCount;
+        std::vector<uint8_t> Bytes; // as text_buffer_layout.h lays them out
     };
 
     // Checks the loaded image's records and selects the gauge.
@@ -125,7 +121,7 @@ private:
     std::vector<KeyEvent> keyEvents_;
     std::map<const StringElement*, TextBuffer> buffers_;
     std::map<const IconElement*, double> iconValues_;
-    uint32_t loadedImage_[4] = {0x1A4E0001, 0x1A4E0002, 0x1A4E0003, 0x1A4E0004};
+    uint32_t loadedImage_[std::size(LoadedImageRecordWords)];
     const MouseRect* registeredTable_ = nullptr;
 };
 

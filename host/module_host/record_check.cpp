@@ -2,16 +2,16 @@
 
 #include <cstring>
 #include <set>
+#include <stdexcept>
 
+#include "host/module_host/element_walk.h"
+#include "host/module_host/host_memory.h"
+#include "host/module_host/mouse_table_walk.h"
 #include "host/text/hex_text.h"
 #include "host/text/module_text.h"
 
 namespace gaugehost {
 namespace {
-
-constexpr std::size_t MaxListLength = 256;
-constexpr std::size_t MaxMouseRecords = 1024;
-constexpr int MaxTreeDepth = 8;
 
 bool InCode(const LoadedModule& image, const void* address)
 {
@@ -186,16 +186,6 @@ bool CheckGauge(const LoadedModule& image, GaugeHeader* gauge, std::string& erro
     return true;
 }
 
-void Place(ElementHeader* element, const std::string& place, std::vector<PlacedElement>& out)
-{
-    out.push_back({element, place});
-    if (element->Children == nullptr) return;
-    const std::string prefix = place == "root" ? "child " : place + ".";
-    int position = 1;
-    for (ElementHeader* const* child = element->Children; *child != nullptr; ++child, ++position)
-        Place(*child, prefix + std::to_string(position), out);
-}
-
 } // namespace
 
 bool CheckModuleRecords(const LoadedModule& image, ModuleRecords& records, std::string& error)
@@ -239,7 +229,7 @@ bool CheckModuleRecords(const LoadedModule& image, ModuleRecords& records, std::
 bool CheckMouseTable(const LoadedModule& image, const MouseRect* table, std::string& error)
 {
     int open = 0;
-    for (std::size_t i = 0; i < MaxMouseRecords; ++i) {
+    for (uint32_t i = 0; i < MaxMouseRecords; ++i) {
         const MouseRect* rect = table + i;
         const std::string what = "mouse record " + std::to_string(i + 1);
         if (!image.Contains(rect, sizeof(MouseRect))) {
@@ -288,7 +278,16 @@ std::vector<ElementHeader*> ElementTree(const GaugeHeader& gauge)
 std::vector<PlacedElement> PlacedElementTree(const GaugeHeader& gauge)
 {
     std::vector<PlacedElement> out;
-    Place(gauge.ElementList[0], "root", out);
+    std::string error;
+    const auto keep = [&](const WalkedElement& element) {
+        out.push_back({reinterpret_cast<ElementHeader*>(uintptr_t{element.Address}), element.Place});
+        return true;
+    };
+    // The checks hold a tree to the walk's own limits, so only a gauge that
+    // skipped them can fail it.
+    if (!WalkElementTree(HostMemory(), Word(&gauge), keep, error)) {
+        throw std::logic_error("the element tree of gauge " + ModuleText(gauge.GaugeName) + ": " + error);
+    }
     return out;
 }
 

@@ -11,11 +11,9 @@
 #include "frame/records.h"
 #include "host/loader/loaded_module.h"
 #include "host/module_host/service_calls.h"
+#include "host/module_host/text_buffer_layout.h"
 
 namespace gaugehost {
-
-// Largest CharCount the host gives a text buffer for.
-inline constexpr uint32_t MaxCharCount = 256;
 
 struct ModuleRecords {
     ModuleLinkage* Linkage = nullptr;
@@ -29,7 +27,8 @@ bool CheckModuleRecords(const LoadedModule& image, ModuleRecords& records, std::
 // A mouse table as a module hands it to the host.
 bool CheckMouseTable(const LoadedModule& image, const MouseRect* table, std::string& error);
 
-// Root first, then each element's children in list order, depth first.
+// Root first, then each element's children in list order, depth first: the
+// walk of element_walk.h, over a gauge whose records passed their checks.
 std::vector<ElementHeader*> ElementTree(const GaugeHeader& gauge);
 
 // An element with its place in the tree: "root", "child 3" (the root's third

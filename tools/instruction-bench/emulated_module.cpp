@@ -3,7 +3,6 @@
 #include <unicorn/unicorn.h>
 
 #include <algorithm>
-#include <array>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
@@ -13,16 +12,23 @@
 #include <set>
 #include <utility>
 
+#include "frame/record_layout.h"
 #include "frame/service_slots.h"
 #include "host/loader/pe/pe_load_steps.h"
 #include "host/loader/stand_ins/wsprintf_format.h"
+#include "host/module_host/element_walk.h"
+#include "host/module_host/mouse_table_walk.h"
+#include "host/module_host/service_answers.h"
 #include "host/module_host/service_calls.h"
-#include "record_offsets.h"
+#include "host/module_host/text_buffer_layout.h"
+#include "host/text/module_text.h"
 
 namespace instruction_bench {
 namespace {
 
 using gaugehost::Slot;
+using gaugehost::TextBufferBytes;
+namespace offset = record_offset;
 
 // The emulated address space: the module's image, and above it the host's
 // own pages, which the module reaches only through the service table and its
@@ -37,14 +43,11 @@ constexpr uint32_t WsprintfStub = HostBase + 0x1800;
 constexpr uint32_t ReturnAddress = HostBase + 0x1900;
 constexpr uint32_t LoadedImageRecord = HostBase + 0x2000;
 constexpr uint32_t TextBuffers = HostBase + 0x3000;
-constexpr uint32_t TextBufferSpacing = 0x100;
-constexpr uint32_t GuardBytes = 16;
-constexpr uint8_t GuardByte = 0xA5;
 constexpr uint32_t StackBase = 0x7F000000;
 constexpr uint32_t StackTop = StackBase + 0xF000;
 constexpr uint32_t StackSize = 0x10000;
-constexpr uint32_t MaxListLength = 256;
-constexpr uint32_t MaxMouseRecords = 1024;
+constexpr uint32_t MaxTextLength = 1024;
+constexpr uint32_t MaxGaugeNameLength = 64;
 
 // Argument words of each service the host offers; it pops them (stdcall).
 std::optional<uint32_t> ArgumentWords(uint32_t slot)
@@ -55,13 +58,31 @@ std::optional<uint32_t> ArgumentWords(uint32_t slot)
 
 uint32_t AlignedToPage(uint32_t size) { return (size + PageSize - 1) / PageSize * PageSize; }
 
+std::string HexWord(uint32_t value)
+{
+    char text[16];
+    std::snprintf(text, sizeof text, "0x%08X", value);
+    return text;
+}
+
+// "uc_mem_read of 4 bytes at 0x70000004: Invalid memory read (UC_ERR_READ_UNMAPPED)"
+std::string Refused(const std::string& call, uc_err status) { return call + ": " + uc_strerror(status); }
+std::string OfBytesAt(const char* call, uint32_t count, uint32_t address)
+{
+    return std::string(call) + " of " + std::to_string(count) + " bytes at " + HexWord(address);
+}
+
 } // namespace
 
-struct EmulatedModule::Emulator {
+// Every call into Unicorn goes through a member below that checks its
+// result. A refused call is recorded in Failure, naming the call, and stops
+// the emulation; Failure holds it until EmulatedModule reports it.
+struct EmulatedModule::Emulator final : gaugehost::ModuleMemory {
     uc_engine* Engine = nullptr;
     uint32_t ImageBase = 0;
     uint32_t PreferredBase = 0;
     uint32_t ImageSize = 0;
+    uint32_t Gauge = 0;
     I486Clocks Timing;
     CallCost Cost;
     std::optional<std::pair<uint32_t, uint32_t>> PendingJump; // address, size
@@ -72,117 +93,216 @@ struct EmulatedModule::Emulator {
     // The module's variable records by id, as it has passed them to the host.
     std::map<uint32_t, std::set<uint32_t>> Copies;
     uint32_t MouseTable = 0;
+    // The element tree as the last InstallElementList found it.
+    std::optional<std::vector<gaugehost::WalkedElement>> Elements;
     struct Buffer {
-        uint32_t Address;
+        uint32_t Address; // of its first guard byte
         uint32_t CharCount;
+        std::string Place;
     };
     std::vector<Buffer> Buffers;
 
-    uint32_t Read32(uint32_t address) const
-    {
-        uint32_t value = 0;
-        uc_mem_read(Engine, address, &value, sizeof value);
-        return value;
-    }
-    void Write32(uint32_t address, uint32_t value) { uc_mem_write(Engine, address, &value, sizeof value); }
-    std::string ReadText(uint32_t address, uint32_t limit) const
-    {
-        std::string text;
-        for (char c = 0; text.size() < limit && uc_mem_read(Engine, address + text.size(), &c, 1) == UC_ERR_OK && c;)
-            text += c;
-        return text;
-    }
-    uint32_t Register(int id) const
-    {
-        uint32_t value = 0;
-        uc_reg_read(Engine, id, &value);
-        return value;
-    }
-    void Fail(std::string why)
+    bool Fail(std::string why)
     {
         if (Failure.empty()) Failure = std::move(why);
-        uc_emu_stop(Engine);
+        if (Engine == nullptr) return false;
+        if (const uc_err status = uc_emu_stop(Engine); status != UC_ERR_OK) {
+            Failure += "; " + Refused("uc_emu_stop", status);
+        }
+        return false;
+    }
+    bool Read(uint32_t address, void* bytes, uint32_t count, std::string& error) const override
+    {
+        const uc_err status = uc_mem_read(Engine, address, bytes, count);
+        if (status == UC_ERR_OK) return true;
+        error = Refused(OfBytesAt("uc_mem_read", count, address), status);
+        return false;
+    }
+    bool Bytes(uint32_t address, void* bytes, uint32_t count)
+    {
+        std::string error;
+        return Read(address, bytes, count, error) || Fail(std::move(error));
+    }
+    bool Word(uint32_t address, uint32_t& value) { return Bytes(address, &value, sizeof value); }
+    bool Write(uint32_t address, const void* bytes, uint32_t count)
+    {
+        const uc_err status = uc_mem_write(Engine, address, bytes, count);
+        return status == UC_ERR_OK || Fail(Refused(OfBytesAt("uc_mem_write", count, address), status));
+    }
+    bool WriteWord(uint32_t address, uint32_t value) { return Write(address, &value, sizeof value); }
+    bool Register(int id, const char* name, uint32_t& value)
+    {
+        const uc_err status = uc_reg_read(Engine, id, &value);
+        return status == UC_ERR_OK || Fail(Refused(std::string("uc_reg_read of ") + name, status));
+    }
+    bool SetRegister(int id, const char* name, uint32_t value)
+    {
+        const uc_err status = uc_reg_write(Engine, id, &value);
+        return status == UC_ERR_OK || Fail(Refused(std::string("uc_reg_write of ") + name, status));
+    }
+    bool Map(uint32_t address, uint32_t size, uint32_t permissions)
+    {
+        const uc_err status = uc_mem_map(Engine, address, size, permissions);
+        return status == UC_ERR_OK || Fail(Refused(OfBytesAt("uc_mem_map", size, address), status));
+    }
+    // Up to a terminator, or `limit` characters.
+    bool Text(uint32_t address, uint32_t limit, std::string& text)
+    {
+        text.clear();
+        for (char c = 0; text.size() < limit; text += c) {
+            if (!Bytes(address + static_cast<uint32_t>(text.size()), &c, 1)) return false;
+            if (c == 0) return true;
+        }
+        return true;
     }
     double ValueOf(uint32_t id) const
     {
         const auto found = Variables.find(id);
         return found == Variables.end() ? EveryVariable : found->second;
     }
-    void StoreVar(uint32_t var)
+    bool StoreVar(uint32_t var)
     {
-        const double value = ValueOf(Read32(var + offset::VarId));
-        uc_mem_write(Engine, var + offset::VarValue, &value, sizeof value);
+        uint32_t id = 0;
+        if (!Word(var + offset::VarId, id)) return false;
+        const double value = ValueOf(id);
+        return Write(var + offset::VarValue, &value, sizeof value);
     }
-    void RefreshCopies()
+    // What the host does before it calls back: a bound variable with an id
+    // gets its value.
+    bool RefreshBound(uint32_t var)
+    {
+        uint32_t id = 0;
+        return Word(var + offset::VarId, id) && (id == 0 || StoreVar(var));
+    }
+    bool RefreshCopies()
     {
         for (const auto& copies : Copies)
             for (uint32_t var : copies.second)
-                StoreVar(var);
+                if (!StoreVar(var)) return false;
+        return true;
     }
-    void InstallBuffers(uint32_t root);
+    bool WalkElements();
+    bool InstallElementList();
+    bool BuffersIntact(std::string& place);
     void Serve(uint32_t slot);
     void FormatLikeWsprintfA();
 };
 
-void EmulatedModule::Emulator::InstallBuffers(uint32_t root)
+bool EmulatedModule::Emulator::WalkElements()
+{
+    std::vector<gaugehost::WalkedElement> elements;
+    std::string error;
+    const auto keep = [&](const gaugehost::WalkedElement& element) {
+        elements.push_back(element);
+        return true;
+    };
+    if (!gaugehost::WalkElementTree(*this, Gauge, keep, error)) return Fail(std::move(error));
+    Elements = std::move(elements);
+    return true;
+}
+
+// As the panel host does: the root names the host's record, and each text
+// element gets a buffer of its own.
+bool EmulatedModule::Emulator::InstallElementList()
 {
     Buffers.clear();
-    Write32(root + offset::StaticLoadedImage, LoadedImageRecord);
-    const uint32_t children = Read32(root + offset::ElementChildren);
-    for (uint32_t i = 0; children != 0 && i < MaxListLength; ++i) {
-        const uint32_t element = Read32(children + 4 * i);
-        if (element == 0) break;
-        if (Read32(element + offset::ElementKind) != offset::StringKind) continue;
-        const uint32_t charCount = Read32(element + offset::StringCharCount);
-        if (charCount + 1 + 2 * GuardBytes > TextBufferSpacing) {
-            Fail("a display declares " + std::to_string(charCount) + " characters, more than the host offers");
-            return;
-        }
-        const auto address = static_cast<uint32_t>(TextBuffers + Buffers.size() * TextBufferSpacing);
-        std::array<uint8_t, TextBufferSpacing> bytes{};
-        bytes.fill(GuardByte);
-        std::fill_n(bytes.begin() + GuardBytes, charCount + 1, 0);
-        uc_mem_write(Engine, address, bytes.data(), bytes.size());
-        Buffers.push_back({address + GuardBytes, charCount});
-        Write32(element + offset::StringTextBuffer, address + GuardBytes);
+    if (!WalkElements() || !WriteWord(Elements->front().Address + offset::StaticLoadedImage, LoadedImageRecord)) {
+        return false;
     }
+    uint32_t next = TextBuffers;
+    for (const gaugehost::WalkedElement& element : *Elements) {
+        if (element.Kind != StringKind) continue;
+        uint32_t charCount = 0;
+        if (!Word(element.Address + offset::StringCharCount, charCount)) return false;
+        if (charCount > gaugehost::MaxCharCount || next + TextBufferBytes(charCount) > HostBase + HostSize) {
+            return Fail("the display at " + element.Place + " declares " + std::to_string(charCount) +
+                        " characters, more than the host offers");
+        }
+        const std::vector<uint8_t> bytes = gaugehost::FreshTextBuffer(charCount);
+        if (!Write(next, bytes.data(), static_cast<uint32_t>(bytes.size())) ||
+            !WriteWord(element.Address + offset::StringTextBuffer, next + gaugehost::TextStart)) {
+            return false;
+        }
+        Buffers.push_back({next, charCount, element.Place});
+        next += TextBufferBytes(charCount);
+    }
+    return true;
+}
+
+// False with `place` naming a buffer whose guards were written over.
+bool EmulatedModule::Emulator::BuffersIntact(std::string& place)
+{
+    for (const Buffer& buffer : Buffers) {
+        std::vector<uint8_t> bytes(TextBufferBytes(buffer.CharCount));
+        if (!Bytes(buffer.Address, bytes.data(), static_cast<uint32_t>(bytes.size()))) return false;
+        if (!gaugehost::TextGuardsIntact(bytes)) {
+            place = buffer.Place;
+            return false;
+        }
+    }
+    return true;
 }
 
 void EmulatedModule::Emulator::Serve(uint32_t slot)
 {
-    const uint32_t esp = Register(UC_X86_REG_ESP);
-    const auto arg = [&](uint32_t index) { return Read32(esp + 4 + 4 * index); };
+    uint32_t esp = 0;
+    if (!Register(UC_X86_REG_ESP, "ESP", esp)) return;
+    uint32_t first = 0;
+    if (ArgumentWords(slot).value_or(0) > 0 && !Word(esp + 4, first)) return;
     switch (static_cast<Slot>(slot)) {
-    case Slot::InstallElementList: InstallBuffers(arg(0)); break;
-    case Slot::RegisterMouseList: MouseTable = arg(0); break;
-    case Slot::InitializeVar: Copies[Read32(arg(0) + offset::VarId)].insert(arg(0)); break;
-    case Slot::LookupVar:
-        Copies[Read32(arg(0) + offset::VarId)].insert(arg(0));
-        StoreVar(arg(0));
+    case Slot::InstallElementList:
+        if (!InstallElementList()) return;
         break;
-    case Slot::QueryElementList: uc_reg_write(Engine, UC_X86_REG_EAX, &slot); break;
+    case Slot::RegisterMouseList: MouseTable = first; break;
+    case Slot::InitializeVar:
+    case Slot::LookupVar: {
+        uint32_t id = 0;
+        if (!Word(first + offset::VarId, id)) return;
+        Copies[id].insert(first);
+        if (static_cast<Slot>(slot) == Slot::LookupVar && !StoreVar(first)) return;
+        break;
+    }
     default: break; // the rest change nothing the module reads back
     }
+    SetRegister(UC_X86_REG_EAX, "EAX", gaugehost::AnswerOf(static_cast<Slot>(slot)));
 }
 
 void EmulatedModule::Emulator::FormatLikeWsprintfA()
 {
-    const uint32_t esp = Register(UC_X86_REG_ESP);
-    const uint32_t out = Read32(esp + 4);
-    const std::string format = ReadText(Read32(esp + 8), 1024);
+    uint32_t esp = 0, out = 0, formatAddress = 0;
+    std::string format;
+    if (!Register(UC_X86_REG_ESP, "ESP", esp) || !Word(esp + 4, out) || !Word(esp + 8, formatAddress) ||
+        !Text(formatAddress, MaxTextLength, format)) {
+        return;
+    }
     uint32_t next = esp + 12;
-    const std::optional<std::string> text = gaugehost::FormatLikeWsprintf(
-        format.c_str(), {.NextWord = [&] { return Read32(std::exchange(next, next + 4)); },
-                         .TextAt = [&](uint32_t address) { return ReadText(address, 1024); }});
-    if (!text) return Fail("wsprintfA: unsupported format \"" + format + "\"");
-    uc_mem_write(Engine, out, text->c_str(), text->size() + 1);
-    const auto length = static_cast<uint32_t>(text->size());
-    uc_reg_write(Engine, UC_X86_REG_EAX, &length);
+    // A word or text that cannot be read fails the call; what it gives the
+    // formatter meanwhile is never written.
+    const auto nextWord = [&] {
+        uint32_t word = 0;
+        Word(std::exchange(next, next + 4), word);
+        return word;
+    };
+    const auto textAt = [&](uint32_t address) {
+        std::string argument;
+        Text(address, MaxTextLength, argument);
+        return argument;
+    };
+    const std::optional<std::string> text =
+        gaugehost::FormatLikeWsprintf(format.c_str(), {.NextWord = nextWord, .TextAt = textAt});
+    if (!Failure.empty()) return;
+    if (!text) {
+        Fail("wsprintfA: unsupported format " + gaugehost::ModuleText(format));
+        return;
+    }
+    if (Write(out, text->c_str(), static_cast<uint32_t>(text->size() + 1))) {
+        SetRegister(UC_X86_REG_EAX, "EAX", static_cast<uint32_t>(text->size()));
+    }
 }
 
 namespace {
 
-void OnModuleInstruction(uc_engine* engine, uint64_t address, uint32_t size, void* user)
+void OnModuleInstruction(uc_engine*, uint64_t address, uint32_t size, void* user)
 {
     auto& emulator = *static_cast<EmulatedModule::Emulator*>(user);
     if (emulator.PendingJump) {
@@ -196,11 +316,14 @@ void OnModuleInstruction(uc_engine* engine, uint64_t address, uint32_t size, voi
         emulator.PendingJump.reset();
     }
     uint8_t bytes[16] = {};
-    uc_mem_read(engine, address, bytes, std::min<uint32_t>(size, sizeof bytes));
+    const auto at = static_cast<uint32_t>(address);
+    if (!emulator.Bytes(at, bytes, std::min<uint32_t>(size, sizeof bytes))) return;
     uint32_t clocks = 0;
     std::string error;
-    const auto at = static_cast<uint32_t>(address);
-    if (!emulator.Timing.Clocks(at, bytes, size, clocks, error)) return emulator.Fail(error);
+    if (!emulator.Timing.Clocks(at, bytes, size, clocks, error)) {
+        emulator.Fail(error);
+        return;
+    }
     ++emulator.Cost.Instructions;
     emulator.Cost.Clocks += clocks;
     if (emulator.Timing.IsConditionalJump(at)) emulator.PendingJump = {{at, size}};
@@ -211,9 +334,10 @@ void OnHostStub(uc_engine*, uint64_t address, uint32_t, void* user)
     auto& emulator = *static_cast<EmulatedModule::Emulator*>(user);
     if (address == WsprintfStub) return emulator.FormatLikeWsprintfA();
     const auto slot = static_cast<uint32_t>((address - StubBase) / StubSpacing);
-    if (!ArgumentWords(slot))
-        return emulator.Fail("the module called service slot " + std::to_string(slot) +
-                             ", which the host does not offer");
+    if (!ArgumentWords(slot)) {
+        emulator.Fail("the module called service slot " + std::to_string(slot) + ", which the host does not offer");
+        return;
+    }
     emulator.Serve(slot);
 }
 
@@ -223,7 +347,10 @@ EmulatedModule::EmulatedModule() : emulator_(std::make_unique<Emulator>()) {}
 
 EmulatedModule::~EmulatedModule()
 {
-    if (emulator_->Engine != nullptr) uc_close(emulator_->Engine);
+    if (emulator_->Engine == nullptr) return;
+    if (const uc_err status = uc_close(emulator_->Engine); status != UC_ERR_OK) {
+        std::fprintf(stderr, "instruction-bench: %s\n", Refused("uc_close", status).c_str());
+    }
 }
 
 void EmulatedModule::SetAllVars(double value)
@@ -239,7 +366,7 @@ void EmulatedModule::SetVar(uint32_t id, double value)
     const auto copies = emulator_->Copies.find(id);
     if (copies == emulator_->Copies.end()) return;
     for (uint32_t var : copies->second)
-        emulator_->StoreVar(var);
+        if (!emulator_->StoreVar(var)) return;
 }
 
 void EmulatedModule::TraceBranches(BranchCoverage* coverage) { emulator_->Branches = coverage; }
@@ -254,10 +381,8 @@ std::unique_ptr<EmulatedModule> EmulatedModule::Start(const std::string& path, s
     std::unique_ptr<EmulatedModule> module(new EmulatedModule());
     if (!module->Load(path, error)) return nullptr;
     CallCost ignored;
-    const uint32_t gauge = module->gauge_;
-    if (!module->Call(module->emulator_->Read32(gauge + offset::GaugeOnInstall), {0}, ignored, "install") ||
-        !module->Call(module->emulator_->Read32(gauge + offset::GaugeOnInitialize), {}, ignored, "initialize") ||
-        !module->FindCallbacks(error)) {
+    if (!module->CallRoutine(offset::GaugeOnInstall, {0}, ignored, "install") ||
+        !module->CallRoutine(offset::GaugeOnInitialize, {}, ignored, "initialize") || !module->FindCallbacks(error)) {
         if (error.empty()) error = module->failure_;
         return nullptr;
     }
@@ -318,146 +443,191 @@ bool EmulatedModule::Load(const std::string& path, std::string& error)
         return false;
     }
 
-    if (uc_open(UC_ARCH_X86, UC_MODE_32, &emulator.Engine) != UC_ERR_OK) {
-        error = "cannot start the x86 emulator";
+    if (const uc_err status = uc_open(UC_ARCH_X86, UC_MODE_32, &emulator.Engine); status != UC_ERR_OK) {
+        emulator.Engine = nullptr;
+        error = "cannot start the x86 emulator: " + Refused("uc_open", status);
         return false;
     }
-    uc_engine* engine = emulator.Engine;
-    uc_mem_map(engine, emulator.ImageBase, emulator.ImageSize, UC_PROT_ALL);
-    uc_mem_write(engine, emulator.ImageBase, image.data(), image.size());
-    uc_mem_map(engine, HostBase, HostSize, UC_PROT_ALL);
-    uc_mem_map(engine, StackBase, StackSize, UC_PROT_READ | UC_PROT_WRITE);
-    for (uint32_t slot = 0; slot < HostServiceSlotCount; ++slot) {
-        const uint32_t stub = StubBase + slot * StubSpacing;
-        emulator.Write32(ServiceTable + 4 * slot, stub);
-        // ret with the service's argument bytes; a slot the host does not
-        // offer stops in the hook before its ud2 runs.
-        const uint32_t popped = 4 * ArgumentWords(slot).value_or(0);
-        const uint8_t code[] = {0xC2, static_cast<uint8_t>(popped), 0x00, 0x0F, 0x0B};
-        uc_mem_write(engine, stub, code, sizeof code);
+    if (!SetUpHost(image) || !emulator.WriteWord(importTable + offset::ImportServices, ServiceTable)) {
+        error = std::exchange(emulator.Failure, {});
+        return false;
     }
-    const uint8_t ret = 0xC3; // wsprintfA is cdecl: the caller pops
-    uc_mem_write(engine, WsprintfStub, &ret, 1);
-    uc_hook hook{};
-    uc_hook_add(engine, &hook, UC_HOOK_CODE, reinterpret_cast<void*>(OnModuleInstruction), &emulator,
-                emulator.ImageBase, emulator.ImageBase + emulator.ImageSize - 1);
-    uc_hook_add(engine, &hook, UC_HOOK_CODE, reinterpret_cast<void*>(OnHostStub), &emulator, StubBase, WsprintfStub);
-
-    emulator.Write32(importTable + offset::ImportServices, ServiceTable);
     CallCost ignored;
     if (!Call(emulator.ImageBase + headers.EntryPointRva, {emulator.ImageBase, 1, 0}, ignored, "the module entry")) {
         error = failure_;
         return false;
     }
-    gauge_ = emulator.Read32(linkage + offset::LinkageFirstGauge);
-    gaugeName_ = emulator.ReadText(emulator.Read32(gauge_ + 4), 64);
+    uint32_t nameAddress = 0;
+    if (!emulator.Word(linkage + offset::LinkageGaugeList, gauge_) ||
+        (gauge_ != 0 && (!emulator.Word(gauge_ + offset::GaugeName, nameAddress) ||
+                         !emulator.Text(nameAddress, MaxGaugeNameLength, gaugeName_)))) {
+        error = "reading the module's first gauge: " + std::exchange(emulator.Failure, {});
+        return false;
+    }
     if (gauge_ == 0) {
         error = "the module's Linkage lists no gauge";
         return false;
     }
+    emulator.Gauge = gauge_;
     return true;
 }
 
+// The image, the host's pages and the stack mapped; the service table's
+// stubs, the host's record and the hooks in place.
+bool EmulatedModule::SetUpHost(const std::vector<uint8_t>& image)
+{
+    Emulator& emulator = *emulator_;
+    uc_engine* engine = emulator.Engine;
+    if (!emulator.Map(emulator.ImageBase, emulator.ImageSize, UC_PROT_ALL) ||
+        !emulator.Write(emulator.ImageBase, image.data(), static_cast<uint32_t>(image.size())) ||
+        !emulator.Map(HostBase, HostSize, UC_PROT_ALL) ||
+        !emulator.Map(StackBase, StackSize, UC_PROT_READ | UC_PROT_WRITE) ||
+        !emulator.Write(LoadedImageRecord, gaugehost::LoadedImageRecordWords,
+                        sizeof gaugehost::LoadedImageRecordWords)) {
+        return false;
+    }
+    for (uint32_t slot = 0; slot < HostServiceSlotCount; ++slot) {
+        const uint32_t stub = StubBase + slot * StubSpacing;
+        // ret with the service's argument bytes; a slot the host does not
+        // offer stops in the hook before its ud2 runs.
+        const uint32_t popped = 4 * ArgumentWords(slot).value_or(0);
+        const uint8_t code[] = {0xC2, static_cast<uint8_t>(popped), 0x00, 0x0F, 0x0B};
+        if (!emulator.WriteWord(ServiceTable + 4 * slot, stub) || !emulator.Write(stub, code, sizeof code))
+            return false;
+    }
+    const uint8_t ret = 0xC3; // wsprintfA is cdecl: the caller pops
+    if (!emulator.Write(WsprintfStub, &ret, 1)) return false;
+    uc_hook hook{};
+    if (const uc_err status = uc_hook_add(engine, &hook, UC_HOOK_CODE, reinterpret_cast<void*>(OnModuleInstruction),
+                                          &emulator, emulator.ImageBase, emulator.ImageBase + emulator.ImageSize - 1);
+        status != UC_ERR_OK) {
+        return emulator.Fail(Refused("uc_hook_add of the module's instructions", status));
+    }
+    if (const uc_err status = uc_hook_add(engine, &hook, UC_HOOK_CODE, reinterpret_cast<void*>(OnHostStub), &emulator,
+                                          StubBase, WsprintfStub);
+        status != UC_ERR_OK) {
+        return emulator.Fail(Refused("uc_hook_add of the host's stubs", status));
+    }
+    return true;
+}
+
+// The callbacks of the elements the install routine installed, and the
+// handlers of the mouse table it registered.
 bool EmulatedModule::FindCallbacks(std::string& error)
 {
-    const Emulator& emulator = *emulator_;
-    const uint32_t root = emulator.Read32(emulator.Read32(gauge_ + offset::GaugeElementList));
-    const uint32_t children = emulator.Read32(root + offset::ElementChildren);
-    for (uint32_t i = 0; children != 0 && i < MaxListLength; ++i) {
-        const uint32_t element = emulator.Read32(children + 4 * i);
-        if (element == 0) break;
-        const uint32_t kind = emulator.Read32(element + offset::ElementKind);
-        const int place = static_cast<int>(i) + 1;
-        if (kind == offset::StringKind && emulator.Read32(element + offset::StringTextCallback) != 0) {
-            texts_.push_back({place, element, emulator.Read32(element + offset::StringTextCallback)});
-        } else if (kind == offset::IconKind && emulator.Read32(element + offset::IconValueCallback) != 0) {
-            icons_.push_back({place, element, emulator.Read32(element + offset::IconValueCallback)});
+    Emulator& emulator = *emulator_;
+    const bool installed = emulator.Elements.has_value();
+    // A gauge that installed no element list may still have texts, which
+    // would then have no buffers.
+    if (!installed && !emulator.WalkElements()) {
+        error = std::exchange(emulator.Failure, {});
+        return false;
+    }
+    for (const gaugehost::WalkedElement& element : *emulator.Elements) {
+        uint32_t callback = 0;
+        if (element.Kind == StringKind) {
+            if (!emulator.Word(element.Address + offset::StringTextCallback, callback)) break;
+            if (callback != 0) texts_.push_back({element.Place, element.Address, callback});
+        } else if (element.Kind == IconKind) {
+            if (!emulator.Word(element.Address + offset::IconValueCallback, callback)) break;
+            if (callback != 0) icons_.push_back({element.Place, element.Address, callback});
         }
     }
-    for (uint32_t i = 0; emulator.MouseTable != 0 && i < MaxMouseRecords; ++i) {
-        const uint32_t record = emulator.MouseTable + i * offset::MouseRectSize;
-        const uint32_t kind = emulator.Read32(record + offset::MouseRectKind);
-        if (kind == offset::MouseTableEndKind) break;
-        const uint32_t handler = emulator.Read32(record + offset::MouseClickHandler);
-        if (kind == offset::MouseChildKind && handler != 0) handlers_.push_back({static_cast<int>(i) + 1, handler});
+    const auto keepHandler = [&](const gaugehost::WalkedMouseRecord& record) {
+        uint32_t handler = 0;
+        if (!emulator.Word(record.Address + offset::MouseClickHandler, handler)) return false;
+        if (record.Kind == MouseChild && handler != 0) handlers_.push_back({record.Number, handler});
+        return true;
+    };
+    std::string walkError;
+    if (emulator.Failure.empty() && emulator.MouseTable != 0 &&
+        !gaugehost::WalkMouseTable(emulator, emulator.MouseTable, keepHandler, walkError) && !walkError.empty()) {
+        emulator.Fail(std::move(walkError));
     }
-    if (emulator.Buffers.empty() && !texts_.empty()) {
+    if (!emulator.Failure.empty()) {
+        error = "finding the gauge's callbacks: " + std::exchange(emulator.Failure, {});
+        return false;
+    }
+    if (!installed && !texts_.empty()) {
         error = "the install routine did not install the element list";
         return false;
     }
     return true;
 }
 
+// The gauge routine whose pointer lies at `routineOffset` in its header.
+bool EmulatedModule::CallRoutine(uint32_t routineOffset, const std::vector<uint32_t>& args, CallCost& cost,
+                                 const std::string& what)
+{
+    uint32_t routine = 0;
+    emulator_->Word(gauge_ + routineOffset, routine);
+    return Call(routine, args, cost, what);
+}
+
 bool EmulatedModule::Call(uint32_t routine, const std::vector<uint32_t>& args, CallCost& cost, const std::string& what)
 {
     Emulator& emulator = *emulator_;
-    uc_engine* engine = emulator.Engine;
+    cost = {};
+    // A call into Unicorn refused since the last call, while setting
+    // variables, fails this one before it starts.
+    if (!emulator.Failure.empty()) {
+        failure_ = "before " + what + ": " + std::exchange(emulator.Failure, {});
+        return false;
+    }
+    // What Unicorn refuses from here on is in Failure, and stops the call
+    // before it starts or as it runs.
     uint32_t esp = StackTop;
     for (auto arg = args.rbegin(); arg != args.rend(); ++arg) {
         esp -= 4;
-        emulator.Write32(esp, *arg);
+        emulator.WriteWord(esp, *arg);
     }
     esp -= 4;
-    emulator.Write32(esp, ReturnAddress);
-    uc_reg_write(engine, UC_X86_REG_ESP, &esp);
+    emulator.WriteWord(esp, ReturnAddress);
+    emulator.SetRegister(UC_X86_REG_ESP, "ESP", esp);
     emulator.Cost = {};
     emulator.PendingJump.reset();
-    emulator.Failure.clear();
-    const uc_err status = uc_emu_start(engine, routine, ReturnAddress, 0, 0);
-    cost = emulator.Cost;
+    std::string failure;
+    if (emulator.Failure.empty()) {
+        const uc_err status = uc_emu_start(emulator.Engine, routine, ReturnAddress, 0, 0);
+        cost = emulator.Cost;
+        if (status != UC_ERR_OK) emulator.Fail(Refused("uc_emu_start", status));
+    }
     // The host takes a returned double off the x87 stack, as every caller must.
-    const uint32_t emptyStack = 0;
-    const uint32_t allEmpty = 0xFFFF;
-    uc_reg_write(engine, UC_X86_REG_FPSW, &emptyStack);
-    uc_reg_write(engine, UC_X86_REG_FPTAG, &allEmpty);
-    const uint32_t eip = emulator.Register(UC_X86_REG_EIP);
-    std::string failure = emulator.Failure;
-    if (failure.empty() && status != UC_ERR_OK) failure = uc_strerror(status);
-    if (failure.empty() && eip != ReturnAddress) failure = "stopped before returning";
-    if (failure.empty() && emulator.Register(UC_X86_REG_ESP) != StackTop) {
-        failure = "returned with the stack unbalanced (not stdcall?)";
+    emulator.SetRegister(UC_X86_REG_FPSW, "FPSW", 0);
+    emulator.SetRegister(UC_X86_REG_FPTAG, "FPTAG", 0xFFFF);
+    uint32_t eip = 0, espAfter = 0;
+    emulator.Register(UC_X86_REG_EIP, "EIP", eip);
+    emulator.Register(UC_X86_REG_ESP, "ESP", espAfter);
+    if (emulator.Failure.empty() && eip != ReturnAddress) emulator.Fail("stopped before returning");
+    if (emulator.Failure.empty() && espAfter != StackTop) {
+        emulator.Fail("returned with the stack unbalanced (not stdcall?)");
     }
-    for (const Emulator::Buffer& buffer : emulator.Buffers) {
-        uint8_t after[GuardBytes] = {};
-        uint8_t before[GuardBytes] = {};
-        uc_mem_read(engine, buffer.Address + buffer.CharCount + 1, after, sizeof after);
-        uc_mem_read(engine, buffer.Address - GuardBytes, before, sizeof before);
-        const auto intact = [](const uint8_t* guard) {
-            return std::all_of(guard, guard + GuardBytes, [](uint8_t b) { return b == GuardByte; });
-        };
-        if (failure.empty() && !(intact(after) && intact(before))) failure = "wrote outside a text buffer";
+    std::string place;
+    if (emulator.Failure.empty() && !emulator.BuffersIntact(place) && emulator.Failure.empty()) {
+        emulator.Fail("wrote outside the text buffer of " + place);
     }
-    if (!failure.empty()) {
-        char at[16];
-        std::snprintf(at, sizeof at, "0x%08X", eip);
-        failure_ = what + ": " + failure + " (at " + at + ")";
-        return false;
-    }
-    return true;
+    if (emulator.Failure.empty()) return true;
+    failure_ = what + ": " + std::exchange(emulator.Failure, {}) + " (at " + HexWord(eip) + ")";
+    return false;
 }
 
-bool EmulatedModule::Update(CallCost& cost)
-{
-    return Call(emulator_->Read32(gauge_ + offset::GaugeOnUpdate), {}, cost, "update");
-}
+bool EmulatedModule::Update(CallCost& cost) { return CallRoutine(offset::GaugeOnUpdate, {}, cost, "update"); }
 
 bool EmulatedModule::Text(const TextElement& text, double hostValue, CallCost& cost)
 {
     // The host refreshes the element's bound variables before it calls back.
-    for (uint32_t i = 0; i < offset::StringBoundVarCount; ++i) {
-        const uint32_t var = text.Address + offset::StringBoundVars + i * offset::VarSize;
-        if (emulator_->Read32(var + offset::VarId) != 0) emulator_->StoreVar(var);
-    }
+    for (uint32_t i = 0; i < offset::StringBoundVarCount; ++i)
+        if (!emulator_->RefreshBound(text.Address + offset::StringBoundVars + i * offset::VarSize)) break;
     uint32_t words[2];
     std::memcpy(words, &hostValue, sizeof words);
-    return Call(text.Callback, {words[0], words[1]}, cost, "text callback of child " + std::to_string(text.Place));
+    return Call(text.Callback, {words[0], words[1]}, cost, "text callback of " + text.Place);
 }
 
 bool EmulatedModule::Icon(const IconCallback& icon, CallCost& cost)
 {
     const uint32_t var = icon.Address + offset::IconBoundVar;
-    if (emulator_->Read32(var + offset::VarId) != 0) emulator_->StoreVar(var);
-    return Call(icon.Callback, {var}, cost, "icon callback of child " + std::to_string(icon.Place));
+    emulator_->RefreshBound(var);
+    return Call(icon.Callback, {var}, cost, "icon callback of " + icon.Place);
 }
 
 bool EmulatedModule::Click(const MouseHandler& handler, CallCost& cost)

@@ -20,13 +20,13 @@ struct CallCost {
 };
 
 struct TextElement {
-    int Place;        // 1-based, in the root's child list
-    uint32_t Address; // of the StringElement
+    std::string Place; // in the element tree: "child 13"
+    uint32_t Address;  // of the StringElement
     uint32_t Callback;
 };
 
 struct IconCallback {
-    int Place;
+    std::string Place;
     uint32_t Address; // of the IconElement
     uint32_t Callback;
 };
@@ -76,8 +76,9 @@ public:
     // it, at its preferred base.
     uint32_t PreferredAddress(uint32_t address) const;
 
-    // Each returns false with Failure() set when the module faulted or wrote
-    // outside a text buffer.
+    // Each returns false with Failure() set when the module faulted, wrote
+    // outside a text buffer, or the emulator refused a call of the host's
+    // (then named), there or in SetAllVars or SetVar since the last call.
     bool Update(CallCost& cost);
     bool Text(const TextElement& text, double hostValue, CallCost& cost);
     bool Icon(const IconCallback& icon, CallCost& cost);
@@ -90,7 +91,10 @@ public:
 private:
     EmulatedModule();
     bool Call(uint32_t routine, const std::vector<uint32_t>& args, CallCost& cost, const std::string& what);
+    bool CallRoutine(uint32_t routineOffset, const std::vector<uint32_t>& args, CallCost& cost,
+                     const std::string& what);
     bool Load(const std::string& path, std::string& error);
+    bool SetUpHost(const std::vector<uint8_t>& image);
     bool FindCallbacks(std::string& error);
 
     std::unique_ptr<Emulator> emulator_;

@@ -33,8 +33,11 @@ GaugePlan PlanFor(std::string_view gaugeName)
 {
     if (gaugeName == "TAVO_TORVIK") {
         return {
-            .Texts = {{13, "speed text"}, {14, "altitude text"}, {15, "heading text"}, {16, "vertical-speed text"}},
-            .Icons = {{11, "AUTO THROT switch value"}, {12, "AP ON switch value"}},
+            .Texts = {{"child 13", "speed text"},
+                      {"child 14", "altitude text"},
+                      {"child 15", "heading text"},
+                      {"child 16", "vertical-speed text"}},
+            .Icons = {{"child 11", "AUTO THROT switch value"}, {"child 12", "AP ON switch value"}},
             .Handlers = {{2,
                           {"KTS button",
                            {KtsMode, IasValue, Autothrottle},
@@ -70,7 +73,7 @@ GaugePlan PlanFor(std::string_view gaugeName)
                          {21, {"AP ON switch", {Master}, false, true}}},
             .MasterVar = Master,
             .ModeSwitchRecord = 10,
-            .ModeDisplay = 13,
+            .ModeDisplay = "child 13",
             .Modes = {"IAS", "Mach"},
             .CodeBudget = 3600,
             .Budgets = {{std::string(UpdateRow), true, 250},
@@ -86,7 +89,7 @@ GaugePlan PlanFor(std::string_view gaugeName)
     }
     GaugePlan plan;
     if (gaugeName == "selvane") {
-        plan.Texts = {{1, "course text"}};
+        plan.Texts = {{"child 1", "course text"}};
         plan.CodeBudget = 700;
     }
     return plan;

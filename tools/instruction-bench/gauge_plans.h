@@ -43,14 +43,14 @@ struct HandlerPlan {
 };
 
 struct GaugePlan {
-    std::map<int, std::string> Texts;    // by place in the root's child list
-    std::map<int, std::string> Icons;    // by place in the root's child list
-    std::map<int, HandlerPlan> Handlers; // by record in the mouse table
+    std::map<std::string, std::string> Texts; // by place in the element tree
+    std::map<std::string, std::string> Icons; // by place in the element tree
+    std::map<int, HandlerPlan> Handlers;      // by record in the mouse table
     // Zero where no variable makes the update do more.
     uint32_t MasterVar = 0;
     // A click that switches the display at ModeDisplay between two modes.
     int ModeSwitchRecord = 0;
-    int ModeDisplay = 0;
+    std::string ModeDisplay;
     std::string Modes[2];
     // Zero where there is none.
     uint32_t CodeBudget = 0;

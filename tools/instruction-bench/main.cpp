@@ -14,6 +14,7 @@
 
 #include "emulated_module.h"
 #include "gauge_plans.h"
+#include "host/text/module_text.h"
 #include "measurements.h"
 
 namespace instruction_bench {
@@ -57,7 +58,8 @@ std::vector<std::string> Report(const std::string& path, EmulatedModule& module,
                                 const std::vector<Row>& rows)
 {
     std::vector<std::string> exceeded;
-    std::printf("%s, gauge %s: code %u bytes", path.c_str(), module.GaugeName().c_str(), module.CodeBytes());
+    std::printf("%s, gauge %s: code %u bytes", path.c_str(), gaugehost::EscapedModuleText(module.GaugeName()).c_str(),
+                module.CodeBytes());
     if (plan.CodeBudget != 0) {
         std::printf(" (budget %u)", plan.CodeBudget);
         if (module.CodeBytes() > plan.CodeBudget) {

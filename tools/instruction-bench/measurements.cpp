@@ -12,7 +12,8 @@ namespace {
 // Zero by the gauges' exact test: either zero, or a NaN.
 bool ExactZero(double value) { return value == 0.0 || std::isnan(value); }
 
-std::string NameOf(const std::map<int, std::string>& names, int place, const std::string& otherwise)
+std::string NameOf(const std::map<std::string, std::string>& names, const std::string& place,
+                   const std::string& otherwise)
 {
     const auto found = names.find(place);
     return found != names.end() ? found->second : otherwise;
@@ -62,7 +63,7 @@ bool Measure(EmulatedModule& module, const GaugePlan& plan, std::vector<Row>& ro
 
     int group = 2;
     for (const TextElement& text : module.Texts()) {
-        const std::string name = NameOf(plan.Texts, text.Place, "text of child " + std::to_string(text.Place));
+        const std::string name = NameOf(plan.Texts, text.Place, "text of " + text.Place);
         const bool hasModes = plan.ModeSwitchRecord != 0 && text.Place == plan.ModeDisplay;
         const MouseHandler* modeSwitch = nullptr;
         for (const MouseHandler& handler : module.Handlers())
@@ -83,7 +84,7 @@ bool Measure(EmulatedModule& module, const GaugePlan& plan, std::vector<Row>& ro
     }
 
     for (const IconCallback& icon : module.Icons()) {
-        Row row{NameOf(plan.Icons, icon.Place, "icon value of child " + std::to_string(icon.Place)), {}, 0};
+        Row row{NameOf(plan.Icons, icon.Place, "icon value of " + icon.Place), {}, 0};
         for (double value : values) {
             CallCost cost;
             module.SetAllVars(value);

@@ -22,7 +22,7 @@ const [playwrightDir, dist, gaugehost, runner] = process.argv.slice(2);
 const root = mkdtempSync(join(tmpdir(), "panel-edit-"));
 const panelFolder = join(root, "Aircraft", "Fixture", "Panel");
 mkdirSync(panelFolder, { recursive: true });
-cpSync(join(dirname(fileURLToPath(import.meta.url)), "..", "panel_fixture", "Aircraft", "Fixture", "Panel"),
+cpSync(join(dirname(fileURLToPath(import.meta.url)), "..", "fixtures", "panel_fixture", "Aircraft", "Fixture", "Panel"),
   panelFolder, { recursive: true });
 mkdirSync(join(root, "Gauges"));
 for (const module of ["torvik.gau", "selvane.gau"]) copyFileSync(join(dist, module), join(root, "Gauges", module));

@@ -81,10 +81,20 @@ function grip(page, key) {
 // The mean difference of two boxes' pixels, colour by colour.
 const difference = (a, b) => a.reduce((total, c, i) => total + Math.abs(c - b[i]), 0) / a.length;
 
+// Once the page draws a gauge's frame from a state that has `place` (x, y,
+// width, height): the page has taken in the edit's answer, so what the
+// answer shows above the picture, which may move it, has been shown.
+function frameShows(page, key, place) {
+  return page.waitForFunction(([gauge, end]) =>
+    document.querySelector(`.frame[data-gauge="${gauge}"]`)?.title.endsWith(end),
+  [key, `, ${place[0]}, ${place[1]}, ${place[2]} x ${place[3]}`]);
+}
+
 // gauge00 (torvik at 20,40) dragged by 30,25 from a point no other gauge covers.
 async function dragGauge00(page, port) {
   await drag(page, [30, 50], [60, 75]);
   await gaugesWhen(port, (list) => at(list, "gauge00").x === 50 && at(list, "gauge00").y === 65, "gauge00 should be at 50,65");
+  await frameShows(page, "gauge00", [50, 65, 661, 140]);
 }
 
 // The page's save button, answered with `status`.
@@ -174,7 +184,7 @@ test("a gauge resized by its corner keeps its proportions; with Shift, width and
   await drag(page, corner03, [corner03[0] + 50, corner03[1] + 5]);
   await gaugesWhen(port, (list) => at(list, "gauge03").width === 150 && at(list, "gauge03").height === 60,
     "gauge03 should be 150 x 60");
-  await page.waitForFunction(() => document.querySelector('.frame[data-gauge="gauge03"]').dataset.width === "150");
+  await frameShows(page, "gauge03", [400, 200, 150, 60]);
   const resized03 = await grip(page, "gauge03");
   await drag(page, resized03, [resized03[0] - 10, resized03[1] + 10], ["Shift"]);
   await gaugesWhen(port, (list) => at(list, "gauge03").width === 140 && at(list, "gauge03").height === 70,

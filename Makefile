@@ -97,7 +97,7 @@ LAMP_TEST := 103=1 104=1 105=1 106=1 108=1 112=1 113=1 114=1 115=1 117=1 124=1 \
 
 # The test panel; the two messages it prints, a missing module and a typo,
 # are its own.
-PANEL_FIXTURE := tests/panel_fixture/Aircraft/Fixture/Panel/panel.cfg
+PANEL_FIXTURE := tests/fixtures/panel_fixture/Aircraft/Fixture/Panel/panel.cfg
 
 previews: modules gaugehost
 	mkdir -p $(PREVIEWS)

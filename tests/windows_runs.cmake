@@ -14,8 +14,8 @@ if(NOT WINDOWS_BENCH_DIR)
 endif()
 # gaugehost.exe and the Linux gaugehost, same arguments: same key events,
 # same pixels.
-add_library(stb_image_part OBJECT stb_image_impl.cpp)
-add_executable(gaugehost_platforms_test gaugehost_platforms_test.cpp $<TARGET_OBJECTS:stb_image_part>)
+add_library(stb_image_part OBJECT program/stb_image_impl.cpp)
+add_executable(gaugehost_platforms_test program/gaugehost_platforms_test.cpp $<TARGET_OBJECTS:stb_image_part>)
 target_link_libraries(gaugehost_platforms_test PRIVATE GTest::gtest_main)
 target_include_directories(gaugehost_platforms_test PRIVATE ${CMAKE_SOURCE_DIR})
 target_compile_options(gaugehost_platforms_test PRIVATE ${BENCH_WARNINGS})
@@ -28,7 +28,8 @@ target_compile_definitions(gaugehost_platforms_test PRIVATE
 function(windows_test_commands wine_program)
     set(tests)
     set(split damaged_module_runs_test)
-    foreach(suite ${SHARED_SUITES} windows_loader_test)
+    get_property(suites GLOBAL PROPERTY WINDOWS_BENCH_SUITES)
+    foreach(suite ${suites})
         if(NOT suite IN_LIST split)
             list(APPEND tests windows.${suite})
             set(windows.${suite}_command ${wine_program} ${WINDOWS_BENCH_DIR}/tests/${suite}.exe PARENT_SCOPE)
@@ -53,7 +54,7 @@ endfunction()
 # screenshots go beside the Linux test's, named for Windows.
 function(add_windows_workbench_browser_test runner)
     add_test(NAME windows.workbench_browser COMMAND node ${CMAKE_CURRENT_SOURCE_DIR}/browser/workbench_test.mjs
-        ${CMAKE_SOURCE_DIR}/build/cache/node/node_modules/playwright-core ${GAUGE_DIST_DIR}
+        ${PLAYWRIGHT_DIR} ${GAUGE_DIST_DIR}
         ${GAUGE_DIST_DIR}/preview/workbench-windows.png ${WINDOWS_BENCH_DIR}/host/gaugehost.exe ${runner})
 endfunction()
 
@@ -158,7 +159,7 @@ endforeach()
 # The page's tests again, against gaugehost.exe under this Wine.
 add_windows_workbench_browser_test(${WINE})
 add_test(NAME windows.workbench_edit_browser COMMAND node ${CMAKE_CURRENT_SOURCE_DIR}/browser/panel_edit_test.mjs
-    ${CMAKE_SOURCE_DIR}/build/cache/node/node_modules/playwright-core ${GAUGE_DIST_DIR}
+    ${PLAYWRIGHT_DIR} ${GAUGE_DIST_DIR}
     ${WINDOWS_BENCH_DIR}/host/gaugehost.exe ${WINE})
 set_tests_properties(windows.workbench_browser windows.workbench_edit_browser PROPERTIES
     ENVIRONMENT "${wine_environment}" FIXTURES_REQUIRED wine LABELS "windows;browser" TIMEOUT 600)

@@ -113,7 +113,7 @@ self_test() {
     trap 'rm -rf "$dir"' RETURN
     for march in pentiumpro i486; do
         "$CXX_MINGW" -march=$march -O2 -Wall -Wextra -Werror -nostdlib -shared -s \
-            "$here/../tests/i486_check_fixture.cpp" -o "$dir/$march.dll"
+            "$here/../tests/fixtures/i486_check_fixture.cpp" -o "$dir/$march.dll"
     done
     if output=$(check_module "$dir/pentiumpro.dll"); then
         echo "self-test: Pentium Pro code passed the check" >&2; status=1

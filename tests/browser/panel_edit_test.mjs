@@ -4,31 +4,36 @@
 // its proportions, one moved by the arrow keys, one added from the Gauges
 // folder's list, removed, and the removal undone and done again; a save over
 // a file changed on disk offers to overwrite it; out of edit mode a click
-// reaches the gauge again.
+// reaches the gauge again. Each case starts from the test panel as it is
+// committed, with a server and a page of its own, so that one failure does
+// not hide the others.
 //
 // node panel_edit_test.mjs PLAYWRIGHT_DIR DIST_DIR GAUGEHOST [RUNNER]
-import { copyFileSync, cpSync, existsSync, mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from "node:fs";
+import { copyFileSync, cpSync, mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { dirname, join } from "node:path";
+import { after, afterEach, before, beforeEach, test } from "node:test";
 import { fileURLToPath } from "node:url";
 import assert from "node:assert/strict";
 
 import { clickGauge, get, launchChromium, openPage, pixels, serve, stop } from "./workbench_support.mjs";
 
 const [playwrightDir, dist, gaugehost, runner] = process.argv.slice(2);
+const fixturePanel = join(dirname(fileURLToPath(import.meta.url)), "..", "fixtures", "panel_fixture", "Aircraft",
+  "Fixture", "Panel");
 
 // The test panel in a simulator's folders of its own: its Gauges folder,
 // three levels up, holds both modules and a file that is no module.
-const root = mkdtempSync(join(tmpdir(), "panel-edit-"));
-const panelFolder = join(root, "Aircraft", "Fixture", "Panel");
-mkdirSync(panelFolder, { recursive: true });
-cpSync(join(dirname(fileURLToPath(import.meta.url)), "..", "panel_fixture", "Aircraft", "Fixture", "Panel"),
-  panelFolder, { recursive: true });
-mkdirSync(join(root, "Gauges"));
-for (const module of ["torvik.gau", "selvane.gau"]) copyFileSync(join(dist, module), join(root, "Gauges", module));
-writeFileSync(join(root, "Gauges", "notes.gau"), "not a module\n");
-const panelPath = join(panelFolder, "panel.cfg");
-const original = readFileSync(panelPath, "latin1");
+function simulatorFolders() {
+  const root = mkdtempSync(join(tmpdir(), "panel-edit-"));
+  const panelFolder = join(root, "Aircraft", "Fixture", "Panel");
+  mkdirSync(panelFolder, { recursive: true });
+  cpSync(fixturePanel, panelFolder, { recursive: true });
+  mkdirSync(join(root, "Gauges"));
+  for (const module of ["torvik.gau", "selvane.gau"]) copyFileSync(join(dist, module), join(root, "Gauges", module));
+  writeFileSync(join(root, "Gauges", "notes.gau"), "not a module\n");
+  return { root, panelPath: join(panelFolder, "panel.cfg") };
+}
 
 async function gauges(port) { return JSON.parse((await get(port, "/api/state")).body).gauges; }
 
@@ -76,23 +81,79 @@ function grip(page, key) {
 // The mean difference of two boxes' pixels, colour by colour.
 const difference = (a, b) => a.reduce((total, c, i) => total + Math.abs(c - b[i]), 0) / a.length;
 
-const browser = await launchChromium(playwrightDir);
-let served;
-try {
-  // Not watched: the outside write below must reach the save's 409, not a reload.
-  served = await serve({ gaugehost, runner }, panelPath, "--edit", "--no-watch");
-  const { port } = served;
-  const page = await openPage(browser, served.url);
-  await page.locator("#edit-bar").waitFor();
-  await page.locator("#edit-mode").check();
-  await page.locator('.frame[data-gauge="gauge00"]').waitFor();
+// Once the page draws a gauge's frame from a state that has `place` (x, y,
+// width, height): the page has taken in the edit's answer, so what the
+// answer shows above the picture, which may move it, has been shown.
+function frameShows(page, key, place) {
+  return page.waitForFunction(([gauge, end]) =>
+    document.querySelector(`.frame[data-gauge="${gauge}"]`)?.title.endsWith(end),
+  [key, `, ${place[0]}, ${place[1]}, ${place[2]} x ${place[3]}`]);
+}
 
-  // gauge00 (torvik at 20,40) dragged by 30,25 from a point no other gauge
-  // covers; its HDG lamp (at 292,62 in the gauge) shows 30,25 further on.
-  const lamp = [20 + 292, 40 + 62, 35, 35];
-  const lampShown = await pixels(page, ...lamp);
+// gauge00 (torvik at 20,40) dragged by 30,25 from a point no other gauge covers.
+async function dragGauge00(page, port) {
   await drag(page, [30, 50], [60, 75]);
   await gaugesWhen(port, (list) => at(list, "gauge00").x === 50 && at(list, "gauge00").y === 65, "gauge00 should be at 50,65");
+  await frameShows(page, "gauge00", [50, 65, 661, 140]);
+}
+
+// The page's save button, answered with `status`.
+async function save(page, status = 200) {
+  const saved = page.waitForResponse((r) => r.url().endsWith("/api/panel/save"));
+  await page.locator("#save").click();
+  assert.equal((await saved).status(), status);
+}
+
+// A save the page then shows as done.
+async function saved(page) {
+  await save(page);
+  await page.waitForFunction(() => document.getElementById("edit-state").textContent === "saved");
+}
+
+const readPanel = (path) => readFileSync(path, "latin1");
+
+let browser;
+// The case's own simulator folders, server and page, in edit mode.
+let panel;
+
+before(async () => { browser = await launchChromium(playwrightDir); });
+after(async () => { await browser?.close(); });
+
+beforeEach(async () => {
+  panel = simulatorFolders();
+  panel.original = readPanel(panel.panelPath);
+  const { panelPath } = panel;
+  // Not watched: an outside write must reach the save's 409, not a reload.
+  panel.served = await serve({ gaugehost, runner }, panelPath, "--edit", "--no-watch");
+  panel.port = panel.served.port;
+  panel.page = await openPage(browser, panel.served.url);
+  await panel.page.locator("#edit-bar").waitFor();
+  await panel.page.locator("#edit-mode").check();
+  await panel.page.locator('.frame[data-gauge="gauge00"]').waitFor();
+});
+
+// Ctrl-C ends every case's server cleanly, whatever the case did.
+afterEach(async () => {
+  const { served, page, root } = panel;
+  const running = () => served.server.exitCode === null && served.server.signalCode === null;
+  try {
+    if (served) {
+      assert.ok(running(), `the server ended by itself: ${served.server.exitCode ?? served.server.signalCode}`);
+      assert.deepEqual(await stop(served), { code: 0, signal: null });
+    }
+  } finally {
+    await page?.close();
+    if (served && running()) served.server.kill("SIGKILL");
+    rmSync(root, { recursive: true });
+  }
+});
+
+test("a dragged gauge moves in the state and in the picture, unsaved", async () => {
+  const { page, port } = panel;
+  // Its HDG lamp (at 292,62 in the gauge) shows 30,25 further on.
+  const lamp = [20 + 292, 40 + 62, 35, 35];
+  const lampShown = await pixels(page, ...lamp);
+  await dragGauge00(page, port);
   // The state can show an edit a frame before the picture does.
   const movedLamp = await when(() => pixels(page, lamp[0] + 30, lamp[1] + 25, 35, 35),
     (shown) => difference(shown, lampShown) < 2);
@@ -100,18 +161,21 @@ try {
   const leftBehind = await pixels(page, ...lamp);
   assert.ok(difference(leftBehind, lampShown) > 20, `the lamp should have left ${lamp} (${difference(leftBehind, lampShown)})`);
   assert.equal(await page.locator("#edit-state").textContent(), "unsaved changes");
+});
 
-  // Saved: one line of the file differs, and the file as it was is kept aside.
-  const saved = page.waitForResponse((r) => r.url().endsWith("/api/panel/save"));
-  await page.locator("#save").click();
-  assert.equal((await saved).status(), 200);
-  await page.waitForFunction(() => document.getElementById("edit-state").textContent === "saved");
-  const [before, after] = [original, readFileSync(panelPath, "latin1")].map((text) => text.split("\n"));
+test("a save changes one line of the file and keeps the file as it was aside", async () => {
+  const { page, port, panelPath, original } = panel;
+  await dragGauge00(page, port);
+  await saved(page);
+  const [before, after] = [original, readPanel(panelPath)].map((text) => text.split("\n"));
   assert.equal(after.length, before.length);
   const changed = after.flatMap((line, i) => (line === before[i] ? [] : [[before[i], line]]));
   assert.deepEqual(changed, [["gauge00=torvik!TAVO_TORVIK, 20, 40", "gauge00=torvik!TAVO_TORVIK, 50, 65"]]);
-  assert.equal(readFileSync(panelPath + ".bak", "latin1"), original);
+  assert.equal(readPanel(panelPath + ".bak"), original);
+});
 
+test("a gauge resized by its corner keeps its proportions; with Shift, width and height apart", async () => {
+  const { page, port, panelPath } = panel;
   // gauge03 (selvane, 100 x 40 at 400,200) by its corner: 50 wider, and as
   // much taller as its proportions say, wherever the pointer goes up or down.
   const start = at(await gauges(port), "gauge03");
@@ -120,23 +184,32 @@ try {
   await drag(page, corner03, [corner03[0] + 50, corner03[1] + 5]);
   await gaugesWhen(port, (list) => at(list, "gauge03").width === 150 && at(list, "gauge03").height === 60,
     "gauge03 should be 150 x 60");
-  // With Shift, width and height apart.
-  await page.waitForFunction(() => document.querySelector('.frame[data-gauge="gauge03"]').dataset.width === "150");
+  await frameShows(page, "gauge03", [400, 200, 150, 60]);
   const resized03 = await grip(page, "gauge03");
   await drag(page, resized03, [resized03[0] - 10, resized03[1] + 10], ["Shift"]);
   await gaugesWhen(port, (list) => at(list, "gauge03").width === 140 && at(list, "gauge03").height === 70,
     "gauge03 should be 140 x 70");
+  // The resized gauge is the selected one, for the keys.
+  await page.waitForFunction(() => document.querySelector("#frames .frame.selected")?.dataset.gauge === "gauge03");
+  await saved(page);
+  assert.match(readPanel(panelPath), /^gauge03=selvane!selvane, 400, 200, 140, 70$/m);
+});
 
-  // The resized gauge is the selected one: the arrows move it by 1, with Shift by 10.
+test("the arrows move the selected gauge by 1, with Shift by 10", async () => {
+  const { page, port, panelPath } = panel;
+  await page.locator('.frame[data-gauge="gauge03"]').click();
+  await page.waitForFunction(() => document.querySelector("#frames .frame.selected")?.dataset.gauge === "gauge03");
   await page.keyboard.press("ArrowRight");
   await page.keyboard.press("Shift+ArrowDown");
   await gaugesWhen(port, (list) => at(list, "gauge03").x === 401 && at(list, "gauge03").y === 210,
     "gauge03 should be at 401,210");
+  await saved(page);
+  assert.match(readPanel(panelPath), /^gauge03=selvane!selvane, 401, 210, 100$/m);
+});
 
-  // The Gauges folder's list: each module's gauges with their pictures, and
-  // why a file is not listed as a module.
-  const selvane = page.locator('#catalog button[data-name="selvane!selvane"]');
-  await selvane.waitFor();
+test("the Gauges folder's list shows each module's gauges with their pictures, and why a file is no module", async () => {
+  const { page, port } = panel;
+  await page.locator('#catalog button[data-name="selvane!selvane"]').waitFor();
   assert.equal(await page.locator("#catalog button").count(), 2);
   await page.locator('#catalog button[data-name="torvik!TAVO_TORVIK"]').waitFor();
   // Each host's loader gives its own reason.
@@ -158,6 +231,12 @@ try {
     return `${src}: ${status} ${status === 200 ? `${body.length} bytes` : body}`;
   }));
   assert.deepEqual(answers, [], "pictures the Gauges folder's list could not show");
+});
+
+test("a gauge added from the list is selected: Delete removes it, Ctrl+Z brings it back, Redo removes it again", async () => {
+  const { page, port, panelPath } = panel;
+  const selvane = page.locator('#catalog button[data-name="selvane!selvane"]');
+  await selvane.waitFor();
   await selvane.click();
   await page.locator("#picture").scrollIntoViewIfNeeded();
   const added = page.waitForResponse((r) => r.url().endsWith("/api/panel/add"));
@@ -167,7 +246,6 @@ try {
   await gaugesWhen(port, (list) => at(list, "gauge06")?.name === "selvane!selvane" && at(list, "gauge06").x === 600 &&
     at(list, "gauge06").y === 285, "gauge06 should be selvane at 600,285");
 
-  // The added gauge is selected: Delete removes it, Ctrl+Z brings it back, Redo removes it again.
   await page.waitForFunction(() => document.querySelector("#frames .frame.selected")?.dataset.gauge === "gauge06");
   await page.keyboard.press("Delete");
   await gaugesWhen(port, (list) => !at(list, "gauge06"), "gauge06 should be removed");
@@ -177,34 +255,42 @@ try {
   await page.locator("#redo").click();
   await gaugesWhen(port, (list) => !at(list, "gauge06"), "gauge06 should be removed again");
   await page.waitForFunction(() => document.getElementById("redo").disabled);
+  // What is saved is the last state, without it.
+  await saved(page);
+  assert.doesNotMatch(readPanel(panelPath), /gauge06/);
+});
 
-  // Another program writes the file: the save is refused, and the page offers to overwrite it.
-  const outside = readFileSync(panelPath, "latin1") + "; changed by another program\n";
+test("a save over a file changed on disk is refused, and the page offers to overwrite it", async () => {
+  const { page, port, panelPath, original } = panel;
+  // Saved once, so that the file as it was is kept aside; then moved again by a key.
+  await dragGauge00(page, port);
+  await saved(page);
+  await page.keyboard.press("ArrowRight");
+  await gaugesWhen(port, (list) => at(list, "gauge00").x === 51, "gauge00 should be at 51,65");
+
+  // Another program writes the file.
+  const outside = readPanel(panelPath) + "; changed by another program\n";
   writeFileSync(panelPath, outside, "latin1");
-  await page.locator("#save").click();
+  await save(page, 409);
   await page.locator("#conflict").waitFor();
   assert.match(await page.locator("#conflict-text").textContent(), /changed/);
   assert.equal(await page.locator("#conflict-reload").textContent(), "Load the file again");
-  assert.equal(readFileSync(panelPath, "latin1"), outside);
+  assert.equal(readPanel(panelPath), outside);
   const overwritten = page.waitForResponse((r) => r.url().endsWith("/api/panel/save"));
   await page.locator("#conflict-overwrite").click();
   assert.equal((await overwritten).status(), 200);
   assert.ok(await page.locator("#conflict").isHidden());
-  const written = readFileSync(panelPath, "latin1");
+  const written = readPanel(panelPath);
   assert.equal(written, (await get(port, "/api/panel/text")).body);
-  assert.match(written, /^gauge03=selvane!selvane, 401, 210, 140, 70$/m);
-  assert.doesNotMatch(written, /another program|gauge06/);
-  assert.equal(readFileSync(panelPath + ".bak", "latin1"), original);
+  assert.match(written, /^gauge00=torvik!TAVO_TORVIK, 51, 65$/m);
+  assert.doesNotMatch(written, /another program/);
+  assert.equal(readPanel(panelPath + ".bak"), original);
+});
 
-  // Out of edit mode, a click reaches the gauge at its new place: gauge00's HDG.
+test("out of edit mode, a click reaches the gauge at its new place", async () => {
+  const { page, port } = panel;
+  await dragGauge00(page, port);
   await page.locator("#edit-mode").uncheck();
-  await clickGauge(page, 50 + 310, 65 + 80);
+  await clickGauge(page, 50 + 310, 65 + 80); // gauge00's HDG
   await page.waitForFunction(() => /^Window00 gauge00: 0x1010F /.test(document.querySelector("#events li")?.textContent));
-  assert.ok(existsSync(panelPath + ".bak"));
-  assert.deepEqual(await stop(served), { code: 0, signal: null });
-  console.log("panel edit browser test passed");
-} finally {
-  await browser.close();
-  if (served && served.server.exitCode === null) served.server.kill("SIGKILL");
-  rmSync(root, { recursive: true });
-}
+});

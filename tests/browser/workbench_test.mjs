@@ -187,7 +187,7 @@ try {
   // The test panel: its main window with both modules, torvik twice (once at
   // half size) on one set of variables; a gauge whose module is missing is
   // listed as not shown; the picker shows the other window.
-  const panel = await serve(join(dirname(fileURLToPath(import.meta.url)), "..", "panel_fixture", "Aircraft",
+  const panel = await serve(join(dirname(fileURLToPath(import.meta.url)), "..", "fixtures", "panel_fixture", "Aircraft",
     "Fixture", "Panel", "panel.cfg"), "--gauges", dist);
   servers.push(panel);
   const main = await openPage(browser, panel.url);

@@ -1,4 +1,4 @@
-// A gauge built as the era's authors built theirs (tests/era_module): C++ on
+// A gauge built as the era's authors built theirs (tests/fixtures/era_module): C++ on
 // msvcrt with the C runtime's start-up, importing dozens of KERNEL32 and
 // msvcrt functions. gaugehost.exe, on the Windows loader, checks and draws it
 // like ours; the Linux gaugehost, which stands in for one system function,

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
 
 #include "host/panel_edit/panel_editor.h"
 #include "host/text/windows_name.h"
@@ -104,12 +105,14 @@ public:
         std::ranges::sort(names);
         return names;
     }
-    PanelEditor Open() const
+    // Empty, the reader's error added as a failure, when the file does not
+    // open: every use of the editor follows an ASSERT_TRUE on it.
+    std::optional<PanelEditor> Open() const
     {
         std::string error;
         std::optional<PanelEditor> editor = PanelEditor::Open(File().string(), error);
-        EXPECT_TRUE(editor) << error;
-        return std::move(*editor);
+        if (!editor) ADD_FAILURE() << error;
+        return editor;
     }
 
 private:
@@ -125,6 +128,19 @@ std::vector<std::string> LinesOf(std::string_view bytes)
         start = end;
     }
     return lines;
+}
+
+// The index of the one line of `bytes` that starts with `start`; past the
+// last line, with a failure added, when not exactly one does.
+std::size_t LineStarting(std::string_view bytes, std::string_view start)
+{
+    const std::vector<std::string> lines = LinesOf(bytes);
+    std::vector<std::size_t> found;
+    for (std::size_t line = 0; line < lines.size(); ++line)
+        if (lines[line].starts_with(start)) found.push_back(line);
+    if (found.size() == 1) return found[0];
+    ADD_FAILURE() << found.size() << " lines start with " << testing::PrintToString(std::string(start));
+    return lines.size();
 }
 
 TEST(PanelEdit, OpenedAndSavedWithNoEditEveryFileKeepsItsBytes)
@@ -148,20 +164,23 @@ TEST(PanelEdit, OpenedAndSavedWithNoEditEveryFileKeepsItsBytes)
     for (const std::string& bytes : files) {
         SCOPED_TRACE(testing::PrintToString(bytes.substr(0, 60)));
         const EditedPanel panel(bytes);
-        PanelEditor editor = panel.Open();
-        EXPECT_EQ(editor.Bytes(), bytes);
-        EXPECT_FALSE(editor.Changed());
-        const EditAnswer saved = editor.Save();
+        std::optional<PanelEditor> editor = panel.Open();
+        ASSERT_TRUE(editor);
+        EXPECT_EQ(editor->Bytes(), bytes);
+        EXPECT_FALSE(editor->Changed());
+        const EditAnswer saved = editor->Save();
         EXPECT_EQ(saved.Status, EditStatus::Done) << saved.Message;
         EXPECT_EQ(panel.OnDisk(), bytes);
         EXPECT_EQ(panel.Files(), (std::vector<std::string>{"panel.cfg", "panel.cfg.bak"}));
     }
 }
 
-// `after` is `before` with line `line` (0-based) replaced by `text`.
-void ExpectOneLineChanged(std::string_view before, std::string_view after, std::size_t line, std::string_view text)
+// `after` is `before` with its line that starts with `start` replaced by `text`.
+void ExpectOneLineChanged(std::string_view before, std::string_view after, std::string_view start,
+                          std::string_view text)
 {
     std::vector<std::string> expected = LinesOf(before);
+    const std::size_t line = LineStarting(before, start);
     ASSERT_LT(line, expected.size());
     expected[line] = text;
     EXPECT_EQ(LinesOf(after), expected);
@@ -172,50 +191,57 @@ TEST(PanelEdit, AMoveRewritesOnlyItsGaugesNumbersInItsLine)
     const struct {
         std::string_view File;
         PlaceRequest Request;
-        std::size_t Line;
+        std::string_view LineStart; // of the line the gauge is on
         std::string_view Text;
     } cases[] = {
-        {Styles1252, {0, "GAUGE00", 25, -40, {}, {}}, 14, "\tGauge00=torvik!TAVO_TORVIK,25,-40\r\n"},
-        {Styles1252, {0, "gauge00", 25, 40, 120, {}}, 14, "\tGauge00=torvik!TAVO_TORVIK,25,40,120\r\n"},
+        {Styles1252, {0, "GAUGE00", 25, -40, {}, {}}, "\tGauge00=", "\tGauge00=torvik!TAVO_TORVIK,25,-40\r\n"},
+        {Styles1252, {0, "gauge00", 25, 40, 120, {}}, "\tGauge00=", "\tGauge00=torvik!TAVO_TORVIK,25,40,120\r\n"},
         {Styles1252,
          {0, "gauge01", 410, 40, {}, 60},
-         15,
+         "gauge01 =",
          "gauge01 = selvane!selvane , 410 , 40 , 100 , 60 ; top right\r\n"},
         {Styles1252,
          {0, "gauge01", 400, 40, SizeEdit::Removed(), {}},
-         15,
+         "gauge01 =",
          "gauge01 = selvane!selvane , 400 , 40 ; top right\r\n"},
         {Styles1252,
          {0, "gauge02", 710, 5, {}, {}},
-         16,
+         "Gauge02 =",
          "Gauge02 =  selvane!selvane ,710, 5 , 50,20, engine2   // right engine\r\n"},
         {Styles1252,
          {0, "gauge02", 700, 100, 60, 30},
-         16,
+         "Gauge02 =",
          "Gauge02 =  selvane!selvane ,700, 100 , 60,30, engine2   // right engine\r\n"},
-        {Styles1252, {1, "gauge07", -32767, 32767, 1, 32767}, 27, "gauge07=h\xE9lice, -32767, 32767, 1, 32767"},
-        {StylesUtf8, {0, "gauge01", 1, 2, {}, {}}, 6, "gauge01=selvane!selvane, 1, 2  // \xE6\x97\xA5\xE6\x9C\xAC\n"},
+        {Styles1252, {1, "gauge07", -32767, 32767, 1, 32767}, "gauge07=", "gauge07=h\xE9lice, -32767, 32767, 1, 32767"},
+        {StylesUtf8,
+         {0, "gauge01", 1, 2, {}, {}},
+         "gauge01=",
+         "gauge01=selvane!selvane, 1, 2  // \xE6\x97\xA5\xE6\x9C\xAC\n"},
     };
     for (const auto& each : cases) {
         SCOPED_TRACE(each.Text);
         const EditedPanel panel(each.File);
-        PanelEditor editor = panel.Open();
-        const EditAnswer answer = editor.Place(each.Request);
+        std::optional<PanelEditor> editor = panel.Open();
+        ASSERT_TRUE(editor);
+        const EditAnswer answer = editor->Place(each.Request);
         ASSERT_EQ(answer.Status, EditStatus::Done) << answer.Message;
-        ExpectOneLineChanged(each.File, editor.Bytes(), each.Line, each.Text);
-        const GaugePlacement& moved = *std::ranges::find(editor.Config().Window(each.Request.Window)->Gauges,
-                                                         LowerCase(each.Request.Gauge), &GaugePlacement::Key);
-        EXPECT_EQ(moved.X, each.Request.X);
-        EXPECT_EQ(moved.Y, each.Request.Y);
-        ASSERT_EQ(editor.Save().Status, EditStatus::Done);
-        ExpectOneLineChanged(each.File, panel.OnDisk(), each.Line, each.Text);
+        ExpectOneLineChanged(each.File, editor->Bytes(), each.LineStart, each.Text);
+        const PanelWindow* window = editor->Config().Window(each.Request.Window);
+        ASSERT_NE(window, nullptr);
+        const auto moved = std::ranges::find(window->Gauges, LowerCase(each.Request.Gauge), &GaugePlacement::Key);
+        ASSERT_NE(moved, window->Gauges.end());
+        EXPECT_EQ(moved->X, each.Request.X);
+        EXPECT_EQ(moved->Y, each.Request.Y);
+        ASSERT_EQ(editor->Save().Status, EditStatus::Done);
+        ExpectOneLineChanged(each.File, panel.OnDisk(), each.LineStart, each.Text);
     }
 }
 
 TEST(PanelEdit, RefusesWhatWouldNotReadBackAndChangesNothing)
 {
     const EditedPanel panel(Styles1252);
-    PanelEditor editor = panel.Open();
+    std::optional<PanelEditor> editor = panel.Open();
+    ASSERT_TRUE(editor);
     const auto expectRefused = [](const EditAnswer& answer, std::string_view says) {
         EXPECT_EQ(answer.Status, EditStatus::Refused);
         EXPECT_NE(answer.Message.find(says), std::string::npos) << answer.Message;
@@ -233,92 +259,100 @@ TEST(PanelEdit, RefusesWhatWouldNotReadBackAndChangesNothing)
     };
     for (const auto& each : places) {
         SCOPED_TRACE(each.Says);
-        expectRefused(editor.Place(each.Request), each.Says);
+        expectRefused(editor->Place(each.Request), each.Says);
     }
-    expectRefused(editor.Remove({0, "gauge09"}), "has no gauge \"gauge09\"");
-    expectRefused(editor.Add({0, "selvane", 0, -32768}), "Y -32768");
-    expectRefused(editor.Add({3, "selvane", 0, 0}), "has no [Window03]");
-    expectRefused(editor.Undo(), "nothing to undo");
-    expectRefused(editor.Redo(), "nothing to redo");
+    expectRefused(editor->Remove({0, "gauge09"}), "has no gauge \"gauge09\"");
+    expectRefused(editor->Add({0, "selvane", 0, -32768}), "Y -32768");
+    expectRefused(editor->Add({3, "selvane", 0, 0}), "has no [Window03]");
+    expectRefused(editor->Undo(), "nothing to undo");
+    expectRefused(editor->Redo(), "nothing to redo");
     // Names that would break the line, or that the file cannot hold.
     for (const std::string_view name :
          {"", "a,b", "a=b", "[Window01]", "a;b", "a//b", "a\nb", "a\r", "a\tb", "a\xC2\x85", " a", "!gauge", "a!b!c",
           "..\\a", "a/b!c", "\xE6\x97\xA5", "a\xFF"}) {
         SCOPED_TRACE(testing::PrintToString(std::string(name)));
-        EXPECT_EQ(editor.Add({0, std::string(name), 1, 1}).Status, EditStatus::Refused);
+        EXPECT_EQ(editor->Add({0, std::string(name), 1, 1}).Status, EditStatus::Refused);
     }
-    EXPECT_EQ(editor.Bytes(), Styles1252);
-    EXPECT_FALSE(editor.CanUndo());
+    EXPECT_EQ(editor->Bytes(), Styles1252);
+    EXPECT_FALSE(editor->CanUndo());
 }
 
 TEST(PanelEdit, AddAndRemoveChangeOnlyTheirLineAndUndoRedoGiveTheExactBytes)
 {
     const EditedPanel panel(Styles1252);
-    PanelEditor editor = panel.Open();
+    std::optional<PanelEditor> editor = panel.Open();
+    ASSERT_TRUE(editor);
     std::vector<std::string> states = {std::string(Styles1252)};
     const auto expectDone = [&](const EditAnswer& answer) {
         EXPECT_EQ(answer.Status, EditStatus::Done) << answer.Message;
-        states.push_back(editor.Bytes());
+        states.push_back(editor->Bytes());
     };
 
     // After the window's last gauge line, in its style; the name in the file's code page.
-    const EditAnswer added = editor.Add({0, "H\xC3\xA9lice!dial", 5, 6});
+    const EditAnswer added = editor->Add({0, "H\xC3\xA9lice!dial", 5, 6});
     expectDone(added);
     EXPECT_EQ(added.Gauge, "gauge03");
     std::vector<std::string> lines = LinesOf(Styles1252);
-    lines.insert(lines.begin() + 17, "Gauge03 =  H\xE9lice!dial ,5 ,6\r\n");
-    EXPECT_EQ(LinesOf(editor.Bytes()), lines);
-    const PanelWindow& main = *editor.Config().Window(0);
-    EXPECT_EQ(main.Gauges.back().Name(), "H\xC3\xA9lice!dial");
+    const std::size_t lastGauge = LineStarting(Styles1252, "Gauge02 =");
+    const std::size_t gauge01 = LineStarting(Styles1252, "gauge01 =");
+    ASSERT_LT(lastGauge, lines.size());
+    ASSERT_LT(gauge01, lastGauge); // so the line added after the last leaves gauge01 where it is
+    lines.insert(lines.begin() + lastGauge + 1, "Gauge03 =  H\xE9lice!dial ,5 ,6\r\n");
+    EXPECT_EQ(LinesOf(editor->Bytes()), lines);
+    const PanelWindow* main = editor->Config().Window(0);
+    ASSERT_NE(main, nullptr);
+    EXPECT_EQ(main->Gauges.back().Name(), "H\xC3\xA9lice!dial");
 
     // The last line had no line end: it takes the file's, and the new last line has none.
-    expectDone(editor.Add({1, "selvane", 30, 40}));
-    EXPECT_TRUE(editor.Bytes().ends_with("gauge07=h\xE9lice, 10, 10\r\ngauge08=selvane, 30, 40"));
-    expectDone(editor.Remove({1, "gauge08"}));
-    EXPECT_EQ(editor.Bytes(), states[1]);
-    expectDone(editor.Remove({0, "Gauge01"}));
-    lines.erase(lines.begin() + 15);
-    EXPECT_EQ(LinesOf(editor.Bytes()), lines);
-    expectDone(editor.Place({0, "gauge03", 7, 8, {}, {}}));
+    expectDone(editor->Add({1, "selvane", 30, 40}));
+    EXPECT_TRUE(editor->Bytes().ends_with("gauge07=h\xE9lice, 10, 10\r\ngauge08=selvane, 30, 40"));
+    expectDone(editor->Remove({1, "gauge08"}));
+    EXPECT_EQ(editor->Bytes(), states[1]);
+    expectDone(editor->Remove({0, "Gauge01"}));
+    lines.erase(lines.begin() + gauge01);
+    EXPECT_EQ(LinesOf(editor->Bytes()), lines);
+    expectDone(editor->Place({0, "gauge03", 7, 8, {}, {}}));
 
     for (std::size_t state = states.size() - 1; state-- > 0;) {
-        ASSERT_EQ(editor.Undo().Status, EditStatus::Done);
-        EXPECT_EQ(editor.Bytes(), states[state]) << "undone to " << state;
+        ASSERT_EQ(editor->Undo().Status, EditStatus::Done);
+        EXPECT_EQ(editor->Bytes(), states[state]) << "undone to " << state;
     }
-    EXPECT_FALSE(editor.CanUndo());
+    EXPECT_FALSE(editor->CanUndo());
     for (std::size_t state = 1; state < states.size(); ++state) {
-        ASSERT_EQ(editor.Redo().Status, EditStatus::Done);
-        EXPECT_EQ(editor.Bytes(), states[state]) << "redone to " << state;
+        ASSERT_EQ(editor->Redo().Status, EditStatus::Done);
+        EXPECT_EQ(editor->Bytes(), states[state]) << "redone to " << state;
     }
     // A new edit after an undo ends what could be redone.
-    editor.Undo();
-    expectDone(editor.Remove({0, "gauge00"}));
-    EXPECT_FALSE(editor.CanRedo());
+    editor->Undo();
+    expectDone(editor->Remove({0, "gauge00"}));
+    EXPECT_FALSE(editor->CanRedo());
 }
 
 TEST(PanelEdit, AWindowWithoutGaugesTakesOneAfterItsLastLineAndAUtf8FileKeepsItsCharacters)
 {
     const EditedPanel panel(StylesUtf8);
-    PanelEditor editor = panel.Open();
-    const EditAnswer added = editor.Add({1, "\xE6\x97\xA5\xE6\x9C\xAC!dial", 1, 2});
+    std::optional<PanelEditor> editor = panel.Open();
+    ASSERT_TRUE(editor);
+    const EditAnswer added = editor->Add({1, "\xE6\x97\xA5\xE6\x9C\xAC!dial", 1, 2});
     ASSERT_EQ(added.Status, EditStatus::Done) << added.Message;
     EXPECT_EQ(added.Gauge, "gauge00");
-    EXPECT_EQ(editor.Bytes(), std::string(StylesUtf8) + "gauge00=\xE6\x97\xA5\xE6\x9C\xAC!dial, 1, 2\n");
+    EXPECT_EQ(editor->Bytes(), std::string(StylesUtf8) + "gauge00=\xE6\x97\xA5\xE6\x9C\xAC!dial, 1, 2\n");
 }
 
 TEST(PanelEdit, ASaveStoppedBeforeTheReplaceLeavesTheFileWhole)
 {
     const EditedPanel panel(Styles1252);
-    PanelEditor editor = panel.Open();
-    ASSERT_EQ(editor.Place({0, "gauge00", 1, 2, {}, {}}).Status, EditStatus::Done);
+    std::optional<PanelEditor> editor = panel.Open();
+    ASSERT_TRUE(editor);
+    ASSERT_EQ(editor->Place({0, "gauge00", 1, 2, {}, {}}).Status, EditStatus::Done);
     const fs::path lock = panel.File().string() + ".lock";
     bool stopped = false;
-    const EditAnswer answer = editor.Save({false, false, [&] {
-                                               stopped = true;
-                                               EXPECT_EQ(panel.OnDisk(), Styles1252);
-                                               EXPECT_EQ(ReadAll(lock), editor.Bytes());
-                                               return false;
-                                           }});
+    const EditAnswer answer = editor->Save({.Overwrite = false, .RenewBackup = false, .Stop = [&] {
+                                                stopped = true;
+                                                EXPECT_EQ(panel.OnDisk(), Styles1252);
+                                                EXPECT_EQ(ReadAll(lock), editor->Bytes());
+                                                return false;
+                                            }});
     EXPECT_TRUE(stopped);
     EXPECT_EQ(answer.Status, EditStatus::Failed);
     EXPECT_NE(answer.Message.find("stopped before the file was replaced"), std::string::npos) << answer.Message;
@@ -327,31 +361,32 @@ TEST(PanelEdit, ASaveStoppedBeforeTheReplaceLeavesTheFileWhole)
 
     // A lock left by a save cut short stops the next one, which says how to go on.
     WriteAll(lock, "half a file");
-    const EditAnswer locked = editor.Save();
+    const EditAnswer locked = editor->Save();
     EXPECT_EQ(locked.Status, EditStatus::Failed);
     EXPECT_NE(locked.Message.find("remove " + lock.string()), std::string::npos) << locked.Message;
     EXPECT_EQ(panel.OnDisk(), Styles1252);
     fs::remove(lock);
-    ASSERT_EQ(editor.Save().Status, EditStatus::Done);
-    EXPECT_EQ(panel.OnDisk(), editor.Bytes());
-    EXPECT_FALSE(editor.Changed());
+    ASSERT_EQ(editor->Save().Status, EditStatus::Done);
+    EXPECT_EQ(panel.OnDisk(), editor->Bytes());
+    EXPECT_FALSE(editor->Changed());
 }
 
 TEST(PanelEdit, AChangeMadeOnDiskIsNeverSavedOverUnlessAsked)
 {
     const EditedPanel panel(Styles1252);
-    PanelEditor editor = panel.Open();
-    ASSERT_EQ(editor.Place({0, "gauge00", 1, 2, {}, {}}).Status, EditStatus::Done);
+    std::optional<PanelEditor> editor = panel.Open();
+    ASSERT_TRUE(editor);
+    ASSERT_EQ(editor->Place({0, "gauge00", 1, 2, {}, {}}).Status, EditStatus::Done);
     const std::string outside = std::string(Styles1252) + "\r\n; added in another editor\r\n";
     WriteAll(panel.File(), outside);
-    const EditAnswer refused = editor.Save();
+    const EditAnswer refused = editor->Save();
     EXPECT_EQ(refused.Status, EditStatus::Conflict);
     EXPECT_NE(refused.Message.find("changed on disk"), std::string::npos) << refused.Message;
     EXPECT_EQ(panel.OnDisk(), outside);
     EXPECT_EQ(panel.Files(), std::vector<std::string>{"panel.cfg"});
 
-    ASSERT_EQ(editor.Save({true, false, {}}).Status, EditStatus::Done);
-    EXPECT_EQ(panel.OnDisk(), editor.Bytes());
+    ASSERT_EQ(editor->Save({.Overwrite = true, .RenewBackup = false, .Stop = {}}).Status, EditStatus::Done);
+    EXPECT_EQ(panel.OnDisk(), editor->Bytes());
     // The backup holds the file as the save found it.
     EXPECT_EQ(ReadAll(panel.File().string() + ".bak"), outside);
 }
@@ -361,21 +396,23 @@ TEST(PanelEdit, TheBackupIsTheFirstOriginalAndIsKeptUnlessRenewed)
     const EditedPanel panel(StylesUtf8);
     const fs::path backup = panel.File().string() + ".bak";
     {
-        PanelEditor editor = panel.Open();
-        ASSERT_EQ(editor.Place({0, "gauge00", 1, 1, {}, {}}).Status, EditStatus::Done);
-        ASSERT_EQ(editor.Save().Status, EditStatus::Done);
-        ASSERT_EQ(editor.Place({0, "gauge00", 2, 2, {}, {}}).Status, EditStatus::Done);
-        ASSERT_EQ(editor.Save().Status, EditStatus::Done);
+        std::optional<PanelEditor> editor = panel.Open();
+        ASSERT_TRUE(editor);
+        ASSERT_EQ(editor->Place({0, "gauge00", 1, 1, {}, {}}).Status, EditStatus::Done);
+        ASSERT_EQ(editor->Save().Status, EditStatus::Done);
+        ASSERT_EQ(editor->Place({0, "gauge00", 2, 2, {}, {}}).Status, EditStatus::Done);
+        ASSERT_EQ(editor->Save().Status, EditStatus::Done);
         EXPECT_EQ(ReadAll(backup), StylesUtf8);
     }
-    PanelEditor editor = panel.Open();
+    std::optional<PanelEditor> editor = panel.Open();
+    ASSERT_TRUE(editor);
     const std::string secondOriginal = panel.OnDisk();
-    ASSERT_EQ(editor.Place({0, "gauge00", 3, 3, {}, {}}).Status, EditStatus::Done);
-    ASSERT_EQ(editor.Save().Status, EditStatus::Done);
+    ASSERT_EQ(editor->Place({0, "gauge00", 3, 3, {}, {}}).Status, EditStatus::Done);
+    ASSERT_EQ(editor->Save().Status, EditStatus::Done);
     EXPECT_EQ(ReadAll(backup), StylesUtf8);
-    ASSERT_EQ(editor.Place({0, "gauge00", 4, 4, {}, {}}).Status, EditStatus::Done);
+    ASSERT_EQ(editor->Place({0, "gauge00", 4, 4, {}, {}}).Status, EditStatus::Done);
     const std::string beforeRenewal = panel.OnDisk();
-    ASSERT_EQ(editor.Save({false, true, {}}).Status, EditStatus::Done);
+    ASSERT_EQ(editor->Save({.Overwrite = false, .RenewBackup = true, .Stop = {}}).Status, EditStatus::Done);
     EXPECT_EQ(ReadAll(backup), beforeRenewal);
     EXPECT_NE(beforeRenewal, secondOriginal);
 }

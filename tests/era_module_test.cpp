@@ -6,11 +6,13 @@
 // Wine cannot run says what it imports and what to use.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
 
+#include "loader_landmarks.h"
 #include "program_run.h"
 
 namespace gaugehost {
@@ -134,6 +136,53 @@ TEST_F(BrokenWine, OursAreNeverHandedOver)
     EXPECT_EQ(run.Status, 0) << run.Err;
     EXPECT_EQ(run.Err, "");
     EXPECT_NE(run.Out.find("text \"007\""), std::string::npos) << run.Out;
+}
+
+// Whether `text` is one for a terminal: printable ASCII and line ends only,
+// which is what escaping makes of anything a module holds.
+bool OnlyPrintableLines(const std::string& text)
+{
+    return std::ranges::all_of(text, [](char c) { return c == '\n' || (c >= 0x20 && c < 0x7F); });
+}
+
+// A damaged import table names a DLL in bytes no terminal should get raw; the
+// fuzz of damaged modules found them in the hand-over line. Every message
+// that names it, handed over or not, shows them escaped.
+TEST(EraModuleOnLinux, AnImportNamedInRawBytesIsShownEscapedInEveryMessage)
+{
+    std::vector<uint8_t> bytes = pe_test::ReadBytes(ERA_MODULE);
+    const std::string dll("msvcrt.dll\0", 11);
+    const auto at = std::search(bytes.begin(), bytes.end(), dll.begin(), dll.end());
+    ASSERT_NE(at, bytes.end());
+    *at = 0x83;
+    *(at + 1) = 0x1B;
+    const std::string folder = TempPath("raw_import");
+    std::filesystem::create_directories(folder);
+    const std::string module = folder + "/m.gau";
+    std::ofstream(module, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    // A wine that starts, so that the hand-over line is said, and then says
+    // only that it ran.
+    std::ofstream(folder + "/wine") << "#!/bin/sh\n[ \"$1\" = --version ] && exit 0\necho wine ran >&2\nexit 2\n";
+    std::filesystem::permissions(folder + "/wine", std::filesystem::perms::owner_all);
+    const struct {
+        std::string Environment;
+        std::string Options;
+        const char* Says;
+    } runs[] = {
+        {"PATH=/nonexistent ", "", "no stand-ins for: KERNEL32.dll ("},
+        {"", "--no-wine", "no stand-ins for: KERNEL32.dll ("},
+        {"PATH=" + Quoted(folder) + ":/usr/bin:/bin ", "", "running it with gaugehost.exe under Wine"},
+    };
+    for (const auto& run : runs) {
+        SCOPED_TRACE(run.Environment + run.Options);
+        const ProgramRun ran = RunGaugehost("check " + run.Options + " " + Quoted(module), run.Environment);
+        EXPECT_NE(ran.Err.find(run.Says), std::string::npos) << ran.Err;
+        EXPECT_NE(ran.Err.find("\\x83\\x1Bvcrt.dll"), std::string::npos) << ran.Err;
+        EXPECT_TRUE(OnlyPrintableLines(ran.Err)) << ran.Err;
+        EXPECT_TRUE(OnlyPrintableLines(ran.Out)) << ran.Out;
+    }
+    std::filesystem::remove_all(folder);
 }
 
 TEST(EraModuleOnLinux, NoWineKeepsItHereAndSaysWhyItFails)

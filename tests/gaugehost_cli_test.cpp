@@ -463,7 +463,9 @@ TEST(GaugehostProgram, PrintsAModulesStringsEscaped)
 }
 
 // Record kinds a host of this format does not know, as a module of another
-// author might carry: reported by the check they break, never a crash.
+// author might carry: an element kind is no damage, and the checks that
+// would run it are skipped with the kind named; a mouse record kind is
+// reported by the check it breaks. Never a crash.
 TEST(GaugehostCheck, ReportsRecordKindsItDoesNotKnow)
 {
     // The speed display's tail: weight 400, character set 1, layout 0x25, 6 characters.
@@ -477,17 +479,21 @@ TEST(GaugehostCheck, ReportsRecordKindsItDoesNotKnow)
         std::string Module;
         std::string Failure;
         std::string Summary;
+        int Status;
     } cases[] = {
-        {DamagedTorvik("element.gau", speedDisplayTail, 12 - CharCountOffset, 7), ": unknown ElementKind 7\n",
-         "1 failed, 9 skipped\n"},
+        {DamagedTorvik("element.gau", speedDisplayTail, 12 - CharCountOffset, 7),
+         "passed  records: gauges: \"TAVO_TORVIK\"\n"
+         "skipped entry-points: its gauge uses element kind 7, which gaugehost does not run\n"
+         "skipped routines: gauge \"TAVO_TORVIK\": its gauge uses element kind 7, which gaugehost does not run\n",
+         "2 passed, 0 failed, 9 skipped\n", 0},
         {DamagedTorvik("mouse.gau", mouseTableStart, MouseRectBytes, 9),
          "FAILED  routines: gauge \"TAVO_TORVIK\": OnInstall: InstallMouseList: mouse record 2 has unknown kind 9\n",
-         "2 failed, 6 skipped\n"},
+         "2 failed, 6 skipped\n", 1},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Failure);
         const ProgramRun run = RunGaugehost("--check " + Quoted(c.Module));
-        EXPECT_EQ(run.Status, 1) << run.Out << run.Err;
+        EXPECT_EQ(run.Status, c.Status) << run.Out << run.Err;
         EXPECT_NE(run.Out.find(c.Failure), std::string::npos) << run.Out;
         EXPECT_TRUE(run.Out.ends_with(c.Summary)) << run.Out;
         std::remove(c.Module.c_str());

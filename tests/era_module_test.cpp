@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "loader_landmarks.h"
 #include "program_run.h"
@@ -26,6 +27,69 @@ ProgramRun RunGaugehost(const std::string& args, const std::string& environment 
 }
 
 const std::string EraModule = Quoted(ERA_MODULE);
+
+// The Linux gaugehost would hand these modules to gaugehost.exe under Wine;
+// kept here, it has only the face to show of them.
+#ifdef _WIN32
+const std::string Here = "";
+#else
+const std::string Here = "--no-wine ";
+#endif
+
+std::string FaceModule(const std::string& name) { return Quoted(std::string(FACE_MODULE_DIR) + "/" + name); }
+
+// A module that does not run here: run shows its face and its elements,
+// and fails with the reason.
+TEST(FaceOnlyRuns, ShowTheFaceAndItsElementsAndFailWithTheReason)
+{
+#ifdef _WIN32
+    const char* kindsReason = "its gauge uses element kinds 1 and 5, which gaugehost does not run";
+    const char* refusingReason = "the Windows loader refused it";
+#else
+    const char* kindsReason = "unresolved import \"KERNEL32.dll!";
+    const char* refusingReason = kindsReason;
+#endif
+    const struct {
+        std::string Module;
+        std::string Options;
+        std::vector<std::string> Out;
+        const char* Reason;
+    } runs[] = {
+        {"kinds.gau",
+         "--state",
+         {"\nroot: static image at 0,0, bitmap 100\n", "\nchild 1: static image at 2,2, bitmap 101, lit\n",
+          "\nchild 3: icon at 30,2, value 0, image 102\n", "\nchild 4: text at 2,20, kind 2, not run\n",
+          "\nchild 5: kind 1 at 2,12, not run\n", "\nchild 6: kind 5 at 40,14, not run\n"},
+         kindsReason},
+        {"kinds.gau", "--json", {"\"kind\": \"kind 5\",\n", "\"kind_number\": 2,\n", "\"run\": false\n"}, kindsReason},
+        {"pair.gau",
+         "--gauge right --state",
+         {", gauge \"right\"\n", "\nroot: static image at 0,0, bitmap 110\n"},
+         Here.empty() ? nullptr : kindsReason},
+        {"refusing.gau",
+         "--set 45=3 --click 3,3 --state",
+         {"\nchild 1: static image at 2,2, bitmap 101, lit\n"},
+         refusingReason},
+    };
+    for (const auto& run : runs) {
+        SCOPED_TRACE(run.Module + " " + run.Options);
+        const std::string png = TempPath("face.png");
+        const ProgramRun ran =
+            RunGaugehost(Here + FaceModule(run.Module) + " " + run.Options + " --png " + Quoted(png));
+        const std::string out = Lines(ran.Out);
+        for (const std::string& line : run.Out)
+            EXPECT_NE(out.find(line), std::string::npos) << out;
+        EXPECT_TRUE(Slurp(png).starts_with("\x89PNG")) << ran.Err;
+        std::remove(png.c_str());
+        if (run.Reason == nullptr) {
+            EXPECT_EQ(ran.Status, 0) << ran.Err; // gaugehost.exe runs both gauges of the pair
+            continue;
+        }
+        EXPECT_EQ(ran.Status, 1) << ran.Err;
+        EXPECT_NE(ran.Err.find(" does not run here: " + std::string(run.Reason)), std::string::npos) << ran.Err;
+        EXPECT_NE(ran.Err.find("; only its face is shown\n"), std::string::npos) << ran.Err;
+    }
+}
 
 #ifdef _WIN32
 

@@ -15,7 +15,10 @@ SingleGauge::SingleGauge(std::optional<SimulatorModel> model, GaugeSetListeners 
 bool SingleGauge::Load(const std::string& modulePath, const std::string& gaugeName, std::string& error)
 {
     modulePath_ = modulePath;
-    return host_.Load(modulePath, error, gaugeName);
+    if (host_.Load(modulePath, error, gaugeName)) return true;
+    std::string faceError;
+    host_.LoadFace(modulePath, faceError, gaugeName);
+    return false;
 }
 
 bool SingleGauge::Step(const std::string& name, bool ok)

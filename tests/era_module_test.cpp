@@ -91,6 +91,34 @@ TEST(FaceOnlyRuns, ShowTheFaceAndItsElementsAndFailWithTheReason)
     }
 }
 
+// In a panel, a gauge that does not run is listed with its face's elements,
+// and stderr says that only its face is shown; the panel itself succeeds.
+TEST(FaceOnlyRuns, APanelListsTheFaceAndSaysWhy)
+{
+    const std::string folder = TempPath("face_panel");
+    std::filesystem::create_directories(folder);
+    std::ofstream(folder + "/panel.cfg") << "[Window00]\nsize_mm=200,100\ngauge00=kinds!kinds, 10, 20, 128\n";
+    const std::string gauges = Quoted(std::string(FACE_MODULE_DIR));
+    const ProgramRun state = RunGaugehost("panel " + Here + Quoted(folder + "/panel.cfg") + " --gauges " + gauges +
+                                          " --state --png " + Quoted(folder + "/panel.png"));
+    EXPECT_EQ(state.Status, 0) << state.Err;
+    const std::string out = Lines(state.Out);
+    EXPECT_NE(out.find("\ngauge00: kinds!kinds at 10,20, 128 x 64, not run, its face shown: "), std::string::npos)
+        << out;
+    EXPECT_NE(out.find("\n  child 6: kind 5 at 40,14, not run\n"), std::string::npos) << out;
+    EXPECT_NE(state.Err.find("gaugehost: gauge00 (kinds!kinds): does not run: "), std::string::npos) << state.Err;
+    EXPECT_NE(state.Err.find("; only its face is shown\n"), std::string::npos) << state.Err;
+    EXPECT_EQ(state.Err.find("drawn as a box"), std::string::npos) << state.Err;
+    EXPECT_TRUE(Slurp(folder + "/panel.png").starts_with("\x89PNG"));
+    const ProgramRun json =
+        RunGaugehost("panel " + Here + Quoted(folder + "/panel.cfg") + " --gauges " + gauges + " --json");
+    EXPECT_EQ(json.Status, 0) << json.Err;
+    EXPECT_NE(json.Out.find("\"shown\": false,"), std::string::npos) << json.Out;
+    EXPECT_NE(json.Out.find("\"face\": {"), std::string::npos) << json.Out;
+    EXPECT_NE(json.Out.find("\"gauge\": \"kinds\","), std::string::npos) << json.Out;
+    std::filesystem::remove_all(folder);
+}
+
 #ifdef _WIN32
 
 TEST(EraModuleOnWindows, PassesEveryCheck)

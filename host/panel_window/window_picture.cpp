@@ -25,6 +25,25 @@ void DrawMissing(const PlacedGauge& gauge, PanelRenderer& renderer, Picture& pic
     font->DrawLine(picture, name, cell, place.X, place.Baseline, MissingGaugeColour, place.Clip);
 }
 
+// Two pixels wide, inside the gauge's box, dashed along each edge from its
+// top-left corner.
+void DrawFaceFrame(const PixelRect& box, Picture& picture)
+{
+    const auto dash = [](int along) { return (along / FaceFrameDash) % 2 == 0 ? FaceFrameColour : 0x000000u; };
+    for (int ring = 0; ring < 2; ++ring) {
+        const int left = box.X + ring, top = box.Y + ring;
+        const int right = box.X + box.Width - 1 - ring, bottom = box.Y + box.Height - 1 - ring;
+        for (int x = left; x <= right; ++x) {
+            picture.Set(x, top, dash(x - box.X));
+            picture.Set(x, bottom, dash(x - box.X));
+        }
+        for (int y = top; y <= bottom; ++y) {
+            picture.Set(left, y, dash(y - box.Y));
+            picture.Set(right, y, dash(y - box.Y));
+        }
+    }
+}
+
 } // namespace
 
 std::optional<Picture> DrawPanelWindow(const PanelWindowHost& window, PanelRenderer& renderer,
@@ -45,6 +64,10 @@ std::optional<Picture> DrawPanelWindow(const PanelWindowHost& window, PanelRende
     for (const PlacedGauge& gauge : window.Gauges()) {
         std::string why;
         if (gauge.Running() && renderer.Draw(*gauge.Host, gauge.Place, picture, why)) continue;
+        if (gauge.FaceShown() && renderer.Draw(*gauge.Host, gauge.Place, picture, why)) {
+            DrawFaceFrame(gauge.Place.Window, picture);
+            continue;
+        }
         if (!why.empty()) problems.push_back(gauge.Label() + ": cannot draw it: " + why);
         DrawMissing(gauge, renderer, picture);
     }

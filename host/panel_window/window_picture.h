@@ -1,7 +1,8 @@
 // The picture of a panel window, one pixel per design unit: the background
 // scaled to the window, then every gauge at its place and size in list order,
-// so the last listed lies on top; a gauge that is not shown is an outlined box
-// with its name.
+// so the last listed lies on top; a gauge that does not run shows its face in
+// a dashed frame, so that no one takes it for a running gauge, and one whose
+// face cannot be read either is an outlined box with its name.
 #pragma once
 
 #include <optional>
@@ -14,6 +15,9 @@ namespace gaugehost {
 
 inline constexpr uint32_t WindowGround = 0x202020; // where no background is
 inline constexpr uint32_t MissingGaugeColour = 0xFF5050;
+// The frame of a gauge shown by its face: dashes of this colour and black.
+inline constexpr uint32_t FaceFrameColour = 0xFFB000;
+inline constexpr int FaceFrameDash = 4;
 // 4096 x 4096: more than any screen of the simulator's time showed.
 inline constexpr int64_t MostWindowPixels = int64_t{1} << 24;
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "host/picture/face_frame.h"
 #include "host/picture/truetype_font.h"
 
 namespace gaugehost {
@@ -23,25 +24,6 @@ void DrawMissing(const PlacedGauge& gauge, PanelRenderer& renderer, Picture& pic
     const uint32_t layout = text_layout::Centre | text_layout::VerticalCentre | text_layout::SingleLine;
     const TextPlacement place = PlaceLine(inside, font->Measure(name, cell), layout);
     font->DrawLine(picture, name, cell, place.X, place.Baseline, MissingGaugeColour, place.Clip);
-}
-
-// Two pixels wide, inside the gauge's box, dashed along each edge from its
-// top-left corner.
-void DrawFaceFrame(const PixelRect& box, Picture& picture)
-{
-    const auto dash = [](int along) { return (along / FaceFrameDash) % 2 == 0 ? FaceFrameColour : 0x000000u; };
-    for (int ring = 0; ring < 2; ++ring) {
-        const int left = box.X + ring, top = box.Y + ring;
-        const int right = box.X + box.Width - 1 - ring, bottom = box.Y + box.Height - 1 - ring;
-        for (int x = left; x <= right; ++x) {
-            picture.Set(x, top, dash(x - box.X));
-            picture.Set(x, bottom, dash(x - box.X));
-        }
-        for (int y = top; y <= bottom; ++y) {
-            picture.Set(left, y, dash(y - box.Y));
-            picture.Set(right, y, dash(y - box.Y));
-        }
-    }
 }
 
 } // namespace

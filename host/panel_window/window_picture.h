@@ -9,15 +9,13 @@
 #include <string>
 
 #include "host/panel_window/panel_window_host.h"
+#include "host/picture/face_frame.h"
 #include "host/picture/panel_renderer.h"
 
 namespace gaugehost {
 
 inline constexpr uint32_t WindowGround = 0x202020; // where no background is
 inline constexpr uint32_t MissingGaugeColour = 0xFF5050;
-// The frame of a gauge shown by its face: dashes of this colour and black.
-inline constexpr uint32_t FaceFrameColour = 0xFFB000;
-inline constexpr int FaceFrameDash = 4;
 // 4096 x 4096: more than any screen of the simulator's time showed.
 inline constexpr int64_t MostWindowPixels = int64_t{1} << 24;
 

@@ -7,6 +7,8 @@
 
 #include "host/isolation/child_process.h"
 #include "host/module_host/panel_host.h"
+#include "host/picture/face_frame.h"
+#include "host/picture/png_output.h"
 #include "host/simulator/simulator_model.h"
 #include "host/text/windows_name.h"
 #include "host/workbench/gauge_workbench.h"
@@ -33,27 +35,42 @@ bool PlaceableName(const std::string& name)
     });
 }
 
-// In the child: the module's gauge names, one a line. Reading the records
-// runs none of the module's code, but the file may be anything.
+// In the child: the module's gauge names, one a line, read from the module
+// mapped without running it, so that a gauge listed may be one that does not
+// run here; the file may still be anything.
 std::string ListJob(std::span<const std::string> args)
 {
     if (args.size() != 1) return std::string(1, Failed) + "no module file";
     PanelHost host;
     std::string error;
-    if (!host.Load(args[0], error)) return Failed + error;
+    if (!host.LoadFace(args[0], error)) return Failed + error;
     std::string names; // as the module spells them, which a placement matches in any case
     for (const GaugeHeader* gauge : host.Records().Gauges)
         names += std::string(gauge->GaugeName) + '\n';
     return Found + names;
 }
 
-// In the child: the gauge installed, one frame run and drawn, as PNG bytes.
+// A gauge that does not run here: its face, framed as the panel frames it.
+std::string FacePicture(const std::string& module, const std::string& gauge)
+{
+    PanelHost face;
+    std::string error;
+    if (!face.LoadFace(module, error, gauge)) return Failed + error;
+    PanelRenderer renderer;
+    std::optional<gaugehost::Picture> picture = renderer.Render(face, error);
+    if (!picture) return Failed + error;
+    DrawFaceFrame(picture->Bounds(), *picture);
+    return Found + EncodePng(*picture);
+}
+
+// In the child: the gauge installed, one frame run and drawn, as PNG bytes;
+// or its face, where it does not run.
 std::string DrawJob(std::span<const std::string> args)
 {
     if (args.size() != 2) return std::string(1, Failed) + "no module file and gauge";
     GaugeWorkbench workbench(SimulatorModel::Default());
     std::string error;
-    if (!workbench.Start(args[0], args[1], error)) return Failed + error;
+    if (!workbench.Start(args[0], args[1], error)) return FacePicture(args[0], args[1]);
     workbench.Frame();
     const std::string png = workbench.Picture();
     if (png.empty()) {

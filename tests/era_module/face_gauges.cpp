@@ -5,7 +5,7 @@
 //   hosts draw and ours does not run; their records after the common header
 //   are this file's own, as any author's would be.
 // - pair.gau: a module of two gauges, "left" and "right".
-// - refusing.gau: a module whose entry refuses to load.
+// - refusing.gau: the same two gauges in a module whose entry refuses to load.
 #include <windows.h>
 
 #include <cstdlib>

@@ -9,6 +9,7 @@
 #include "host/picture/png_output.h"
 #include "host/report/state_report.h"
 #include "host/simulator/simulator_model.h"
+#include "host/text/module_text.h"
 
 namespace gaugehost {
 namespace {
@@ -154,7 +155,8 @@ private:
     void Warn(const std::string& message)
     {
         out_.flush();
-        err_ << "gaugehost: " << message << '\n';
+        // Whatever a module that ran wild left in the host's own text.
+        err_ << "gaugehost: " << ShownFileText(message) << '\n';
     }
 
     int Fail(const std::string& message)

@@ -83,7 +83,7 @@ private:
     {
         if (!options_.PngPath.empty() && !WritePicture(gauge)) return RuntimeFailure;
         if (options_.State || options_.Json) Report(gauge);
-        Fail(ShownFileText(options_.ModulePath) + " does not run here: " + notRun_ + "; only its face is shown");
+        Fail(options_.ModulePath + " does not run here: " + notRun_ + "; only its face is shown");
         return RuntimeFailure;
     }
 
@@ -156,7 +156,8 @@ private:
     bool Fail(const std::string& message)
     {
         std::cout.flush();
-        std::cerr << "gaugehost: " << message << '\n';
+        // Whatever a module that ran wild left in the host's own text.
+        std::cerr << "gaugehost: " << ShownFileText(message) << '\n';
         return false;
     }
 

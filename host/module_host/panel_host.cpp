@@ -147,7 +147,9 @@ bool PanelHost::Guarded(const std::string& what, const std::function<void()>& ca
     const bool ok = CallIntoModule(call, fault);
     activeHost = outer;
     if (!ok) {
-        failure_ = what + ": " + fault;
+        // Module code that ran wild may have written over the host's own
+        // text of the call, as it may over anything on the stack.
+        failure_ = ShownFileText(what) + ": " + ShownFileText(fault);
         return false;
     }
     std::string which;

@@ -91,6 +91,47 @@ TEST(FaceOnlyRuns, ShowTheFaceAndItsElementsAndFailWithTheReason)
     }
 }
 
+// check tells a module that does not run here from a damaged one: its
+// records are checked without running it and pass; the checks that would
+// run it are skipped with the reason, or fail where the loader refused it.
+TEST(FaceOnlyRuns, CheckSaysNotRunNotDamaged)
+{
+#ifdef _WIN32
+    const char* kindsSkipped = "\nskipped routines: gauge \"kinds\": its gauge uses element kinds 1 and 5, which "
+                               "gaugehost does not run\n";
+    const char* refused = "FAILED  module-loads: the Windows loader refused it";
+#else
+    const char* kindsSkipped = "\nskipped routines: after module-loads failed\n";
+    const char* refused = "FAILED  module-loads: unresolved import \"KERNEL32.dll!";
+#endif
+    const struct {
+        const char* Module;
+        int Status;
+        std::vector<std::string> Lines;
+        const char* Summary;
+    } checks[] = {
+#ifdef _WIN32
+        {"kinds.gau", 0, {"passed  records: gauges: \"kinds\"\n", kindsSkipped}, "2 passed, 0 failed, 9 skipped\n"},
+        {"pair.gau", 0, {"passed  records: gauges: \"left\", \"right\"\n"}, "7 passed, 0 failed, 4 skipped\n"},
+#else
+        {"kinds.gau", 1, {"passed  records: gauges: \"kinds\"\n", kindsSkipped}, "1 passed, 1 failed, 9 skipped\n"},
+#endif
+        {"refusing.gau",
+         1,
+         {refused, "\npassed  records: gauges: \"left\", \"right\"\n"},
+         "1 passed, 1 failed, 9 skipped\n"},
+    };
+    for (const auto& check : checks) {
+        SCOPED_TRACE(check.Module);
+        const ProgramRun run = RunGaugehost("check " + Here + FaceModule(check.Module));
+        EXPECT_EQ(run.Status, check.Status) << run.Out << run.Err;
+        const std::string out = Lines(run.Out);
+        for (const std::string& line : check.Lines)
+            EXPECT_NE(out.find(line), std::string::npos) << line << "\n" << out;
+        EXPECT_TRUE(out.ends_with(check.Summary)) << out;
+    }
+}
+
 // In a panel, a gauge that does not run is listed with its face's elements,
 // and stderr says that only its face is shown; the panel itself succeeds.
 TEST(FaceOnlyRuns, APanelListsTheFaceAndSaysWhy)

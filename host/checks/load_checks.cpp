@@ -19,8 +19,10 @@ CheckResult CheckRecords(const std::string& path)
 {
     PanelHost host;
     std::string error;
-    // A gauge whose kinds this host does not run has sound records all the same.
-    if (!host.Load(path, error) && host.Records().Gauges.empty()) return Failed(error);
+    // Read from the module mapped without running it, so that a module that
+    // cannot run here, for its imports, its entry or its element kinds, has
+    // its records checked all the same.
+    if (!host.LoadFace(path, error)) return Failed(error);
     std::string names;
     for (const GaugeHeader* gauge : host.Records().Gauges)
         names += (names.empty() ? "" : ", ") + ModuleText(gauge->GaugeName);

@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -232,24 +233,32 @@ TEST(WorkbenchServe, EditsThePanelAndSavesItOnlyOverItsOwnReading)
 
 // What an edit may add: each module of the Gauges folder with its gauges,
 // and a picture of each; a name the list lacks reaches no file.
+// The catalog of the workbench's Gauges folder, asked for once it draws;
+// null (with the failures said) where it does not serve or answer.
+std::optional<nlohmann::json> CatalogOnceFramed(const ServedWorkbench& workbench, httplib::Client& client)
+{
+    EXPECT_NE(workbench.Port(), 0);
+    if (workbench.Port() == 0 || StateWhen(client, Framed).is_null()) return std::nullopt;
+    const httplib::Result listing = client.Get("/api/panel/gauges");
+    EXPECT_TRUE(listing && listing->status == 200) << (listing ? listing->body : "no answer");
+    if (!listing || listing->status != 200) return std::nullopt;
+    return nlohmann::json::parse(listing->body);
+}
+
 TEST(WorkbenchServe, ListsTheGaugesFolderAndDrawsOnlyWhatItListed)
 {
     const PanelCopy panel("catalog");
     ServedWorkbench workbench(Quoted(panel.Path()) + " --gauges " + Quoted(GAUGE_DIST_DIR) + " --edit");
-    ASSERT_NE(workbench.Port(), 0);
     httplib::Client client("127.0.0.1", workbench.Port());
     client.set_read_timeout(60, 0);
-    ASSERT_FALSE(StateWhen(client, Framed).is_null());
-
-    const httplib::Result listing = client.Get("/api/panel/gauges");
-    ASSERT_TRUE(listing && listing->status == 200) << (listing ? listing->body : "no answer");
-    const nlohmann::json catalog = nlohmann::json::parse(listing->body);
-    EXPECT_EQ(catalog["problem"], nullptr);
+    const std::optional<nlohmann::json> catalog = CatalogOnceFramed(workbench, client);
+    ASSERT_TRUE(catalog);
+    EXPECT_EQ((*catalog)["problem"], nullptr);
     const nlohmann::json modules = {
         {{"module", "selvane"}, {"gauges", {"selvane"}}, {"problem", nullptr}},
         {{"module", "torvik"}, {"gauges", {"TAVO_TORVIK"}}, {"problem", nullptr}},
     };
-    EXPECT_EQ(catalog["modules"], modules) << catalog.dump();
+    EXPECT_EQ((*catalog)["modules"], modules) << catalog->dump();
 
     const httplib::Result picture = client.Get("/api/panel/gauges/picture?module=selvane&gauge=selvane");
     ASSERT_TRUE(picture);
@@ -290,20 +299,17 @@ TEST(WorkbenchServe, ListsEveryGaugeOfModulesThatDoNotRunAndAddsThemByTheirFaces
 #endif
     ServedWorkbench workbench(Quoted(panel.Path()) + " --gauges " + Quoted(FACE_MODULE_DIR) + " --edit --no-watch" +
                               here);
-    ASSERT_NE(workbench.Port(), 0);
     httplib::Client client("127.0.0.1", workbench.Port());
     client.set_read_timeout(60, 0);
-    ASSERT_FALSE(StateWhen(client, Framed).is_null());
-
-    const httplib::Result listing = client.Get("/api/panel/gauges");
-    ASSERT_TRUE(listing && listing->status == 200) << (listing ? listing->body : "no answer");
+    const std::optional<nlohmann::json> catalog = CatalogOnceFramed(workbench, client);
+    ASSERT_TRUE(catalog);
     const nlohmann::json modules = {
         {{"module", "era"}, {"gauges", {"era"}}, {"problem", nullptr}},
         {{"module", "kinds"}, {"gauges", {"kinds"}}, {"problem", nullptr}},
         {{"module", "pair"}, {"gauges", {"left", "right"}}, {"problem", nullptr}},
         {{"module", "refusing"}, {"gauges", {"left", "right"}}, {"problem", nullptr}},
     };
-    EXPECT_EQ(nlohmann::json::parse(listing->body)["modules"], modules) << listing->body;
+    EXPECT_EQ((*catalog)["modules"], modules) << catalog->dump();
     const struct {
         const char* Query;
         int Width, Height;

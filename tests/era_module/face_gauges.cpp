@@ -143,103 +143,83 @@ GaugeHeader kindsGauge = {
 // Two gauges, each a ground with a lamp lit over it; one set of routines
 // serves both, reaching each gauge's ground through its header.
 extern GaugeHeader leftGauge, rightGauge;
-StaticImageElement leftLamp = {
-    .Header = {.ElementKind = StaticImageKind,
-               .BitmapId = LampBitmap,
-               .PosX = 2,
-               .PosY = 2,
-               .OwnerGauge = &leftGauge,
-               .RenderFlags = 6},
-};
+
+constexpr StaticImageElement Image(int32_t bitmap, int32_t x, int32_t y, GaugeHeader* owner, uint32_t flags,
+                                   ElementHeader** children = nullptr)
+{
+    return {.Header = {.ElementKind = StaticImageKind,
+                       .BitmapId = bitmap,
+                       .PosX = x,
+                       .PosY = y,
+                       .OwnerGauge = owner,
+                       .Children = children,
+                       .RenderFlags = flags}};
+}
+
+StaticImageElement leftLamp = Image(LampBitmap, 2, 2, &leftGauge, 6);
 ElementHeader* leftChildren[] = {&leftLamp.Header, nullptr};
-StaticImageElement leftGround = {
-    .Header = {.ElementKind = StaticImageKind,
-               .BitmapId = GroundBitmap,
-               .OwnerGauge = &leftGauge,
-               .Children = leftChildren,
-               .RenderFlags = 1},
-};
-StaticImageElement rightLamp = {
-    .Header = {.ElementKind = StaticImageKind,
-               .BitmapId = LampBitmap,
-               .PosX = 20,
-               .PosY = 8,
-               .OwnerGauge = &rightGauge,
-               .RenderFlags = 6},
-};
+StaticImageElement leftGround = Image(GroundBitmap, 0, 0, &leftGauge, 1, leftChildren);
+StaticImageElement rightLamp = Image(LampBitmap, 20, 8, &rightGauge, 6);
 ElementHeader* rightChildren[] = {&rightLamp.Header, nullptr};
-StaticImageElement rightGround = {
-    .Header = {.ElementKind = StaticImageKind,
-               .BitmapId = SecondGroundBitmap,
-               .OwnerGauge = &rightGauge,
-               .Children = rightChildren,
-               .RenderFlags = 1},
-};
+StaticImageElement rightGround = Image(SecondGroundBitmap, 0, 0, &rightGauge, 1, rightChildren);
 ElementHeader* leftElements[] = {&leftGround.Header, nullptr};
 ElementHeader* rightElements[] = {&rightGround.Header, nullptr};
 
-ElementHeader* groundOf(bool left) { return left ? &leftGround.Header : &rightGround.Header; }
+ElementHeader* GroundOf(bool left) { return left ? &leftGround.Header : &rightGround.Header; }
 
 template <bool Left>
 uint32_t GAUGE_CALL Query()
 {
-    return Host().QueryElementList(groundOf(Left));
+    return Host().QueryElementList(GroundOf(Left));
 }
 template <bool Left>
 void GAUGE_CALL Install(uint32_t hostValue)
 {
-    Host().InstallElementList(groundOf(Left), hostValue);
+    Host().InstallElementList(GroundOf(Left), hostValue);
 }
 template <bool Left>
 void GAUGE_CALL Initialize()
 {
-    Host().InitializeElementList(groundOf(Left));
+    Host().InitializeElementList(GroundOf(Left));
 }
 template <bool Left>
 void GAUGE_CALL Update()
 {
-    Host().UpdateElementList(groundOf(Left));
+    Host().UpdateElementList(GroundOf(Left));
 }
 template <bool Left>
 void GAUGE_CALL Generate(uint32_t hostValue)
 {
-    Host().GenerateElementList(groundOf(Left), hostValue);
+    Host().GenerateElementList(GroundOf(Left), hostValue);
 }
 template <bool Left>
 void GAUGE_CALL Draw()
 {
-    Host().DrawElementList(groundOf(Left));
+    Host().DrawElementList(GroundOf(Left));
 }
 template <bool Left>
 void GAUGE_CALL Kill()
 {
-    Host().KillElementList(groundOf(Left));
+    Host().KillElementList(GroundOf(Left));
 }
 
-GaugeHeader leftGauge = {
-    .HeaderTag = 610,
-    .GaugeName = "left",
-    .ElementList = leftElements,
-    .OnQuery = Query<true>,
-    .OnInstall = Install<true>,
-    .OnInitialize = Initialize<true>,
-    .OnUpdate = Update<true>,
-    .OnGenerate = Generate<true>,
-    .OnDraw = Draw<true>,
-    .OnKill = Kill<true>,
-};
-GaugeHeader rightGauge = {
-    .HeaderTag = 610,
-    .GaugeName = "right",
-    .ElementList = rightElements,
-    .OnQuery = Query<false>,
-    .OnInstall = Install<false>,
-    .OnInitialize = Initialize<false>,
-    .OnUpdate = Update<false>,
-    .OnGenerate = Generate<false>,
-    .OnDraw = Draw<false>,
-    .OnKill = Kill<false>,
-};
+template <bool Left>
+constexpr GaugeHeader PairGauge(const char* name, ElementHeader** elements)
+{
+    return {.HeaderTag = 610,
+            .GaugeName = name,
+            .ElementList = elements,
+            .OnQuery = Query<Left>,
+            .OnInstall = Install<Left>,
+            .OnInitialize = Initialize<Left>,
+            .OnUpdate = Update<Left>,
+            .OnGenerate = Generate<Left>,
+            .OnDraw = Draw<Left>,
+            .OnKill = Kill<Left>};
+}
+
+GaugeHeader leftGauge = PairGauge<true>("left", leftElements);
+GaugeHeader rightGauge = PairGauge<false>("right", rightElements);
 
 #endif
 

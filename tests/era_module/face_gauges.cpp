@@ -33,6 +33,59 @@ constexpr int32_t IconFirstBitmap = 102; // and 105 for its second state
 constexpr int32_t ForeignBitmap = 103;
 constexpr int32_t SecondGroundBitmap = 110;
 
+// The seven routines of the gauge whose ground is `Ground`: its element list
+// handed to the host's services, as every gauge here does.
+template <StaticImageElement* Ground>
+uint32_t GAUGE_CALL Query()
+{
+    return Host().QueryElementList(&Ground->Header);
+}
+template <StaticImageElement* Ground>
+void GAUGE_CALL Install(uint32_t hostValue)
+{
+    Host().InstallElementList(&Ground->Header, hostValue);
+}
+template <StaticImageElement* Ground>
+void GAUGE_CALL Initialize()
+{
+    Host().InitializeElementList(&Ground->Header);
+}
+template <StaticImageElement* Ground>
+void GAUGE_CALL Update()
+{
+    Host().UpdateElementList(&Ground->Header);
+}
+template <StaticImageElement* Ground>
+void GAUGE_CALL Generate(uint32_t hostValue)
+{
+    Host().GenerateElementList(&Ground->Header, hostValue);
+}
+template <StaticImageElement* Ground>
+void GAUGE_CALL Draw()
+{
+    Host().DrawElementList(&Ground->Header);
+}
+template <StaticImageElement* Ground>
+void GAUGE_CALL Kill()
+{
+    Host().KillElementList(&Ground->Header);
+}
+
+template <StaticImageElement* Ground>
+constexpr GaugeHeader GaugeOf(const char* name, ElementHeader** elements)
+{
+    return {.HeaderTag = 610,
+            .GaugeName = name,
+            .ElementList = elements,
+            .OnQuery = Query<Ground>,
+            .OnInstall = Install<Ground>,
+            .OnInitialize = Initialize<Ground>,
+            .OnUpdate = Update<Ground>,
+            .OnGenerate = Generate<Ground>,
+            .OnDraw = Draw<Ground>,
+            .OnKill = Kill<Ground>};
+}
+
 #if FACE_MODULE == FACE_KINDS
 
 // A needle, as another host draws one: turned about its pivot by the value
@@ -117,31 +170,11 @@ StaticImageElement ground = {
 };
 ElementHeader* kindsElements[] = {&ground.Header, nullptr};
 
-uint32_t GAUGE_CALL Query() { return Host().QueryElementList(&ground.Header); }
-void GAUGE_CALL Install(uint32_t hostValue) { Host().InstallElementList(&ground.Header, hostValue); }
-void GAUGE_CALL Initialize() { Host().InitializeElementList(&ground.Header); }
-void GAUGE_CALL Update() { Host().UpdateElementList(&ground.Header); }
-void GAUGE_CALL Generate(uint32_t hostValue) { Host().GenerateElementList(&ground.Header, hostValue); }
-void GAUGE_CALL Draw() { Host().DrawElementList(&ground.Header); }
-void GAUGE_CALL Kill() { Host().KillElementList(&ground.Header); }
-
-GaugeHeader kindsGauge = {
-    .HeaderTag = 610,
-    .GaugeName = "kinds",
-    .ElementList = kindsElements,
-    .OnQuery = Query,
-    .OnInstall = Install,
-    .OnInitialize = Initialize,
-    .OnUpdate = Update,
-    .OnGenerate = Generate,
-    .OnDraw = Draw,
-    .OnKill = Kill,
-};
+GaugeHeader kindsGauge = GaugeOf<&ground>("kinds", kindsElements);
 
 #else
 
-// Two gauges, each a ground with a lamp lit over it; one set of routines
-// serves both, reaching each gauge's ground through its header.
+// Two gauges, each a ground with a lamp lit over it.
 extern GaugeHeader leftGauge, rightGauge;
 
 constexpr StaticImageElement Image(int32_t bitmap, int32_t x, int32_t y, GaugeHeader* owner, uint32_t flags,
@@ -165,61 +198,8 @@ StaticImageElement rightGround = Image(SecondGroundBitmap, 0, 0, &rightGauge, 1,
 ElementHeader* leftElements[] = {&leftGround.Header, nullptr};
 ElementHeader* rightElements[] = {&rightGround.Header, nullptr};
 
-ElementHeader* GroundOf(bool left) { return left ? &leftGround.Header : &rightGround.Header; }
-
-template <bool Left>
-uint32_t GAUGE_CALL Query()
-{
-    return Host().QueryElementList(GroundOf(Left));
-}
-template <bool Left>
-void GAUGE_CALL Install(uint32_t hostValue)
-{
-    Host().InstallElementList(GroundOf(Left), hostValue);
-}
-template <bool Left>
-void GAUGE_CALL Initialize()
-{
-    Host().InitializeElementList(GroundOf(Left));
-}
-template <bool Left>
-void GAUGE_CALL Update()
-{
-    Host().UpdateElementList(GroundOf(Left));
-}
-template <bool Left>
-void GAUGE_CALL Generate(uint32_t hostValue)
-{
-    Host().GenerateElementList(GroundOf(Left), hostValue);
-}
-template <bool Left>
-void GAUGE_CALL Draw()
-{
-    Host().DrawElementList(GroundOf(Left));
-}
-template <bool Left>
-void GAUGE_CALL Kill()
-{
-    Host().KillElementList(GroundOf(Left));
-}
-
-template <bool Left>
-constexpr GaugeHeader PairGauge(const char* name, ElementHeader** elements)
-{
-    return {.HeaderTag = 610,
-            .GaugeName = name,
-            .ElementList = elements,
-            .OnQuery = Query<Left>,
-            .OnInstall = Install<Left>,
-            .OnInitialize = Initialize<Left>,
-            .OnUpdate = Update<Left>,
-            .OnGenerate = Generate<Left>,
-            .OnDraw = Draw<Left>,
-            .OnKill = Kill<Left>};
-}
-
-GaugeHeader leftGauge = PairGauge<true>("left", leftElements);
-GaugeHeader rightGauge = PairGauge<false>("right", rightElements);
+GaugeHeader leftGauge = GaugeOf<&leftGround>("left", leftElements);
+GaugeHeader rightGauge = GaugeOf<&rightGround>("right", rightElements);
 
 #endif
 

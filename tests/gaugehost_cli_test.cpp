@@ -500,5 +500,29 @@ TEST(GaugehostCheck, ReportsRecordKindsItDoesNotKnow)
     }
 }
 
+// A gauge that faults at install, before it ever drew, shows its face in a
+// panel, with the fault for the reason; the panel goes on.
+TEST(GaugehostPanel, AGaugeThatFaultsAtInstallShowsItsFace)
+{
+    // The mouse table's first record, whose next the damage gives kind 9.
+    const std::string mouseTableStart =
+        std::string("\x01\0\0\0", 4) + std::string(16, '\0') + "\xFF\xFF\xFF\xFF" + std::string("\x02\xA4\0\0", 4);
+    const std::filesystem::path folder = TempPath("install_fault");
+    std::filesystem::create_directories(folder);
+    std::filesystem::rename(DamagedTorvik("install_fault.gau", mouseTableStart, 44, 9), folder / "broken.gau");
+    std::filesystem::copy_file(std::string(GAUGE_DIST_DIR) + "/selvane.gau", folder / "selvane.gau");
+    const std::string panel = (folder / "panel.cfg").string();
+    std::ofstream(panel) << "[Window00]\nsize_mm=700,150\ngauge00=broken!TAVO_TORVIK, 0, 0\ngauge01=selvane, 0, 0\n";
+    const ProgramRun run = RunGaugehost("panel " + Quoted(panel) + " --gauges " + Quoted(folder.string()) + " --state");
+    EXPECT_EQ(run.Status, 0) << run.Err;
+    const std::string stopped = "install: OnInstall: InstallMouseList: mouse record 2 has unknown kind 9";
+    EXPECT_NE(run.Err.find(" stopped: " + stopped + "; only its face is shown\n"), std::string::npos) << run.Err;
+    const std::string out = Lines(run.Out);
+    EXPECT_NE(out.find(", 661 x 140, not run, its face shown: " + stopped + "\n  module "), std::string::npos) << out;
+    EXPECT_NE(out.find("\n  child 13: text at "), std::string::npos) << out;
+    EXPECT_NE(out.find("\ngauge01: selvane at 0,0, 50 x 20\n"), std::string::npos) << out;
+    std::filesystem::remove_all(folder);
+}
+
 } // namespace
 } // namespace gaugehost

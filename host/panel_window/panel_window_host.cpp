@@ -12,11 +12,11 @@
 namespace gaugehost {
 namespace {
 
+constexpr std::string_view FaceShownNote = "; only its face is shown";
+
 // b * numerator / denominator, to the nearest whole number. Held far below
 // the int's reach, so that a place plus a size of absurd proportions (a
 // bitmap one pixel wide scaled up) still adds up; the picture refuses it.
-constexpr std::string_view FaceShownNote = "; only its face is shown";
-
 int Scaled(int b, int numerator, int denominator)
 {
     constexpr int64_t Most = int64_t{1} << 24;
@@ -85,12 +85,13 @@ void PanelWindowHost::Open(PlacedGauge& gauge, const std::string& gaugesFolder, 
         gauge.Problem = found->second;
     } else if (const std::optional<PlacedModule> module = FindPlacedModule(gaugesFolder, placement, error)) {
         gauge.ModulePath = module->File;
+        gauge.ModuleGauge = module->Gauge;
         gauge.Host = std::make_unique<PanelHost>(variables_);
         if (!gauge.Host->Load(module->File, error, module->Gauge)) {
             // Its face shown, the module is of this format, whatever stops it running.
             gauge.Problem = error;
             const bool recordsRead = !gauge.Host->Records().Gauges.empty();
-            if (!ShowFace(gauge, module->Gauge)) {
+            if (!ShowFace(gauge)) {
                 if (!recordsRead) gauge.Problem = "not a gauge module of this format: " + error;
                 gauge.Host.reset();
             }
@@ -121,23 +122,16 @@ void PanelWindowHost::Stop(PlacedGauge& gauge, const std::string& step)
 {
     gauge.Problem = step + ": " + gauge.Host->Failure();
     news_.push_back(gauge.Label() + " stopped: " + gauge.Problem);
-    // A gauge stopped before it ever drew shows its face; one stopped later
-    // keeps what it last showed, which the face would wrongly turn back.
-    if (step == "install" || step == "initialize") {
-        const std::string gaugeName = gauge.Host->Gauge().GaugeName;
-        if (!ShowFace(gauge, gaugeName)) {
-            gauge.Host.reset();
-        } else {
-            news_.back() += FaceShownNote;
-        }
-    }
+    // A gauge stopped before it ever drew shows its face; one stopped later is
+    // boxed, since its face would show it as at load, not as it had run.
+    if ((step == "install" || step == "initialize") && ShowFace(gauge)) news_.back() += FaceShownNote;
 }
 
-bool PanelWindowHost::ShowFace(PlacedGauge& gauge, const std::string& gaugeName)
+bool PanelWindowHost::ShowFace(PlacedGauge& gauge)
 {
     auto face = std::make_unique<PanelHost>(variables_);
     std::string error;
-    if (!face->LoadFace(gauge.ModulePath, error, gaugeName)) return false;
+    if (!face->LoadFace(gauge.ModulePath, error, gauge.ModuleGauge)) return false;
     gauge.Host = std::move(face);
     return true;
 }

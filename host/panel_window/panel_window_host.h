@@ -25,6 +25,7 @@ namespace gaugehost {
 struct PlacedGauge {
     GaugePlacement Placement;
     std::string ModulePath;          // empty when the module was not found
+    std::string ModuleGauge;         // the gauge asked of the module; empty for its first
     std::unique_ptr<PanelHost> Host; // null when the module could not be loaded
     GaugePlace Place;
     std::string Problem; // why it does not run; empty while it runs
@@ -105,7 +106,7 @@ private:
     void Stop(PlacedGauge& gauge, const std::string& step);
     // The gauge's face in place of the host that could not run it; false
     // when the face cannot be read either.
-    bool ShowFace(PlacedGauge& gauge, const std::string& gaugeName);
+    bool ShowFace(PlacedGauge& gauge);
     void ReportRunning(const std::string& runningGauge) const;
 
     PanelWindow window_;

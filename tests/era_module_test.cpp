@@ -298,19 +298,25 @@ TEST(EraModuleOnLinux, AnImportNamedInRawBytesIsShownEscapedInEveryMessage)
     // only that it ran.
     std::ofstream(folder + "/wine") << "#!/bin/sh\n[ \"$1\" = --version ] && exit 0\necho wine ran >&2\nexit 2\n";
     std::filesystem::permissions(folder + "/wine", std::filesystem::perms::owner_all);
+    // A build without gaugehost.exe beside it (the sanitizers') says that
+    // instead of handing over; either line names the DLL.
     const struct {
         std::string Environment;
         std::string Options;
-        const char* Says;
+        std::vector<std::string> SaysOneOf;
     } runs[] = {
-        {"PATH=/nonexistent ", "", "no stand-ins for: KERNEL32.dll ("},
-        {"", "--no-wine", "no stand-ins for: KERNEL32.dll ("},
-        {"PATH=" + Quoted(folder) + ":/usr/bin:/bin ", "", "running it with gaugehost.exe under Wine"},
+        {"PATH=/nonexistent ", "", {"no stand-ins for: KERNEL32.dll ("}},
+        {"", "--no-wine", {"no stand-ins for: KERNEL32.dll ("}},
+        {"PATH=" + Quoted(folder) + ":/usr/bin:/bin ",
+         "",
+         {"; running it with gaugehost.exe under Wine", "gaugehost.exe is neither beside gaugehost nor in its build"}},
     };
     for (const auto& run : runs) {
         SCOPED_TRACE(run.Environment + run.Options);
         const ProgramRun ran = RunGaugehost("check " + run.Options + " " + Quoted(module), run.Environment);
-        EXPECT_NE(ran.Err.find(run.Says), std::string::npos) << ran.Err;
+        EXPECT_TRUE(std::ranges::any_of(run.SaysOneOf, [&](const std::string& says) {
+            return ran.Err.find(says) != std::string::npos;
+        })) << ran.Err;
         EXPECT_NE(ran.Err.find("\\x83\\x1Bvcrt.dll"), std::string::npos) << ran.Err;
         EXPECT_TRUE(OnlyPrintableLines(ran.Err)) << ran.Err;
         EXPECT_TRUE(OnlyPrintableLines(ran.Out)) << ran.Out;

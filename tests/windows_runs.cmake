@@ -21,7 +21,7 @@ target_include_directories(gaugehost_platforms_test PRIVATE ${CMAKE_SOURCE_DIR})
 target_compile_options(gaugehost_platforms_test PRIVATE ${BENCH_WARNINGS})
 add_dependencies(gaugehost_platforms_test gaugehost)
 target_compile_definitions(gaugehost_platforms_test PRIVATE
-    GAUGE_DIST_DIR="${GAUGE_DIST_DIR}" ERA_MODULE="${ERA_MODULE}" LINUX_GAUGEHOST="$<TARGET_FILE:gaugehost>"
+    GAUGE_DIST_DIR="${GAUGE_DIST_DIR}" ERA_MODULE="${ERA_MODULE}" FACE_MODULE_DIR="${FACE_MODULE_DIR}" LINUX_GAUGEHOST="$<TARGET_FILE:gaugehost>"
     WINDOWS_GAUGEHOST="${WINDOWS_BENCH_DIR}/host/gaugehost.exe" WINE="wine")
 
 # The tests and their commands, with Wine as WINE_PROGRAM names it.

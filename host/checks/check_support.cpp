@@ -23,7 +23,9 @@ CheckResult ForEachGauge(const std::string& modulePath, const std::function<Chec
     {
         PanelHost probe;
         std::string error;
-        if (!probe.Load(modulePath, error)) return Failed("the module does not load: " + error);
+        // Its records read, the first gauge may still be one that does not run here.
+        if (!probe.Load(modulePath, error) && probe.Records().Gauges.empty())
+            return Failed("the module does not load: " + error);
         for (const GaugeHeader* gauge : probe.Records().Gauges)
             names.emplace_back(gauge->GaugeName);
     }
@@ -31,8 +33,9 @@ CheckResult ForEachGauge(const std::string& modulePath, const std::function<Chec
     for (const std::string& name : names) {
         const auto host = std::make_unique<PanelHost>();
         std::string error;
-        if (!host->Load(modulePath, error, name)) return Failed("gauge " + ModuleText(name) + ": " + error);
-        const CheckResult result = check(*host);
+        const bool loaded = host->Load(modulePath, error, name);
+        if (!loaded && host->Records().Gauges.empty()) return Failed("gauge " + ModuleText(name) + ": " + error);
+        const CheckResult result = loaded ? check(*host) : Skipped(error);
         const std::string detail = "gauge " + ModuleText(name) + (result.Detail.empty() ? "" : ": " + result.Detail);
         if (result.Outcome == CheckOutcome::Failed) return Failed(detail);
         (result.Outcome == CheckOutcome::Passed ? passed : skipped).push_back(detail);

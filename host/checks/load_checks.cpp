@@ -19,7 +19,10 @@ CheckResult CheckRecords(const std::string& path)
 {
     PanelHost host;
     std::string error;
-    if (!host.Load(path, error)) return Failed(error);
+    // Read from the module mapped without running it, so that a module that
+    // cannot run here, for its imports, its entry or its element kinds, has
+    // its records checked all the same.
+    if (!host.LoadFace(path, error)) return Failed(error);
     std::string names;
     for (const GaugeHeader* gauge : host.Records().Gauges)
         names += (names.empty() ? "" : ", ") + ModuleText(gauge->GaugeName);
@@ -30,7 +33,10 @@ CheckResult CheckEntryPoints(const std::string& path)
 {
     PanelHost host;
     std::string error;
-    if (!host.Load(path, error)) return Failed("the module does not load: " + error);
+    if (!host.Load(path, error)) {
+        if (!host.Records().Gauges.empty()) return Skipped(error);
+        return Failed("the module does not load: " + error);
+    }
     // Where the system's loader has attached the module, attaching it again
     // is what no loader does, and a C runtime's start-up refuses it (MinGW's
     // ends the process); the load itself then shows the entry succeeded.

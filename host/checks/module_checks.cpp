@@ -25,17 +25,17 @@ namespace {
 
 // clang-format off
 constexpr ModuleCheck Checks[] = {
-    {"module-loads",   "the file loads as a 32-bit Windows module with every import bound",          CheckModuleLoads,          true},
-    {"records",        "Linkage, ImportTable, gauge headers and element trees, before any code runs", CheckRecords,              true},
-    {"entry-points",   "the module entry reports success; InitRoutine and DeinitRoutine return",      CheckEntryPoints,          false},
-    {"routines",       "each gauge runs install, initialize, update, generate, draw, query and kill", CheckRoutines,             false},
-    {"service-slots",  "every host service the gauge calls is one the host offers",                   CheckServiceSlots,         false},
-    {"kill-releases",  "kill unregisters the mouse table and kills the element list",                 CheckKillReleases,         false},
-    {"reinstall",      "install and kill again and again, the gauge working after each install",      CheckReinstall,            false},
-    {"text-callbacks", "every text callback, fed adversarial values, ends its text inside its buffer", CheckTextCallbacks,       false},
-    {"icon-callbacks", "every icon callback, with adversarial values bound, returns",                 CheckIconCallbacks,        false},
-    {"mouse-handlers", "every mouse handler, given adversarial arguments, returns 1",                 CheckMouseHandlers,        false},
-    {"variables",      "update and refresh with every variable the gauge reads set adversarially",    CheckAdversarialVariables, false},
+    {"module-loads",   "the file loads as a 32-bit Windows module with every import bound",          CheckModuleLoads,          true,  false},
+    {"records",        "Linkage, ImportTable, gauge headers and element trees, with no code run",     CheckRecords,              true,  true},
+    {"entry-points",   "the module entry reports success; InitRoutine and DeinitRoutine return",      CheckEntryPoints,          false, false},
+    {"routines",       "each gauge runs install, initialize, update, generate, draw, query and kill", CheckRoutines,             false, false},
+    {"service-slots",  "every host service the gauge calls is one the host offers",                   CheckServiceSlots,         false, false},
+    {"kill-releases",  "kill unregisters the mouse table and kills the element list",                 CheckKillReleases,         false, false},
+    {"reinstall",      "install and kill again and again, the gauge working after each install",      CheckReinstall,            false, false},
+    {"text-callbacks", "every text callback, fed adversarial values, ends its text inside its buffer", CheckTextCallbacks,       false, false},
+    {"icon-callbacks", "every icon callback, with adversarial values bound, returns",                 CheckIconCallbacks,        false, false},
+    {"mouse-handlers", "every mouse handler, given adversarial arguments, returns 1",                 CheckMouseHandlers,        false, false},
+    {"variables",      "update and refresh with every variable the gauge reads set adversarially",    CheckAdversarialVariables, false, false},
 };
 // clang-format on
 

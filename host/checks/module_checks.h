@@ -29,6 +29,9 @@ struct ModuleCheck {
     // Whether the checks after it are pointless when it fails: nothing runs
     // on a file that does not load or whose records are unsound.
     bool Gate;
+    // Made without running any of the module's code, so that it is made even
+    // where a gate before it failed because the module cannot run here.
+    bool WithoutRunning;
 };
 
 // Every check, in the order the validator runs them.

@@ -36,7 +36,7 @@ int RunChecks(const std::string& modulePath, const std::string& only, double tim
     int passed = 0, failed = 0, skipped = 0;
     std::string gateFailure; // once a gate fails, the rest have nothing to run on
     for (const ModuleCheck* check : checks) {
-        const CheckResult result = gateFailure.empty()
+        const CheckResult result = gateFailure.empty() || check->WithoutRunning
                                        ? RunCheckInChild(*check, modulePath, timeoutSeconds)
                                        : CheckResult{CheckOutcome::Skipped, "after " + gateFailure + " failed"};
         out << std::left << std::setw(8) << OutcomeWord(result.Outcome) << check->Name

@@ -9,6 +9,7 @@
 #include "host/picture/png_output.h"
 #include "host/report/state_report.h"
 #include "host/simulator/simulator_model.h"
+#include "host/text/module_text.h"
 
 namespace gaugehost {
 namespace {
@@ -36,14 +37,13 @@ public:
         }
         std::optional<ChosenPanel> panel = ChoosePanel(options_, err_, error);
         if (!panel) return Fail(error);
-        gauges_.emplace(
-            std::move(model),
-            GaugeSetListeners{
-                .Called = {},
-                .Stepped = [this](const GaugeStep& step) { Print(step); },
-                .Unshown = [this](int, const std::string& problem) { Warn(problem + "; drawn as a box"); },
-                .Stopped = [this](const std::string& news) { Warn(news + "; drawn as a box from here on"); }},
-            std::move(panel->Config), panel->GaugesFolder, boxed_, ReportRunningGauge);
+        gauges_.emplace(std::move(model),
+                        GaugeSetListeners{
+                            .Called = {},
+                            .Stepped = [this](const GaugeStep& step) { Print(step); },
+                            .Unshown = [this](int, const std::string& problem) { Warn(WithHowShown(problem, false)); },
+                            .Stopped = [this](const std::string& news) { Warn(WithHowShown(news, true)); }},
+                        std::move(panel->Config), panel->GaugesFolder, boxed_, ReportRunningGauge);
         if (!gauges_->Show(panel->Window, error)) return Fail(error);
         Printed();
 
@@ -72,7 +72,9 @@ private:
         Printed();
         if (hit.Gauge < 0) return Warn("the click at " + where + " is on no gauge");
         const PlacedGauge& gauge = gauges_->Shown().Gauges()[static_cast<std::size_t>(hit.Gauge)];
-        if (!gauge.Running()) {
+        if (gauge.FaceShown()) {
+            Warn("the click at " + where + " is on " + gauge.Label() + ", which does not run");
+        } else if (!gauge.Running()) {
             Warn("the click at " + where + " is on " + gauge.Label() + ", which is not shown");
         } else if (hit.Record < 0) {
             Warn("the click at " + where + " is in no mouse box of " + gauge.Label());
@@ -122,11 +124,13 @@ private:
         for (const PlacedGauge& gauge : shown.Gauges()) {
             out_ << gauge.Placement.Key << ": " << gauge.Placement.Name() << " at " << Where(gauge.Place.Window);
             if (!gauge.Placement.Parameter.empty()) out_ << ", parameter \"" << gauge.Placement.Parameter << '"';
-            if (!gauge.Running()) {
+            if (gauge.FaceShown()) {
+                out_ << ", not run, its face shown: " << gauge.Problem << '\n';
+            } else if (!gauge.Running()) {
                 out_ << ", not shown: " << gauge.Problem << '\n';
                 continue;
             }
-            out_ << '\n';
+            if (gauge.Running()) out_ << '\n';
             std::ostringstream report;
             PrintStateText(report, GaugeDocumentOf(gauge.ModulePath, *gauge.Host, KeyEvents(gauge)));
             std::istringstream lines(report.str());
@@ -151,7 +155,8 @@ private:
     void Warn(const std::string& message)
     {
         out_.flush();
-        err_ << "gaugehost: " << message << '\n';
+        // Whatever a module that ran wild left in the host's own text.
+        err_ << "gaugehost: " << ShownFileText(message) << '\n';
     }
 
     int Fail(const std::string& message)

@@ -17,6 +17,7 @@
 #include "host/picture/png_output.h"
 #include "host/report/state_report.h"
 #include "host/simulator/simulator_model.h"
+#include "host/text/module_text.h"
 #include "host/text/number_text.h"
 
 namespace gaugehost {
@@ -42,7 +43,9 @@ public:
                            .Stepped = [this](const GaugeStep& step) { Print(step); },
                            .Unshown = {},
                            .Stopped = {}});
-        if (!Load(gauge) || !Started(gauge)) return RuntimeFailure;
+        if (!Load(gauge)) return RuntimeFailure;
+        if (gauge.Host().FaceOnly()) return ShowFace(gauge);
+        if (!Started(gauge)) return RuntimeFailure;
         for (const VariableSetting& setting : options_.Settings) {
             gauge.Set(setting.Id, setting.Value);
             if (options_.Log) std::cout << "# set " << setting.Id << " = " << NumberText(setting.Value) << '\n';
@@ -65,9 +68,23 @@ private:
         if (const std::string problem = UnreadableModuleFile(path); !problem.empty()) return Fail(problem);
         std::string error;
         if (gauge.Load(path, options_.GaugeName, error)) return true;
+        if (gauge.Host().FaceOnly()) {
+            notRun_ = error;
+            return true;
+        }
         // Only the name was wrong: the records were read.
         if (!gauge.Host().Records().Gauges.empty()) return Fail(path + ": " + error);
         return Fail(path + " is not a usable gauge module: " + error);
+    }
+
+    // A gauge that cannot run here shows its face and its elements as they
+    // stand at load; nothing it would do is shown, so the run fails.
+    int ShowFace(const SingleGauge& gauge)
+    {
+        if (!options_.PngPath.empty() && !WritePicture(gauge)) return RuntimeFailure;
+        if (options_.State || options_.Json) Report(gauge);
+        Fail(options_.ModulePath + " does not run here: " + notRun_ + "; only its face is shown");
+        return RuntimeFailure;
     }
 
     // What the step asked of the simulator, and below what it sent, printed
@@ -139,12 +156,14 @@ private:
     bool Fail(const std::string& message)
     {
         std::cout.flush();
-        std::cerr << "gaugehost: " << message << '\n';
+        // Whatever a module that ran wild left in the host's own text.
+        std::cerr << "gaugehost: " << ShownFileText(message) << '\n';
         return false;
     }
 
     const GaugeHostOptions& options_;
     std::vector<SentKeyEvent> keyEvents_; // for the JSON document
+    std::string notRun_;                  // why only the gauge's face is shown
 };
 
 // What a run's child is handed: the command line's options, and the gauges

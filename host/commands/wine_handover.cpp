@@ -17,6 +17,7 @@
 #include "host/commands/exit_status.h"
 #include "host/loader/stand_ins/missing_stand_ins.h"
 #include "host/panel_window/gauges_folder.h"
+#include "host/text/module_text.h"
 #include "host/text/windows_name.h"
 
 extern char** environ;
@@ -72,7 +73,8 @@ std::vector<ForeignModule> ForeignModules(const GaugeHostOptions& options)
     return foreign;
 }
 
-// The DLLs of `imports`, each once, in the order they first appear.
+// The DLLs of `imports`, each once, in the order they first appear, as the
+// file spells them.
 std::vector<std::string> DllsOf(const std::vector<ImportName>& imports)
 {
     std::vector<std::string> dlls;
@@ -81,6 +83,14 @@ std::vector<std::string> DllsOf(const std::vector<ImportName>& imports)
         if (std::ranges::none_of(dlls, same)) dlls.push_back(import.Dll);
     }
     return dlls;
+}
+
+// A damaged import table names its DLLs and functions in any bytes at all.
+std::vector<std::string> Shown(std::vector<std::string> names)
+{
+    for (std::string& name : names)
+        name = EscapedModuleText(name);
+    return names;
 }
 
 std::string Joined(const std::vector<std::string>& items)
@@ -99,7 +109,7 @@ std::string MissingImportsText(const std::vector<ImportName>& imports)
         std::vector<std::string> names;
         for (const ImportName& import : imports)
             if (SameWindowsName(import.Dll, dll)) names.push_back(import.Name);
-        byDll.push_back(dll + " (" + Joined(names) + ")");
+        byDll.push_back(EscapedModuleText(dll) + " (" + Joined(Shown(names)) + ")");
     }
     return Joined(byDll);
 }
@@ -107,7 +117,7 @@ std::string MissingImportsText(const std::vector<ImportName>& imports)
 void SayMissingImports(const std::vector<ForeignModule>& foreign, std::ostream& err)
 {
     for (const ForeignModule& module : foreign)
-        err << "gaugehost: " << module.Path
+        err << "gaugehost: " << ShownFileText(module.Path)
             << " imports what the Linux gaugehost has no stand-ins for: " << MissingImportsText(module.Missing) << '\n';
 }
 
@@ -184,13 +194,14 @@ std::optional<int> HandOverToWineIfNeeded(const GaugeHostOptions& options, std::
     const std::optional<std::string> wine = FindOnPath("wine");
     if (!wine) return CannotHandOver(foreign, "Wine is not installed here (no wine on PATH)", err);
     if (!WineStarts(*wine))
-        return CannotHandOver(foreign, "Wine does not start here (" + *wine + " --version fails)", err);
+        return CannotHandOver(foreign, "Wine does not start here (" + ShownFileText(*wine) + " --version fails)", err);
     const std::optional<std::string> exe = FindGaugehostExe();
     if (!exe) return CannotHandOver(foreign, "gaugehost.exe is neither beside gaugehost nor in its build", err);
 
     std::string clauses;
     for (const ForeignModule& module : foreign)
-        clauses += (clauses.empty() ? "" : "; ") + module.Path + " imports " + Joined(DllsOf(module.Missing));
+        clauses += (clauses.empty() ? "" : "; ") + ShownFileText(module.Path) + " imports " +
+                   Joined(Shown(DllsOf(module.Missing)));
     err << "gaugehost: " << clauses << "; running it with gaugehost.exe under Wine" << std::endl;
 
     // Quiet, and never offering to download Wine's .NET or HTML engines into
@@ -202,7 +213,7 @@ std::optional<int> HandOverToWineIfNeeded(const GaugeHostOptions& options, std::
         argv.push_back(const_cast<char*>(arg.c_str()));
     argv.push_back(nullptr);
     execv(wine->c_str(), argv.data());
-    err << "gaugehost: cannot run " << *wine << ": " << std::strerror(errno) << '\n';
+    err << "gaugehost: cannot run " << ShownFileText(*wine) << ": " << std::strerror(errno) << '\n';
     return RuntimeFailure;
 }
 

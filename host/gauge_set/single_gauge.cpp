@@ -4,6 +4,7 @@
 
 #include "host/gauge_set/workbench_record.h"
 #include "host/report/state_report.h"
+#include "host/text/module_text.h"
 
 namespace gaugehost {
 
@@ -15,14 +16,19 @@ SingleGauge::SingleGauge(std::optional<SimulatorModel> model, GaugeSetListeners 
 bool SingleGauge::Load(const std::string& modulePath, const std::string& gaugeName, std::string& error)
 {
     modulePath_ = modulePath;
-    return host_.Load(modulePath, error, gaugeName);
+    if (host_.Load(modulePath, error, gaugeName)) return true;
+    std::string faceError;
+    host_.LoadFace(modulePath, faceError, gaugeName);
+    return false;
 }
 
 bool SingleGauge::Step(const std::string& name, bool ok)
 {
     // What the step sent is heard even when it then faulted.
     PassOn(name, host_);
-    if (!ok && fault_.empty()) fault_ = modulePath_ + ": " + name + ": " + host_.Failure();
+    // The step's name is the host's, but a module that ran wild may have
+    // written over it.
+    if (!ok && fault_.empty()) fault_ = modulePath_ + ": " + ShownFileText(name) + ": " + host_.Failure();
     return ok;
 }
 

@@ -21,7 +21,9 @@ public:
 
     // Loads the module and selects its first gauge, or the one named; false
     // with the loader's `error`. Host().Records() tells whether the file's
-    // records were read at all.
+    // records were read at all. A gauge that cannot run here but whose face
+    // can be read is held as its face (Host().FaceOnly()), `error` saying
+    // why it does not run.
     bool Load(const std::string& modulePath, const std::string& gaugeName, std::string& error);
     // Install, then initialize.
     bool Start();

@@ -67,6 +67,13 @@ public:
 // saying why when the file is not a module that can be loaded.
 std::unique_ptr<LoadedModule> LoadModule(const std::string& path, std::string& error);
 
+// The module file at `path` mapped and relocated by the host's own PE loader,
+// on every build, without running any of it: its imports left unresolved, its
+// entry never called, its pages not executable. What it offers is its records
+// and resources, to be read; its code must never be called. Null with `error`
+// as LoadModule.
+std::unique_ptr<LoadedModule> MapModuleWithoutRunning(const std::string& path, std::string& error);
+
 // From this call on, modules load leaving their files free to be replaced,
 // as a rebuild replaces them while the workbench serves them. The Windows
 // loader keeps a loaded file in use, so each module then loads from a

@@ -80,17 +80,37 @@ PanelHost::~PanelHost()
 
 bool PanelHost::Load(const std::string& path, std::string& error, const std::string& gaugeName)
 {
+    faceOnly_ = false;
     image_ = LoadModule(path, error);
     return image_ != nullptr && Link(error, gaugeName);
 }
 
+bool PanelHost::LoadFace(const std::string& path, std::string& error, const std::string& gaugeName)
+{
+    faceOnly_ = true;
+    image_ = MapModuleWithoutRunning(path, error);
+    return image_ != nullptr && SelectGauge(error, gaugeName);
+}
+
 bool PanelHost::Link(std::string& error, const std::string& gaugeName)
 {
+    if (!SelectGauge(error, gaugeName)) return false;
+    if (const std::string notRun = KindsNotRunReason(*gauge_); !notRun.empty()) {
+        error = notRun;
+        return false;
+    }
+    // What the host does before it calls any routine.
+    records_.Import->Services = &table_;
+    return true;
+}
+
+bool PanelHost::SelectGauge(std::string& error, const std::string& gaugeName)
+{
+    gauge_ = nullptr;
     if (!CheckModuleRecords(*image_, records_, error)) {
         records_ = {};
         return false;
     }
-    gauge_ = nullptr;
     std::string names;
     // Panel configurations name gauges in any case, as Windows matches names.
     for (GaugeHeader* gauge : records_.Gauges) {
@@ -101,11 +121,9 @@ bool PanelHost::Link(std::string& error, const std::string& gaugeName)
         names += (names.empty() ? "" : ", ") + ModuleText(gauge->GaugeName);
     }
     if (gauge_ == nullptr) {
-        error = "no gauge named \"" + gaugeName + "\"; the module has: " + names;
+        error = "no gauge named \"" + ShownFileText(gaugeName) + "\"; the module has: " + names;
         return false;
     }
-    // What the host does before it calls any routine.
-    records_.Import->Services = &table_;
     return true;
 }
 
@@ -122,13 +140,19 @@ std::vector<ElementHeader*> PanelHost::Children() const
 bool PanelHost::Guarded(const std::string& what, const std::function<void()>& call)
 {
     failure_.clear();
+    if (faceOnly_) {
+        failure_ = what + ": not called: only the gauge's face is shown, and none of its code runs";
+        return false;
+    }
     PanelHost* const outer = activeHost;
     activeHost = this;
     std::string fault;
     const bool ok = CallIntoModule(call, fault);
     activeHost = outer;
     if (!ok) {
-        failure_ = what + ": " + fault;
+        // Module code that ran wild may have written over the host's own
+        // text of the call, as it may over anything on the stack.
+        failure_ = ShownFileText(what) + ": " + ShownFileText(fault);
         return false;
     }
     std::string which;

@@ -39,8 +39,18 @@ public:
     PanelHost& operator=(const PanelHost&) = delete;
 
     // Loads, checks and links a module, then selects its first gauge (or the
-    // one named). False with `error` for a file that is not a usable module.
+    // one named). False with `error` for a file that is not a usable module,
+    // or whose gauge uses element kinds this host does not run (its records
+    // are then read: Records() holds them).
     bool Load(const std::string& path, std::string& error, const std::string& gaugeName = "");
+    // The gauge's face: the module mapped without running any of it, its
+    // records checked as Load checks them, element kinds of every sort let
+    // through. Nothing of the module is ever called (every call fails), so
+    // what the host shows is the gauge as it stands at load. False with
+    // `error` where even that cannot be read.
+    bool LoadFace(const std::string& path, std::string& error, const std::string& gaugeName = "");
+    // Loaded with LoadFace: a picture of the gauge, not the gauge running.
+    bool FaceOnly() const { return faceOnly_ && gauge_ != nullptr; }
 
     const LoadedModule& Image() const { return *image_; }
     // Empty until a module's records pass their checks.
@@ -104,6 +114,7 @@ private:
 
     // Checks the loaded image's records and selects the gauge.
     bool Link(std::string& error, const std::string& gaugeName);
+    bool SelectGauge(std::string& error, const std::string& gaugeName);
     bool Guarded(const std::string& what, const std::function<void()>& call);
     bool GuardsIntact(std::string& which) const;
     void InstallBuffers();
@@ -114,6 +125,7 @@ private:
     std::unique_ptr<LoadedModule> image_;
     ModuleRecords records_;
     GaugeHeader* gauge_ = nullptr;
+    bool faceOnly_ = false; // mapped without running: no call goes into it
     HostServiceTable table_{};
     std::string failure_;
     std::shared_ptr<SimVariables> variables_;

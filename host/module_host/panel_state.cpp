@@ -33,6 +33,7 @@ std::vector<ElementState> ReadPanelState(const PanelHost& host)
         state.Kind = header.ElementKind;
         state.X = header.PosX;
         state.Y = header.PosY;
+        state.NotRun = !KindRuns(header.ElementKind) || (host.FaceOnly() && header.ElementKind == StringKind);
         if (header.ElementKind == StaticImageKind) {
             state.BitmapId = header.BitmapId;
             state.Lit = (header.RenderFlags & ImageHiddenFlag) == 0;

@@ -29,6 +29,10 @@ struct ElementState {
     double IconValue = 0;
     std::string Text;
     uint32_t TextColour = 0; // 0x00BBGGRR
+    // Shown only as it stands at load, or not at all, because no code of it
+    // runs: a text element of a gauge's face, any element of a kind this
+    // host does not run.
+    bool NotRun = false;
 };
 
 std::vector<ElementState> ReadPanelState(const PanelHost& host);

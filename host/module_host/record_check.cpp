@@ -64,14 +64,15 @@ bool CheckString(const LoadedModule& image, const char* text, const std::string&
     return false;
 }
 
-// The size of the record an element kind names; 0 for a kind no host knows.
+// The size of the record an element kind names; for a kind this host does
+// not know, the common header's, all of it that the host reads.
 std::size_t RecordSize(uint32_t kind)
 {
     switch (kind) {
     case StaticImageKind: return sizeof(StaticImageElement);
     case StringKind: return sizeof(StringElement);
     case IconKind: return sizeof(IconElement);
-    default: return 0;
+    default: return sizeof(ElementHeader);
     }
 }
 
@@ -88,10 +89,6 @@ bool CheckElement(const LoadedModule& image, GaugeHeader* gauge, ElementHeader* 
         return false;
     }
     const std::size_t size = RecordSize(element->ElementKind);
-    if (size == 0) {
-        error = what + ": unknown ElementKind " + std::to_string(element->ElementKind);
-        return false;
-    }
     if (!image.Contains(element, size)) {
         error = what + " is cut off by the end of the image";
         return false;
@@ -187,6 +184,29 @@ bool CheckGauge(const LoadedModule& image, GaugeHeader* gauge, std::string& erro
 }
 
 } // namespace
+
+bool KindRuns(uint32_t kind) { return kind == StaticImageKind || kind == StringKind || kind == IconKind; }
+
+std::vector<uint32_t> KindsNotRun(const GaugeHeader& gauge)
+{
+    std::set<uint32_t> kinds;
+    for (const ElementHeader* element : ElementTree(gauge))
+        if (!KindRuns(element->ElementKind)) kinds.insert(element->ElementKind);
+    return {kinds.begin(), kinds.end()};
+}
+
+std::string KindsNotRunReason(const GaugeHeader& gauge)
+{
+    const std::vector<uint32_t> kinds = KindsNotRun(gauge);
+    if (kinds.empty()) return "";
+    std::string list;
+    for (std::size_t i = 0; i < kinds.size(); ++i) {
+        const char* between = i == 0 ? "" : i + 1 == kinds.size() ? " and " : ", ";
+        list += between + std::to_string(kinds[i]);
+    }
+    return "its gauge uses element kind" + std::string(kinds.size() == 1 ? " " : "s ") + list +
+           ", which gaugehost does not run";
+}
 
 bool CheckModuleRecords(const LoadedModule& image, ModuleRecords& records, std::string& error)
 {

@@ -2,7 +2,10 @@
 // way a careful host refuses a module rather than following a wild pointer:
 // tags, pointers that must lie inside the image (code pointers inside its
 // code), list terminators, element kinds and mouse-table brackets. Each
-// failure names the record and what is wrong with it.
+// failure names the record and what is wrong with it. An element of a kind
+// this host does not know is no damage: other hosts draw more kinds than
+// ours, and every element starts with the same header, so its place in the
+// tree is checked through that header alone.
 #pragma once
 
 #include <string>
@@ -26,6 +29,16 @@ bool CheckModuleRecords(const LoadedModule& image, ModuleRecords& records, std::
 
 // A mouse table as a module hands it to the host.
 bool CheckMouseTable(const LoadedModule& image, const MouseRect* table, std::string& error);
+
+// Whether this host runs elements of `kind`: static images, text and icons.
+bool KindRuns(uint32_t kind);
+
+// The kinds of the gauge's checked tree that this host does not run, ascending.
+std::vector<uint32_t> KindsNotRun(const GaugeHeader& gauge);
+
+// "its gauge uses element kinds 1 and 5, which gaugehost does not run"; ""
+// when the gauge uses none.
+std::string KindsNotRunReason(const GaugeHeader& gauge);
 
 // Root first, then each element's children in list order, depth first: the
 // walk of element_walk.h, over a gauge whose records passed their checks.

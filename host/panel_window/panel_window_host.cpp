@@ -12,6 +12,8 @@
 namespace gaugehost {
 namespace {
 
+constexpr std::string_view FaceShownNote = "; only its face is shown";
+
 // b * numerator / denominator, to the nearest whole number. Held far below
 // the int's reach, so that a place plus a size of absurd proportions (a
 // bitmap one pixel wide scaled up) still adds up; the picture refuses it.
@@ -22,6 +24,12 @@ int Scaled(int b, int numerator, int denominator)
 }
 
 } // namespace
+
+std::string WithHowShown(const std::string& line, bool fromHereOn)
+{
+    if (line.ends_with(FaceShownNote)) return line;
+    return line + (fromHereOn ? "; drawn as a box from here on" : "; drawn as a box");
+}
 
 PanelWindowHost::PanelWindowHost(const PanelConfig& config, const PanelWindow& window, const std::string& gaugesFolder,
                                  std::shared_ptr<SimVariables> variables, const BoxedGauges& boxed,
@@ -77,12 +85,18 @@ void PanelWindowHost::Open(PlacedGauge& gauge, const std::string& gaugesFolder, 
         gauge.Problem = found->second;
     } else if (const std::optional<PlacedModule> module = FindPlacedModule(gaugesFolder, placement, error)) {
         gauge.ModulePath = module->File;
+        gauge.ModuleGauge = module->Gauge;
         gauge.Host = std::make_unique<PanelHost>(variables_);
         if (!gauge.Host->Load(module->File, error, module->Gauge)) {
-            gauge.Problem =
-                gauge.Host->Records().Gauges.empty() ? "not a gauge module of this format: " + error : error;
-            gauge.Host.reset();
-        } else {
+            // Its face shown, the module is of this format, whatever stops it running.
+            gauge.Problem = error;
+            const bool recordsRead = !gauge.Host->Records().Gauges.empty();
+            if (!ShowFace(gauge)) {
+                if (!recordsRead) gauge.Problem = "not a gauge module of this format: " + error;
+                gauge.Host.reset();
+            }
+        }
+        if (gauge.Host) {
             natural = PanelRenderer::NaturalSize(*gauge.Host, error);
             if (!natural) gauge.Problem = error;
         }
@@ -108,6 +122,18 @@ void PanelWindowHost::Stop(PlacedGauge& gauge, const std::string& step)
 {
     gauge.Problem = step + ": " + gauge.Host->Failure();
     news_.push_back(gauge.Label() + " stopped: " + gauge.Problem);
+    // A gauge stopped before it ever drew shows its face; one stopped later is
+    // boxed, since its face would show it as at load, not as it had run.
+    if ((step == "install" || step == "initialize") && ShowFace(gauge)) news_.back() += FaceShownNote;
+}
+
+bool PanelWindowHost::ShowFace(PlacedGauge& gauge)
+{
+    auto face = std::make_unique<PanelHost>(variables_);
+    std::string error;
+    if (!face->LoadFace(gauge.ModulePath, error, gauge.ModuleGauge)) return false;
+    gauge.Host = std::move(face);
+    return true;
 }
 
 void PanelWindowHost::Update()
@@ -147,7 +173,11 @@ std::vector<std::string> PanelWindowHost::Problems() const
     std::vector<std::string> problems;
     if (!backgroundProblem_.empty()) problems.push_back(backgroundProblem_);
     for (const PlacedGauge& gauge : gauges_) {
-        if (!gauge.Running()) problems.push_back(gauge.Label() + ": " + gauge.Problem);
+        if (gauge.FaceShown()) {
+            problems.push_back(gauge.Label() + ": does not run: " + gauge.Problem + std::string(FaceShownNote));
+        } else if (!gauge.Running()) {
+            problems.push_back(gauge.Label() + ": " + gauge.Problem);
+        }
     }
     return problems;
 }

@@ -1,8 +1,11 @@
 // One window of an aircraft's panel, running: every gauge the window names,
 // each in its own stand-in host with its own instance of its module, all on
-// one set of simulator variables. A gauge that cannot be shown (its module
-// missing or not of this format, no gauge of that name, a fault) stays in the
-// list with the reason and is drawn as a labelled box; it never stops the rest.
+// one set of simulator variables. A gauge that cannot run (element kinds this
+// host does not run, imports it cannot serve, an entry that refuses, a fault
+// at install) stays in the list with the reason and shows its face: the
+// gauge as it stands at load, read without running it. One whose face cannot
+// be read either (its module missing or damaged, no gauge of that name) is
+// drawn as a labelled box. Neither ever stops the rest.
 #pragma once
 
 #include <functional>
@@ -22,11 +25,14 @@ namespace gaugehost {
 struct PlacedGauge {
     GaugePlacement Placement;
     std::string ModulePath;          // empty when the module was not found
+    std::string ModuleGauge;         // the gauge asked of the module; empty for its first
     std::unique_ptr<PanelHost> Host; // null when the module could not be loaded
     GaugePlace Place;
-    std::string Problem; // why it is not shown; empty while it runs
+    std::string Problem; // why it does not run; empty while it runs
 
     bool Running() const { return Problem.empty(); }
+    // Not running, but shown by its face (Host holds it).
+    bool FaceShown() const { return !Running() && Host != nullptr && Host->FaceOnly(); }
     // "gauge01 (torvik!TAVO_TORVIK)"
     std::string Label() const { return Placement.Key + " (" + Placement.Name() + ")"; }
     // "Window00 gauge01 (torvik!TAVO_TORVIK)": whose code runs, for a child
@@ -41,6 +47,11 @@ using BoxedGauges = std::map<std::string, std::string>;
 // Told whose code runs from now on (a PlacedGauge's RunningGauge, "" for none),
 // so that a process running the window can put a crash or hang down to it.
 using RunningGaugeReport = std::function<void(const std::string& runningGauge)>;
+
+// A line of Problems() or PopNews() as stderr says it: with how the gauge is
+// drawn, "; drawn as a box" (from here on, for news), unless the line says
+// already that its face is shown.
+std::string WithHowShown(const std::string& line, bool fromHereOn);
 
 // Where a click in window pixels went.
 struct WindowClick {
@@ -93,6 +104,9 @@ public:
 private:
     void Open(PlacedGauge& gauge, const std::string& gaugesFolder, const BoxedGauges& boxed);
     void Stop(PlacedGauge& gauge, const std::string& step);
+    // The gauge's face in place of the host that could not run it; false
+    // when the face cannot be read either.
+    bool ShowFace(PlacedGauge& gauge);
     void ReportRunning(const std::string& runningGauge) const;
 
     PanelWindow window_;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "host/picture/face_frame.h"
 #include "host/picture/truetype_font.h"
 
 namespace gaugehost {
@@ -45,6 +46,10 @@ std::optional<Picture> DrawPanelWindow(const PanelWindowHost& window, PanelRende
     for (const PlacedGauge& gauge : window.Gauges()) {
         std::string why;
         if (gauge.Running() && renderer.Draw(*gauge.Host, gauge.Place, picture, why)) continue;
+        if (gauge.FaceShown() && renderer.Draw(*gauge.Host, gauge.Place, picture, why)) {
+            DrawFaceFrame(gauge.Place.Window, picture);
+            continue;
+        }
         if (!why.empty()) problems.push_back(gauge.Label() + ": cannot draw it: " + why);
         DrawMissing(gauge, renderer, picture);
     }

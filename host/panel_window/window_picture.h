@@ -1,13 +1,15 @@
 // The picture of a panel window, one pixel per design unit: the background
 // scaled to the window, then every gauge at its place and size in list order,
-// so the last listed lies on top; a gauge that is not shown is an outlined box
-// with its name.
+// so the last listed lies on top; a gauge that does not run shows its face in
+// a dashed frame, so that no one takes it for a running gauge, and one whose
+// face cannot be read either is an outlined box with its name.
 #pragma once
 
 #include <optional>
 #include <string>
 
 #include "host/panel_window/panel_window_host.h"
+#include "host/picture/face_frame.h"
 #include "host/picture/panel_renderer.h"
 
 namespace gaugehost {

@@ -35,6 +35,14 @@ nlohmann::ordered_json JsonNumber(double value)
 
 std::vector<ElementField> ElementFields(const ElementState& element)
 {
+    if (element.NotRun) {
+        // A kind's name without its number ("text") gets the number beside it.
+        const std::string number = "kind " + std::to_string(element.Kind);
+        std::vector<ElementField> fields;
+        if (ElementKindName(element.Kind) != number) fields.push_back({"kind_number", number, element.Kind});
+        fields.push_back({"run", "not run", false});
+        return fields;
+    }
     const std::string bitmap = std::to_string(element.BitmapId);
     if (element.Kind == StaticImageKind) {
         std::vector<ElementField> fields{{"bitmap", "bitmap " + bitmap, element.BitmapId}};

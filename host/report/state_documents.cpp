@@ -100,6 +100,7 @@ void to_json(Json& json, const PlacedGaugeEntry& entry)
         json.update(Json(*entry.Shown));
     } else {
         json["problem"] = entry.Problem;
+        if (entry.Face) json["face"] = *entry.Face;
     }
 }
 

@@ -62,13 +62,15 @@ void to_json(nlohmann::ordered_json& json, const GaugeDocument& document);
 
 // A gauge of a panel window: key, name, x, y, width, height, shown, the
 // parameter the panel.cfg hands it if any, and, when shown, its gauge
-// document's fields, else the problem why not.
+// document's fields, else the problem why not and, where its face is shown
+// instead, `face`: the gauge document of the face.
 struct PlacedGaugeEntry {
     std::string Key, Name;
     int X = 0, Y = 0, Width = 0, Height = 0;
     std::optional<std::string> Parameter;
     std::optional<GaugeDocument> Shown;
     std::string Problem;
+    std::optional<GaugeDocument> Face;
 };
 void to_json(nlohmann::ordered_json& json, const PlacedGaugeEntry& entry);
 

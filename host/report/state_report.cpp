@@ -38,8 +38,10 @@ PlacedGaugeEntry PlacedGaugeEntryOf(const PlacedGauge& gauge, std::optional<std:
                            .Height = place.Height,
                            .Parameter = UnlessEmpty(gauge.Placement.Parameter),
                            .Shown = std::nullopt,
-                           .Problem = gauge.Problem};
+                           .Problem = gauge.Problem,
+                           .Face = std::nullopt};
     if (gauge.Running()) entry.Shown = GaugeDocumentOf(gauge.ModulePath, *gauge.Host, std::move(keyEvents), withShows);
+    if (gauge.FaceShown()) entry.Face = GaugeDocumentOf(gauge.ModulePath, *gauge.Host, std::nullopt, withShows);
     return entry;
 }
 

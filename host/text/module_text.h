@@ -20,4 +20,10 @@ std::string EscapedModuleText(std::string_view bytes);
 // The same in quotes, as a report shows it: "TAVO_TORVIK", "TA\xC3O".
 std::string ModuleText(std::string_view bytes);
 
+// A file's name or other text that is meant as UTF-8 (a path, a panel.cfg's
+// text): well-formed UTF-8 as itself, so that a folder named in any language
+// reads as it is, and a control or malformed byte as \xNN, so that no message
+// carries a raw byte.
+std::string ShownFileText(std::string_view bytes);
+
 } // namespace gaugehost

@@ -9,6 +9,8 @@
 
 #include "host/isolation/child_operation.h"
 #include "host/module_host/panel_host.h"
+#include "host/picture/face_frame.h"
+#include "host/picture/png_output.h"
 #include "host/simulator/simulator_model.h"
 #include "host/text/base64_text.h"
 #include "host/text/windows_name.h"
@@ -65,25 +67,41 @@ void from_json(const nlohmann::json& json, DrawnGauge& drawn)
     json.at("problem").get_to(drawn.Problem);
 }
 
-// In the child: the module's gauge names. Reading the records runs none of
-// the module's code, but the file may be anything.
+// In the child: the module's gauge names, read from the module mapped
+// without running it, so that a gauge listed may be one that does not run
+// here; the file may still be anything.
 ModuleGauges ListGauges(const std::string& modulePath)
 {
     PanelHost host;
     ModuleGauges found;
-    if (!host.Load(modulePath, found.Problem)) return found;
+    if (!host.LoadFace(modulePath, found.Problem)) return found;
     found.Loaded = true;
     for (const GaugeHeader* gauge : host.Records().Gauges)
         found.Names.emplace_back(gauge->GaugeName);
     return found;
 }
 
-// In the child: the gauge installed, one frame run and drawn, as PNG bytes.
+// A gauge that does not run here: its face, framed as the panel frames it.
+DrawnGauge FacePicture(const GaugeToDraw& request)
+{
+    PanelHost face;
+    DrawnGauge drawn;
+    if (!face.LoadFace(request.ModulePath, drawn.Problem, request.Gauge)) return drawn;
+    PanelRenderer renderer;
+    std::optional<gaugehost::Picture> picture = renderer.Render(face, drawn.Problem);
+    if (!picture) return drawn;
+    DrawFaceFrame(picture->Bounds(), *picture);
+    drawn.Png = EncodePng(*picture);
+    return drawn;
+}
+
+// In the child: the gauge installed, one frame run and drawn, as PNG bytes;
+// or its face, where it does not run.
 DrawnGauge DrawGauge(const GaugeToDraw& request)
 {
     GaugeWorkbench workbench(SimulatorModel::Default());
     DrawnGauge drawn;
-    if (!workbench.Start(request.ModulePath, request.Gauge, drawn.Problem)) return drawn;
+    if (!workbench.Start(request.ModulePath, request.Gauge, drawn.Problem)) return FacePicture(request);
     workbench.Frame();
     drawn.Png = workbench.Picture();
     if (drawn.Png.empty()) {

@@ -13,19 +13,17 @@ using Json = nlohmann::ordered_json;
 } // namespace
 
 PanelWorkbench::PanelWorkbench(SimulatorModel model, PanelConfig config, std::string gaugesFolder, BoxedGauges boxed)
-    : gauges_(std::move(model),
-              {.Called = {},
-               .Stepped = [this](const GaugeStep& step) { record_.Add(step); },
-               .Unshown =
-                   [](int window, const std::string& problem) {
-                       std::cerr << "gaugehost: " << WindowSectionName(window) << ": " << problem
-                                 << "; drawn as a box\n";
-                   },
-               .Stopped =
-                   [](const std::string& news) {
-                       std::cerr << "gaugehost: " << news << "; drawn as a box from here on\n";
-                   }},
-              std::move(config), std::move(gaugesFolder), std::move(boxed), ReportRunningGauge)
+    : gauges_(
+          std::move(model),
+          {.Called = {},
+           .Stepped = [this](const GaugeStep& step) { record_.Add(step); },
+           .Unshown =
+               [](int window, const std::string& problem) {
+                   std::cerr << "gaugehost: " << WindowSectionName(window) << ": " << WithHowShown(problem, false)
+                             << '\n';
+               },
+           .Stopped = [](const std::string& news) { std::cerr << "gaugehost: " << WithHowShown(news, true) << '\n'; }},
+          std::move(config), std::move(gaugesFolder), std::move(boxed), ReportRunningGauge)
 {
 }
 

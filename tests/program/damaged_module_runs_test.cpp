@@ -23,10 +23,12 @@
 #include <fstream>
 #include <random>
 #include <regex>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "host/module_host/panel_host.h"
+#include "host/text/module_text.h"
 #include "loader_landmarks.h"
 #include "program_run.h"
 
@@ -56,6 +58,14 @@ uint32_t FromEnvironment(const char* name, uint32_t fallback)
 }
 
 std::string Dist(const std::string& file) { return std::string(GAUGE_DIST_DIR) + "/" + file; }
+
+// The Linux gaugehost would hand a module on the C runtime to gaugehost.exe
+// under Wine; kept here, a damaged one goes through its face.
+#ifdef _WIN32
+const std::string Here = "";
+#else
+const std::string Here = " --no-wine";
+#endif
 
 // The program, behind the runner this build needs, and on Linux behind a
 // limit of its own, so that a hang fails the test instead of stopping it.
@@ -88,9 +98,11 @@ std::vector<std::pair<std::size_t, std::size_t>> CodeAndRecords(const std::vecto
     return ranges;
 }
 
-std::vector<Damaged> MakeDamagedCopies(const std::string& module, uint32_t first, uint32_t count, uint32_t seed)
+// Copies of the module file at `path`, named after `module` in each case.
+std::vector<Damaged> MakeDamagedCopies(const std::string& module, const std::string& path, uint32_t first,
+                                       uint32_t count, uint32_t seed)
 {
-    const std::vector<uint8_t> original = pe_test::ReadBytes(Dist(module));
+    const std::vector<uint8_t> original = pe_test::ReadBytes(path);
     const auto ranges = CodeAndRecords(original);
     std::size_t total = 0;
     for (const auto& range : ranges)
@@ -129,9 +141,24 @@ std::string Write(const Damaged& copy, const std::string& name)
     return path;
 }
 
-// A run that ended as a user may expect: 0 or 1, and a 1 said why.
+// Text a terminal shows as it is: well-formed UTF-8 and line ends, no other
+// control byte, whatever the damaged module holds.
+bool OnlyText(const std::string& output)
+{
+    std::istringstream lines(output);
+    for (std::string line; std::getline(lines, line);) {
+        if (line.ends_with('\r')) line.pop_back();
+        if (ShownFileText(line) != line) return false;
+    }
+    return true;
+}
+
+// A run that ended as a user may expect: 0 or 1, and a 1 said why; its
+// output only text.
 void ExpectAnEnd(const ProgramRun& run, const std::string& what, bool check)
 {
+    EXPECT_TRUE(OnlyText(run.Out)) << what << ": a raw byte in its output\n" << run.Out;
+    EXPECT_TRUE(OnlyText(run.Err)) << what << ": a raw byte in its messages\n" << run.Err;
     EXPECT_TRUE(run.Status == 0 || run.Status == 1) << what << ": exit status " << run.Status << "\n"
                                                     << run.Out << run.Err;
     if (run.Status == 1 && !check) {
@@ -146,7 +173,7 @@ void ExpectAnEnd(const ProgramRun& run, const std::string& what, bool check)
 void RunBoth(const Damaged& copy, const std::string& runArgs)
 {
     const std::string path = Write(copy, "damaged.gau");
-    const std::string timeout = std::string(" --timeout ") + ModuleTimeout;
+    const std::string timeout = std::string(" --timeout ") + ModuleTimeout + Here;
     ExpectAnEnd(RunGaugehost("--check " + Quoted(path) + timeout), copy.What + " --check", true);
     ExpectAnEnd(RunGaugehost(Quoted(path) + " " + runArgs + timeout), copy.What + " " + runArgs, false);
     std::remove(path.c_str());
@@ -161,14 +188,17 @@ TEST_P(DamagedCopies, EndWithAVerdictNeverASignalOrAHang)
     const uint32_t first = copies * static_cast<uint32_t>(GetParam()) / Shards;
     const uint32_t last = copies * static_cast<uint32_t>(GetParam() + 1) / Shards;
     const struct {
-        const char* Module;
+        std::string Module;
+        std::string Path;
         const char* RunArgs;
     } modules[] = {
-        {"torvik.gau", "--set 103=1 --click 310,80 --state"},
-        {"selvane.gau", "--set 45=127 --click 30,10 --state"},
+        {"torvik.gau", Dist("torvik.gau"), "--set 103=1 --click 310,80 --state"},
+        {"selvane.gau", Dist("selvane.gau"), "--set 45=127 --click 30,10 --state"},
+        // Kinds this host does not run: shown, damaged or not, by its face.
+        {"kinds.gau", std::string(FACE_MODULE_DIR) + "/kinds.gau", "--set 45=3 --click 3,3 --state"},
     };
     for (const auto& module : modules) {
-        for (const Damaged& copy : MakeDamagedCopies(module.Module, first, last - first, seed)) {
+        for (const Damaged& copy : MakeDamagedCopies(module.Module, module.Path, first, last - first, seed)) {
             RunBoth(copy, module.RunArgs);
             if (::testing::Test::HasFailure()) return;
         }

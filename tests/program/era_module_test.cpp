@@ -6,11 +6,14 @@
 // Wine cannot run says what it imports and what to use.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
+#include "loader_landmarks.h"
 #include "program_run.h"
 
 namespace gaugehost {
@@ -24,6 +27,138 @@ ProgramRun RunGaugehost(const std::string& args, const std::string& environment 
 }
 
 const std::string EraModule = Quoted(ERA_MODULE);
+
+// The Linux gaugehost would hand these modules to gaugehost.exe under Wine;
+// kept here, it has only the face to show of them.
+#ifdef _WIN32
+const std::string Here = "";
+#else
+const std::string Here = "--no-wine ";
+#endif
+
+std::string FaceModule(const std::string& name) { return Quoted(std::string(FACE_MODULE_DIR) + "/" + name); }
+
+// A module that does not run here: run shows its face and its elements,
+// and fails with the reason.
+TEST(FaceOnlyRuns, ShowTheFaceAndItsElementsAndFailWithTheReason)
+{
+#ifdef _WIN32
+    const char* kindsReason = "its gauge uses element kinds 1 and 5, which gaugehost does not run";
+    const char* refusingReason = "the Windows loader refused it";
+#else
+    const char* kindsReason = "unresolved import \"KERNEL32.dll!";
+    const char* refusingReason = kindsReason;
+#endif
+    const struct {
+        std::string Module;
+        std::string Options;
+        std::vector<std::string> Out;
+        const char* Reason;
+    } runs[] = {
+        {"kinds.gau",
+         "--state",
+         {"\nroot: static image at 0,0, bitmap 100\n", "\nchild 1: static image at 2,2, bitmap 101, lit\n",
+          "\nchild 3: icon at 30,2, value 0, image 102\n", "\nchild 4: text at 2,20, kind 2, not run\n",
+          "\nchild 5: kind 1 at 2,12, not run\n", "\nchild 6: kind 5 at 40,14, not run\n"},
+         kindsReason},
+        {"kinds.gau", "--json", {"\"kind\": \"kind 5\",\n", "\"kind_number\": 2,\n", "\"run\": false\n"}, kindsReason},
+        {"pair.gau",
+         "--gauge right --state",
+         {", gauge \"right\"\n", "\nroot: static image at 0,0, bitmap 110\n"},
+         Here.empty() ? nullptr : kindsReason},
+        {"refusing.gau",
+         "--set 45=3 --click 3,3 --state",
+         {"\nchild 1: static image at 2,2, bitmap 101, lit\n"},
+         refusingReason},
+    };
+    for (const auto& run : runs) {
+        SCOPED_TRACE(run.Module + " " + run.Options);
+        const std::string png = TempPath("face.png");
+        const ProgramRun ran =
+            RunGaugehost(Here + FaceModule(run.Module) + " " + run.Options + " --png " + Quoted(png));
+        const std::string out = Lines(ran.Out);
+        for (const std::string& line : run.Out)
+            EXPECT_NE(out.find(line), std::string::npos) << out;
+        EXPECT_TRUE(Slurp(png).starts_with("\x89PNG")) << ran.Err;
+        std::remove(png.c_str());
+        if (run.Reason == nullptr) {
+            EXPECT_EQ(ran.Status, 0) << ran.Err; // gaugehost.exe runs both gauges of the pair
+            continue;
+        }
+        EXPECT_EQ(ran.Status, 1) << ran.Err;
+        EXPECT_NE(ran.Err.find(" does not run here: " + std::string(run.Reason)), std::string::npos) << ran.Err;
+        EXPECT_NE(ran.Err.find("; only its face is shown\n"), std::string::npos) << ran.Err;
+    }
+}
+
+// check tells a module that does not run here from a damaged one: its
+// records are checked without running it and pass; the checks that would
+// run it are skipped with the reason, or fail where the loader refused it.
+TEST(FaceOnlyRuns, CheckSaysNotRunNotDamaged)
+{
+#ifdef _WIN32
+    const char* kindsSkipped = "\nskipped routines: gauge \"kinds\": its gauge uses element kinds 1 and 5, which "
+                               "gaugehost does not run\n";
+    const char* refused = "FAILED  module-loads: the Windows loader refused it";
+#else
+    const char* kindsSkipped = "\nskipped routines: after module-loads failed\n";
+    const char* refused = "FAILED  module-loads: unresolved import \"KERNEL32.dll!";
+#endif
+    const struct {
+        const char* Module;
+        int Status;
+        std::vector<std::string> Lines;
+        const char* Summary;
+    } checks[] = {
+#ifdef _WIN32
+        {"kinds.gau", 0, {"passed  records: gauges: \"kinds\"\n", kindsSkipped}, "2 passed, 0 failed, 9 skipped\n"},
+        {"pair.gau", 0, {"passed  records: gauges: \"left\", \"right\"\n"}, "7 passed, 0 failed, 4 skipped\n"},
+#else
+        {"kinds.gau", 1, {"passed  records: gauges: \"kinds\"\n", kindsSkipped}, "1 passed, 1 failed, 9 skipped\n"},
+#endif
+        {"refusing.gau",
+         1,
+         {refused, "\npassed  records: gauges: \"left\", \"right\"\n"},
+         "1 passed, 1 failed, 9 skipped\n"},
+    };
+    for (const auto& check : checks) {
+        SCOPED_TRACE(check.Module);
+        const ProgramRun run = RunGaugehost("check " + Here + FaceModule(check.Module));
+        EXPECT_EQ(run.Status, check.Status) << run.Out << run.Err;
+        const std::string out = Lines(run.Out);
+        for (const std::string& line : check.Lines)
+            EXPECT_NE(out.find(line), std::string::npos) << line << "\n" << out;
+        EXPECT_TRUE(out.ends_with(check.Summary)) << out;
+    }
+}
+
+// In a panel, a gauge that does not run is listed with its face's elements,
+// and stderr says that only its face is shown; the panel itself succeeds.
+TEST(FaceOnlyRuns, APanelListsTheFaceAndSaysWhy)
+{
+    const std::string folder = TempPath("face_panel");
+    std::filesystem::create_directories(folder);
+    std::ofstream(folder + "/panel.cfg") << "[Window00]\nsize_mm=200,100\ngauge00=kinds!kinds, 10, 20, 128\n";
+    const std::string gauges = Quoted(std::string(FACE_MODULE_DIR));
+    const ProgramRun state = RunGaugehost("panel " + Here + Quoted(folder + "/panel.cfg") + " --gauges " + gauges +
+                                          " --state --png " + Quoted(folder + "/panel.png"));
+    EXPECT_EQ(state.Status, 0) << state.Err;
+    const std::string out = Lines(state.Out);
+    EXPECT_NE(out.find("\ngauge00: kinds!kinds at 10,20, 128 x 64, not run, its face shown: "), std::string::npos)
+        << out;
+    EXPECT_NE(out.find("\n  child 6: kind 5 at 40,14, not run\n"), std::string::npos) << out;
+    EXPECT_NE(state.Err.find("gaugehost: gauge00 (kinds!kinds): does not run: "), std::string::npos) << state.Err;
+    EXPECT_NE(state.Err.find("; only its face is shown\n"), std::string::npos) << state.Err;
+    EXPECT_EQ(state.Err.find("drawn as a box"), std::string::npos) << state.Err;
+    EXPECT_TRUE(Slurp(folder + "/panel.png").starts_with("\x89PNG"));
+    const ProgramRun json =
+        RunGaugehost("panel " + Here + Quoted(folder + "/panel.cfg") + " --gauges " + gauges + " --json");
+    EXPECT_EQ(json.Status, 0) << json.Err;
+    EXPECT_NE(json.Out.find("\"shown\": false,"), std::string::npos) << json.Out;
+    EXPECT_NE(json.Out.find("\"face\": {"), std::string::npos) << json.Out;
+    EXPECT_NE(json.Out.find("\"gauge\": \"kinds\","), std::string::npos) << json.Out;
+    std::filesystem::remove_all(folder);
+}
 
 #ifdef _WIN32
 
@@ -134,6 +269,59 @@ TEST_F(BrokenWine, OursAreNeverHandedOver)
     EXPECT_EQ(run.Status, 0) << run.Err;
     EXPECT_EQ(run.Err, "");
     EXPECT_NE(run.Out.find("text \"007\""), std::string::npos) << run.Out;
+}
+
+// Whether `text` is one for a terminal: printable ASCII and line ends only,
+// which is what escaping makes of anything a module holds.
+bool OnlyPrintableLines(const std::string& text)
+{
+    return std::ranges::all_of(text, [](char c) { return c == '\n' || (c >= 0x20 && c < 0x7F); });
+}
+
+// A damaged import table names a DLL in bytes no terminal should get raw; the
+// fuzz of damaged modules found them in the hand-over line. Every message
+// that names it, handed over or not, shows them escaped.
+TEST(EraModuleOnLinux, AnImportNamedInRawBytesIsShownEscapedInEveryMessage)
+{
+    std::vector<uint8_t> bytes = pe_test::ReadBytes(ERA_MODULE);
+    const std::string dll("msvcrt.dll\0", 11);
+    const auto at = std::search(bytes.begin(), bytes.end(), dll.begin(), dll.end());
+    ASSERT_NE(at, bytes.end());
+    *at = 0x83;
+    *(at + 1) = 0x1B;
+    const std::string folder = TempPath("raw_import");
+    std::filesystem::create_directories(folder);
+    const std::string module = folder + "/m.gau";
+    std::ofstream(module, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    // A wine that starts, so that the hand-over line is said, and then says
+    // only that it ran.
+    std::ofstream(folder + "/wine") << "#!/bin/sh\n[ \"$1\" = --version ] && exit 0\necho wine ran >&2\nexit 2\n";
+    std::filesystem::permissions(folder + "/wine", std::filesystem::perms::owner_all);
+    // A build without gaugehost.exe beside it (the sanitizers') says that
+    // instead of handing over; either line names the DLL.
+    const struct {
+        std::string Environment;
+        std::string Options;
+        std::vector<std::string> SaysOneOf;
+    } runs[] = {
+        {"PATH=/nonexistent ", "", {"no stand-ins for: KERNEL32.dll ("}},
+        {"", "--no-wine", {"no stand-ins for: KERNEL32.dll ("}},
+        {"PATH=" + Quoted(folder) + ":/usr/bin:/bin ",
+         "",
+         {"; running it with gaugehost.exe under Wine", "gaugehost.exe is neither beside gaugehost nor in its build"}},
+    };
+    for (const auto& run : runs) {
+        SCOPED_TRACE(run.Environment + run.Options);
+        const ProgramRun ran = RunGaugehost("check " + run.Options + " " + Quoted(module), run.Environment);
+        EXPECT_TRUE(std::ranges::any_of(run.SaysOneOf, [&](const std::string& says) {
+            return ran.Err.find(says) != std::string::npos;
+        })) << ran.Err;
+        EXPECT_NE(ran.Err.find("\\x83\\x1Bvcrt.dll"), std::string::npos) << ran.Err;
+        EXPECT_TRUE(OnlyPrintableLines(ran.Err)) << ran.Err;
+        EXPECT_TRUE(OnlyPrintableLines(ran.Out)) << ran.Out;
+    }
+    std::filesystem::remove_all(folder);
 }
 
 TEST(EraModuleOnLinux, NoWineKeepsItHereAndSaysWhyItFails)

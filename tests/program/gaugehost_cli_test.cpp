@@ -538,7 +538,9 @@ TEST(GaugehostProgram, PrintsAModulesStringsEscaped)
 }
 
 // Record kinds a host of this format does not know, as a module of another
-// author might carry: reported by the check they break, never a crash.
+// author might carry: an element kind is no damage, and the checks that
+// would run it are skipped with the kind named; a mouse record kind is
+// reported by the check it breaks. Never a crash.
 TEST(GaugehostCheck, ReportsRecordKindsItDoesNotKnow)
 {
     // The speed display's tail: weight 400, character set 1, layout 0x25, 6 characters.
@@ -552,21 +554,49 @@ TEST(GaugehostCheck, ReportsRecordKindsItDoesNotKnow)
         std::string Module;
         std::string Failure;
         std::string Summary;
+        int Status;
     } cases[] = {
-        {DamagedTorvik("element.gau", speedDisplayTail, 12 - CharCountOffset, 7), ": unknown ElementKind 7\n",
-         "1 failed, 9 skipped\n"},
+        {DamagedTorvik("element.gau", speedDisplayTail, 12 - CharCountOffset, 7),
+         "passed  records: gauges: \"TAVO_TORVIK\"\n"
+         "skipped entry-points: its gauge uses element kind 7, which gaugehost does not run\n"
+         "skipped routines: gauge \"TAVO_TORVIK\": its gauge uses element kind 7, which gaugehost does not run\n",
+         "2 passed, 0 failed, 9 skipped\n", 0},
         {DamagedTorvik("mouse.gau", mouseTableStart, MouseRectBytes, 9),
          "FAILED  routines: gauge \"TAVO_TORVIK\": OnInstall: InstallMouseList: mouse record 2 has unknown kind 9\n",
-         "2 failed, 6 skipped\n"},
+         "2 failed, 6 skipped\n", 1},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Failure);
         const ProgramRun run = RunGaugehost("--check " + Quoted(c.Module));
-        EXPECT_EQ(run.Status, 1) << run.Out << run.Err;
+        EXPECT_EQ(run.Status, c.Status) << run.Out << run.Err;
         EXPECT_NE(run.Out.find(c.Failure), std::string::npos) << run.Out;
         EXPECT_TRUE(run.Out.ends_with(c.Summary)) << run.Out;
         std::remove(c.Module.c_str());
     }
+}
+
+// A gauge that faults at install, before it ever drew, shows its face in a
+// panel, with the fault for the reason; the panel goes on.
+TEST(GaugehostPanel, AGaugeThatFaultsAtInstallShowsItsFace)
+{
+    // The mouse table's first record, whose next the damage gives kind 9.
+    const std::string mouseTableStart =
+        std::string("\x01\0\0\0", 4) + std::string(16, '\0') + "\xFF\xFF\xFF\xFF" + std::string("\x02\xA4\0\0", 4);
+    const std::filesystem::path folder = TempPath("install_fault");
+    std::filesystem::create_directories(folder);
+    std::filesystem::rename(DamagedTorvik("install_fault.gau", mouseTableStart, 44, 9), folder / "broken.gau");
+    std::filesystem::copy_file(std::string(GAUGE_DIST_DIR) + "/selvane.gau", folder / "selvane.gau");
+    const std::string panel = (folder / "panel.cfg").string();
+    std::ofstream(panel) << "[Window00]\nsize_mm=700,150\ngauge00=broken!TAVO_TORVIK, 0, 0\ngauge01=selvane, 0, 0\n";
+    const ProgramRun run = RunGaugehost("panel " + Quoted(panel) + " --gauges " + Quoted(folder.string()) + " --state");
+    EXPECT_EQ(run.Status, 0) << run.Err;
+    const std::string stopped = "install: OnInstall: InstallMouseList: mouse record 2 has unknown kind 9";
+    EXPECT_NE(run.Err.find(" stopped: " + stopped + "; only its face is shown\n"), std::string::npos) << run.Err;
+    const std::string out = Lines(run.Out);
+    EXPECT_NE(out.find(", 661 x 140, not run, its face shown: " + stopped + "\n  module "), std::string::npos) << out;
+    EXPECT_NE(out.find("\n  child 13: text at "), std::string::npos) << out;
+    EXPECT_NE(out.find("\ngauge01: selvane at 0,0, 50 x 20\n"), std::string::npos) << out;
+    std::filesystem::remove_all(folder);
 }
 
 } // namespace

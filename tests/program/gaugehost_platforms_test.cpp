@@ -129,5 +129,25 @@ TEST(GaugehostOnBothHosts, HandsAModuleOnACRuntimeToGaugehostExe)
     }
 }
 
+// The face of a gauge that does not run, read by the host's own PE loader on
+// both: the Linux gaugehost kept off Wine, gaugehost.exe beside the Windows
+// loader, which refuses the kinds; the same pixels, and both end with 1.
+TEST(GaugehostOnBothHosts, DrawTheSameFaceOfAGaugeThatDoesNotRun)
+{
+    const std::string kinds = std::string(FACE_MODULE_DIR) + "/kinds.gau";
+    const std::string linuxPng = TempPath("face_linux.png"), windowsPng = TempPath("face_windows.png");
+    const ProgramRun onLinux =
+        RunProgram(Quoted(LINUX_GAUGEHOST) + " --no-wine " + Quoted(kinds) + " --state --png " + Quoted(linuxPng));
+    const ProgramRun onWindows = RunProgram(Quoted(WINE) + " " + Quoted(WINDOWS_GAUGEHOST) + " " +
+                                            Quoted("Z:" + kinds) + " --state --png " + Quoted("Z:" + windowsPng));
+    EXPECT_EQ(onLinux.Status, 1) << onLinux.Err;
+    EXPECT_EQ(onWindows.Status, 1) << onWindows.Err;
+    EXPECT_NE(onWindows.Err.find("does not run here: its gauge uses element kinds 1 and 5"), std::string::npos)
+        << onWindows.Err;
+    const auto elements = [](const std::string& out) { return Lines(out).substr(Lines(out).find("\nroot: ")); };
+    EXPECT_EQ(elements(onWindows.Out), elements(onLinux.Out));
+    ExpectSamePixels(linuxPng, windowsPng);
+}
+
 } // namespace
 } // namespace gaugehost

@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <regex>
 #include <sstream>
 #include <string>
@@ -330,24 +331,32 @@ TEST(WorkbenchServe, EditsThePanelAndSavesItOnlyOverItsOwnReading)
 
 // What an edit may add: each module of the Gauges folder with its gauges,
 // and a picture of each; a name the list lacks reaches no file.
+// The catalog of the workbench's Gauges folder, asked for once it draws;
+// null (with the failures said) where it does not serve or answer.
+std::optional<nlohmann::json> CatalogOnceFramed(const ServedWorkbench& workbench, httplib::Client& client)
+{
+    EXPECT_NE(workbench.Port(), 0);
+    if (workbench.Port() == 0 || StateWhen(client, Framed).is_null()) return std::nullopt;
+    const httplib::Result listing = client.Get("/api/panel/gauges");
+    EXPECT_TRUE(listing && listing->status == 200) << (listing ? listing->body : "no answer");
+    if (!listing || listing->status != 200) return std::nullopt;
+    return nlohmann::json::parse(listing->body);
+}
+
 TEST(WorkbenchServe, ListsTheGaugesFolderAndDrawsOnlyWhatItListed)
 {
     const PanelCopy panel("catalog");
     ServedWorkbench workbench(Quoted(panel.Path()) + " --gauges " + Quoted(GAUGE_DIST_DIR) + " --edit");
-    ASSERT_NE(workbench.Port(), 0);
     httplib::Client client("127.0.0.1", workbench.Port());
     client.set_read_timeout(60, 0);
-    ASSERT_FALSE(StateWhen(client, Framed).is_null());
-
-    const httplib::Result listing = client.Get("/api/panel/gauges");
-    ASSERT_TRUE(listing && listing->status == 200) << (listing ? listing->body : "no answer");
-    const nlohmann::json catalog = nlohmann::json::parse(listing->body);
-    EXPECT_EQ(catalog["problem"], nullptr);
+    const std::optional<nlohmann::json> catalog = CatalogOnceFramed(workbench, client);
+    ASSERT_TRUE(catalog);
+    EXPECT_EQ((*catalog)["problem"], nullptr);
     const nlohmann::json modules = {
         {{"module", "selvane"}, {"gauges", {"selvane"}}, {"problem", nullptr}},
         {{"module", "torvik"}, {"gauges", {"TAVO_TORVIK"}}, {"problem", nullptr}},
     };
-    EXPECT_EQ(catalog["modules"], modules) << catalog.dump();
+    EXPECT_EQ((*catalog)["modules"], modules) << catalog->dump();
 
     const httplib::Result picture = client.Get("/api/panel/gauges/picture?module=selvane&gauge=selvane");
     ASSERT_TRUE(picture);
@@ -375,6 +384,84 @@ TEST(WorkbenchServe, OpenShowsThePageInTheBrowserOnceItIsServed)
     client.set_read_timeout(60, 0);
     EXPECT_EQ(Post(client, "/api/reload", "{}").first, 200);
     ASSERT_FALSE(StateWhen(client, Framed).is_null());
+}
+
+// The width and height a PNG's header gives.
+std::pair<int, int> PngSize(const std::string& png)
+{
+    const auto word = [&](std::size_t at) {
+        int value = 0;
+        for (std::size_t i = 0; i < 4 && at + i < png.size(); ++i)
+            value = value << 8 | static_cast<unsigned char>(png[at + i]);
+        return value;
+    };
+    return {word(16), word(20)};
+}
+
+// Gauges built elsewhere, some of which do not run here: the catalog lists
+// every gauge of every module with its face at its true size, and an add
+// places a gauge that does not run at that size, shown by its face.
+TEST(WorkbenchServe, ListsEveryGaugeOfModulesThatDoNotRunAndAddsThemByTheirFaces)
+{
+    const PanelCopy panel("faces");
+#ifdef _WIN32
+    const std::string here = "";
+#else
+    const std::string here = " --no-wine"; // the bench keeps them, with only their faces to show
+#endif
+    ServedWorkbench workbench(Quoted(panel.Path()) + " --gauges " + Quoted(FACE_MODULE_DIR) + " --edit --no-watch" +
+                              here);
+    httplib::Client client("127.0.0.1", workbench.Port());
+    client.set_read_timeout(60, 0);
+    const std::optional<nlohmann::json> catalog = CatalogOnceFramed(workbench, client);
+    ASSERT_TRUE(catalog);
+    const nlohmann::json modules = {
+        {{"module", "era"}, {"gauges", {"era"}}, {"problem", nullptr}},
+        {{"module", "kinds"}, {"gauges", {"kinds"}}, {"problem", nullptr}},
+        {{"module", "pair"}, {"gauges", {"left", "right"}}, {"problem", nullptr}},
+        {{"module", "refusing"}, {"gauges", {"left", "right"}}, {"problem", nullptr}},
+    };
+    EXPECT_EQ((*catalog)["modules"], modules) << catalog->dump();
+    const struct {
+        const char* Query;
+        int Width, Height;
+    } pictures[] = {
+        {"module=kinds&gauge=kinds", 64, 32},
+        {"module=pair&gauge=left", 64, 32},
+        {"module=pair&gauge=right", 40, 20},
+        {"module=refusing&gauge=left", 64, 32},
+    };
+    for (const auto& picture : pictures) {
+        SCOPED_TRACE(picture.Query);
+        const httplib::Result drawn = client.Get(std::string("/api/panel/gauges/picture?") + picture.Query);
+        ASSERT_TRUE(drawn);
+        EXPECT_EQ(drawn->status, 200) << drawn->body;
+        EXPECT_EQ(drawn->body.substr(0, 8), std::string("\x89PNG\r\n\x1a\n", 8));
+        EXPECT_EQ(PngSize(drawn->body), std::pair(picture.Width, picture.Height));
+    }
+
+    const auto [added, addAnswer] =
+        Post(client, "/api/panel/add", R"({"window": 0, "name": "kinds!kinds", "x": 30, "y": 30})");
+    ASSERT_EQ(added, 200) << addAnswer.dump();
+    const std::string key = addAnswer["gauge"];
+    const nlohmann::json state = StateWhen(client, [&](const nlohmann::json& now) {
+        for (const nlohmann::json& gauge : now["gauges"])
+            if (gauge["key"] == key) return true;
+        return false;
+    });
+    ASSERT_FALSE(state.is_null());
+    for (const nlohmann::json& gauge : state["gauges"]) {
+        if (gauge["key"] != key) continue;
+        EXPECT_EQ(gauge["width"], 64) << gauge.dump();
+        EXPECT_EQ(gauge["height"], 32) << gauge.dump();
+        EXPECT_EQ(gauge["shown"], false) << gauge.dump();
+        EXPECT_EQ(gauge["face"]["gauge"], "kinds") << gauge.dump();
+        EXPECT_NE(gauge["problem"], "") << gauge.dump();
+    }
+    bool said = false;
+    for (const nlohmann::json& problem : state["problems"])
+        said = said || problem.get<std::string>().ends_with("; only its face is shown");
+    EXPECT_TRUE(said) << state["problems"].dump();
 }
 
 // The module runs in a child of gaugehost; killed, gaugehost takes it along,

@@ -2,14 +2,12 @@
 // sections, relocations, imports; exports and resources are then indexed.
 #include "host/loader/pe/pe_image.h"
 
-#include <sys/mman.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 
+#include "host/loader/pe/image_memory.h"
 #include "host/loader/pe/pe_load_steps.h"
 
 namespace gaugehost {
@@ -28,34 +26,6 @@ struct PeImage::State {
 };
 
 namespace {
-
-void* MapAnywhere(std::size_t length)
-{
-    void* mapped = mmap(nullptr, length, PROT_READ | PROT_WRITE | PROT_EXEC, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-    return mapped == MAP_FAILED ? nullptr : mapped;
-}
-
-// Loading at the preferred base would leave the relocations untested, so a
-// mapping that lands there is traded for another while it is still held.
-uint8_t* MapAwayFrom(uint32_t preferredBase, std::size_t length, std::string& error)
-{
-    void* mapped = MapAnywhere(length);
-    if (mapped != nullptr && reinterpret_cast<uintptr_t>(mapped) == preferredBase) {
-        void* elsewhere = MapAnywhere(length);
-        munmap(mapped, length);
-        mapped = elsewhere;
-    }
-    if (mapped == nullptr) {
-        error = "cannot map " + std::to_string(length) + " bytes for the image: " + std::strerror(errno);
-    }
-    return static_cast<uint8_t*>(mapped);
-}
-
-std::size_t PageAligned(std::size_t length)
-{
-    const auto page = static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
-    return (length + page - 1) / page * page;
-}
 
 std::optional<std::vector<uint8_t>> ReadWholeFile(const std::string& path, std::string& error)
 {
@@ -86,12 +56,23 @@ PeImage::PeImage() : state_(std::make_unique<State>()) {}
 PeImage::~PeImage()
 {
     if (state_->Base != nullptr) {
-        munmap(state_->Base, state_->MappedLength);
+        pe::UnmapImageMemory(state_->Base, state_->MappedLength);
     }
 }
 
 std::unique_ptr<PeImage> PeImage::Load(std::span<const uint8_t> file, std::span<const StandIn> standIns,
                                        std::string& error)
+{
+    return Map(file, &standIns, error);
+}
+
+std::unique_ptr<PeImage> PeImage::MapWithoutRunning(std::span<const uint8_t> file, std::string& error)
+{
+    return Map(file, nullptr, error);
+}
+
+std::unique_ptr<PeImage> PeImage::Map(std::span<const uint8_t> file, const std::span<const StandIn>* standIns,
+                                      std::string& error)
 {
     error.clear();
     const std::optional<pe::ImageLayout> layout = pe::ReadLayout(ByteView(file), error);
@@ -106,8 +87,8 @@ std::unique_ptr<PeImage> PeImage::Load(std::span<const uint8_t> file, std::span<
 
     std::unique_ptr<PeImage> image(new PeImage());
     State& state = *image->state_;
-    state.MappedLength = PageAligned(headers.SizeOfImage);
-    state.Base = MapAwayFrom(headers.ImageBase, state.MappedLength, error);
+    const pe::ImageUse use = standIns != nullptr ? pe::ImageUse::Run : pe::ImageUse::ReadOnly;
+    state.Base = pe::MapImageMemory(headers.ImageBase, headers.SizeOfImage, use, state.MappedLength, error);
     if (state.Base == nullptr) {
         return nullptr;
     }
@@ -118,8 +99,12 @@ std::unique_ptr<PeImage> PeImage::Load(std::span<const uint8_t> file, std::span<
 
     const auto& directories = layout->Directories;
     const auto delta = static_cast<uint32_t>(reinterpret_cast<uintptr_t>(state.Base) - headers.ImageBase);
+    // Left unresolved, an import's slot keeps what the file holds there: a
+    // module mapped without running never calls through it.
+    const pe::DataDirectory imports = directories[pe::directory::Import];
     if (!pe::ApplyRelocations(mapped, directories[pe::directory::BaseRelocation], delta, error) ||
-        !pe::BindImports(mapped, directories[pe::directory::Import], standIns, state.Imports, error) ||
+        !(standIns != nullptr ? pe::BindImports(mapped, imports, *standIns, state.Imports, error)
+                              : pe::ListImports(mapped, imports, state.Imports, error)) ||
         !pe::ReadExports(ByteView(mapped), directories[pe::directory::Export], state.Exports, error) ||
         !pe::ReadResources(ByteView(mapped), directories[pe::directory::Resource], state.Resources, error)) {
         return nullptr;
@@ -141,6 +126,12 @@ std::unique_ptr<PeImage> PeImage::LoadFile(const std::string& path, std::span<co
 {
     const std::optional<std::vector<uint8_t>> bytes = ReadWholeFile(path, error);
     return bytes ? Load(*bytes, standIns, error) : nullptr;
+}
+
+std::unique_ptr<PeImage> PeImage::MapFileWithoutRunning(const std::string& path, std::string& error)
+{
+    const std::optional<std::vector<uint8_t>> bytes = ReadWholeFile(path, error);
+    return bytes ? MapWithoutRunning(*bytes, error) : nullptr;
 }
 
 std::optional<std::vector<ImportName>> PeImage::ReadImports(const std::string& path, std::string& error)
@@ -220,6 +211,11 @@ std::vector<uint32_t> PeImage::ResourceIds(uint32_t type) const
         }
     }
     return ids;
+}
+
+std::unique_ptr<LoadedModule> MapModuleWithoutRunning(const std::string& path, std::string& error)
+{
+    return PeImage::MapFileWithoutRunning(path, error);
 }
 
 } // namespace gaugehost

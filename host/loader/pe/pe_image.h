@@ -53,6 +53,11 @@ public:
                                          std::string& error);
     static std::unique_ptr<PeImage> LoadFile(const std::string& path, std::span<const StandIn> standIns,
                                              std::string& error);
+    // The same image, relocated, with its imports listed but left
+    // unresolved, in memory that cannot execute: for reading its records and
+    // resources without running a byte of it. Its entry is never called.
+    static std::unique_ptr<PeImage> MapWithoutRunning(std::span<const uint8_t> file, std::string& error);
+    static std::unique_ptr<PeImage> MapFileWithoutRunning(const std::string& path, std::string& error);
     // Every function the module file imports, read without loading it: no
     // code runs and nothing is bound. Null with `error` for a file that is
     // not a module the loader could read.
@@ -79,6 +84,9 @@ public:
 
 private:
     PeImage();
+    // Binds the imports to `standIns`, or with none leaves them unresolved.
+    static std::unique_ptr<PeImage> Map(std::span<const uint8_t> file, const std::span<const StandIn>* standIns,
+                                        std::string& error);
     struct State;
     std::unique_ptr<State> state_;
 };

@@ -26,8 +26,22 @@ TEST(HostChecks, RefusesDamagedRecordsByName)
         {"routine in data",
          [](ModuleRecords& r) { r.Gauges[0]->OnUpdate = reinterpret_cast<GaugeRoutine>(r.Gauges[0]); },
          "OnUpdate does not point into the module's code"},
-        {"element kind", [](ModuleRecords& r) { r.Gauges[0]->ElementList[0]->Children[3]->ElementKind = 3; },
-         "unknown ElementKind 3"},
+        // A kind it does not know is read through the common header alone,
+        // which must still be sound.
+        {"unknown kind's owner",
+         [](ModuleRecords& r) {
+             ElementHeader& lamp = *r.Gauges[0]->ElementList[0]->Children[3];
+             lamp.ElementKind = 3;
+             lamp.OwnerGauge = nullptr;
+         },
+         "OwnerGauge"},
+        {"unknown kind's children",
+         [](ModuleRecords& r) {
+             ElementHeader& lamp = *r.Gauges[0]->ElementList[0]->Children[3];
+             lamp.ElementKind = 3;
+             lamp.Children = reinterpret_cast<ElementHeader**>(64);
+         },
+         "its child list runs outside the image"},
         {"element twice",
          [](ModuleRecords& r) { r.Gauges[0]->ElementList[0]->Children[1] = r.Gauges[0]->ElementList[0]; },
          "appears twice"},
@@ -47,6 +61,36 @@ TEST(HostChecks, RefusesDamagedRecordsByName)
         damage.Apply(records);
         EXPECT_FALSE(CheckModuleRecords(*image, records, error));
         EXPECT_NE(error.find(damage.Says), std::string::npos) << error;
+    }
+}
+
+// Kinds other hosts draw are no damage: the records pass, and the gauge is
+// known not to run here, with the kinds named.
+TEST(HostChecks, PassesKindsItDoesNotRunAndNamesThem)
+{
+    std::string error;
+    auto image = LoadModule(DistPath("torvik.gau"), error);
+    ASSERT_NE(image, nullptr) << error;
+    ModuleRecords records;
+    ASSERT_TRUE(CheckModuleRecords(*image, records, error)) << error;
+    EXPECT_EQ(KindsNotRunReason(*records.Gauges[0]), "");
+    const struct {
+        std::vector<uint32_t> Kinds;
+        const char* Says;
+    } cases[] = {
+        {{3}, "its gauge uses element kind 3, which gaugehost does not run"},
+        {{7, 1}, "its gauge uses element kinds 1 and 7, which gaugehost does not run"},
+        {{9, 5, 9, 1}, "its gauge uses element kinds 1, 5 and 9, which gaugehost does not run"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Says);
+        image = LoadModule(DistPath("torvik.gau"), error);
+        ASSERT_TRUE(CheckModuleRecords(*image, records, error)) << error;
+        ElementHeader* const* children = records.Gauges[0]->ElementList[0]->Children;
+        for (std::size_t i = 0; i < c.Kinds.size(); ++i)
+            children[i]->ElementKind = c.Kinds[i];
+        EXPECT_TRUE(CheckModuleRecords(*image, records, error)) << error;
+        EXPECT_EQ(KindsNotRunReason(*records.Gauges[0]), c.Says);
     }
 }
 

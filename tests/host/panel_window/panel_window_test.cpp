@@ -281,6 +281,88 @@ TEST(PanelWindow, NamesEveryReasonAGaugeCannotBeShown)
     EXPECT_EQ(fromDist.Height(), 32);
 }
 
+// Gauges that do not run show their faces at their places and sizes, in a
+// dashed frame; the box stays for a gauge whose face cannot be read either.
+// On the Windows loader the pair runs; on the bench's, which has no
+// stand-ins for the C runtime, none of the three does.
+TEST(PanelWindow, AGaugeThatDoesNotRunShowsItsFaceInADashedFrame)
+{
+    const PanelConfig config = ParsePanelConfig("[Window00]\n"
+                                                "size_mm=200,100\n"
+                                                "gauge00=kinds!kinds, 0, 0\n"
+                                                "gauge01=pair!right, 70, 0\n"
+                                                "gauge02=refusing, 0, 40, 128, 64\n"
+                                                "gauge03=nothere, 140, 40\n",
+                                                "panel.cfg");
+    PanelWindowHost window(config, config.Windows[0], FACE_MODULE_DIR);
+    const struct {
+        PixelRect Place;
+        bool Face;
+    } gauges[] = {
+        {{0, 0, 64, 32}, true},
+#ifdef _WIN32
+        {{70, 0, 40, 20}, false},
+#else
+        {{70, 0, 40, 20}, true},
+#endif
+        {{0, 40, 128, 64}, true},
+        {{140, 40, 64, 32}, false},
+    };
+    ASSERT_EQ(window.Gauges().size(), std::size(gauges));
+    for (std::size_t i = 0; i < std::size(gauges); ++i) {
+        SCOPED_TRACE(i);
+        const PlacedGauge& gauge = window.Gauges()[i];
+        EXPECT_EQ(gauge.Place.Window.X, gauges[i].Place.X);
+        EXPECT_EQ(gauge.Place.Window.Y, gauges[i].Place.Y);
+        EXPECT_EQ(gauge.Place.Window.Width, gauges[i].Place.Width);
+        EXPECT_EQ(gauge.Place.Window.Height, gauges[i].Place.Height);
+        EXPECT_EQ(gauge.FaceShown(), gauges[i].Face) << gauge.Problem;
+    }
+#ifdef _WIN32
+    EXPECT_EQ(window.Gauges()[0].Problem, "its gauge uses element kinds 1 and 5, which gaugehost does not run");
+    EXPECT_TRUE(window.Gauges()[2].Problem.starts_with("the Windows loader refused it")) << window.Gauges()[2].Problem;
+#else
+    EXPECT_TRUE(window.Gauges()[0].Problem.starts_with("unresolved import")) << window.Gauges()[0].Problem;
+#endif
+    const std::vector<std::string> problems = window.Problems();
+    ASSERT_FALSE(problems.empty());
+    EXPECT_EQ(problems[0],
+              "gauge00 (kinds!kinds): does not run: " + window.Gauges()[0].Problem + "; only its face is shown");
+    EXPECT_EQ(WithHowShown(problems[0], false), problems[0]);
+    EXPECT_EQ(WithHowShown(problems.back(), false), problems.back() + "; drawn as a box");
+
+    PanelRenderer renderer;
+    std::vector<std::string> drawProblems;
+    std::string error;
+    const std::optional<Picture> picture = DrawPanelWindow(window, renderer, drawProblems, error);
+    ASSERT_TRUE(picture) << error;
+    EXPECT_EQ(drawProblems, std::vector<std::string>{});
+    const struct {
+        int X, Y;
+        uint32_t Rgb;
+        const char* What;
+    } pixels[] = {
+        {0, 0, FaceFrameColour, "kinds' frame, its first dash"},
+        {4, 0, 0x000000, "kinds' frame, its first gap"},
+        {1, 1, FaceFrameColour, "kinds' frame, its inner ring"},
+        {56, 31, FaceFrameColour, "kinds' frame, a dash of its bottom edge"},
+        {63, 31, 0x000000, "kinds' frame, a gap at the far corner"},
+        {14, 3, 0x303030, "kinds' ground inside the frame"},
+        {3, 3, 0xFF2000, "kinds' lit lamp"},
+        {31, 3, 0x00C000, "kinds' icon, its first image"},
+        {41, 15, 0x303030, "kinds' kind-5 element, not drawn"},
+        {89, 8, 0x008080, "right's ground"},
+        {91, 9, 0xFF2000, "right's lamp"},
+        {2, 42, 0x303030, "refusing's ground at twice its size"},
+        {5, 45, 0xFF2000, "refusing's lamp at twice its size"},
+        {27, 59, 0xFF2000, "refusing's lamp's far corner, scaled"},
+        {28, 60, 0x303030, "past refusing's lamp"},
+        {140, 40, MissingGaugeColour, "the box of the gauge not found"},
+    };
+    for (const auto& pixel : pixels)
+        EXPECT_EQ(picture->At(pixel.X, pixel.Y), pixel.Rgb) << pixel.What;
+}
+
 TEST(PanelWindow, GaugesAreLookedForThreeFoldersUpFromThePanel)
 {
     EXPECT_EQ(std::filesystem::path(DefaultGaugesFolder(PanelFile)),

@@ -18,6 +18,7 @@
 
 #include "aircraft_folders.h"
 #include "served_workbench.h"
+#include "test_folder.h"
 
 namespace gaugehost {
 namespace {
@@ -164,10 +165,8 @@ TEST(WorkbenchServe, ServesTheVariantsPanelOfAnAircraftsFolder)
 // A copy of the test panel's folder that a test may edit, gone afterwards.
 class PanelCopy {
 public:
-    explicit PanelCopy(const std::string& name)
-        : folder_(std::filesystem::temp_directory_path() / ("gaugehost-" + name + "-" + std::to_string(std::rand())))
+    explicit PanelCopy(const std::string& name) : folder_(NewTestFolder("gaugehost-" + name))
     {
-        std::filesystem::create_directories(folder_);
         std::filesystem::copy(std::string(PANEL_FIXTURE_DIR) + "/Aircraft/Fixture/Panel", folder_);
     }
     ~PanelCopy()

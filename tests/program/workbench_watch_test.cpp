@@ -9,6 +9,7 @@
 #include <string>
 
 #include "served_workbench.h"
+#include "test_folder.h"
 
 namespace gaugehost {
 namespace {
@@ -20,8 +21,7 @@ using Clock = std::chrono::steady_clock;
 // Aircraft/Fixture/Panel, both modules in Gauges.
 class SimulatorCopy {
 public:
-    explicit SimulatorCopy(const std::string& name)
-        : folder_(fs::temp_directory_path() / ("gaugehost-watch-" + name + "-" + std::to_string(std::rand())))
+    explicit SimulatorCopy(const std::string& name) : folder_(NewTestFolder("gaugehost-watch-" + name))
     {
         fs::create_directories(PanelFolder());
         fs::create_directories(Gauges());

@@ -12,6 +12,7 @@
 
 #include "host/panel_edit/panel_editor.h"
 #include "host/text/windows_name.h"
+#include "test_folder.h"
 
 namespace gaugehost {
 namespace {
@@ -86,10 +87,7 @@ public:
     explicit EditedPanel(std::string_view bytes)
     {
         const auto* test = testing::UnitTest::GetInstance()->current_test_info();
-        folder_ = fs::temp_directory_path() / ("panel_edit_" + std::string(test->name()) + "_" +
-                                               std::to_string(reinterpret_cast<std::uintptr_t>(this)));
-        fs::remove_all(folder_);
-        fs::create_directories(folder_);
+        folder_ = NewTestFolder("panel_edit_" + std::string(test->name()));
         WriteAll(File(), bytes);
     }
     ~EditedPanel() { fs::remove_all(folder_); }

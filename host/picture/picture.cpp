@@ -25,6 +25,28 @@ uint32_t Picture::At(int x, int y) const
     return pixels_[static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) + static_cast<std::size_t>(x)];
 }
 
+Picture Picture::Part(const PixelRect& rect) const
+{
+    const PixelRect inside = rect.Intersect(Bounds());
+    Picture part(inside.Width, inside.Height);
+    for (int y = 0; y < inside.Height; ++y) {
+        const auto from = pixels_.begin() + Index(inside.X, inside.Y + y);
+        std::copy(from, from + inside.Width, part.pixels_.begin() + part.Index(0, y));
+    }
+    return part;
+}
+
+bool Picture::SameIn(const Picture& other, const PixelRect& rect) const
+{
+    if (other.width_ != width_ || other.height_ != height_) return false;
+    const PixelRect inside = rect.Intersect(Bounds());
+    for (int y = 0; y < inside.Height; ++y) {
+        const auto from = pixels_.begin() + Index(inside.X, inside.Y + y);
+        if (!std::equal(from, from + inside.Width, other.pixels_.begin() + Index(inside.X, inside.Y + y))) return false;
+    }
+    return true;
+}
+
 void Picture::Set(int x, int y, uint32_t rgb)
 {
     if (!Bounds().Contains(x, y)) return;

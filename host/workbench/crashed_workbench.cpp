@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "host/report/workbench_documents.h"
+#include "host/workbench/drawn_frame.h"
 
 namespace gaugehost {
 
@@ -27,6 +28,13 @@ nlohmann::ordered_json CrashedWorkbench::State(unsigned load)
                                .DrawError = {},
                                .Load = load,
                                .Notice = {}};
+}
+
+nlohmann::ordered_json CrashedWorkbench::StateSince(unsigned load, uint64_t since)
+{
+    nlohmann::ordered_json state = State(load);
+    state["picture"] = DrawnFrame().ChangesSince(since); // nothing to draw
+    return state;
 }
 
 nlohmann::ordered_json CrashedWorkbench::Refuse(Refusal& refusal) const

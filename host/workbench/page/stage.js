@@ -1,8 +1,9 @@
 "use strict";
 // The picture of the shown gauge or window, the mouse boxes over it, and a click on it sent as the gauge's own.
 const cursors = { 1: "e-resize", 2: "w-resize", 5: "pointer" };
-let zoom = 1, shownFrame = -1, boxesShown = "", loading = false;
-// The pictures shown since the page opened: how fast the page really redraws.
+// shownDraw: the server's draw the picture shows; 0 for none.
+let zoom = 1, shownFrame = -1, shownDraw = 0, boxesShown = "";
+// The frames shown since the page opened: how many of the server's the page really shows.
 window.framesShown = 0;
 
 function showBoxes(boxes) {
@@ -22,22 +23,41 @@ function showBoxes(boxes) {
   }
 }
 
-function showPicture(frame) {
-  if (frame === shownFrame || loading) return;
-  loading = true;
-  const next = new Image();
-  next.onload = () => {
-    const picture = $("picture");
-    picture.src = next.src;
-    picture.width = next.naturalWidth * zoom;
-    picture.height = next.naturalHeight * zoom;
-    picture.dataset.frame = frame;
+// The picture comes as the tiles changed since the draw shown, PNGs in
+// base64; all of a draw's are decoded before any is painted, so that the
+// page never shows half of a frame. The canvas keeps the rest.
+async function showPicture(picture, frame) {
+  const decoded = await Promise.all(picture.tiles.map(async (tile) => [tile, await createImageBitmap(pngOf(tile.png))]));
+  const canvas = $("picture");
+  if (canvas.width !== picture.width || canvas.height !== picture.height) {
+    canvas.width = picture.width;
+    canvas.height = picture.height;
+    sizePicture();
+  }
+  const context = canvas.getContext("2d");
+  for (const [tile, bitmap] of decoded) {
+    context.drawImage(bitmap, tile.x, tile.y);
+    bitmap.close();
+  }
+  shownDraw = picture.draw;
+  if (frame !== shownFrame) {
     shownFrame = frame;
+    canvas.dataset.frame = frame;
     window.framesShown += 1;
-    loading = false;
-  };
-  next.onerror = () => { loading = false; };
-  next.src = "/api/picture.png?frame=" + frame;
+  }
+}
+
+function pngOf(base64) {
+  const text = atob(base64), bytes = new Uint8Array(text.length);
+  for (let i = 0; i < text.length; ++i) bytes[i] = text.charCodeAt(i);
+  return new Blob([bytes], { type: "image/png" });
+}
+
+// The picture at the zoom: its pixels doubled or not.
+function sizePicture() {
+  const canvas = $("picture");
+  canvas.style.width = canvas.width * zoom + "px";
+  canvas.style.height = canvas.height * zoom + "px";
 }
 
 function unitsAt(event) {
@@ -58,9 +78,7 @@ $("stage").addEventListener("click", async (event) => {
 });
 $("zoom").addEventListener("change", (event) => {
   zoom = event.target.checked ? 2 : 1;
-  const picture = $("picture");
-  picture.width = picture.naturalWidth * zoom;
-  picture.height = picture.naturalHeight * zoom;
+  sizePicture();
   const boxes = JSON.parse(boxesShown || "[]");
   boxesShown = "";
   showBoxes(boxes);

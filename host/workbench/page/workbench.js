@@ -1,12 +1,10 @@
 "use strict";
 // The page shows what the server's frames produce; all gauge work is the
-// server's. It asks for the state at the simulator's 18 frames a second, each
-// tick counted from the last one's start, not from its answer: waiting for the
-// answer first would show fewer frames than the server runs. A tick whose
-// previous question is still unanswered is skipped, so a slow server is never
-// asked twice at once.
+// server's. It asks for the frame after the one it shows, and the server
+// answers as soon as that one is drawn: every frame is shown, each when it is
+// ready (a click's in the next), and a slow server is never asked twice at
+// once. A server that does not answer is asked again a frame's time later.
 const period = 1000 / 18;
-let asking = false;
 // The load of the module the page shows; while it asks for the next one, the load it asked to leave.
 let shownLoad = null, reloadingFrom = null;
 
@@ -52,12 +50,16 @@ async function settleAside(apply) {
   }
 }
 
-async function refresh() {
-  if (asking) return;
-  asking = true;
+async function showNextFrame() {
   try {
     const answeredBefore = editsAnswered;
-    const state = await api("/api/state");
+    const state = await api("/api/frame?after=" + shownDraw);
+    // The draws of another load of the module: its picture afresh, whole.
+    if (shownLoad !== null && state.load !== shownLoad && shownDraw !== 0) {
+      shownDraw = 0;
+      shownLoad = state.load;
+      return;
+    }
     $("module").textContent = state.panel !== undefined
       ? `${state.panel}, ${state.width} x ${state.height}, ${state.gauges.length} gauge${state.gauges.length === 1 ? "" : "s"}`
       : `${state.module}, version ${state.version ?? "none"}, gauge ${state.gauge ?? "none"}`;
@@ -69,7 +71,7 @@ async function refresh() {
     $("fault").className = fault ? "shown" : "";
     $("stage").style.display = state.crashed ? "none" : "";
     if (state.crashed) $("variables").tBodies[0].replaceChildren();
-    showPicture(state.frame);
+    await showPicture(state.picture, state.frame);
     showBoxes(state.mouse_boxes);
     showVariables(state.variables);
     showEvents(state.key_events);
@@ -84,8 +86,8 @@ async function refresh() {
     }
   } catch (error) {
     if (reloadingFrom === null) $("status").textContent = "The workbench does not answer: " + error.message;
+    await new Promise((resume) => setTimeout(resume, period));
   }
-  asking = false;
 }
 
 $("window").addEventListener("change", async (event) => {
@@ -113,5 +115,6 @@ $("aside-discard").addEventListener("click", () => settleAside(false));
 $("notice-close").addEventListener("click", () => { noticeClosed = shownLoad; $("notice").hidden = true; });
 $("reload-panel").addEventListener("click", reload);
 
-refresh();
-setInterval(refresh, period);
+(async () => {
+  for (;;) await showNextFrame();
+})();

@@ -1,0 +1,33 @@
+#include "host/workbench/drawing_workbench.h"
+
+namespace gaugehost {
+
+nlohmann::ordered_json DrawingWorkbench::State(unsigned load)
+{
+    const std::lock_guard lock(mutex_);
+    return StateLocked(load);
+}
+
+nlohmann::ordered_json DrawingWorkbench::StateSince(unsigned load, uint64_t since)
+{
+    const std::lock_guard lock(mutex_);
+    nlohmann::ordered_json state = StateLocked(load);
+    state["picture"] = frame_.ChangesSince(since);
+    return state;
+}
+
+uint64_t DrawingWorkbench::Draws()
+{
+    const std::lock_guard lock(mutex_);
+    return frame_.Draws();
+}
+
+std::string DrawingWorkbench::Picture()
+{
+    const std::lock_guard lock(mutex_);
+    return frame_.Png();
+}
+
+void DrawingWorkbench::Idle() { const std::lock_guard lock(mutex_); }
+
+} // namespace gaugehost

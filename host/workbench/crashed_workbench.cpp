@@ -3,7 +3,6 @@
 #include <utility>
 
 #include "host/report/workbench_documents.h"
-#include "host/workbench/drawn_frame.h"
 
 namespace gaugehost {
 
@@ -30,11 +29,9 @@ nlohmann::ordered_json CrashedWorkbench::State(unsigned load)
                                .Notice = {}};
 }
 
-nlohmann::ordered_json CrashedWorkbench::StateSince(unsigned load, uint64_t since)
+nlohmann::ordered_json CrashedWorkbench::FrameSince(unsigned load, uint64_t)
 {
-    nlohmann::ordered_json state = State(load);
-    state["picture"] = DrawnFrame().ChangesSince(since); // nothing to draw
-    return state;
+    return FrameAnswer{.State = State(load), .Picture = {}}; // nothing drawn
 }
 
 nlohmann::ordered_json CrashedWorkbench::Refuse(Refusal& refusal) const

@@ -8,12 +8,10 @@ nlohmann::ordered_json DrawingWorkbench::State(unsigned load)
     return StateLocked(load);
 }
 
-nlohmann::ordered_json DrawingWorkbench::StateSince(unsigned load, uint64_t since)
+nlohmann::ordered_json DrawingWorkbench::FrameSince(unsigned load, uint64_t since)
 {
     const std::lock_guard lock(mutex_);
-    nlohmann::ordered_json state = StateLocked(load);
-    state["picture"] = frame_.ChangesSince(since);
-    return state;
+    return FrameAnswer{.State = StateLocked(load), .Picture = frame_.ChangesSince(since)};
 }
 
 uint64_t DrawingWorkbench::Draws()

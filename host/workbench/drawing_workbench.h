@@ -15,7 +15,7 @@ namespace gaugehost {
 class DrawingWorkbench : public WorkbenchView {
 public:
     nlohmann::ordered_json State(unsigned load) final;
-    nlohmann::ordered_json StateSince(unsigned load, uint64_t since) final;
+    nlohmann::ordered_json FrameSince(unsigned load, uint64_t since) final;
     uint64_t Draws() final;
     std::string Picture() final;
     void Idle() final;

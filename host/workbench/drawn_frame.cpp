@@ -17,17 +17,17 @@ void DrawnFrame::Update(std::optional<Picture> picture, const char* what, const 
     }
 }
 
-nlohmann::ordered_json DrawnFrame::ChangesSince(uint64_t since)
+FramePictureDocument DrawnFrame::ChangesSince(uint64_t since)
 {
-    nlohmann::ordered_json tiles = nlohmann::ordered_json::array();
+    FramePictureDocument document{.Draw = draws_, .Width = tiles_.Width(), .Height = tiles_.Height(), .Tiles = {}};
     for (const PictureTiles::Tile& tile : tiles_.ChangedSince(since, draws_)) {
-        tiles.push_back({{"x", tile.Rect.X},
-                         {"y", tile.Rect.Y},
-                         {"width", tile.Rect.Width},
-                         {"height", tile.Rect.Height},
-                         {"png", Base64Text(*tile.Png)}});
+        document.Tiles.push_back({.X = tile.Rect.X,
+                                  .Y = tile.Rect.Y,
+                                  .Width = tile.Rect.Width,
+                                  .Height = tile.Rect.Height,
+                                  .Png = Base64Text(*tile.Png)});
     }
-    return {{"draw", draws_}, {"width", tiles_.Width()}, {"height", tiles_.Height()}, {"tiles", std::move(tiles)}};
+    return document;
 }
 
 } // namespace gaugehost

@@ -7,9 +7,8 @@
 #include <optional>
 #include <string>
 
-#include <nlohmann/json.hpp>
-
 #include "host/picture/picture_tiles.h"
+#include "host/report/workbench_documents.h"
 
 namespace gaugehost {
 
@@ -22,10 +21,8 @@ public:
     // The whole picture's PNG; empty before the first.
     const std::string& Png() { return tiles_.Png(); }
     const std::string& DrawError() const { return drawError_; }
-    // What a page that shows draw `since` needs to show the last: `draw`,
-    // the picture's `width` and `height`, and `tiles`, each `x`, `y`,
-    // `width`, `height` and `png` (base64).
-    nlohmann::ordered_json ChangesSince(uint64_t since);
+    // What a page that shows draw `since` needs to show the last.
+    FramePictureDocument ChangesSince(uint64_t since);
 
 private:
     PictureTiles tiles_;

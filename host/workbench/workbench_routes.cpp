@@ -68,7 +68,7 @@ Reply NextFrame(WorkbenchView& view, unsigned load, const RouteSignals& signals,
         return draws > shown || draws < shown;
     });
     signals.StateAsked();
-    return view.StateSince(load, *after);
+    return view.FrameSince(load, *after);
 }
 
 Reply Click(WorkbenchView& view, const nlohmann::json& body)

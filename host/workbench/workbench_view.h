@@ -22,10 +22,9 @@ public:
     // Everything the page shows but the picture, as GET /api/state returns
     // it; `load` is the module's start on this port.
     virtual nlohmann::ordered_json State(unsigned load) = 0;
-    // The state with the picture of the same moment: its `picture` holds
-    // what a page that shows draw `since` lacks to show the last draw (see
-    // DrawnFrame::ChangesSince).
-    virtual nlohmann::ordered_json StateSince(unsigned load, uint64_t since) = 0;
+    // The state with the picture of the same moment, as GET /api/frame
+    // gives them: what a page that shows draw `since` lacks to show the last.
+    virtual nlohmann::ordered_json FrameSince(unsigned load, uint64_t since) = 0;
     // The draws so far: each frame's, and those an edit or another window
     // makes; a page waits for this to pass the draw it shows.
     virtual uint64_t Draws() = 0;

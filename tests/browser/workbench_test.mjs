@@ -57,7 +57,9 @@ try {
   const nextFrame = async (after) => {
     const answer = await get(torvik.port, `/api/frame?after=${after}`);
     assert.equal(answer.status, 200, answer.body);
-    return JSON.parse(answer.body).picture;
+    const { state, picture } = JSON.parse(answer.body);
+    assert.match(state.module, /torvik\.gau$/);
+    return picture;
   };
   const whole = await nextFrame(0);
   const wholeTile = (picture) => picture.tiles.map(({ x, y, width, height }) => [x, y, width, height]);

@@ -53,7 +53,7 @@ async function settleAside(apply) {
 async function showNextFrame() {
   try {
     const answeredBefore = editsAnswered;
-    const state = await api("/api/frame?after=" + shownDraw);
+    const { state, picture } = await api("/api/frame?after=" + shownDraw);
     // The draws of another load of the module: its picture afresh, whole.
     if (shownLoad !== null && state.load !== shownLoad && shownDraw !== 0) {
       shownDraw = 0;
@@ -71,7 +71,7 @@ async function showNextFrame() {
     $("fault").className = fault ? "shown" : "";
     $("stage").style.display = state.crashed ? "none" : "";
     if (state.crashed) $("variables").tBodies[0].replaceChildren();
-    await showPicture(state.picture, state.frame);
+    await showPicture(picture, state.frame);
     showBoxes(state.mouse_boxes);
     showVariables(state.variables);
     showEvents(state.key_events);

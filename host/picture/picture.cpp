@@ -25,6 +25,15 @@ uint32_t Picture::At(int x, int y) const
     return pixels_[static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) + static_cast<std::size_t>(x)];
 }
 
+void Picture::DrawPicture(const Picture& part, int x, int y)
+{
+    const PixelRect inside = PixelRect{x, y, part.width_, part.height_}.Intersect(Bounds());
+    for (int row = inside.Y; row < inside.Y + inside.Height; ++row) {
+        const auto from = part.pixels_.begin() + part.Index(inside.X - x, row - y);
+        std::copy(from, from + inside.Width, pixels_.begin() + Index(inside.X, row));
+    }
+}
+
 Picture Picture::Part(const PixelRect& rect) const
 {
     const PixelRect inside = rect.Intersect(Bounds());

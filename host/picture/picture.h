@@ -41,6 +41,8 @@ public:
     // pixels under it; at the bitmap's own size, the same as DrawDib.
     void DrawDibScaled(const Dib& dib, const PixelRect& target);
     void Outline(const PixelRect& rect, uint32_t rgb);
+    // `part`'s pixels with its top left corner at (x, y), as far as they fall inside.
+    void DrawPicture(const Picture& part, int x, int y);
 
     // The pixels inside `rect` (clipped to the picture), as a picture of their own.
     Picture Part(const PixelRect& rect) const;

@@ -42,7 +42,7 @@ std::optional<Picture> DrawPanelWindow(const PanelWindowHost& window, PanelRende
         return std::nullopt;
     }
     Picture picture(window.Width(), window.Height(), window.Window().BackgroundColour.value_or(WindowGround));
-    if (window.Background()) picture.DrawDibScaled(*window.Background(), picture.Bounds());
+    if (window.Background()) renderer.DrawScaled(*window.Background(), picture.Bounds(), picture);
     for (const PlacedGauge& gauge : window.Gauges()) {
         std::string why;
         if (gauge.Running() && renderer.Draw(*gauge.Host, gauge.Place, picture, why)) continue;

@@ -13,12 +13,12 @@ std::string_view FaceName(const StringElement& text) { return {text.FontFace, st
 
 int Rows(const Dib& dib) { return dib.Height < 0 ? -dib.Height : dib.Height; }
 
-bool DrawBitmap(const PanelHost& host, const ElementHeader& element, int32_t id, const GaugePlace& place,
-                Picture& picture, std::string& error)
+bool DrawBitmap(ScaledBitmaps& scaled, const PanelHost& host, const ElementHeader& element, int32_t id,
+                const GaugePlace& place, Picture& picture, std::string& error)
 {
     const std::optional<Dib> dib = ModuleBitmap(host.Image(), id, error);
     if (!dib) return false;
-    picture.DrawDibScaled(*dib, place.WindowRect({element.PosX, element.PosY, dib->Width, Rows(*dib)}));
+    scaled.Draw(*dib, place.WindowRect({element.PosX, element.PosY, dib->Width, Rows(*dib)}), picture);
     return true;
 }
 
@@ -73,10 +73,10 @@ bool PanelRenderer::DrawElement(const PanelHost& host, const ElementHeader& elem
     switch (element.ElementKind) {
     case StaticImageKind:
         if (element.RenderFlags & ImageHiddenFlag) return true;
-        return DrawBitmap(host, element, element.BitmapId, place, picture, error);
+        return DrawBitmap(scaled_, host, element, element.BitmapId, place, picture, error);
     case IconKind: {
         const auto& icon = reinterpret_cast<const IconElement&>(element);
-        return DrawBitmap(host, element, IconBitmapId(icon, host.IconValue(icon)), place, picture, error);
+        return DrawBitmap(scaled_, host, element, IconBitmapId(icon, host.IconValue(icon)), place, picture, error);
     }
     case StringKind: return DrawText(host, reinterpret_cast<const StringElement&>(element), place, picture, error);
     default: return true;

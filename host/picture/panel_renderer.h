@@ -15,6 +15,7 @@
 #include "host/picture/font_choice.h"
 #include "host/picture/gauge_place.h"
 #include "host/picture/picture.h"
+#include "host/picture/scaled_bitmaps.h"
 #include "host/picture/truetype_font.h"
 
 namespace gaugehost {
@@ -39,6 +40,10 @@ public:
     // as Render.
     bool Draw(const PanelHost& host, const GaugePlace& place, Picture& picture, std::string& error);
 
+    // `dib` scaled to fill `target` of `picture`, from those scaled before
+    // where it was.
+    void DrawScaled(const Dib& dib, const PixelRect& target, Picture& picture) { scaled_.Draw(dib, target, picture); }
+
     // The gauge's own size: its background bitmap's.
     static std::optional<PixelRect> NaturalSize(const PanelHost& host, std::string& error);
 
@@ -53,6 +58,7 @@ private:
                   std::string& error);
 
     RenderOptions options_;
+    ScaledBitmaps scaled_;
     std::map<std::string, std::unique_ptr<TrueTypeFont>> fonts_;
 };
 

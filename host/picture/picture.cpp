@@ -25,6 +25,37 @@ uint32_t Picture::At(int x, int y) const
     return pixels_[static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) + static_cast<std::size_t>(x)];
 }
 
+void Picture::DrawPicture(const Picture& part, int x, int y)
+{
+    const PixelRect inside = PixelRect{x, y, part.width_, part.height_}.Intersect(Bounds());
+    for (int row = inside.Y; row < inside.Y + inside.Height; ++row) {
+        const auto from = part.pixels_.begin() + part.Index(inside.X - x, row - y);
+        std::copy(from, from + inside.Width, pixels_.begin() + Index(inside.X, row));
+    }
+}
+
+Picture Picture::Part(const PixelRect& rect) const
+{
+    const PixelRect inside = rect.Intersect(Bounds());
+    Picture part(inside.Width, inside.Height);
+    for (int y = 0; y < inside.Height; ++y) {
+        const auto from = pixels_.begin() + Index(inside.X, inside.Y + y);
+        std::copy(from, from + inside.Width, part.pixels_.begin() + part.Index(0, y));
+    }
+    return part;
+}
+
+bool Picture::SameIn(const Picture& other, const PixelRect& rect) const
+{
+    if (other.width_ != width_ || other.height_ != height_) return false;
+    const PixelRect inside = rect.Intersect(Bounds());
+    for (int y = 0; y < inside.Height; ++y) {
+        const auto from = pixels_.begin() + Index(inside.X, inside.Y + y);
+        if (!std::equal(from, from + inside.Width, other.pixels_.begin() + Index(inside.X, inside.Y + y))) return false;
+    }
+    return true;
+}
+
 void Picture::Set(int x, int y, uint32_t rgb)
 {
     if (!Bounds().Contains(x, y)) return;

@@ -2,6 +2,7 @@
 // panel system composes one: opaque bitmaps, then text blended by coverage.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -40,6 +41,13 @@ public:
     // pixels under it; at the bitmap's own size, the same as DrawDib.
     void DrawDibScaled(const Dib& dib, const PixelRect& target);
     void Outline(const PixelRect& rect, uint32_t rgb);
+    // `part`'s pixels with its top left corner at (x, y), as far as they fall inside.
+    void DrawPicture(const Picture& part, int x, int y);
+
+    // The pixels inside `rect` (clipped to the picture), as a picture of their own.
+    Picture Part(const PixelRect& rect) const;
+    // Whether `other`, of the same size, has the same pixels inside `rect`.
+    bool SameIn(const Picture& other, const PixelRect& rect) const;
 
     // Rows top-down, three bytes a pixel in R, G, B order.
     std::vector<uint8_t> RgbBytes() const;
@@ -47,6 +55,8 @@ public:
     bool operator==(const Picture&) const = default;
 
 private:
+    std::ptrdiff_t Index(int x, int y) const { return std::ptrdiff_t{y} * width_ + x; }
+
     int width_;
     int height_;
     std::vector<uint32_t> pixels_;

@@ -46,14 +46,3 @@ std::string EncodePng(const Picture& picture)
 }
 
 } // namespace gaugehost
-
-namespace gaugehost {
-
-void LatestPng::Update(Picture frame)
-{
-    if (encoded_ && *encoded_ == frame) return;
-    bytes_ = EncodePng(frame);
-    encoded_ = std::move(frame);
-}
-
-} // namespace gaugehost

@@ -97,6 +97,18 @@ void to_json(Json& json, const ReloadAnswer& answer)
     json = {{"reloading", true}, {"discarded_edits", answer.DiscardedEdits}};
 }
 
+void to_json(Json& json, const PictureTileEntry& entry)
+{
+    json = {{"x", entry.X}, {"y", entry.Y}, {"width", entry.Width}, {"height", entry.Height}, {"png", entry.Png}};
+}
+
+void to_json(Json& json, const FramePictureDocument& document)
+{
+    json = {{"draw", document.Draw}, {"width", document.Width}, {"height", document.Height}, {"tiles", document.Tiles}};
+}
+
+void to_json(Json& json, const FrameAnswer& answer) { json = {{"state", answer.State}, {"picture", answer.Picture}}; }
+
 void to_json(Json& json, const EditAnswerDocument& answer)
 {
     json = {{"edit", answer.Edit},       {"gauge", Nullable(answer.Gauge)}, {"message", answer.Message},

@@ -118,6 +118,34 @@ struct ReloadAnswer {
 };
 void to_json(nlohmann::ordered_json& json, const ReloadAnswer& answer);
 
+// One of a frame's tiles, in the picture's pixels: x, y, width, height, and
+// png (the tile as a PNG, in base64).
+struct PictureTileEntry {
+    int X = 0;
+    int Y = 0;
+    int Width = 0;
+    int Height = 0;
+    std::string Png;
+};
+void to_json(nlohmann::ordered_json& json, const PictureTileEntry& entry);
+
+// GET /api/frame's picture: draw (the draws so far), width, height, and the
+// tiles the page lacks.
+struct FramePictureDocument {
+    uint64_t Draw = 0;
+    int Width = 0;
+    int Height = 0;
+    std::vector<PictureTileEntry> Tiles;
+};
+void to_json(nlohmann::ordered_json& json, const FramePictureDocument& document);
+
+// GET /api/frame: state (as GET /api/state gives it), picture.
+struct FrameAnswer {
+    nlohmann::ordered_json State;
+    FramePictureDocument Picture;
+};
+void to_json(nlohmann::ordered_json& json, const FrameAnswer& answer);
+
 // POST /api/panel/place, add, remove, undo, redo, save and aside: edit (which of
 // them), gauge (the key an add made, else null), message, unsaved (the
 // panel differs from the file on disk), can_undo, can_redo.

@@ -27,6 +27,8 @@ struct Dib {
     std::vector<uint32_t> RgbPixels() const;
     // Palette index of pixel (x, y) in an 8-bit image.
     uint8_t Index(int x, int y) const;
+
+    bool operator==(const Dib&) const = default;
 };
 
 // Accepts uncompressed 8-bit (with palette) and 24-bit DIBs with a 40-byte header.

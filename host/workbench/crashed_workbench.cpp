@@ -29,6 +29,11 @@ nlohmann::ordered_json CrashedWorkbench::State(unsigned load)
                                .Notice = {}};
 }
 
+nlohmann::ordered_json CrashedWorkbench::FrameSince(unsigned load, uint64_t)
+{
+    return FrameAnswer{.State = State(load), .Picture = {}}; // nothing drawn
+}
+
 nlohmann::ordered_json CrashedWorkbench::Refuse(Refusal& refusal) const
 {
     refusal = {409, "the module has crashed: " + fault_ + "; load it again first"};

@@ -16,6 +16,8 @@ public:
     CrashedWorkbench(std::string modulePath, std::string problem);
 
     nlohmann::ordered_json State(unsigned load) override;
+    nlohmann::ordered_json FrameSince(unsigned load, uint64_t since) override;
+    uint64_t Draws() override { return 0; };
     nlohmann::ordered_json Click(int x, int y, Refusal& refusal) override;
     nlohmann::ordered_json Set(uint32_t id, double value, Refusal& refusal) override;
     nlohmann::ordered_json ShowWindow(int number, Refusal& refusal) override;

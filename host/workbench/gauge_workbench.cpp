@@ -59,8 +59,6 @@ void GaugeWorkbench::Frame()
     FrameLocked();
 }
 
-void GaugeWorkbench::Idle() { const std::lock_guard lock(mutex_); }
-
 nlohmann::ordered_json GaugeWorkbench::ShowWindow(int number, Refusal& refusal)
 {
     refusal = {404, "this workbench shows one gauge, not a panel's windows (window " + std::to_string(number) + ")"};
@@ -73,15 +71,8 @@ void GaugeWorkbench::SetNotice(std::string notice)
     notice_ = std::move(notice);
 }
 
-std::string GaugeWorkbench::Picture()
+nlohmann::ordered_json GaugeWorkbench::StateLocked(unsigned load)
 {
-    const std::lock_guard lock(mutex_);
-    return frame_.Png();
-}
-
-nlohmann::ordered_json GaugeWorkbench::State(unsigned load)
-{
-    const std::lock_guard lock(mutex_);
     return GaugeWorkbenchState{.Gauge = gauge_.Document(record_.Events(), true),
                                .Variables = record_.Variables(gauge_),
                                .MouseBoxes = gauge_.MouseBoxes(),

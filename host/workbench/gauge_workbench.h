@@ -5,19 +5,17 @@
 #pragma once
 
 #include <cstdint>
-#include <mutex>
 #include <optional>
 #include <string>
 
 #include "host/gauge_set/single_gauge.h"
 #include "host/gauge_set/workbench_record.h"
 #include "host/picture/panel_renderer.h"
-#include "host/workbench/drawn_frame.h"
-#include "host/workbench/workbench_view.h"
+#include "host/workbench/drawing_workbench.h"
 
 namespace gaugehost {
 
-class GaugeWorkbench : public WorkbenchView {
+class GaugeWorkbench : public DrawingWorkbench {
 public:
     explicit GaugeWorkbench(SimulatorModel model);
 
@@ -27,31 +25,27 @@ public:
     // A variable's value before the first frame, as --set gives it.
     void Preset(uint32_t id, double value);
 
-    nlohmann::ordered_json State(unsigned load) override;
     nlohmann::ordered_json Click(int x, int y, Refusal& refusal) override;
     nlohmann::ordered_json Set(uint32_t id, double value, Refusal& refusal) override;
     // A lone gauge has no windows to show.
     nlohmann::ordered_json ShowWindow(int number, Refusal& refusal) override;
-    std::string Picture() override;
     void Frame() override;
-    void Idle() override;
 
     // Why this start of the module came about, for the state; empty when
     // the page or the command line asked for it. Set before serving.
     void SetNotice(std::string notice);
 
 private:
+    nlohmann::ordered_json StateLocked(unsigned load) override;
     // Says the fault of a step that failed, the gauge's first and last.
     bool Said(bool ok) const;
     bool FrameLocked();
     void Draw();
 
-    std::mutex mutex_;
     WorkbenchRecord record_;
     SingleGauge gauge_;
     PanelRenderer renderer_;
     uint64_t frames_ = 0;
-    DrawnFrame frame_;
     std::string notice_;
 };
 

@@ -67,17 +67,8 @@ void PanelWorkbench::Frame()
     FrameLocked();
 }
 
-void PanelWorkbench::Idle() { const std::lock_guard lock(mutex_); }
-
-std::string PanelWorkbench::Picture()
+Json PanelWorkbench::StateLocked(unsigned load)
 {
-    const std::lock_guard lock(mutex_);
-    return frame_.Png();
-}
-
-Json PanelWorkbench::State(unsigned load)
-{
-    const std::lock_guard lock(mutex_);
     const PanelConfig& config = gauges_.Config();
     // The page lists the panel's key events once, not under each gauge.
     PanelWorkbenchState state{.Shown = gauges_.Document([](const PlacedGauge&) { return std::nullopt; }, true),

@@ -12,7 +12,6 @@
 #include <functional>
 #include <map>
 #include <memory>
-#include <mutex>
 #include <optional>
 #include <string>
 
@@ -20,13 +19,12 @@
 #include "host/gauge_set/workbench_record.h"
 #include "host/panel_config/panel_config.h"
 #include "host/picture/panel_renderer.h"
-#include "host/workbench/drawn_frame.h"
+#include "host/workbench/drawing_workbench.h"
 #include "host/workbench/panel_edits.h"
-#include "host/workbench/workbench_view.h"
 
 namespace gaugehost {
 
-class PanelWorkbench : public WorkbenchView {
+class PanelWorkbench : public DrawingWorkbench {
 public:
     // The boxed gauges are not run at all.
     PanelWorkbench(SimulatorModel model, PanelConfig config, std::string gaugesFolder, BoxedGauges boxed = {});
@@ -37,12 +35,9 @@ public:
     // A variable's value before the first frame, as --set gives it.
     void Preset(uint32_t id, double value);
 
-    nlohmann::ordered_json State(unsigned load) override;
     nlohmann::ordered_json Click(int x, int y, Refusal& refusal) override;
     nlohmann::ordered_json Set(uint32_t id, double value, Refusal& refusal) override;
-    std::string Picture() override;
     void Frame() override;
-    void Idle() override;
     nlohmann::ordered_json ShowWindow(int number, Refusal& refusal) override;
     PanelEdits* Edits() override { return edits_.get(); }
 
@@ -68,16 +63,15 @@ public:
     void ShowEditing(std::size_t editsAside);
 
 private:
+    nlohmann::ordered_json StateLocked(unsigned load) override;
     bool ShowLocked(int number, std::string& error);
     void FrameLocked();
     void Draw();
 
-    std::mutex mutex_;
     WorkbenchRecord record_;
     WindowGauges gauges_;
     PanelRenderer renderer_;
     uint64_t frames_ = 0;
-    DrawnFrame frame_;
     std::string notice_;
     std::optional<std::size_t> editsAside_; // while editing
     std::unique_ptr<PanelEdits> edits_;     // set once, before the server starts

@@ -54,6 +54,23 @@ Reply ThePicture(WorkbenchView& view)
     return Content{.Bytes = std::move(png), .Type = "image/png", .Headers = {NotStored}};
 }
 
+// Held until a draw after the one the page shows (`after`), then the state
+// with what the page lacks of the picture. A page of an earlier load of the
+// module names a draw this one has not made: it is answered at once, with
+// the whole picture.
+Reply NextFrame(WorkbenchView& view, unsigned load, const RouteSignals& signals, const RouteRequest& request)
+{
+    const std::optional<uint64_t> after = ParseWholeInteger<uint64_t>(request.Parameter("after"));
+    if (!after) return Refusal{400, "say which draw the page shows: after, a whole number from 0"};
+    signals.StateAsked();
+    signals.AwaitDraw([&view, shown = *after] {
+        const uint64_t draws = view.Draws();
+        return draws > shown || draws < shown;
+    });
+    signals.StateAsked();
+    return view.FrameSince(load, *after);
+}
+
 Reply Click(WorkbenchView& view, const nlohmann::json& body)
 {
     const std::optional<long long> x = WholeField(body, "x", -IntLimit, IntLimit);
@@ -131,6 +148,11 @@ std::vector<Route> WorkbenchRoutes(WorkbenchView& view, unsigned load, RouteSign
              asked();
              return view.State(load);
          }},
+        {.Verb = Method::Get,
+         .Path = "/api/frame",
+         .Edits = false,
+         .Answer = [&view, load,
+                    signals](const RouteRequest& request) { return NextFrame(view, load, signals, request); }},
         {.Verb = Method::Get,
          .Path = "/api/picture.png",
          .Edits = false,

@@ -43,10 +43,12 @@ struct Route {
 };
 
 // What the routes tell the server: a page asked for the state (frames run
-// while it does), or for the module afresh (the server stops).
+// while it does), or for the module afresh (the server stops); and how a
+// request waits for the next draw: until `ready`, for a while at most.
 struct RouteSignals {
     std::function<void()> StateAsked;
     std::function<void()> ReloadAsked;
+    std::function<void(const std::function<bool()>& ready)> AwaitDraw;
 };
 
 // Every route over `view`; `load` is the module's start on this port.

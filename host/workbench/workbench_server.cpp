@@ -8,6 +8,7 @@
 #include <variant>
 
 #include "host/isolation/child_process.h"
+#include "host/workbench/frame_beat.h"
 #include "host/workbench/request_rules.h"
 #include "host/workbench/stop_requests.h"
 #include "host/workbench/workbench_routes.h"
@@ -22,6 +23,9 @@ using Json = nlohmann::ordered_json;
 constexpr auto FramePeriod = std::chrono::microseconds(1'000'000 / 18);
 // A page asks for the state every frame; without its asking, no frames run.
 constexpr auto PageGone = std::chrono::seconds(2);
+// A page's request for the next frame is answered by then without one, so
+// that a page of a module that draws nothing (it crashed) still hears of it.
+constexpr auto HeldAtMost = std::chrono::seconds(1);
 
 void SendJson(httplib::Response& response, int status, const Json& body)
 {
@@ -74,13 +78,17 @@ Reply Answer(const Route& route, WorkbenchView& view, const httplib::Request& re
                          .Edits = edits});
 }
 
-void AddRoutes(httplib::Server& server, WorkbenchView& view, std::vector<Route> routes)
+// A POST may have drawn a frame (a click runs one, an edit draws the
+// window again): the beat tells the pages waiting for one.
+void AddRoutes(httplib::Server& server, WorkbenchView& view, FrameBeat& beat, std::vector<Route> routes)
 {
     for (Route& route : routes) {
         const Route::Method verb = route.Verb;
         const std::string path = route.Path;
-        auto handler = [&view, route = std::move(route)](const httplib::Request& request, httplib::Response& response) {
+        auto handler = [&view, &beat, route = std::move(route)](const httplib::Request& request,
+                                                                httplib::Response& response) {
             Send(response, Answer(route, view, request));
+            if (route.Verb == Route::Method::Post) beat.Beat();
         };
         if (verb == Route::Method::Get) {
             server.Get(path, std::move(handler));
@@ -151,11 +159,15 @@ ServeEnd ServeWorkbench(WorkbenchView& view, uint16_t port, unsigned load, std::
     std::atomic<Clock::rep> lastAsked{0};
     std::atomic<bool> reloadAsked{false};
     uint16_t boundPort = port;
+    FrameBeat beat;
     AddRules(server, boundPort);
-    AddRoutes(server, view,
-              WorkbenchRoutes(view, load,
-                              {.StateAsked = [&] { lastAsked = Clock::now().time_since_epoch().count(); },
-                               .ReloadAsked = [&] { reloadAsked = true; }}));
+    AddRoutes(server, view, beat,
+              WorkbenchRoutes(
+                  view, load,
+                  {.StateAsked = [&] { lastAsked = Clock::now().time_since_epoch().count(); },
+                   .ReloadAsked = [&] { reloadAsked = true; },
+                   .AwaitDraw =
+                       [&beat](const std::function<bool()>& ready) { beat.Await(ready, Clock::now() + HeldAtMost); }}));
 
     const int bound = port == 0                                    ? server.bind_to_any_port(LoopbackAddress)
                       : server.bind_to_port(LoopbackAddress, port) ? port
@@ -178,6 +190,7 @@ ServeEnd ServeWorkbench(WorkbenchView& view, uint16_t port, unsigned load, std::
             const auto asked = Clock::time_point(Clock::duration(lastAsked.load()));
             if (Clock::now() - asked < PageGone) {
                 view.Frame();
+                beat.Beat();
             } else {
                 view.Idle();
             }
@@ -189,6 +202,7 @@ ServeEnd ServeWorkbench(WorkbenchView& view, uint16_t port, unsigned load, std::
             if (next < now) next = now; // fell behind: no burst of frames to catch up
             std::this_thread::sleep_until(next);
         }
+        beat.Stop(); // no request held while the server waits for its threads
         // Until the server has stopped: a stop before it ran would be lost.
         while (!listenEnded) {
             server.stop();

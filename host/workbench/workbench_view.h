@@ -22,6 +22,12 @@ public:
     // Everything the page shows but the picture, as GET /api/state returns
     // it; `load` is the module's start on this port.
     virtual nlohmann::ordered_json State(unsigned load) = 0;
+    // The state with the picture of the same moment, as GET /api/frame
+    // gives them: what a page that shows draw `since` lacks to show the last.
+    virtual nlohmann::ordered_json FrameSince(unsigned load, uint64_t since) = 0;
+    // The draws so far: each frame's, and those an edit or another window
+    // makes; a page waits for this to pass the draw it shows.
+    virtual uint64_t Draws() = 0;
     // A click at pixel (x, y) of the picture; what it hit and sent, or a refusal.
     virtual nlohmann::ordered_json Click(int x, int y, Refusal& refusal) = 0;
     virtual nlohmann::ordered_json Set(uint32_t id, double value, Refusal& refusal) = 0;

@@ -2,10 +2,76 @@
 // stopped as a user does, requests sent past the browser, and the page
 // looked at as a user sees it (its lists, and the picture's pixels).
 import { spawn } from "node:child_process";
+import { readdirSync, readFileSync, writeFileSync } from "node:fs";
 import { request } from "node:http";
 import { join } from "node:path";
 import { pathToFileURL } from "node:url";
 import assert from "node:assert/strict";
+
+// Linux's /proc: each process's parent and the CPU it has used, in clock ticks.
+function processTable() {
+  const table = new Map();
+  for (const name of readdirSync("/proc")) {
+    if (!/^\d+$/.test(name)) continue;
+    let stat;
+    try { stat = readFileSync(`/proc/${name}/stat`, "latin1"); } catch { continue; } // ended meanwhile
+    const fields = stat.slice(stat.lastIndexOf(")") + 2).split(" ");
+    table.set(Number(name), { parent: Number(fields[1]), ticks: Number(fields[11]) + Number(fields[12]) });
+  }
+  return table;
+}
+
+// The CPU ticks used so far by the server and every process under it (the
+// module's own process, and Wine's or qemu's where they run it).
+// Where it runs in the Wine guest, only its stand-in here is counted.
+export function serverTicks(pid) {
+  const table = processTable();
+  const tree = new Set([pid]);
+  for (let grown = true; grown;) {
+    grown = false;
+    for (const [child, { parent }] of table) {
+      if (tree.has(parent) && !tree.has(child)) { tree.add(child); grown = true; }
+    }
+  }
+  return [...tree].reduce((total, id) => total + (table.get(id)?.ticks ?? 0), 0);
+}
+
+// A panel of 60 gauges in `folder`, both modules in turn on a grid, the
+// first a torvik 160 wide at 0, 0; its panel.cfg's path.
+export function writeCrowdedPanel(folder) {
+  const lines = Array.from({ length: 60 }, (_, i) => {
+    const [x, y] = [(i % 6) * 170, Math.floor(i / 6) * 70];
+    const gauge = `gauge${String(i).padStart(2, "0")}`;
+    return i % 2 === 0 ? `${gauge}=torvik!TAVO_TORVIK, ${x}, ${y}, 160` : `${gauge}=selvane!SELVANE, ${x}, ${y}, 60`;
+  });
+  const file = join(folder, "panel.cfg");
+  writeFileSync(file, ["[Window00]", "size_mm=1020", "visible=1", ...lines, ""].join("\r\n"));
+  return file;
+}
+
+// Over `span` ms of an open page: the frames the server ran, how many of
+// them the page's picture showed (by the frame numbers it carried), and the
+// server's share of one core.
+export async function countFrames(page, { server, port }, span) {
+  await page.evaluate(() => {
+    const picture = document.getElementById("picture");
+    window.framesSeen = new Set();
+    new MutationObserver(() => window.framesSeen.add(Number(picture.dataset.frame)))
+      .observe(picture, { attributes: true, attributeFilter: ["data-frame"] });
+  });
+  const frameNow = async () => JSON.parse((await get(port, "/api/state")).body).frame;
+  const ranBefore = await frameNow();
+  const ticksBefore = serverTicks(server.pid);
+  const started = performance.now();
+  await page.waitForTimeout(span);
+  const ranAfter = await frameNow();
+  const seconds = (performance.now() - started) / 1000;
+  const cpu = (serverTicks(server.pid) - ticksBefore) / 100 / seconds; // USER_HZ ticks
+  await page.waitForTimeout(500); // for the last frames run to reach the page
+  const seen = await page.evaluate(() => [...window.framesSeen]);
+  const shown = seen.filter((frame) => frame > ranBefore && frame <= ranAfter).length;
+  return { ran: ranAfter - ranBefore, shown, seconds, cpu };
+}
 
 // Debian's chromium, headless, through playwright-core from `playwrightDir`.
 export async function launchChromium(playwrightDir) {
@@ -76,16 +142,9 @@ export async function waitForElement(page, place, expected) {
 export async function pixels(page, x, y, width, height) {
   const frame = await page.evaluate(async () => (await (await fetch("/api/state")).json()).frame);
   await page.waitForFunction((f) => Number(document.getElementById("picture").dataset.frame) >= f, frame);
-  return page.evaluate(async ([x, y, width, height]) => {
-    const picture = document.getElementById("picture");
-    // A picture given a new source draws the last one until it is decoded.
-    await picture.decode().catch(() => {});
-    const canvas = document.createElement("canvas");
-    canvas.width = picture.naturalWidth;
-    canvas.height = picture.naturalHeight;
-    const context = canvas.getContext("2d");
-    context.drawImage(picture, 0, 0);
-    return [...context.getImageData(x, y, width, height).data].filter((_, i) => i % 4 !== 3);
+  return page.evaluate(([x, y, width, height]) => {
+    const picture = document.getElementById("picture").getContext("2d");
+    return [...picture.getImageData(x, y, width, height).data].filter((_, i) => i % 4 !== 3);
   }, [x, y, width, height]);
 }
 
@@ -99,7 +158,7 @@ export async function meanColour(page, x, y, width, height) {
 
 export async function clickGauge(page, x, y) {
   const area = await page.locator("#picture").boundingBox();
-  const zoom = area.width / (await page.locator("#picture").evaluate((p) => p.naturalWidth));
+  const zoom = area.width / (await page.locator("#picture").evaluate((p) => p.width));
   const answered = page.waitForResponse((r) => r.url().endsWith("/api/click"));
   await page.mouse.click(area.x + (x + 0.5) * zoom, area.y + (y + 0.5) * zoom);
   assert.equal((await answered).status(), 200);

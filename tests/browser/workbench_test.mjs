@@ -4,62 +4,28 @@
 // pixels; a request from a foreign origin refused; Ctrl-C stops the server.
 //
 // node workbench_test.mjs PLAYWRIGHT_DIR DIST_DIR SCREENSHOT GAUGEHOST [RUNNER]
-import { mkdirSync, mkdtempSync, readdirSync, readFileSync, rmSync, writeFileSync } from "node:fs";
+import { mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from "node:fs";
 import { availableParallelism, loadavg, tmpdir } from "node:os";
 import { dirname, join } from "node:path";
 import { fileURLToPath } from "node:url";
 import assert from "node:assert/strict";
 
-import { clickGauge, element, get, launchChromium, meanColour, openPage, send, serve as serveWith, setVariable, stop,
-  waitForElement } from "./workbench_support.mjs";
+import { allPageFigures } from "./page_figures.mjs";
+import { clickGauge, countFrames, element, get, launchChromium, meanColour, openPage, send, serve as serveWith,
+  setVariable, stop, waitForElement, writeCrowdedPanel } from "./workbench_support.mjs";
 
 const [playwrightDir, dist, screenshot, gaugehost, runner] = process.argv.slice(2);
 const serve = (file, ...options) => serveWith({ gaugehost, runner }, file, ...options);
 
-// Linux's /proc: each process's parent and the CPU it has used, in clock ticks.
-function processTable() {
-  const table = new Map();
-  for (const name of readdirSync("/proc")) {
-    if (!/^\d+$/.test(name)) continue;
-    let stat;
-    try { stat = readFileSync(`/proc/${name}/stat`, "latin1"); } catch { continue; } // ended meanwhile
-    const fields = stat.slice(stat.lastIndexOf(")") + 2).split(" ");
-    table.set(Number(name), { parent: Number(fields[1]), ticks: Number(fields[11]) + Number(fields[12]) });
-  }
-  return table;
-}
-
-// The CPU ticks used so far by the server and every process under it (the
-// module's own process, and Wine's or qemu's where they run it).
-// Where it runs in the Wine guest, only its stand-in here is counted.
-function serverTicks(pid) {
-  const table = processTable();
-  const tree = new Set([pid]);
-  for (let grown = true; grown;) {
-    grown = false;
-    for (const [child, { parent }] of table) {
-      if (tree.has(parent) && !tree.has(child)) { tree.add(child); grown = true; }
-    }
-  }
-  return [...tree].reduce((total, id) => total + (table.get(id)?.ticks ?? 0), 0);
-}
-
-// Over three seconds of an open page: the pictures it showed a second, and the
-// server's share of one core. A page that waits for each answer before asking
-// again shows well under the simulator's 18, one that asks twice a frame no
-// more than 18; the figures are printed for the developers' guide.
-async function measureFrames(page, { server }, what, idleFloor) {
-  const ticksPerSecond = 100; // USER_HZ on Linux
-  const span = 3000;
-  const shownBefore = await page.evaluate(() => window.framesShown);
-  const ticksBefore = serverTicks(server.pid);
-  const started = performance.now();
-  await page.waitForTimeout(span);
-  const shown = await page.evaluate(() => window.framesShown) - shownBefore;
-  const seconds = (performance.now() - started) / 1000;
-  const cpu = (serverTicks(server.pid) - ticksBefore) / ticksPerSecond / seconds;
+// Over three seconds of an open page: the frames it showed of those the
+// server ran, and the server's share of one core. The page hears of each
+// frame from the server and shows every one; one that asks on a clock of its
+// own misses some. The figures are printed for the developers' guide.
+async function measureFrames(page, served, what, idleFloor) {
+  const { ran, shown, seconds, cpu } = await countFrames(page, served, 3000);
   const perSecond = shown / seconds;
-  console.log(`${what}: ${perSecond.toFixed(1)} frames shown a second, the server at ${Math.round(cpu * 100)} % of a core`);
+  console.log(`${what}: ${perSecond.toFixed(1)} frames shown a second, ${shown} of ${ran} run, ` +
+    `the server at ${Math.round(cpu * 100)} % of a core`);
   // On a machine busier than its cores, the browser itself starves: the page
   // must still be live there, and hold the floor only where it is not. A
   // server in the Wine guest runs under emulation, and its frames show how
@@ -71,6 +37,9 @@ async function measureFrames(page, { server }, what, idleFloor) {
   assert.ok(perSecond >= floor, `${what}: the page should show at least ${floor.toFixed(1)} frames a second` +
     `${busy}${emulated}, showed ${perSecond.toFixed(1)}`);
   assert.ok(perSecond <= 20, `${what}: the page shows more frames than the simulator runs: ${perSecond.toFixed(1)}`);
+  if (!busy && !emulated) {
+    assert.ok(shown >= 0.9 * ran, `${what}: the page should show every frame the server ran, showed ${shown} of ${ran}`);
+  }
 }
 
 const browser = await launchChromium(playwrightDir);
@@ -81,6 +50,42 @@ try {
   const page = await openPage(browser, torvik.url);
   assert.match(await page.locator("#module").textContent(), /torvik\.gau, version 0\.1\.0, gauge TAVO_TORVIK/);
   await measureFrames(page, torvik, "torvik alone", 8);
+
+  // The frame pushed: a request for the frame after draw N is held until one
+  // is drawn and carries only the tiles changed since N; one that names no
+  // draw of this load (0, or one of a load before) gets the whole picture.
+  const nextFrame = async (after) => {
+    const answer = await get(torvik.port, `/api/frame?after=${after}`);
+    assert.equal(answer.status, 200, answer.body);
+    const { state, picture } = JSON.parse(answer.body);
+    assert.match(state.module, /torvik\.gau$/);
+    return picture;
+  };
+  const whole = await nextFrame(0);
+  const wholeTile = (picture) => picture.tiles.map(({ x, y, width, height }) => [x, y, width, height]);
+  assert.deepEqual(wholeTile(whole), [[0, 0, whole.width, whole.height]]);
+  assert.equal(Buffer.from(whole.tiles[0].png, "base64").readUInt32BE(16), whole.width);
+  assert.deepEqual(wholeTile(await nextFrame(whole.draw + 1000000)), [[0, 0, whole.width, whole.height]]);
+  assert.ok((await nextFrame(whole.draw)).draw > whole.draw);
+  for (const bad of ["/api/frame", "/api/frame?after=-1", "/api/frame?after=soon"]) {
+    assert.equal((await get(torvik.port, bad)).status, 400, bad);
+  }
+  // A click is drawn at once: the next frame after it holds the tile of the
+  // HDG lamp's middle, and no more than the tiles that changed.
+  const jsonBody = { "Content-Type": "application/json" };
+  assert.equal((await send(torvik.port, "POST", "/api/set", jsonBody, '{"id": 103, "value": 1}')).status, 200);
+  for (let i = 0; i < 2; ++i) { // lit, then dark again
+    const before = (await nextFrame(0)).draw;
+    assert.equal((await send(torvik.port, "POST", "/api/click", jsonBody, '{"x": 310, "y": 80}')).status, 200);
+    const changed = await nextFrame(before);
+    const tiles = wholeTile(changed);
+    assert.ok(tiles.some(([x, y, width, height]) => x <= 310 && y <= 80 && x + width > 310 && y + height > 80),
+      `the lamp's tile should be sent: ${JSON.stringify(tiles)}`);
+    const grid = Math.ceil(changed.width / 64) * Math.ceil(changed.height / 64);
+    assert.ok(tiles.length < grid / 2, `only what changed should be sent: ${tiles.length} of ${grid} tiles`);
+    assert.ok(tiles.every(([x, y]) => x % 64 === 0 && y % 64 === 0));
+  }
+  await send(torvik.port, "POST", "/api/set", jsonBody, '{"id": 103, "value": 0}');
 
   // The HDG button: the lamp lights in the list and in the picture.
   const hdgLamp = [292, 62, 35, 35];
@@ -110,12 +115,12 @@ try {
   await page.locator("#outline").check();
   await waitForElement(page, "child 11", "value 1");
   await waitForElement(page, "child 16", '"-1500"');
-  await page.waitForFunction(() => document.getElementById("picture").width > 1000);
+  await page.waitForFunction(() => document.getElementById("picture").getBoundingClientRect().width > 1000);
   await meanColour(page, 0, 0, 1, 1);
   mkdirSync(dirname(screenshot), { recursive: true });
   await page.screenshot({ path: screenshot, fullPage: true });
   await page.locator("#zoom").uncheck();
-  await page.waitForFunction(() => document.getElementById("picture").width < 1000);
+  await page.waitForFunction(() => document.getElementById("picture").getBoundingClientRect().width < 1000);
 
   // AP ON off: the displays go dark.
   await clickGauge(page, 487, 87);
@@ -194,7 +199,7 @@ try {
   assert.equal(await main.locator("#window option").count(), 2);
   assert.equal(await main.locator("#window").inputValue(), "0");
   assert.match(await main.locator("#problems").textContent(), /gauge04 \(bendix!ADF\): no module bendix/);
-  assert.equal(await main.locator("#picture").evaluate((p) => p.naturalWidth), 800);
+  assert.equal(await main.locator("#picture").evaluate((p) => p.width), 800);
   assert.ok(await main.locator("#edit-bar").isHidden(), "without --edit the page offers no edit mode");
   await setVariable(main, 103, 1);
   await clickGauge(main, 20 + 310, 40 + 80); // gauge00's HDG
@@ -209,7 +214,7 @@ try {
     [half.width, full.width / 2], [half.height, full.height / 2]]) assert.ok(Math.abs(a - b) <= 1, `${a} vs ${b}`);
   await main.selectOption("#window", "1");
   await waitForElement(main, "gauge00 child 1", '"000"');
-  await main.waitForFunction(() => document.getElementById("picture").naturalWidth === 200);
+  await main.waitForFunction(() => document.getElementById("picture").width === 200);
   await clickGauge(main, 10 + 40, 10 + 10); // selvane's right half
   await waitForElement(main, "gauge00 child 1", '"001"');
   await main.screenshot({ path: screenshot.replace(/\.png$/, "-panel.png"), fullPage: true });
@@ -225,13 +230,7 @@ try {
 
   // A panel of 60 gauges, both modules in turn on a grid, redrawn as one picture.
   const crowd = mkdtempSync(join(tmpdir(), "workbench-"));
-  const lines = Array.from({ length: 60 }, (_, i) => {
-    const [x, y] = [(i % 6) * 170, Math.floor(i / 6) * 70];
-    const gauge = `gauge${String(i).padStart(2, "0")}`;
-    return i % 2 === 0 ? `${gauge}=torvik!TAVO_TORVIK, ${x}, ${y}, 160` : `${gauge}=selvane!SELVANE, ${x}, ${y}, 60`;
-  });
-  writeFileSync(join(crowd, "panel.cfg"), ["[Window00]", "size_mm=1020", "visible=1", ...lines, ""].join("\r\n"));
-  const sixty = await serve(join(crowd, "panel.cfg"), "--gauges", dist);
+  const sixty = await serve(writeCrowdedPanel(crowd), "--gauges", dist);
   servers.push(sixty);
   const sixtyPage = await openPage(browser, sixty.url);
   assert.match(await sixtyPage.locator("#module").textContent(), /60 gauges/);
@@ -277,6 +276,9 @@ try {
   assert.match(await faulted.locator("#fault-text").textContent(), /^The module faulted: .*unknown kind 9/);
   assert.deepEqual(await stop(broken), { code: 0, signal: null });
   rmSync(folder, { recursive: true });
+
+  // The page's figures for docs/workbench.md, when asked for.
+  if (process.env.GAUGEHOST_PAGE_FIGURES) await allPageFigures(browser, { gaugehost, runner }, dist);
 
   console.log("workbench browser test passed; screenshot " + screenshot);
 } finally {

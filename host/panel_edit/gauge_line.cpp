@@ -71,7 +71,8 @@ std::optional<std::string> MovedGaugeLine(std::string_view line, int x, int y, s
     return moved;
 }
 
-std::string NewGaugeLine(std::string_view pattern, int number, std::string_view name, int x, int y)
+std::string NewGaugeLine(std::string_view pattern, int number, std::string_view name,
+                         const std::vector<std::string>& fields)
 {
     std::string_view indent, prefix = "gauge", equals = "=", separator = ", ";
     std::size_t digits = 2;
@@ -88,7 +89,8 @@ std::string NewGaugeLine(std::string_view pattern, int number, std::string_view 
     if (numeral.size() < digits) numeral.insert(0, digits - numeral.size(), '0');
     std::string line(indent);
     line.append(prefix).append(numeral).append(equals).append(name);
-    line.append(separator).append(std::to_string(x)).append(separator).append(std::to_string(y));
+    for (const std::string& field : fields)
+        line.append(separator).append(field);
     return line;
 }
 

@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace gaugehost {
 
@@ -21,7 +22,10 @@ std::optional<std::string> MovedGaugeLine(std::string_view line, int x, int y, s
 
 // A new gauge line in the style of `pattern`, a gauge line of the same
 // window: its indent, its key's spelling and digit count, its blanks around
-// '=' and after ','. Without a pattern, "gaugeNN=NAME, X, Y".
-std::string NewGaugeLine(std::string_view pattern, int number, std::string_view name, int x, int y);
+// '=' and after ','. `fields` follow the name: X, Y, and any of W, H and the
+// parameter, each as it is to be written. Without a pattern,
+// "gaugeNN=NAME, X, Y".
+std::string NewGaugeLine(std::string_view pattern, int number, std::string_view name,
+                         const std::vector<std::string>& fields);
 
 } // namespace gaugehost

@@ -74,25 +74,6 @@ bool MachineBusy()
     return load > std::thread::hardware_concurrency();
 }
 
-bool Framed(const nlohmann::json& state) { return state["frame"].get<int>() > 0; }
-
-std::function<bool(const nlohmann::json&)> Loaded(int load)
-{
-    return [load](const nlohmann::json& state) { return state["load"] == load && Framed(state); };
-}
-
-// A served workbench and a client for it, its first load framed.
-struct Served {
-    explicit Served(const std::string& args) : workbench(args), client("127.0.0.1", workbench.Port())
-    {
-        client.set_read_timeout(60, 0);
-        started = !StateWhen(client, Loaded(1)).is_null();
-    }
-    ServedWorkbench workbench;
-    httplib::Client client;
-    bool started = false;
-};
-
 std::string PanelArgs(const SimulatorCopy& sim, const std::string& more = "") { return Quoted(sim.Panel()) + more; }
 
 TEST(WorkbenchWatch, PanelChangedOnDiskShowsInANewLoad)

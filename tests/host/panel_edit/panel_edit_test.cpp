@@ -262,8 +262,8 @@ TEST(PanelEdit, RefusesWhatWouldNotReadBackAndChangesNothing)
         expectRefused(editor->Place(each.Request), each.Says);
     }
     expectRefused(editor->Remove({0, "gauge09"}), "has no gauge \"gauge09\"");
-    expectRefused(editor->Add({0, "selvane", 0, -32768}), "Y -32768");
-    expectRefused(editor->Add({3, "selvane", 0, 0}), "has no [Window03]");
+    expectRefused(editor->Add({0, "selvane", 0, -32768, {}, {}, ""}), "Y -32768");
+    expectRefused(editor->Add({3, "selvane", 0, 0, {}, {}, ""}), "has no [Window03]");
     expectRefused(editor->Undo(), "nothing to undo");
     expectRefused(editor->Redo(), "nothing to redo");
     // Names that would break the line, or that the file cannot hold.
@@ -271,7 +271,7 @@ TEST(PanelEdit, RefusesWhatWouldNotReadBackAndChangesNothing)
          {"", "a,b", "a=b", "[Window01]", "a;b", "a//b", "a\nb", "a\r", "a\tb", "a\xC2\x85", " a", "!gauge", "a!b!c",
           "..\\a", "a/b!c", "\xE6\x97\xA5", "a\xFF"}) {
         SCOPED_TRACE(testing::PrintToString(std::string(name)));
-        EXPECT_EQ(editor->Add({0, std::string(name), 1, 1}).Status, EditStatus::Refused);
+        EXPECT_EQ(editor->Add({0, std::string(name), 1, 1, {}, {}, ""}).Status, EditStatus::Refused);
     }
     EXPECT_EQ(editor->Bytes(), Styles1252);
     EXPECT_FALSE(editor->CanUndo());
@@ -289,7 +289,7 @@ TEST(PanelEdit, AddAndRemoveChangeOnlyTheirLineAndUndoRedoGiveTheExactBytes)
     };
 
     // After the window's last gauge line, in its style; the name in the file's code page.
-    const EditAnswer added = editor->Add({0, "H\xC3\xA9lice!dial", 5, 6});
+    const EditAnswer added = editor->Add({0, "H\xC3\xA9lice!dial", 5, 6, {}, {}, ""});
     expectDone(added);
     EXPECT_EQ(added.Gauge, "gauge03");
     std::vector<std::string> lines = LinesOf(Styles1252);
@@ -304,7 +304,7 @@ TEST(PanelEdit, AddAndRemoveChangeOnlyTheirLineAndUndoRedoGiveTheExactBytes)
     EXPECT_EQ(main->Gauges.back().Name(), "H\xC3\xA9lice!dial");
 
     // The last line had no line end: it takes the file's, and the new last line has none.
-    expectDone(editor->Add({1, "selvane", 30, 40}));
+    expectDone(editor->Add({1, "selvane", 30, 40, {}, {}, ""}));
     EXPECT_TRUE(editor->Bytes().ends_with("gauge07=h\xE9lice, 10, 10\r\ngauge08=selvane, 30, 40"));
     expectDone(editor->Remove({1, "gauge08"}));
     EXPECT_EQ(editor->Bytes(), states[1]);
@@ -333,10 +333,157 @@ TEST(PanelEdit, AWindowWithoutGaugesTakesOneAfterItsLastLineAndAUtf8FileKeepsIts
     const EditedPanel panel(StylesUtf8);
     std::optional<PanelEditor> editor = panel.Open();
     ASSERT_TRUE(editor);
-    const EditAnswer added = editor->Add({1, "\xE6\x97\xA5\xE6\x9C\xAC!dial", 1, 2});
+    const EditAnswer added = editor->Add({1, "\xE6\x97\xA5\xE6\x9C\xAC!dial", 1, 2, {}, {}, ""});
     ASSERT_EQ(added.Status, EditStatus::Done) << added.Message;
     EXPECT_EQ(added.Gauge, "gauge00");
     EXPECT_EQ(editor->Bytes(), std::string(StylesUtf8) + "gauge00=\xE6\x97\xA5\xE6\x9C\xAC!dial, 1, 2\n");
+}
+
+TEST(PanelEdit, AnAddWritesTheSizeAndParameterItCarriesAsACopyOfAGaugeHasThem)
+{
+    const struct {
+        AddRequest Request;
+        std::string_view Line; // added after Gauge02, in its style
+        std::optional<int> Width;
+        std::optional<int> Height;
+        std::string_view Parameter; // as the reader gives it, in UTF-8
+    } cases[] = {
+        {{0, "selvane", 5, 6, 80, {}, ""}, "Gauge03 =  selvane ,5 ,6 ,80\r\n", 80, {}, ""},
+        {{0, "selvane", 5, 6, 80, 30, ""}, "Gauge03 =  selvane ,5 ,6 ,80 ,30\r\n", 80, 30, ""},
+        // The parameter takes the rest of the value, commas and all; in the file's code page, read back as UTF-8.
+        {{0, "selvane", 5, 6, 80, 30,
+          "engine2, l\xC3\xA9"
+          "ft"},
+         "Gauge03 =  selvane ,5 ,6 ,80 ,30 ,engine2, l\xE9"
+         "ft\r\n",
+         80,
+         30,
+         "engine2, l\xC3\xA9"
+         "ft"},
+    };
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.Line);
+        const EditedPanel panel(Styles1252);
+        std::optional<PanelEditor> editor = panel.Open();
+        ASSERT_TRUE(editor);
+        const EditAnswer added = editor->Add(each.Request);
+        ASSERT_EQ(added.Status, EditStatus::Done) << added.Message;
+        EXPECT_EQ(added.Added, std::vector<std::string>{"gauge03"});
+        std::vector<std::string> lines = LinesOf(Styles1252);
+        lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(LineStarting(Styles1252, "Gauge02 =")) + 1,
+                     std::string(each.Line));
+        EXPECT_EQ(LinesOf(editor->Bytes()), lines);
+        const GaugePlacement& gauge = editor->Config().Window(0)->Gauges.back();
+        EXPECT_EQ(gauge.Key, "gauge03");
+        EXPECT_EQ(gauge.Width, each.Width);
+        EXPECT_EQ(gauge.Height, each.Height);
+        EXPECT_EQ(gauge.Parameter, each.Parameter);
+    }
+
+    const EditedPanel panel(Styles1252);
+    std::optional<PanelEditor> editor = panel.Open();
+    ASSERT_TRUE(editor);
+    const struct {
+        AddRequest Request;
+        std::string_view Says;
+    } refused[] = {
+        {{0, "selvane", 1, 1, {}, 30, ""}, "a height only with a width"},
+        {{0, "selvane", 1, 1, 80, {}, "engine2"}, "a parameter only with a width and a height"},
+        {{0, "selvane", 1, 1, 0, 30, ""}, "the width 0"},
+        {{0, "selvane", 1, 1, 80, 32768, ""}, "the height 32768"},
+        {{0, "selvane", 1, 1, 80, 30, "a;b"}, "would start a comment"},
+        {{0, "selvane", 1, 1, 80, 30, "a//b"}, "would start a comment"},
+        {{0, "selvane", 1, 1, 80, 30, "a\r\nb"}, "a line break"},
+        {{0, "selvane", 1, 1, 80, 30, " a"}, "starts or ends with a blank"},
+        {{0, "selvane", 1, 1, 80, 30, "\xE6\x97\xA5"}, "cannot hold in its code page"},
+    };
+    for (const auto& each : refused) {
+        SCOPED_TRACE(each.Says);
+        const EditAnswer answer = editor->Add(each.Request);
+        EXPECT_EQ(answer.Status, EditStatus::Refused);
+        EXPECT_NE(answer.Message.find(each.Says), std::string::npos) << answer.Message;
+    }
+    EXPECT_EQ(editor->Bytes(), Styles1252);
+    EXPECT_FALSE(editor->CanUndo());
+}
+
+TEST(PanelEdit, ABatchChangesOnlyItsGaugesLinesAndIsUndoneAndRedoneAsOneEdit)
+{
+    const EditedPanel panel(Styles1252);
+    std::optional<PanelEditor> editor = panel.Open();
+    ASSERT_TRUE(editor);
+    // Two gauges moved together, one copied into the other window with its
+    // size and parameter, one removed, and the copy moved on.
+    const std::vector<GaugeEdit> batch = {
+        PlaceRequest{0, "gauge00", 30, 50, {}, {}},
+        PlaceRequest{0, "gauge02", 710, 110, {}, {}},
+        AddRequest{1, "selvane!selvane", 60, 70, 50, 20, "engine2"},
+        AddRequest{1, "selvane!selvane", 60, 100, 50, 20, "engine2"},
+        RemoveRequest{0, "gauge01"},
+        PlaceRequest{1, "gauge08", 61, 71, {}, {}},
+    };
+    const EditAnswer answer = editor->Batch(batch);
+    ASSERT_EQ(answer.Status, EditStatus::Done) << answer.Message;
+    EXPECT_EQ(answer.Added, (std::vector<std::string>{"gauge08", "gauge09"}));
+
+    std::vector<std::string> lines = LinesOf(Styles1252);
+    lines[LineStarting(Styles1252, "\tGauge00=")] = "\tGauge00=torvik!TAVO_TORVIK,30,50\r\n";
+    lines[LineStarting(Styles1252, "Gauge02 =")] =
+        "Gauge02 =  selvane!selvane ,710, 110 , 50,20, engine2   // right engine\r\n";
+    lines.back() = "gauge07=h\xE9lice, 10, 10\r\n";
+    lines.push_back("gauge08=selvane!selvane, 61, 71, 50, 20, engine2\r\n");
+    lines.push_back("gauge09=selvane!selvane, 60, 100, 50, 20, engine2");
+    lines.erase(lines.begin() + static_cast<std::ptrdiff_t>(LineStarting(Styles1252, "gauge01 =")));
+    EXPECT_EQ(LinesOf(editor->Bytes()), lines);
+    const std::string batched = editor->Bytes();
+
+    ASSERT_EQ(editor->Undo().Status, EditStatus::Done);
+    EXPECT_EQ(editor->Bytes(), Styles1252);
+    EXPECT_FALSE(editor->CanUndo());
+    ASSERT_EQ(editor->Redo().Status, EditStatus::Done);
+    EXPECT_EQ(editor->Bytes(), batched);
+    EXPECT_FALSE(editor->CanRedo());
+    ASSERT_EQ(editor->Save().Status, EditStatus::Done);
+    EXPECT_EQ(panel.OnDisk(), batched);
+}
+
+TEST(PanelEdit, ABatchWithOneEditRefusedMakesNoneAndKeepsWhatCouldBeUndoneAndRedone)
+{
+    const EditedPanel panel(Styles1252);
+    std::optional<PanelEditor> editor = panel.Open();
+    ASSERT_TRUE(editor);
+    ASSERT_EQ(editor->Place({0, "gauge00", 1, 2, {}, {}}).Status, EditStatus::Done);
+    const std::string placed = editor->Bytes();
+    ASSERT_EQ(editor->Place({0, "gauge00", 3, 4, {}, {}}).Status, EditStatus::Done);
+    ASSERT_EQ(editor->Undo().Status, EditStatus::Done);
+
+    const AddRequest copy{1, "selvane", 1, 1, 50, 20, ""};
+    const struct {
+        std::vector<GaugeEdit> Batch;
+        std::string_view Says;
+    } cases[] = {
+        {{}, "a batch needs at least one edit"},
+        {{PlaceRequest{0, "gauge01", 5, 5, {}, {}}, copy, PlaceRequest{0, "gauge09", 0, 0, {}, {}}},
+         "edit 3 of 3 of the batch: [Window00] of"},
+        {{copy, RemoveRequest{0, "gauge02"}, RemoveRequest{0, "gauge02"}}, "edit 3 of 3 of the batch: [Window00]"},
+        {{copy, AddRequest{1, "a;b", 1, 1, {}, {}, ""}, copy}, "edit 2 of 3 of the batch: the gauge name"},
+        // The copy the batch made is there for the next edit, which is refused all the same.
+        {{copy, PlaceRequest{1, "gauge08", 1, 1, 0, {}}}, "edit 2 of 2 of the batch: the width 0"},
+    };
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.Says);
+        const EditAnswer answer = editor->Batch(each.Batch);
+        EXPECT_EQ(answer.Status, EditStatus::Refused);
+        EXPECT_NE(answer.Message.find(each.Says), std::string::npos) << answer.Message;
+        EXPECT_TRUE(answer.Added.empty());
+        EXPECT_EQ(editor->Bytes(), placed);
+        EXPECT_EQ(editor->Config().Window(1)->Gauges.size(), 1u);
+    }
+    ASSERT_EQ(editor->Redo().Status, EditStatus::Done);
+    ASSERT_EQ(editor->Undo().Status, EditStatus::Done);
+    ASSERT_EQ(editor->Undo().Status, EditStatus::Done);
+    EXPECT_EQ(editor->Bytes(), Styles1252);
+    EXPECT_FALSE(editor->CanUndo());
 }
 
 TEST(PanelEdit, ASaveStoppedBeforeTheReplaceLeavesTheFileWhole)

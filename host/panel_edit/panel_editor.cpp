@@ -17,6 +17,8 @@ EditAnswer Answer(EditStatus status, std::string message)
 
 EditAnswer Refused(std::string why) { return Answer(EditStatus::Refused, std::move(why)); }
 
+EditAnswer Failed(std::string why) { return Answer(EditStatus::Failed, std::move(why)); }
+
 // "" when `value` may stand at a place or size, else why not.
 std::string NumberProblem(const char* what, int value, int least)
 {
@@ -69,6 +71,23 @@ std::string ParameterProblem(std::string_view parameter)
     if (parameter.front() == ' ' || parameter.back() == ' ') return quoted + "starts or ends with a blank";
     if (parameter.find(';') != std::string_view::npos || parameter.find("//") != std::string_view::npos) {
         return quoted + "holds ; or //, which would start a comment";
+    }
+    return "";
+}
+
+// "" when a gauge line can stand with these fields, else why not.
+std::string PlacementProblem(int x, int y, std::optional<int> width, std::optional<int> height,
+                             std::string_view parameter)
+{
+    for (const std::string& problem :
+         {NumberProblem("X", x, -MostPanelPlace), NumberProblem("Y", y, -MostPanelPlace),
+          width ? NumberProblem("the width", *width, 1) : "", height ? NumberProblem("the height", *height, 1) : "",
+          parameter.empty() ? "" : ParameterProblem(parameter)}) {
+        if (!problem.empty()) return problem;
+    }
+    if (height && !width) return "a gauge can have a height only with a width, which stands before it";
+    if (!parameter.empty() && !(width && height)) {
+        return "a gauge can have a parameter only with a width and a height, which stand before it";
     }
     return "";
 }
@@ -185,18 +204,21 @@ EditAnswer PanelEditor::Place(const PlaceRequest& request)
     if (gauge == nullptr) return refusal;
     const std::optional<int> width = request.Width.After(gauge->Width);
     const std::optional<int> height = request.Height.After(gauge->Height);
-    for (const std::string& problem :
-         {NumberProblem("X", request.X, -MostPanelPlace), NumberProblem("Y", request.Y, -MostPanelPlace),
-          width ? NumberProblem("the width", *width, 1) : "", height ? NumberProblem("the height", *height, 1) : ""}) {
-        if (!problem.empty()) return Refused(problem);
-    }
-    if (height && !width) return Refused(gauge->Key + " can have a height only with a width, which stands before it");
-    const auto index = static_cast<std::size_t>(gauge->Line - 1);
-    const std::optional<std::string> moved = MovedGaugeLine(lines_[index].Text, request.X, request.Y, width, height);
-    if (!moved) {
+    const std::string problem = PlacementProblem(request.X, request.Y, width, height, request.Parameter.value_or(""));
+    if (!problem.empty()) return Refused(problem);
+    if (!request.Parameter && !gauge->Parameter.empty() && !(width && height)) {
         return Refused(gauge->Key + " keeps its width and height: its parameter, " + gauge->Parameter +
                        ", stands after them");
     }
+    std::optional<std::string> written;
+    if (request.Parameter) {
+        written = InFileEncoding("the parameter", *request.Parameter, refusal);
+        if (!written) return refusal;
+    }
+    const auto index = static_cast<std::size_t>(gauge->Line - 1);
+    const std::optional<std::string> moved =
+        MovedGaugeLine(lines_[index].Text, request.X, request.Y, width, height, written);
+    if (!moved) return Failed(gauge->Key + "'s line of " + path_ + " cannot take that place");
     if (*moved == lines_[index].Text) return {};
     Lines edited = lines_;
     edited[index].Text = *moved;
@@ -210,18 +232,9 @@ EditAnswer PanelEditor::Add(const AddRequest& request)
     const PanelWindow* window = FindWindow(request.Window, refusal);
     if (window == nullptr) return refusal;
     if (const std::string problem = NameProblem(request.Name); !problem.empty()) return Refused(problem);
-    for (const std::string& problem :
-         {NumberProblem("X", request.X, -MostPanelPlace), NumberProblem("Y", request.Y, -MostPanelPlace),
-          request.Width ? NumberProblem("the width", *request.Width, 1) : "",
-          request.Height ? NumberProblem("the height", *request.Height, 1) : "",
-          request.Parameter.empty() ? "" : ParameterProblem(request.Parameter)}) {
-        if (!problem.empty()) return Refused(problem);
-    }
-    if (request.Height && !request.Width)
-        return Refused("a gauge can have a height only with a width, which stands before it");
-    if (!request.Parameter.empty() && !request.Height) {
-        return Refused("a gauge can have a parameter only with a width and a height, which stand before it");
-    }
+    const std::string problem =
+        PlacementProblem(request.X, request.Y, request.Width, request.Height, request.Parameter);
+    if (!problem.empty()) return Refused(problem);
     const std::optional<std::string> name = InFileEncoding("the gauge name", request.Name, refusal);
     if (!name) return refusal;
     std::vector<std::string> fields = {std::to_string(request.X), std::to_string(request.Y)};

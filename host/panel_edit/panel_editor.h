@@ -38,7 +38,7 @@ struct SizeEdit {
     bool Given = false;
 };
 
-// gaugeNN of [WindowNN] to X, Y; with its size changed where asked.
+// gaugeNN of [WindowNN] to X, Y; with its size and parameter changed where asked.
 struct PlaceRequest {
     int Window = 0;
     std::string Gauge; // "gauge01", whatever its case
@@ -46,6 +46,7 @@ struct PlaceRequest {
     int Y = 0;
     SizeEdit Width;
     SizeEdit Height;
+    std::optional<std::string> Parameter; // UTF-8; null: as written; "": taken out
 };
 
 // A new gaugeNN in [WindowNN], numbered after the highest there; with a

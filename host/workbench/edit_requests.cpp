@@ -69,13 +69,23 @@ std::optional<PlaceRequest> PlaceOf(const nlohmann::json& body, std::string& inv
     const std::optional<std::string> gauge = TextField(body, "gauge");
     const std::optional<SizeEdit> width = SizeField(body, "width");
     const std::optional<SizeEdit> height = SizeField(body, "height");
-    if (!at || !gauge || !width || !height) {
+    // Absent: as written; null or "": taken out.
+    const auto given = body.find("parameter");
+    const bool keepsParameter = given == body.end();
+    const std::optional<std::string> parameter =
+        keepsParameter || given->is_null() ? std::string() : TextField(body, "parameter");
+    if (!at || !gauge || !width || !height || !parameter) {
         invalid = "a place needs window (a whole number from 0 to 99), gauge (its key, \"gauge01\"), whole numbers "
-                  "x and y, and, if given, width and height as whole numbers or null";
+                  "x and y, and, if given, width and height as whole numbers or null and parameter as text or null";
         return std::nullopt;
     }
-    return PlaceRequest{
-        .Window = at->Window, .Gauge = *gauge, .X = at->X, .Y = at->Y, .Width = *width, .Height = *height};
+    return PlaceRequest{.Window = at->Window,
+                        .Gauge = *gauge,
+                        .X = at->X,
+                        .Y = at->Y,
+                        .Width = *width,
+                        .Height = *height,
+                        .Parameter = keepsParameter ? std::nullopt : parameter};
 }
 
 std::optional<AddRequest> AddOf(const nlohmann::json& body, std::string& invalid)

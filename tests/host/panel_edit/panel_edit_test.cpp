@@ -194,27 +194,43 @@ TEST(PanelEdit, AMoveRewritesOnlyItsGaugesNumbersInItsLine)
         std::string_view LineStart; // of the line the gauge is on
         std::string_view Text;
     } cases[] = {
-        {Styles1252, {0, "GAUGE00", 25, -40, {}, {}}, "\tGauge00=", "\tGauge00=torvik!TAVO_TORVIK,25,-40\r\n"},
-        {Styles1252, {0, "gauge00", 25, 40, 120, {}}, "\tGauge00=", "\tGauge00=torvik!TAVO_TORVIK,25,40,120\r\n"},
+        {Styles1252, {0, "GAUGE00", 25, -40, {}, {}, {}}, "\tGauge00=", "\tGauge00=torvik!TAVO_TORVIK,25,-40\r\n"},
+        {Styles1252, {0, "gauge00", 25, 40, 120, {}, {}}, "\tGauge00=", "\tGauge00=torvik!TAVO_TORVIK,25,40,120\r\n"},
         {Styles1252,
-         {0, "gauge01", 410, 40, {}, 60},
+         {0, "gauge01", 410, 40, {}, 60, {}},
          "gauge01 =",
          "gauge01 = selvane!selvane , 410 , 40 , 100 , 60 ; top right\r\n"},
         {Styles1252,
-         {0, "gauge01", 400, 40, SizeEdit::Removed(), {}},
+         {0, "gauge01", 400, 40, SizeEdit::Removed(), {}, {}},
          "gauge01 =",
          "gauge01 = selvane!selvane , 400 , 40 ; top right\r\n"},
         {Styles1252,
-         {0, "gauge02", 710, 5, {}, {}},
+         {0, "gauge02", 710, 5, {}, {}, {}},
          "Gauge02 =",
          "Gauge02 =  selvane!selvane ,710, 5 , 50,20, engine2   // right engine\r\n"},
         {Styles1252,
-         {0, "gauge02", 700, 100, 60, 30},
+         {0, "gauge02", 700, 100, 60, 30, {}},
          "Gauge02 =",
          "Gauge02 =  selvane!selvane ,700, 100 , 60,30, engine2   // right engine\r\n"},
-        {Styles1252, {1, "gauge07", -32767, 32767, 1, 32767}, "gauge07=", "gauge07=h\xE9lice, -32767, 32767, 1, 32767"},
+        {Styles1252,
+         {1, "gauge07", -32767, 32767, 1, 32767, {}},
+         "gauge07=",
+         "gauge07=h\xE9lice, -32767, 32767, 1, 32767"},
+        // A parameter set, changed and taken out; the rest of the line as it was.
+        {Styles1252,
+         {0, "gauge01", 400, 40, {}, 60, "left, 2"},
+         "gauge01 =",
+         "gauge01 = selvane!selvane , 400 , 40 , 100 , 60 , left, 2 ; top right\r\n"},
+        {Styles1252,
+         {0, "gauge02", 700, 100, {}, {}, "engine3"},
+         "Gauge02 =",
+         "Gauge02 =  selvane!selvane ,700, 100 , 50,20, engine3   // right engine\r\n"},
+        {Styles1252,
+         {0, "gauge02", 700, 100, {}, {}, ""},
+         "Gauge02 =",
+         "Gauge02 =  selvane!selvane ,700, 100 , 50,20   // right engine\r\n"},
         {StylesUtf8,
-         {0, "gauge01", 1, 2, {}, {}},
+         {0, "gauge01", 1, 2, {}, {}, {}},
          "gauge01=",
          "gauge01=selvane!selvane, 1, 2  // \xE6\x97\xA5\xE6\x9C\xAC\n"},
     };
@@ -250,12 +266,15 @@ TEST(PanelEdit, RefusesWhatWouldNotReadBackAndChangesNothing)
         PlaceRequest Request;
         std::string_view Says;
     } places[] = {
-        {{5, "gauge00", 0, 0, {}, {}}, "has no [Window05]"},
-        {{0, "gauge09", 0, 0, {}, {}}, "it has gauge00, gauge01, gauge02"},
-        {{0, "gauge00", 32768, 0, {}, {}}, "X 32768"},
-        {{0, "gauge00", 0, 0, 0, {}}, "the width 0"},
-        {{0, "gauge00", 0, 0, {}, 10}, "only with a width"},
-        {{0, "gauge02", 0, 0, {}, SizeEdit::Removed()}, "its parameter, engine2"},
+        {{5, "gauge00", 0, 0, {}, {}, {}}, "has no [Window05]"},
+        {{0, "gauge09", 0, 0, {}, {}, {}}, "it has gauge00, gauge01, gauge02"},
+        {{0, "gauge00", 32768, 0, {}, {}, {}}, "X 32768"},
+        {{0, "gauge00", 0, 0, 0, {}, {}}, "the width 0"},
+        {{0, "gauge00", 0, 0, {}, 10, {}}, "only with a width"},
+        {{0, "gauge02", 0, 0, {}, SizeEdit::Removed(), {}}, "its parameter, engine2"},
+        {{0, "gauge00", 0, 0, {}, {}, "p"}, "a parameter only with a width and a height"},
+        {{0, "gauge02", 0, 0, {}, {}, "a;b"}, "would start a comment"},
+        {{0, "gauge02", 0, 0, {}, {}, "\xE6\x97\xA5"}, "cannot hold in its code page"},
     };
     for (const auto& each : places) {
         SCOPED_TRACE(each.Says);
@@ -311,7 +330,7 @@ TEST(PanelEdit, AddAndRemoveChangeOnlyTheirLineAndUndoRedoGiveTheExactBytes)
     expectDone(editor->Remove({0, "Gauge01"}));
     lines.erase(lines.begin() + gauge01);
     EXPECT_EQ(LinesOf(editor->Bytes()), lines);
-    expectDone(editor->Place({0, "gauge03", 7, 8, {}, {}}));
+    expectDone(editor->Place({0, "gauge03", 7, 8, {}, {}, {}}));
 
     for (std::size_t state = states.size() - 1; state-- > 0;) {
         ASSERT_EQ(editor->Undo().Status, EditStatus::Done);
@@ -415,12 +434,12 @@ TEST(PanelEdit, ABatchChangesOnlyItsGaugesLinesAndIsUndoneAndRedoneAsOneEdit)
     // Two gauges moved together, one copied into the other window with its
     // size and parameter, one removed, and the copy moved on.
     const std::vector<GaugeEdit> batch = {
-        PlaceRequest{0, "gauge00", 30, 50, {}, {}},
-        PlaceRequest{0, "gauge02", 710, 110, {}, {}},
+        PlaceRequest{0, "gauge00", 30, 50, {}, {}, {}},
+        PlaceRequest{0, "gauge02", 710, 110, {}, {}, {}},
         AddRequest{1, "selvane!selvane", 60, 70, 50, 20, "engine2"},
         AddRequest{1, "selvane!selvane", 60, 100, 50, 20, "engine2"},
         RemoveRequest{0, "gauge01"},
-        PlaceRequest{1, "gauge08", 61, 71, {}, {}},
+        PlaceRequest{1, "gauge08", 61, 71, {}, {}, {}},
     };
     const EditAnswer answer = editor->Batch(batch);
     ASSERT_EQ(answer.Status, EditStatus::Done) << answer.Message;
@@ -452,9 +471,9 @@ TEST(PanelEdit, ABatchWithOneEditRefusedMakesNoneAndKeepsWhatCouldBeUndoneAndRed
     const EditedPanel panel(Styles1252);
     std::optional<PanelEditor> editor = panel.Open();
     ASSERT_TRUE(editor);
-    ASSERT_EQ(editor->Place({0, "gauge00", 1, 2, {}, {}}).Status, EditStatus::Done);
+    ASSERT_EQ(editor->Place({0, "gauge00", 1, 2, {}, {}, {}}).Status, EditStatus::Done);
     const std::string placed = editor->Bytes();
-    ASSERT_EQ(editor->Place({0, "gauge00", 3, 4, {}, {}}).Status, EditStatus::Done);
+    ASSERT_EQ(editor->Place({0, "gauge00", 3, 4, {}, {}, {}}).Status, EditStatus::Done);
     ASSERT_EQ(editor->Undo().Status, EditStatus::Done);
 
     const AddRequest copy{1, "selvane", 1, 1, 50, 20, ""};
@@ -463,12 +482,12 @@ TEST(PanelEdit, ABatchWithOneEditRefusedMakesNoneAndKeepsWhatCouldBeUndoneAndRed
         std::string_view Says;
     } cases[] = {
         {{}, "a batch needs at least one edit"},
-        {{PlaceRequest{0, "gauge01", 5, 5, {}, {}}, copy, PlaceRequest{0, "gauge09", 0, 0, {}, {}}},
+        {{PlaceRequest{0, "gauge01", 5, 5, {}, {}, {}}, copy, PlaceRequest{0, "gauge09", 0, 0, {}, {}, {}}},
          "edit 3 of 3 of the batch: [Window00] of"},
         {{copy, RemoveRequest{0, "gauge02"}, RemoveRequest{0, "gauge02"}}, "edit 3 of 3 of the batch: [Window00]"},
         {{copy, AddRequest{1, "a;b", 1, 1, {}, {}, ""}, copy}, "edit 2 of 3 of the batch: the gauge name"},
         // The copy the batch made is there for the next edit, which is refused all the same.
-        {{copy, PlaceRequest{1, "gauge08", 1, 1, 0, {}}}, "edit 2 of 2 of the batch: the width 0"},
+        {{copy, PlaceRequest{1, "gauge08", 1, 1, 0, {}, {}}}, "edit 2 of 2 of the batch: the width 0"},
     };
     for (const auto& each : cases) {
         SCOPED_TRACE(each.Says);
@@ -491,7 +510,7 @@ TEST(PanelEdit, ASaveStoppedBeforeTheReplaceLeavesTheFileWhole)
     const EditedPanel panel(Styles1252);
     std::optional<PanelEditor> editor = panel.Open();
     ASSERT_TRUE(editor);
-    ASSERT_EQ(editor->Place({0, "gauge00", 1, 2, {}, {}}).Status, EditStatus::Done);
+    ASSERT_EQ(editor->Place({0, "gauge00", 1, 2, {}, {}, {}}).Status, EditStatus::Done);
     const fs::path lock = panel.File().string() + ".lock";
     bool stopped = false;
     const EditAnswer answer = editor->Save({.Overwrite = false, .RenewBackup = false, .Stop = [&] {
@@ -523,7 +542,7 @@ TEST(PanelEdit, AChangeMadeOnDiskIsNeverSavedOverUnlessAsked)
     const EditedPanel panel(Styles1252);
     std::optional<PanelEditor> editor = panel.Open();
     ASSERT_TRUE(editor);
-    ASSERT_EQ(editor->Place({0, "gauge00", 1, 2, {}, {}}).Status, EditStatus::Done);
+    ASSERT_EQ(editor->Place({0, "gauge00", 1, 2, {}, {}, {}}).Status, EditStatus::Done);
     const std::string outside = std::string(Styles1252) + "\r\n; added in another editor\r\n";
     WriteAll(panel.File(), outside);
     const EditAnswer refused = editor->Save();
@@ -545,19 +564,19 @@ TEST(PanelEdit, TheBackupIsTheFirstOriginalAndIsKeptUnlessRenewed)
     {
         std::optional<PanelEditor> editor = panel.Open();
         ASSERT_TRUE(editor);
-        ASSERT_EQ(editor->Place({0, "gauge00", 1, 1, {}, {}}).Status, EditStatus::Done);
+        ASSERT_EQ(editor->Place({0, "gauge00", 1, 1, {}, {}, {}}).Status, EditStatus::Done);
         ASSERT_EQ(editor->Save().Status, EditStatus::Done);
-        ASSERT_EQ(editor->Place({0, "gauge00", 2, 2, {}, {}}).Status, EditStatus::Done);
+        ASSERT_EQ(editor->Place({0, "gauge00", 2, 2, {}, {}, {}}).Status, EditStatus::Done);
         ASSERT_EQ(editor->Save().Status, EditStatus::Done);
         EXPECT_EQ(ReadAll(backup), StylesUtf8);
     }
     std::optional<PanelEditor> editor = panel.Open();
     ASSERT_TRUE(editor);
     const std::string secondOriginal = panel.OnDisk();
-    ASSERT_EQ(editor->Place({0, "gauge00", 3, 3, {}, {}}).Status, EditStatus::Done);
+    ASSERT_EQ(editor->Place({0, "gauge00", 3, 3, {}, {}, {}}).Status, EditStatus::Done);
     ASSERT_EQ(editor->Save().Status, EditStatus::Done);
     EXPECT_EQ(ReadAll(backup), StylesUtf8);
-    ASSERT_EQ(editor->Place({0, "gauge00", 4, 4, {}, {}}).Status, EditStatus::Done);
+    ASSERT_EQ(editor->Place({0, "gauge00", 4, 4, {}, {}, {}}).Status, EditStatus::Done);
     const std::string beforeRenewal = panel.OnDisk();
     ASSERT_EQ(editor->Save({.Overwrite = false, .RenewBackup = true, .Stop = {}}).Status, EditStatus::Done);
     EXPECT_EQ(ReadAll(backup), beforeRenewal);

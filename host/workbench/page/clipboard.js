@@ -7,9 +7,12 @@ let clipboard = null; // { window, gauges, pastes: { window: how many pastes the
 // How far each paste into the copied gauges' own window lies from the one before, so that none hides another.
 const pasteStep = 10;
 
+// The selected gauges as their frames have them, which an edit not yet in the state has moved already.
 function copiedGauges() {
-  return [...selection].map(placement).filter(Boolean).map((gauge) => ({
-    name: gauge.name, x: gauge.x, y: gauge.y, width: gauge.width, height: gauge.height, parameter: gauge.parameter }));
+  return [...selection].filter((key) => placement(key) && frameOf(key)).map((key) => {
+    const frame = frameOf(key);
+    return { name: placement(key).name, ...rectOf(frame), parameter: frame.dataset.parameter || undefined };
+  });
 }
 
 function copySelected() {

@@ -63,17 +63,25 @@ std::optional<std::optional<int>> OptionalWholeField(const nlohmann::json& body,
     return std::optional<int>(static_cast<int>(*value));
 }
 
+// Absent: none given (a place leaves the line's own); null or "": none
+// (a place takes it out); text: that.
+std::optional<std::optional<std::string>> ParameterField(const nlohmann::json& body)
+{
+    const auto found = body.find("parameter");
+    if (found == body.end()) return std::optional<std::string>{};
+    if (found->is_null()) return std::optional<std::string>("");
+    const std::optional<std::string> text = TextField(body, "parameter");
+    if (!text) return std::nullopt;
+    return text;
+}
+
 std::optional<PlaceRequest> PlaceOf(const nlohmann::json& body, std::string& invalid)
 {
     const std::optional<Position> at = PositionFields(body);
     const std::optional<std::string> gauge = TextField(body, "gauge");
     const std::optional<SizeEdit> width = SizeField(body, "width");
     const std::optional<SizeEdit> height = SizeField(body, "height");
-    // Absent: as written; null or "": taken out.
-    const auto given = body.find("parameter");
-    const bool keepsParameter = given == body.end();
-    const std::optional<std::string> parameter =
-        keepsParameter || given->is_null() ? std::string() : TextField(body, "parameter");
+    const std::optional<std::optional<std::string>> parameter = ParameterField(body);
     if (!at || !gauge || !width || !height || !parameter) {
         invalid = "a place needs window (a whole number from 0 to 99), gauge (its key, \"gauge01\"), whole numbers "
                   "x and y, and, if given, width and height as whole numbers or null and parameter as text or null";
@@ -85,7 +93,7 @@ std::optional<PlaceRequest> PlaceOf(const nlohmann::json& body, std::string& inv
                         .Y = at->Y,
                         .Width = *width,
                         .Height = *height,
-                        .Parameter = keepsParameter ? std::nullopt : parameter};
+                        .Parameter = *parameter};
 }
 
 std::optional<AddRequest> AddOf(const nlohmann::json& body, std::string& invalid)
@@ -94,8 +102,7 @@ std::optional<AddRequest> AddOf(const nlohmann::json& body, std::string& invalid
     const std::optional<std::string> name = TextField(body, "name");
     const std::optional<std::optional<int>> width = OptionalWholeField(body, "width");
     const std::optional<std::optional<int>> height = OptionalWholeField(body, "height");
-    const bool hasParameter = body.contains("parameter") && !body["parameter"].is_null();
-    const std::optional<std::string> parameter = hasParameter ? TextField(body, "parameter") : std::string();
+    const std::optional<std::optional<std::string>> parameter = ParameterField(body);
     if (!at || !name || !width || !height || !parameter) {
         invalid = "an add needs window (a whole number from 0 to 99), name (\"MODULE!GAUGE\") and whole numbers x "
                   "and y, and, if given, width and height as whole numbers and parameter as text";
@@ -107,7 +114,7 @@ std::optional<AddRequest> AddOf(const nlohmann::json& body, std::string& invalid
                       .Y = at->Y,
                       .Width = *width,
                       .Height = *height,
-                      .Parameter = *parameter};
+                      .Parameter = parameter->value_or("")};
 }
 
 std::optional<RemoveRequest> RemoveOf(const nlohmann::json& body, std::string& invalid)
@@ -173,7 +180,7 @@ std::optional<EditCall> Batch(const nlohmann::json& body, std::string& invalid)
     std::vector<GaugeEdit> requests;
     for (const nlohmann::json& edit : *edits) {
         const std::string where = "edit " + std::to_string(requests.size() + 1) + " of the batch: ";
-        const std::string name = edit.is_object() ? edit.value("edit", "") : "";
+        const std::string name = edit.is_object() ? TextField(edit, "edit").value_or("") : "";
         const GaugeEditReader* reader = edit.is_object() ? ReaderNamed(name) : nullptr;
         if (reader == nullptr) {
             invalid = where + "\"" + name + "\" is no edit a batch holds: place, add or remove";

@@ -81,6 +81,8 @@ TEST(WorkbenchEdits, JournalledEditsOfNoSuchActionOrWithoutTheirFieldsAreRefused
         {{{"edit", "batch"}}, "a batch needs edits"},
         {{{"edit", "batch"}, {"edits", json::array()}}, "a batch needs edits"},
         {{{"edit", "batch"}, {"edits", json::array({1})}}, "edit 1 of the batch: \"\" is no edit a batch holds"},
+        {{{"edit", "batch"}, {"edits", json::array({{{"edit", 5}}})}},
+         "edit 1 of the batch: \"\" is no edit a batch holds"},
         {{{"edit", "batch"}, {"edits", json::array({{{"edit", "save"}}})}},
          "edit 1 of the batch: \"save\" is no edit a batch holds"},
         {{{"edit", "batch"}, {"edits", json::array({{{"edit", "batch"}, {"edits", json::array()}}})}},

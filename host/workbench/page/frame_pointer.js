@@ -4,6 +4,7 @@
 // selected (snapping, with a guide, to the window's edges and the edges and
 // centres of the gauges that stay, unless Alt is held) or resized by its
 // corner; Shift-click and a band over the window to select.
+
 // How near, in screen pixels, a moving frame's edge or centre must come to a line to snap to it.
 const snapReach = 4;
 

@@ -25,10 +25,10 @@ document.addEventListener("keydown", async (event) => {
   await sendPlaces(places);
 });
 
-function selectAll() { select(shownState.gauges.map((gauge) => gauge.key)); }
+function selectAll() { select((shownState?.gauges ?? []).map((gauge) => gauge.key)); }
 
-// The selected gauges lined up along the edge or centre line `side` (see alignments), or spread
-// evenly along `axis`; those that do not move take no edit.
+// The selected gauges where `moved` (an alignment, or a spread) puts them;
+// those it leaves where they are take no edit.
 async function arrange(moved) {
   const rects = [...selection].map(frameOf).filter(Boolean).map((frame) => ({ key: frame.dataset.gauge, ...rectOf(frame) }));
   const places = moved(rects).filter((rect) => {

@@ -161,8 +161,7 @@ TEST(WorkbenchServe, ServesTheVariantsPanelOfAnAircraftsFolder)
 // A copy of the test panel's folder that a test may edit, gone afterwards.
 class PanelCopy {
 public:
-    explicit PanelCopy(const std::string& name)
-        : folder_(std::filesystem::temp_directory_path() / ("gaugehost-" + name + "-" + std::to_string(std::rand())))
+    explicit PanelCopy(const std::string& name) : folder_(TempPath("panel-" + name))
     {
         std::filesystem::create_directories(folder_);
         std::filesystem::copy(std::string(PANEL_FIXTURE_DIR) + "/Aircraft/Fixture/Panel", folder_);

@@ -20,8 +20,7 @@ using Clock = std::chrono::steady_clock;
 // Aircraft/Fixture/Panel, both modules in Gauges.
 class SimulatorCopy {
 public:
-    explicit SimulatorCopy(const std::string& name)
-        : folder_(fs::temp_directory_path() / ("gaugehost-watch-" + name + "-" + std::to_string(std::rand())))
+    explicit SimulatorCopy(const std::string& name) : folder_(TempPath("watch-" + name))
     {
         fs::create_directories(PanelFolder());
         fs::create_directories(Gauges());

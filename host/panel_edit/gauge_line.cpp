@@ -53,14 +53,16 @@ std::string_view Between(std::string_view line, std::size_t start, std::size_t e
 } // namespace
 
 std::optional<std::string> MovedGaugeLine(std::string_view line, int x, int y, std::optional<int> width,
-                                          std::optional<int> height)
+                                          std::optional<int> height, std::optional<std::string_view> parameter)
 {
     const std::vector<Span> fields = Layout(line).Fields;
-    if (fields.size() == 6 && !(width && height)) return std::nullopt;
+    if (!parameter && fields.size() == 6) parameter = Between(line, fields[5].Start, fields[5].End);
+    if (parameter && parameter->empty()) parameter.reset();
+    if (parameter && !(width && height)) return std::nullopt;
     std::vector<std::string> values = {std::to_string(x), std::to_string(y)};
     if (width) values.push_back(std::to_string(*width));
     if (width && height) values.push_back(std::to_string(*height));
-    if (fields.size() == 6) values.emplace_back(Between(line, fields[5].Start, fields[5].End));
+    if (parameter) values.emplace_back(*parameter);
     const std::string_view firstSeparator = Between(line, fields[0].End, fields[1].Start);
     std::string moved(line.substr(0, fields[0].End));
     for (std::size_t field = 1; field <= values.size(); ++field) {
@@ -71,7 +73,8 @@ std::optional<std::string> MovedGaugeLine(std::string_view line, int x, int y, s
     return moved;
 }
 
-std::string NewGaugeLine(std::string_view pattern, int number, std::string_view name, int x, int y)
+std::string NewGaugeLine(std::string_view pattern, int number, std::string_view name,
+                         const std::vector<std::string>& fields)
 {
     std::string_view indent, prefix = "gauge", equals = "=", separator = ", ";
     std::size_t digits = 2;
@@ -88,7 +91,8 @@ std::string NewGaugeLine(std::string_view pattern, int number, std::string_view 
     if (numeral.size() < digits) numeral.insert(0, digits - numeral.size(), '0');
     std::string line(indent);
     line.append(prefix).append(numeral).append(equals).append(name);
-    line.append(separator).append(std::to_string(x)).append(separator).append(std::to_string(y));
+    for (const std::string& field : fields)
+        line.append(separator).append(field);
     return line;
 }
 

@@ -8,20 +8,24 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace gaugehost {
 
-// `line`, without its line end, a gauge line the reader took, with X, Y
-// and the size given: a size field the line lacks follows its last field,
-// spaced as its first ',' is; one the size lacks is taken out. Null for a
-// line with a parameter and a size without both W and H, which stand
-// before the parameter.
+// `line`, without its line end, a gauge line the reader took, with X, Y,
+// the size and the parameter given: a size field the line lacks follows its
+// last field, spaced as its first ',' is; one the size lacks is taken out.
+// A null `parameter` keeps the line's own, an empty one takes it out. Null
+// for a parameter with a size without both W and H, which stand before it.
 std::optional<std::string> MovedGaugeLine(std::string_view line, int x, int y, std::optional<int> width,
-                                          std::optional<int> height);
+                                          std::optional<int> height, std::optional<std::string_view> parameter);
 
 // A new gauge line in the style of `pattern`, a gauge line of the same
 // window: its indent, its key's spelling and digit count, its blanks around
-// '=' and after ','. Without a pattern, "gaugeNN=NAME, X, Y".
-std::string NewGaugeLine(std::string_view pattern, int number, std::string_view name, int x, int y);
+// '=' and after ','. `fields` follow the name: X, Y, and any of W, H and the
+// parameter, each as it is to be written. Without a pattern,
+// "gaugeNN=NAME, X, Y".
+std::string NewGaugeLine(std::string_view pattern, int number, std::string_view name,
+                         const std::vector<std::string>& fields);
 
 } // namespace gaugehost

@@ -10,7 +10,14 @@
 namespace gaugehost {
 namespace {
 
-EditAnswer Refused(std::string why) { return {EditStatus::Refused, std::move(why), ""}; }
+EditAnswer Answer(EditStatus status, std::string message)
+{
+    return {.Status = status, .Message = std::move(message), .Gauge = "", .Added = {}};
+}
+
+EditAnswer Refused(std::string why) { return Answer(EditStatus::Refused, std::move(why)); }
+
+EditAnswer Failed(std::string why) { return Answer(EditStatus::Failed, std::move(why)); }
 
 // "" when `value` may stand at a place or size, else why not.
 std::string NumberProblem(const char* what, int value, int least)
@@ -53,6 +60,42 @@ std::string NameProblem(std::string_view name)
     }
     return "";
 }
+
+// "" when `parameter` (UTF-8) reads back whole as the line's last field, else why not.
+std::string ParameterProblem(std::string_view parameter)
+{
+    for (std::size_t at = 0; at < parameter.size(); ++at) {
+        if (IsControlByte(parameter, at)) return "a parameter cannot hold a line break or another control character";
+    }
+    const std::string quoted = "the parameter \"" + std::string(parameter) + "\" ";
+    if (parameter.front() == ' ' || parameter.back() == ' ') return quoted + "starts or ends with a blank";
+    if (parameter.find(';') != std::string_view::npos || parameter.find("//") != std::string_view::npos) {
+        return quoted + "holds ; or //, which would start a comment";
+    }
+    return "";
+}
+
+// "" when a gauge line can stand with these fields, else why not.
+std::string PlacementProblem(int x, int y, std::optional<int> width, std::optional<int> height,
+                             std::string_view parameter)
+{
+    for (const std::string& problem :
+         {NumberProblem("X", x, -MostPanelPlace), NumberProblem("Y", y, -MostPanelPlace),
+          width ? NumberProblem("the width", *width, 1) : "", height ? NumberProblem("the height", *height, 1) : "",
+          parameter.empty() ? "" : ParameterProblem(parameter)}) {
+        if (!problem.empty()) return problem;
+    }
+    if (height && !width) return "a gauge can have a height only with a width, which stands before it";
+    if (!parameter.empty() && !(width && height)) {
+        return "a gauge can have a parameter only with a width and a height, which stand before it";
+    }
+    return "";
+}
+
+template <class... Edit>
+struct EachEdit : Edit... {
+    using Edit::operator()...;
+};
 
 } // namespace
 
@@ -142,6 +185,18 @@ const GaugePlacement* PanelEditor::FindGauge(int windowNumber, const std::string
     return found;
 }
 
+std::optional<std::string> PanelEditor::InFileEncoding(const char* what, const std::string& text,
+                                                       EditAnswer& refusal) const
+{
+    std::optional<std::string> bytes = PanelBytesFromUtf8(text, encoding_);
+    if (!bytes) {
+        refusal = Refused(std::string(what) + " \"" + text + "\" has a character " + path_ +
+                          (encoding_ == PanelEncoding::Utf8 ? " cannot hold: it is not UTF-8"
+                                                            : " cannot hold in its code page, Windows-1252"));
+    }
+    return bytes;
+}
+
 EditAnswer PanelEditor::Place(const PlaceRequest& request)
 {
     EditAnswer refusal;
@@ -149,18 +204,21 @@ EditAnswer PanelEditor::Place(const PlaceRequest& request)
     if (gauge == nullptr) return refusal;
     const std::optional<int> width = request.Width.After(gauge->Width);
     const std::optional<int> height = request.Height.After(gauge->Height);
-    for (const std::string& problem :
-         {NumberProblem("X", request.X, -MostPanelPlace), NumberProblem("Y", request.Y, -MostPanelPlace),
-          width ? NumberProblem("the width", *width, 1) : "", height ? NumberProblem("the height", *height, 1) : ""}) {
-        if (!problem.empty()) return Refused(problem);
-    }
-    if (height && !width) return Refused(gauge->Key + " can have a height only with a width, which stands before it");
-    const auto index = static_cast<std::size_t>(gauge->Line - 1);
-    const std::optional<std::string> moved = MovedGaugeLine(lines_[index].Text, request.X, request.Y, width, height);
-    if (!moved) {
+    const std::string problem = PlacementProblem(request.X, request.Y, width, height, request.Parameter.value_or(""));
+    if (!problem.empty()) return Refused(problem);
+    if (!request.Parameter && !gauge->Parameter.empty() && !(width && height)) {
         return Refused(gauge->Key + " keeps its width and height: its parameter, " + gauge->Parameter +
                        ", stands after them");
     }
+    std::optional<std::string> written;
+    if (request.Parameter) {
+        written = InFileEncoding("the parameter", *request.Parameter, refusal);
+        if (!written) return refusal;
+    }
+    const auto index = static_cast<std::size_t>(gauge->Line - 1);
+    const std::optional<std::string> moved =
+        MovedGaugeLine(lines_[index].Text, request.X, request.Y, width, height, written);
+    if (!moved) return Failed(gauge->Key + "'s line of " + path_ + " cannot take that place");
     if (*moved == lines_[index].Text) return {};
     Lines edited = lines_;
     edited[index].Text = *moved;
@@ -174,15 +232,18 @@ EditAnswer PanelEditor::Add(const AddRequest& request)
     const PanelWindow* window = FindWindow(request.Window, refusal);
     if (window == nullptr) return refusal;
     if (const std::string problem = NameProblem(request.Name); !problem.empty()) return Refused(problem);
-    for (const std::string& problem :
-         {NumberProblem("X", request.X, -MostPanelPlace), NumberProblem("Y", request.Y, -MostPanelPlace)}) {
-        if (!problem.empty()) return Refused(problem);
-    }
-    const std::optional<std::string> name = PanelBytesFromUtf8(request.Name, encoding_);
-    if (!name) {
-        return Refused("the gauge name \"" + request.Name + "\" has a character " + path_ +
-                       (encoding_ == PanelEncoding::Utf8 ? " cannot hold: it is not UTF-8"
-                                                         : " cannot hold in its code page, Windows-1252"));
+    const std::string problem =
+        PlacementProblem(request.X, request.Y, request.Width, request.Height, request.Parameter);
+    if (!problem.empty()) return Refused(problem);
+    const std::optional<std::string> name = InFileEncoding("the gauge name", request.Name, refusal);
+    if (!name) return refusal;
+    std::vector<std::string> fields = {std::to_string(request.X), std::to_string(request.Y)};
+    if (request.Width) fields.push_back(std::to_string(*request.Width));
+    if (request.Height) fields.push_back(std::to_string(*request.Height));
+    if (!request.Parameter.empty()) {
+        const std::optional<std::string> parameter = InFileEncoding("the parameter", request.Parameter, refusal);
+        if (!parameter) return refusal;
+        fields.push_back(*parameter);
     }
     // After the window's last gauge line, in its style; in a window with no
     // gauges, after its last line.
@@ -194,7 +255,7 @@ EditAnswer PanelEditor::Add(const AddRequest& request)
         return Refused("[" + WindowSectionName(request.Window) + "] has no gauge number left after its highest");
     }
     const int number = window->HighestGaugeNumber + 1;
-    Line added{NewGaugeLine(pattern, number, *name, request.X, request.Y), lines_[anchor].End};
+    Line added{NewGaugeLine(pattern, number, *name, fields), lines_[anchor].End};
     Lines edited = lines_;
     // A last line without a line end keeps the file's end without one.
     if (added.End.empty()) edited[anchor].End = EndAfter(anchor);
@@ -206,9 +267,9 @@ EditAnswer PanelEditor::Add(const AddRequest& request)
     if (gauge == read->Gauges.end()) {
         Undo();
         redo_.clear();
-        return {EditStatus::Failed, "the new gauge line of " + path_ + " did not read back as a gauge", ""};
+        return Answer(EditStatus::Failed, "the new gauge line of " + path_ + " did not read back as a gauge");
     }
-    return {EditStatus::Done, "", gauge->Key};
+    return {.Status = EditStatus::Done, .Message = "", .Gauge = gauge->Key, .Added = {gauge->Key}};
 }
 
 EditAnswer PanelEditor::Remove(const RemoveRequest& request)
@@ -222,6 +283,44 @@ EditAnswer PanelEditor::Remove(const RemoveRequest& request)
     edited.erase(edited.begin() + static_cast<std::ptrdiff_t>(index));
     ApplyEdit(std::move(edited));
     return {};
+}
+
+EditAnswer PanelEditor::Make(const GaugeEdit& edit)
+{
+    return std::visit(EachEdit{[this](const PlaceRequest& request) { return Place(request); },
+                               [this](const AddRequest& request) { return Add(request); },
+                               [this](const RemoveRequest& request) { return Remove(request); }},
+                      edit);
+}
+
+EditAnswer PanelEditor::Batch(const std::vector<GaugeEdit>& edits)
+{
+    if (edits.empty()) return Refused("a batch needs at least one edit");
+    const Lines before = lines_;
+    const std::size_t undoDepth = undo_.size();
+    const std::vector<Lines> redo = redo_;
+    EditAnswer answer;
+    for (std::size_t index = 0; index < edits.size(); ++index) {
+        EditAnswer step = Make(edits[index]);
+        if (step.Status != EditStatus::Done) {
+            lines_ = before;
+            undo_.resize(undoDepth);
+            redo_ = redo;
+            Reread();
+            step.Message = "edit " + std::to_string(index + 1) + " of " + std::to_string(edits.size()) +
+                           " of the batch: " + step.Message + "; none of them made";
+            return step;
+        }
+        answer.Added.insert(answer.Added.end(), step.Added.begin(), step.Added.end());
+    }
+    // One step back to the panel before them all.
+    undo_.resize(undoDepth);
+    if (lines_ == before) {
+        redo_ = redo;
+    } else {
+        undo_.push_back(before);
+    }
+    return answer;
 }
 
 EditAnswer PanelEditor::Undo() { return Step(undo_, redo_, "nothing to undo"); }
@@ -242,11 +341,10 @@ EditAnswer PanelEditor::Save(const SaveRequest& request)
 {
     const std::optional<std::string> disk = ReadPanelBytes(path_);
     if (!request.Overwrite && disk != onDisk_) {
-        return {EditStatus::Conflict,
-                path_ +
-                    (disk ? " changed on disk since it was read, saved by another program" : " can no longer be read") +
-                    "; nothing saved. Open it again for that change, or save with overwrite to replace it",
-                ""};
+        return Answer(
+            EditStatus::Conflict,
+            path_ + (disk ? " changed on disk since it was read, saved by another program" : " can no longer be read") +
+                "; nothing saved. Open it again for that change, or save with overwrite to replace it");
     }
     std::string message = "saved " + path_;
     std::error_code unknown;
@@ -254,18 +352,18 @@ EditAnswer PanelEditor::Save(const SaveRequest& request)
         std::filesystem::symlink_status(BackupPath(), unknown).type() == std::filesystem::file_type::not_found;
     if (disk && (request.RenewBackup || (!backupChecked_ && noBackup))) {
         if (const std::string error = ReplaceFileContents(BackupPath(), *disk); !error.empty()) {
-            return {EditStatus::Failed,
-                    "cannot keep the file as it was in " + BackupPath() + ": " + error + "; nothing saved", ""};
+            return Answer(EditStatus::Failed,
+                          "cannot keep the file as it was in " + BackupPath() + ": " + error + "; nothing saved");
         }
         message += "; as it was before, in " + BackupPath();
     }
     backupChecked_ = true;
     const std::string bytes = Bytes();
     if (const std::string error = ReplaceFileContents(path_, bytes, request.Stop); !error.empty()) {
-        return {EditStatus::Failed, error, ""};
+        return Answer(EditStatus::Failed, error);
     }
     onDisk_ = bytes;
-    return {EditStatus::Done, message, ""};
+    return Answer(EditStatus::Done, message);
 }
 
 } // namespace gaugehost

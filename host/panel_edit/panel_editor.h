@@ -1,5 +1,6 @@
 // A panel.cfg edited as a panel builder edits it in the workbench: gauges
-// moved, resized, added and removed, each edit undone and redone, and the
+// moved, resized, added and removed, one at a time or several as one edit,
+// each edit undone and redone, and the
 // file saved with every byte the builder did not change as it was. The file
 // is held as its lines, the bytes as read with each line's end; the panel is
 // a view read from them again after each edit, which rewrites, inserts or
@@ -11,6 +12,7 @@
 
 #include <optional>
 #include <string>
+#include <variant>
 #include <vector>
 
 #include "host/panel_config/panel_config.h"
@@ -36,7 +38,7 @@ struct SizeEdit {
     bool Given = false;
 };
 
-// gaugeNN of [WindowNN] to X, Y; with its size changed where asked.
+// gaugeNN of [WindowNN] to X, Y; with its size and parameter changed where asked.
 struct PlaceRequest {
     int Window = 0;
     std::string Gauge; // "gauge01", whatever its case
@@ -44,20 +46,28 @@ struct PlaceRequest {
     int Y = 0;
     SizeEdit Width;
     SizeEdit Height;
+    std::optional<std::string> Parameter; // UTF-8; null: as written; "": taken out
 };
 
-// A new gaugeNN in [WindowNN], numbered after the highest there.
+// A new gaugeNN in [WindowNN], numbered after the highest there; with a
+// size and a parameter where given, as a copy of another gauge has them.
 struct AddRequest {
     int Window = 0;
     std::string Name; // MODULE!GAUGE, or MODULE for its first gauge; UTF-8
     int X = 0;
     int Y = 0;
+    std::optional<int> Width;
+    std::optional<int> Height; // only with a width, which stands before it
+    std::string Parameter;     // UTF-8; "" for none, else only with both width and height
 };
 
 struct RemoveRequest {
     int Window = 0;
     std::string Gauge;
 };
+
+// What may be done to gauges together, as one edit.
+using GaugeEdit = std::variant<PlaceRequest, AddRequest, RemoveRequest>;
 
 struct SaveRequest {
     bool Overwrite = false;   // over a change made to the file on disk since it was read
@@ -70,8 +80,9 @@ enum class EditStatus { Done, Refused, Conflict, Failed };
 
 struct EditAnswer {
     EditStatus Status = EditStatus::Done;
-    std::string Message; // why not, or, for a save, what was written
-    std::string Gauge;   // the key an add made: "gauge06"
+    std::string Message;            // why not, or, for a save, what was written
+    std::string Gauge;              // the key an add made: "gauge06"
+    std::vector<std::string> Added; // the keys every add of the edit made, in their order
 };
 
 class PanelEditor {
@@ -93,6 +104,11 @@ public:
     EditAnswer Place(const PlaceRequest& request);
     EditAnswer Add(const AddRequest& request);
     EditAnswer Remove(const RemoveRequest& request);
+    // Place, Add or Remove, as `edit` is.
+    EditAnswer Make(const GaugeEdit& edit);
+    // Every edit made, in order, each on the panel the one before it left,
+    // and undone as one; or, where one is refused, none, with its refusal.
+    EditAnswer Batch(const std::vector<GaugeEdit>& edits);
     EditAnswer Undo();
     EditAnswer Redo();
     // Refused as a conflict when the file on disk is no longer what was
@@ -103,6 +119,7 @@ private:
     struct Line {
         std::string Text; // bytes as read, without the line end
         std::string End;  // "\r\n", "\n", or "" for a last line without one
+        bool operator==(const Line&) const = default;
     };
     using Lines = std::vector<Line>;
 
@@ -111,6 +128,8 @@ private:
     const PanelWindow* FindWindow(int number, EditAnswer& refusal) const;
     // The gauge of that window, or a refusal.
     const GaugePlacement* FindGauge(int window, const std::string& key, EditAnswer& refusal) const;
+    // `text` (UTF-8) in the file's encoding, or a refusal naming it as `what`.
+    std::optional<std::string> InFileEncoding(const char* what, const std::string& text, EditAnswer& refusal) const;
     // Keeps the lines as they are for Undo, then takes `edited`.
     void ApplyEdit(Lines edited);
     void Reread();

@@ -111,8 +111,9 @@ void to_json(Json& json, const FrameAnswer& answer) { json = {{"state", answer.S
 
 void to_json(Json& json, const EditAnswerDocument& answer)
 {
-    json = {{"edit", answer.Edit},       {"gauge", Nullable(answer.Gauge)}, {"message", answer.Message},
-            {"unsaved", answer.Unsaved}, {"can_undo", answer.CanUndo},      {"can_redo", answer.CanRedo}};
+    json = {{"edit", answer.Edit},       {"gauge", Nullable(answer.Gauge)}, {"added", answer.Added},
+            {"message", answer.Message}, {"unsaved", answer.Unsaved},       {"can_undo", answer.CanUndo},
+            {"can_redo", answer.CanRedo}};
 }
 
 void to_json(Json& json, const CatalogModuleEntry& entry)

@@ -146,12 +146,14 @@ struct FrameAnswer {
 };
 void to_json(nlohmann::ordered_json& json, const FrameAnswer& answer);
 
-// POST /api/panel/place, add, remove, undo, redo, save and aside: edit (which of
-// them), gauge (the key an add made, else null), message, unsaved (the
-// panel differs from the file on disk), can_undo, can_redo.
+// POST /api/panel/place, add, remove, batch, undo, redo, save and aside:
+// edit (which of them), gauge (the key an add made, else null), added (the
+// keys every add of the edit made, a batch's too, in order), message,
+// unsaved (the panel differs from the file on disk), can_undo, can_redo.
 struct EditAnswerDocument {
     std::string Edit;
     std::optional<std::string> Gauge;
+    std::vector<std::string> Added;
     std::string Message;
     bool Unsaved = false;
     bool CanUndo = false;

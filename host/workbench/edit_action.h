@@ -9,17 +9,23 @@
 
 namespace gaugehost {
 
-enum class EditAction { Place, Add, Remove, Undo, Redo, Save };
+// A batch is several places, adds and removes as one edit: one undo, one
+// journal entry, all made or none.
+enum class EditAction { Place, Add, Remove, Batch, Undo, Redo, Save };
 
 struct EditActionName {
     EditAction Action;
     std::string_view Name;
+    // It changes the panel's lines itself, as undo, redo and save, which
+    // step through the changes or keep them, do not.
+    bool IsChange;
 };
 
 // In the order of the enumeration, so that an action finds its name by its value.
 inline constexpr EditActionName EditActionNames[] = {
-    {EditAction::Place, "place"}, {EditAction::Add, "add"},   {EditAction::Remove, "remove"},
-    {EditAction::Undo, "undo"},   {EditAction::Redo, "redo"}, {EditAction::Save, "save"},
+    {EditAction::Place, "place", true}, {EditAction::Add, "add", true},    {EditAction::Remove, "remove", true},
+    {EditAction::Batch, "batch", true}, {EditAction::Undo, "undo", false}, {EditAction::Redo, "redo", false},
+    {EditAction::Save, "save", false},
 };
 
 consteval bool InEnumerationOrder()
@@ -32,6 +38,8 @@ consteval bool InEnumerationOrder()
 static_assert(InEnumerationOrder(), "every edit action has its name, in the enumeration's order");
 
 constexpr std::string_view NameOf(EditAction action) { return EditActionNames[static_cast<std::size_t>(action)].Name; }
+
+constexpr bool IsChange(EditAction action) { return EditActionNames[static_cast<std::size_t>(action)].IsChange; }
 
 constexpr std::optional<EditAction> EditActionNamed(std::string_view name)
 {

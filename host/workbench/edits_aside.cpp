@@ -3,6 +3,19 @@
 #include "host/workbench/edit_requests.h"
 
 namespace gaugehost {
+namespace {
+
+// "place gauge03 of window 0", or "batch of 3 edits".
+std::string Described(const nlohmann::json& edit)
+{
+    const std::string name = edit.value("edit", "");
+    if (const auto edits = edit.find("edits"); edits != edit.end() && edits->is_array())
+        return name + " of " + std::to_string(edits->size()) + " edits";
+    return name + " " + edit.value("gauge", edit.value("name", "")) + " of window " +
+           std::to_string(edit.value("window", 0));
+}
+
+} // namespace
 
 void EditsAside::Keep(nlohmann::json edits) { edits_ = edits.is_array() ? std::move(edits) : nlohmann::json::array(); }
 
@@ -13,14 +26,14 @@ std::string EditsAside::ApplyTo(PanelEditor& editor, EditJournal& journal)
     for (const nlohmann::json& edit : edits_) {
         std::string invalid;
         const std::optional<EditCall> call = JournalledEditCall(edit, invalid);
-        const EditAnswer answer = call ? call->Apply(editor) : EditAnswer{EditStatus::Refused, invalid, ""};
+        const EditAnswer answer =
+            call ? call->Apply(editor)
+                 : EditAnswer{.Status = EditStatus::Refused, .Message = invalid, .Gauge = "", .Added = {}};
         if (answer.Status == EditStatus::Done) {
             journal.Took(call->Action, call->Body);
             ++applied;
         } else {
-            notApplied += "; not applied: " + edit.value("edit", "") + " " +
-                          edit.value("gauge", edit.value("name", "")) + " of window " +
-                          std::to_string(edit.value("window", 0)) + ": " + answer.Message;
+            notApplied += "; not applied: " + Described(edit) + ": " + answer.Message;
         }
     }
     const std::string message =

@@ -25,11 +25,12 @@ PanelEdits::PanelEdits(PanelWorkbench& workbench, PanelEditor editor, std::strin
     workbench_.ShowEditing(aside_.Count());
 }
 
-nlohmann::ordered_json PanelEdits::AnswerLocked(std::string edit, std::string gauge, std::string message) const
+nlohmann::ordered_json PanelEdits::AnswerLocked(std::string edit, const EditAnswer& answer) const
 {
     return EditAnswerDocument{.Edit = std::move(edit),
-                              .Gauge = UnlessEmpty(gauge),
-                              .Message = std::move(message),
+                              .Gauge = UnlessEmpty(answer.Gauge),
+                              .Added = answer.Added,
+                              .Message = answer.Message,
                               .Unsaved = editor_.Changed(),
                               .CanUndo = editor_.CanUndo(),
                               .CanRedo = editor_.CanRedo()};
@@ -46,9 +47,12 @@ nlohmann::ordered_json PanelEdits::Edit(const EditCall& call, Refusal& refusal)
         refusal = {HttpStatusOf(answer.Status), answer.Message};
         return {};
     }
-    journal_.Took(call.Action, call.Body);
-    if (editor_.Bytes() != before) workbench_.Replace(editor_.Config(), call.Window);
-    return AnswerLocked(std::string(NameOf(call.Action)), answer.Gauge, answer.Message);
+    const bool changed = editor_.Bytes() != before;
+    // An edit that left the panel as it was made no undo step, so the
+    // journal keeps none either, or an undo would take the wrong one back.
+    if (changed || !IsChange(call.Action)) journal_.Took(call.Action, call.Body);
+    if (changed) workbench_.Replace(editor_.Config(), call.Window);
+    return AnswerLocked(std::string(NameOf(call.Action)), answer);
 }
 
 std::string PanelEdits::PanelText()
@@ -78,7 +82,7 @@ nlohmann::ordered_json PanelEdits::Aside(bool apply, Refusal& refusal)
         message = aside_.Discard();
     }
     workbench_.ShowEditing(aside_.Count());
-    return AnswerLocked("aside", "", message);
+    return AnswerLocked("aside", {.Status = EditStatus::Done, .Message = message, .Gauge = "", .Added = {}});
 }
 
 void PanelEdits::SetAside(nlohmann::json edits)

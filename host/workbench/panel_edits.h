@@ -50,7 +50,7 @@ public:
     void OnSaving(std::function<void(const std::string& path, const std::string& bytes)> saving);
 
 private:
-    nlohmann::ordered_json AnswerLocked(std::string edit, std::string gauge, std::string message) const;
+    nlohmann::ordered_json AnswerLocked(std::string edit, const EditAnswer& answer) const;
 
     std::mutex mutex_;
     PanelWorkbench& workbench_;

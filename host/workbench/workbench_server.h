@@ -11,8 +11,9 @@
 
 namespace gaugehost {
 
-// The API refuses bodies larger than this.
-inline constexpr std::size_t MaxRequestBody = 4096;
+// The API refuses bodies larger than this: room for a batch that pastes a
+// few hundred gauges.
+inline constexpr std::size_t MaxRequestBody = 65536;
 
 enum class ServeEnd {
     Stopped,      // by Ctrl-C or a termination request

@@ -9,64 +9,16 @@
 // not hide the others.
 //
 // node panel_edit_test.mjs PLAYWRIGHT_DIR DIST_DIR GAUGEHOST [RUNNER]
-import { copyFileSync, cpSync, mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from "node:fs";
-import { tmpdir } from "node:os";
-import { dirname, join } from "node:path";
-import { after, afterEach, before, beforeEach, test } from "node:test";
-import { fileURLToPath } from "node:url";
+import { writeFileSync } from "node:fs";
+import { test } from "node:test";
 import assert from "node:assert/strict";
 
-import { clickGauge, get, launchChromium, openPage, pixels, serve, stop } from "./workbench_support.mjs";
+import { at, drag, frameShows, gauges, gaugesWhen, panelForEachCase, readPanel, save, saved, when }
+  from "./panel_edit_support.mjs";
+import { clickGauge, get, pixels } from "./workbench_support.mjs";
 
 const [playwrightDir, dist, gaugehost, runner] = process.argv.slice(2);
-const fixturePanel = join(dirname(fileURLToPath(import.meta.url)), "..", "fixtures", "panel_fixture", "Aircraft",
-  "Fixture", "Panel");
-
-// The test panel in a simulator's folders of its own: its Gauges folder,
-// three levels up, holds both modules and a file that is no module.
-function simulatorFolders() {
-  const root = mkdtempSync(join(tmpdir(), "panel-edit-"));
-  const panelFolder = join(root, "Aircraft", "Fixture", "Panel");
-  mkdirSync(panelFolder, { recursive: true });
-  cpSync(fixturePanel, panelFolder, { recursive: true });
-  mkdirSync(join(root, "Gauges"));
-  for (const module of ["torvik.gau", "selvane.gau"]) copyFileSync(join(dist, module), join(root, "Gauges", module));
-  writeFileSync(join(root, "Gauges", "notes.gau"), "not a module\n");
-  return { root, panelPath: join(panelFolder, "panel.cfg") };
-}
-
-async function gauges(port) { return JSON.parse((await get(port, "/api/state")).body).gauges; }
-
-// What `read` gives once `ready` holds for it, or after 10 s as it is.
-async function when(read, ready) {
-  for (const deadline = Date.now() + 10000; ;) {
-    const value = await read();
-    if (ready(value) || Date.now() > deadline) return value;
-    await new Promise((resolve) => setTimeout(resolve, 50));
-  }
-}
-
-// The gauges of the shown window once `ready` holds for them.
-async function gaugesWhen(port, ready, what) {
-  const last = await when(() => gauges(port), ready);
-  if (ready(last)) return last;
-  assert.fail(`${what}; the gauges are ${JSON.stringify(last.map(({ key, name, x, y, width, height }) =>
-    ({ key, name, x, y, width, height })))}`);
-}
-const at = (list, key) => list.find((gauge) => gauge.key === key);
-
-// A drag with the mouse, in steps, from one picture pixel to another.
-async function drag(page, from, to, modifiers = []) {
-  const area = await page.locator("#picture").boundingBox();
-  await page.mouse.move(area.x + from[0] + 0.5, area.y + from[1] + 0.5);
-  await page.mouse.down();
-  for (const key of modifiers) await page.keyboard.down(key);
-  await page.mouse.move(area.x + to[0] + 0.5, area.y + to[1] + 0.5, { steps: 5 });
-  const answered = page.waitForResponse((r) => r.url().endsWith("/api/panel/place"));
-  await page.mouse.up();
-  for (const key of modifiers) await page.keyboard.up(key);
-  assert.equal((await answered).status(), 200);
-}
+const panel = panelForEachCase({ playwrightDir, dist, gaugehost, runner });
 
 // The middle of a gauge's corner handle, in picture pixels, read at once:
 // the page draws its frames afresh as the state comes.
@@ -81,72 +33,12 @@ function grip(page, key) {
 // The mean difference of two boxes' pixels, colour by colour.
 const difference = (a, b) => a.reduce((total, c, i) => total + Math.abs(c - b[i]), 0) / a.length;
 
-// Once the page draws a gauge's frame from a state that has `place` (x, y,
-// width, height): the page has taken in the edit's answer, so what the
-// answer shows above the picture, which may move it, has been shown.
-function frameShows(page, key, place) {
-  return page.waitForFunction(([gauge, end]) =>
-    document.querySelector(`.frame[data-gauge="${gauge}"]`)?.title.endsWith(end),
-  [key, `, ${place[0]}, ${place[1]}, ${place[2]} x ${place[3]}`]);
-}
-
 // gauge00 (torvik at 20,40) dragged by 30,25 from a point no other gauge covers.
 async function dragGauge00(page, port) {
   await drag(page, [30, 50], [60, 75]);
   await gaugesWhen(port, (list) => at(list, "gauge00").x === 50 && at(list, "gauge00").y === 65, "gauge00 should be at 50,65");
   await frameShows(page, "gauge00", [50, 65, 661, 140]);
 }
-
-// The page's save button, answered with `status`.
-async function save(page, status = 200) {
-  const saved = page.waitForResponse((r) => r.url().endsWith("/api/panel/save"));
-  await page.locator("#save").click();
-  assert.equal((await saved).status(), status);
-}
-
-// A save the page then shows as done.
-async function saved(page) {
-  await save(page);
-  await page.waitForFunction(() => document.getElementById("edit-state").textContent === "saved");
-}
-
-const readPanel = (path) => readFileSync(path, "latin1");
-
-let browser;
-// The case's own simulator folders, server and page, in edit mode.
-let panel;
-
-before(async () => { browser = await launchChromium(playwrightDir); });
-after(async () => { await browser?.close(); });
-
-beforeEach(async () => {
-  panel = simulatorFolders();
-  panel.original = readPanel(panel.panelPath);
-  const { panelPath } = panel;
-  // Not watched: an outside write must reach the save's 409, not a reload.
-  panel.served = await serve({ gaugehost, runner }, panelPath, "--edit", "--no-watch");
-  panel.port = panel.served.port;
-  panel.page = await openPage(browser, panel.served.url);
-  await panel.page.locator("#edit-bar").waitFor();
-  await panel.page.locator("#edit-mode").check();
-  await panel.page.locator('.frame[data-gauge="gauge00"]').waitFor();
-});
-
-// Ctrl-C ends every case's server cleanly, whatever the case did.
-afterEach(async () => {
-  const { served, page, root } = panel;
-  const running = () => served.server.exitCode === null && served.server.signalCode === null;
-  try {
-    if (served) {
-      assert.ok(running(), `the server ended by itself: ${served.server.exitCode ?? served.server.signalCode}`);
-      assert.deepEqual(await stop(served), { code: 0, signal: null });
-    }
-  } finally {
-    await page?.close();
-    if (served && running()) served.server.kill("SIGKILL");
-    rmSync(root, { recursive: true });
-  }
-});
 
 test("a dragged gauge moves in the state and in the picture, unsaved", async () => {
   const { page, port } = panel;

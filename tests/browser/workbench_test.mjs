@@ -173,7 +173,7 @@ try {
     assert.equal(answer.status, 400, body);
     assert.match(JSON.parse(answer.body).error, reason, body);
   }
-  const tooLarge = await send(torvik.port, "POST", "/api/set", json, JSON.stringify({ id: 103, value: 1, pad: "x".repeat(10000) }));
+  const tooLarge = await send(torvik.port, "POST", "/api/set", json, JSON.stringify({ id: 103, value: 1, pad: "x".repeat(100000) }));
   assert.equal(tooLarge.status, 413);
   const after = await get(torvik.port, "/api/state");
   assert.deepEqual(JSON.parse(after.body).variables, JSON.parse(before.body).variables);

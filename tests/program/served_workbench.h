@@ -132,6 +132,26 @@ inline nlohmann::json StateWhen(httplib::Client& client, const std::function<boo
     return nullptr;
 }
 
+inline bool Framed(const nlohmann::json& state) { return state["frame"].get<int>() > 0; }
+
+// The module's `load`th start on the port, once it has run a frame.
+inline std::function<bool(const nlohmann::json&)> Loaded(int load)
+{
+    return [load](const nlohmann::json& state) { return state["load"] == load && Framed(state); };
+}
+
+// A served workbench and a client for it, its first load framed.
+struct Served {
+    explicit Served(const std::string& args) : workbench(args), client("127.0.0.1", workbench.Port())
+    {
+        client.set_read_timeout(60, 0);
+        started = !StateWhen(client, Loaded(1)).is_null();
+    }
+    ServedWorkbench workbench;
+    httplib::Client client;
+    bool started = false;
+};
+
 // Status and body of a POST to the API.
 inline std::pair<int, nlohmann::json> Post(httplib::Client& client, const std::string& path, const std::string& body)
 {

@@ -27,8 +27,6 @@ std::string Dist(const std::string& file) { return Quoted(std::string(GAUGE_DIST
 
 constexpr const char* Json = "application/json";
 
-bool Framed(const nlohmann::json& state) { return state["frame"].get<int>() > 0; }
-
 // What the element at `place` shows, as the state lists it.
 nlohmann::json Element(const nlohmann::json& elements, const std::string& place)
 {
@@ -231,6 +229,7 @@ TEST(WorkbenchServe, WithoutEditRefusesEveryEditAndLeavesTheFileAlone)
         {"/api/panel/place", R"({"window": 0, "gauge": "gauge01", "x": 1, "y": 2})"},
         {"/api/panel/add", R"({"window": 0, "name": "selvane!selvane", "x": 1, "y": 2})"},
         {"/api/panel/remove", R"({"window": 0, "gauge": "gauge01"})"},
+        {"/api/panel/batch", R"({"edits": [{"edit": "remove", "window": 0, "gauge": "gauge01"}]})"},
         {"/api/panel/undo", "{}"},
         {"/api/panel/redo", "{}"},
         {"/api/panel/save", R"({"overwrite": true})"},
@@ -326,6 +325,52 @@ TEST(WorkbenchServe, EditsThePanelAndSavesItOnlyOverItsOwnReading)
     EXPECT_EQ(Post(client, "/api/panel/save", R"({"overwrite": true})").first, 200);
     EXPECT_EQ(panel.Bytes(), removed);
     EXPECT_EQ(Slurp(panel.Backup()), original);
+}
+
+// Gauges moved together and copied into another window with their size:
+// one edit, its lines alone changed, shown live, undone in one step; a
+// batch with one edit refused makes none of them.
+TEST(WorkbenchServe, ABatchMovesAndCopiesGaugesAsOneEditOrNotAtAll)
+{
+    const PanelCopy panel("batch");
+    const std::string original = panel.Bytes();
+    Served served(Quoted(panel.Path()) + " --gauges " + Quoted(GAUGE_DIST_DIR) + " --edit --no-watch");
+    ASSERT_TRUE(served.started);
+    httplib::Client& client = served.client;
+
+    const char* const refused = R"({"edits": [
+        {"edit": "place", "window": 0, "gauge": "gauge00", "x": 30, "y": 40},
+        {"edit": "remove", "window": 0, "gauge": "gauge42"}]})";
+    const auto [notDone, notDoneAnswer] = Post(client, "/api/panel/batch", refused);
+    EXPECT_EQ(notDone, 400);
+    EXPECT_NE(notDoneAnswer.value("error", "").find("edit 2 of 2 of the batch"), std::string::npos)
+        << notDoneAnswer.dump();
+    EXPECT_EQ(PanelText(client), original);
+
+    const auto [done, answer] = Post(client, "/api/panel/batch", R"({"edits": [
+        {"edit": "place", "window": 0, "gauge": "gauge00", "x": 30, "y": 40},
+        {"edit": "place", "window": 0, "gauge": "gauge01", "x": 710, "y": 40},
+        {"edit": "add", "window": 1, "name": "selvane!selvane", "x": 10, "y": 40, "width": 100, "height": 40}]})");
+    ASSERT_EQ(done, 200) << answer.dump();
+    EXPECT_EQ(answer["edit"], "batch");
+    EXPECT_EQ(answer["added"], nlohmann::json::array({"gauge01"}));
+    EXPECT_EQ(answer["can_undo"], true);
+    const std::vector<std::string> before = SplitLines(original), after = SplitLines(PanelText(client));
+    ASSERT_EQ(after.size(), before.size() + 1);
+    std::vector<std::string> expected = before;
+    for (std::string& line : expected) {
+        if (line.starts_with("gauge00=torvik!TAVO_TORVIK")) line = "gauge00=torvik!TAVO_TORVIK, 30, 40";
+        if (line.starts_with("gauge01=Selvane!SELVANE")) line = "gauge01=Selvane!SELVANE, 710, 40";
+    }
+    expected.push_back("gauge01=selvane!selvane, 10, 40, 100, 40");
+    EXPECT_EQ(after, expected);
+    EXPECT_FALSE(StateWhen(client, [](const nlohmann::json& state) {
+                     return state["gauges"][0]["x"] == 30 && state["gauges"][1]["x"] == 710;
+                 }).is_null());
+
+    EXPECT_EQ(Post(client, "/api/panel/undo", "{}").first, 200);
+    EXPECT_EQ(PanelText(client), original);
+    EXPECT_EQ(Post(client, "/api/panel/undo", "{}").first, 400);
 }
 
 // What an edit may add: each module of the Gauges folder with its gauges,

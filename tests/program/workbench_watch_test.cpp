@@ -74,25 +74,6 @@ bool MachineBusy()
     return load > std::thread::hardware_concurrency();
 }
 
-bool Framed(const nlohmann::json& state) { return state["frame"].get<int>() > 0; }
-
-std::function<bool(const nlohmann::json&)> Loaded(int load)
-{
-    return [load](const nlohmann::json& state) { return state["load"] == load && Framed(state); };
-}
-
-// A served workbench and a client for it, its first load framed.
-struct Served {
-    explicit Served(const std::string& args) : workbench(args), client("127.0.0.1", workbench.Port())
-    {
-        client.set_read_timeout(60, 0);
-        started = !StateWhen(client, Loaded(1)).is_null();
-    }
-    ServedWorkbench workbench;
-    httplib::Client client;
-    bool started = false;
-};
-
 std::string PanelArgs(const SimulatorCopy& sim, const std::string& more = "") { return Quoted(sim.Panel()) + more; }
 
 TEST(WorkbenchWatch, PanelChangedOnDiskShowsInANewLoad)
@@ -211,6 +192,37 @@ TEST(WorkbenchWatch, UnsavedEditsAreKeptAsideAndApplyToTheNewText)
     EXPECT_EQ(StateWhen(client, Loaded(3))["edits_aside"], 0);
     EXPECT_EQ(Post(client, "/api/panel/aside", R"({"apply": false})").first, 400);
     EXPECT_EQ(Post(client, "/api/panel/aside", R"({"apply": "yes"})").first, 400);
+}
+
+// A batch goes aside as the one edit it was; an edit that changed nothing
+// made no undo step, so it is not kept either, and an undo and a redo after
+// it step over the batch, not over it.
+TEST(WorkbenchWatch, ABatchIsKeptAsideAsOneEditAndOneThatChangedNothingNotAtAll)
+{
+    const SimulatorCopy sim("batch-aside");
+    Served served(PanelArgs(sim, " --edit"));
+    ASSERT_NO_FATAL_FAILURE(MoveGauge01(served));
+    httplib::Client& client = served.client;
+    const char* const both = R"({"edits": [{"edit": "place", "window": 0, "gauge": "gauge00", "x": 30, "y": 40},
+                                            {"edit": "place", "window": 0, "gauge": "gauge03", "x": 410, "y": 200}]})";
+    ASSERT_EQ(Post(client, "/api/panel/batch", both).first, 200);
+    const std::string moved = PanelText(client);
+    const char* const again = R"({"edits": [{"edit": "place", "window": 0, "gauge": "gauge00", "x": 30, "y": 40}]})";
+    ASSERT_EQ(Post(client, "/api/panel/batch", again).first, 200);
+    EXPECT_EQ(PanelText(client), moved);
+    ASSERT_EQ(Post(client, "/api/panel/undo", "{}").first, 200);
+    ASSERT_EQ(Post(client, "/api/panel/redo", "{}").first, 200);
+    EXPECT_EQ(PanelText(client), moved);
+
+    const std::string outside = sim.Bytes() + "; changed elsewhere\n";
+    sim.Save(outside);
+    const nlohmann::json state = StateWhen(client, Loaded(2));
+    ASSERT_FALSE(state.is_null());
+    EXPECT_EQ(state["edits_aside"], 2);
+    const auto [applied, answer] = Post(client, "/api/panel/aside", R"({"apply": true})");
+    ASSERT_EQ(applied, 200) << answer.dump();
+    EXPECT_EQ(answer["message"], "2 of 2 edits kept aside applied");
+    EXPECT_EQ(PanelText(client), moved + "; changed elsewhere\n");
 }
 
 TEST(WorkbenchWatch, ItsOwnSaveIsNoChange)

@@ -1,11 +1,15 @@
 "use strict";
 // Edit mode: a frame over each gauge of the shown window, in the picture's
 // pixels; the panel.cfg's units are the window's, which the picture shows
-// one to a pixel, so the only scale is the zoom. A drag moves the frame
-// alone and sends one place on drop. Edits go one at a time, in order; a
-// state asked before an edit was answered shows the gauges where they were,
-// so frames follow the state only when no edit is on its way.
-let editMode = false, shownState = null, framesShown = "", selected = null, dragging = null;
+// one to a pixel, so the only scale is the zoom. A drag moves the frames
+// alone and sends one edit on drop: a place for one gauge, a batch of them
+// for several, so that the file changes and is undone in one step. Edits go
+// one at a time, in order; a state asked before an edit was answered shows
+// the gauges where they were, so frames follow the state only when no edit
+// is on its way.
+let editMode = false, shownState = null, framesShown = "", dragging = null;
+// The keys of the selected gauges, in the order they were selected.
+let selection = new Set();
 let editsSent = 0, editsAnswered = 0, editQueue = Promise.resolve();
 
 function showEditState(answer) {
@@ -41,6 +45,23 @@ function edit(action, body) {
 
 function placement(key) { return shownState.gauges.find((gauge) => gauge.key === key); }
 
+// New places for gauges of the shown window, [{gauge, x, y, ...}], as one
+// edit. Their frames go there at once, so that what comes next (a held
+// key's next step, another line-up, a copy) starts from where this puts
+// them, not from the state before it.
+function sendPlaces(places) {
+  for (const { gauge, x, y, width, height, parameter } of places) {
+    const frame = frameOf(gauge);
+    if (!frame) continue;
+    const rect = rectOf(frame);
+    putFrame(frame, { x, y, width: width ?? rect.width, height: height ?? rect.height });
+    if (parameter !== undefined) frame.dataset.parameter = parameter ?? "";
+  }
+  const window = shownState.window;
+  if (places.length === 1) return edit("place", { window, ...places[0] });
+  return edit("batch", { edits: places.map((place) => ({ edit: "place", window, ...place })) });
+}
+
 function frameOf(key) { return $("frames").querySelector(`.frame[data-gauge="${key}"]`); }
 
 function putFrame(frame, rect) {
@@ -56,34 +77,39 @@ function rectOf(frame) {
 
 function showFrames(force) {
   if (!shownState || dragging || editsSent !== editsAnswered) return;
-  const key = JSON.stringify([shownState.window, shownState.gauges.map((g) => [g.key, g.name, g.x, g.y, g.width, g.height]), zoom]);
+  const key = JSON.stringify([shownState.window, shownState.gauges.map((g) => [g.key, g.name, g.x, g.y, g.width, g.height, g.parameter]), zoom]);
   if (key === framesShown && !force) return;
   framesShown = key;
   const layer = $("frames");
   layer.replaceChildren();
   for (const gauge of shownState.gauges) {
     const frame = document.createElement("div");
-    frame.className = "frame" + (gauge.key === selected ? " selected" : "");
+    frame.className = "frame";
     frame.dataset.gauge = gauge.key;
     frame.title = `${gauge.key}=${gauge.name}, ${gauge.x}, ${gauge.y}, ${gauge.width} x ${gauge.height}`;
     putFrame(frame, gauge);
+    frame.dataset.parameter = gauge.parameter ?? "";
     const handle = document.createElement("div");
     handle.className = "handle";
     frame.appendChild(handle);
     layer.appendChild(frame);
   }
-  if (selected && !placement(selected)) select(null);
+  select([...selection].filter((key) => placement(key)));
 }
 
-function select(key) {
-  selected = key;
-  for (const frame of $("frames").children) frame.classList.toggle("selected", frame.dataset.gauge === key);
-  $("remove").disabled = key === null;
+function select(keys) {
+  selection = new Set(keys);
+  for (const frame of $("frames").children) frame.classList.toggle("selected", selection.has(frame.dataset.gauge));
+  $("remove").disabled = selection.size === 0;
+  for (const button of $("arrange").querySelectorAll("[data-align]")) button.disabled = selection.size < 2;
+  for (const button of $("arrange").querySelectorAll("[data-distribute]")) button.disabled = selection.size < 3;
+  $("copy").disabled = $("duplicate").disabled = selection.size === 0;
+  showFields();
 }
 
 // `answeredBefore`: the edits answered when the state was asked for.
 function showEditing(state, answeredBefore) {
-  if (shownState && shownState.window !== state.window) select(null); // another window's gauges have the same keys
+  if (shownState && shownState.window !== state.window) select([]); // another window's gauges have the same keys
   shownState = state.panel !== undefined ? state : null;
   $("edit-bar").hidden = !state.editing;
   if (!state.editing && editMode) setEditMode(false);
@@ -97,86 +123,18 @@ function setEditMode(on) {
   $("edit-tools").hidden = !on;
   $("catalog").hidden = !on;
   if (on && !catalogAsked) showCatalog();
-  if (!on) { select(null); pick(null); }
+  if (!on) { select([]); pick(null); }
   showFrames(true);
 }
-
-
-$("frames").addEventListener("pointerdown", async (event) => {
-  if (event.button !== 0) return;
-  event.preventDefault();
-  if (picked) {
-    const at = unitsAt(event), name = picked;
-    pick(null);
-    const answer = await edit("add", { window: shownState.window, name, x: at.x, y: at.y });
-    if (answer) select(answer.gauge);
-    return;
-  }
-  const frame = event.target.closest(".frame");
-  if (!frame) { select(null); return; }
-  select(frame.dataset.gauge);
-  dragging = { frame, resize: event.target.classList.contains("handle"), start: rectOf(frame),
-    x: event.clientX, y: event.clientY, moved: false };
-  frame.setPointerCapture(event.pointerId);
-});
-
-$("frames").addEventListener("pointermove", (event) => {
-  if (!dragging) return;
-  const { frame, start } = dragging;
-  const dx = Math.round((event.clientX - dragging.x) / zoom), dy = Math.round((event.clientY - dragging.y) / zoom);
-  if (dx === 0 && dy === 0 && !dragging.moved) return;
-  dragging.moved = true;
-  if (!dragging.resize) return putFrame(frame, { ...start, x: start.x + dx, y: start.y + dy });
-  const width = Math.max(1, start.width + dx);
-  // Shift sets the height apart; else it follows the width, in the gauge's proportions.
-  const height = event.shiftKey ? Math.max(1, start.height + dy) : Math.max(1, Math.round(width * start.height / start.width));
-  putFrame(frame, { ...start, width, height });
-});
-
-async function drop(event) {
-  if (!dragging) return;
-  const { frame, resize, moved } = dragging;
-  dragging = null;
-  if (frame.hasPointerCapture(event.pointerId)) frame.releasePointerCapture(event.pointerId);
-  if (!moved) return;
-  const rect = rectOf(frame);
-  const body = { window: shownState.window, gauge: frame.dataset.gauge, x: rect.x, y: rect.y };
-  if (resize) Object.assign(body, { width: rect.width, height: rect.height });
-  await edit("place", body);
-}
-$("frames").addEventListener("pointerup", drop);
-$("frames").addEventListener("pointercancel", drop);
-
-const arrows = { ArrowLeft: [-1, 0], ArrowRight: [1, 0], ArrowUp: [0, -1], ArrowDown: [0, 1] };
-document.addEventListener("keydown", async (event) => {
-  if (!editMode || dragging || event.target.closest("input:not([type=checkbox]), select, textarea")) return;
-  const ctrl = event.ctrlKey || event.metaKey;
-  if (ctrl && (event.key === "z" || event.key === "Z") && !event.shiftKey) { event.preventDefault(); return undo(); }
-  if (ctrl && (event.key === "y" || event.key === "Y" || ((event.key === "z" || event.key === "Z") && event.shiftKey))) {
-    event.preventDefault();
-    return redo();
-  }
-  if (!selected || ctrl) return;
-  if (event.key === "Delete") { event.preventDefault(); return removeSelected(); }
-  const step = arrows[event.key];
-  if (!step) return;
-  event.preventDefault();
-  const frame = frameOf(selected);
-  if (!frame) return;
-  const by = event.shiftKey ? 10 : 1;
-  const rect = rectOf(frame);
-  // The frame moves at once, so that a held key's next step starts from where this one put it.
-  putFrame(frame, { ...rect, x: rect.x + step[0] * by, y: rect.y + step[1] * by });
-  await edit("place", { window: shownState.window, gauge: selected, x: rect.x + step[0] * by, y: rect.y + step[1] * by });
-});
 
 const undo = () => edit("undo", {});
 const redo = () => edit("redo", {});
 async function removeSelected() {
-  if (!selected) return;
-  const gauge = selected;
-  select(null);
-  await edit("remove", { window: shownState.window, gauge });
+  if (selection.size === 0) return;
+  const window = shownState.window, gauges = [...selection];
+  select([]);
+  if (gauges.length === 1) await edit("remove", { window, gauge: gauges[0] });
+  else await edit("batch", { edits: gauges.map((gauge) => ({ edit: "remove", window, gauge })) });
 }
 async function save(overwrite) {
   $("conflict").hidden = true;

@@ -192,27 +192,43 @@ TEST(PanelEdit, AMoveRewritesOnlyItsGaugesNumbersInItsLine)
         std::string_view LineStart; // of the line the gauge is on
         std::string_view Text;
     } cases[] = {
-        {Styles1252, {0, "GAUGE00", 25, -40, {}, {}}, "\tGauge00=", "\tGauge00=torvik!TAVO_TORVIK,25,-40\r\n"},
-        {Styles1252, {0, "gauge00", 25, 40, 120, {}}, "\tGauge00=", "\tGauge00=torvik!TAVO_TORVIK,25,40,120\r\n"},
+        {Styles1252, {0, "GAUGE00", 25, -40, {}, {}, {}}, "\tGauge00=", "\tGauge00=torvik!TAVO_TORVIK,25,-40\r\n"},
+        {Styles1252, {0, "gauge00", 25, 40, 120, {}, {}}, "\tGauge00=", "\tGauge00=torvik!TAVO_TORVIK,25,40,120\r\n"},
         {Styles1252,
-         {0, "gauge01", 410, 40, {}, 60},
+         {0, "gauge01", 410, 40, {}, 60, {}},
          "gauge01 =",
          "gauge01 = selvane!selvane , 410 , 40 , 100 , 60 ; top right\r\n"},
         {Styles1252,
-         {0, "gauge01", 400, 40, SizeEdit::Removed(), {}},
+         {0, "gauge01", 400, 40, SizeEdit::Removed(), {}, {}},
          "gauge01 =",
          "gauge01 = selvane!selvane , 400 , 40 ; top right\r\n"},
         {Styles1252,
-         {0, "gauge02", 710, 5, {}, {}},
+         {0, "gauge02", 710, 5, {}, {}, {}},
          "Gauge02 =",
          "Gauge02 =  selvane!selvane ,710, 5 , 50,20, engine2   // right engine\r\n"},
         {Styles1252,
-         {0, "gauge02", 700, 100, 60, 30},
+         {0, "gauge02", 700, 100, 60, 30, {}},
          "Gauge02 =",
          "Gauge02 =  selvane!selvane ,700, 100 , 60,30, engine2   // right engine\r\n"},
-        {Styles1252, {1, "gauge07", -32767, 32767, 1, 32767}, "gauge07=", "gauge07=h\xE9lice, -32767, 32767, 1, 32767"},
+        {Styles1252,
+         {1, "gauge07", -32767, 32767, 1, 32767, {}},
+         "gauge07=",
+         "gauge07=h\xE9lice, -32767, 32767, 1, 32767"},
+        // A parameter set, changed and taken out; the rest of the line as it was.
+        {Styles1252,
+         {0, "gauge01", 400, 40, {}, 60, "left, 2"},
+         "gauge01 =",
+         "gauge01 = selvane!selvane , 400 , 40 , 100 , 60 , left, 2 ; top right\r\n"},
+        {Styles1252,
+         {0, "gauge02", 700, 100, {}, {}, "engine3"},
+         "Gauge02 =",
+         "Gauge02 =  selvane!selvane ,700, 100 , 50,20, engine3   // right engine\r\n"},
+        {Styles1252,
+         {0, "gauge02", 700, 100, {}, {}, ""},
+         "Gauge02 =",
+         "Gauge02 =  selvane!selvane ,700, 100 , 50,20   // right engine\r\n"},
         {StylesUtf8,
-         {0, "gauge01", 1, 2, {}, {}},
+         {0, "gauge01", 1, 2, {}, {}, {}},
          "gauge01=",
          "gauge01=selvane!selvane, 1, 2  // \xE6\x97\xA5\xE6\x9C\xAC\n"},
     };
@@ -248,20 +264,23 @@ TEST(PanelEdit, RefusesWhatWouldNotReadBackAndChangesNothing)
         PlaceRequest Request;
         std::string_view Says;
     } places[] = {
-        {{5, "gauge00", 0, 0, {}, {}}, "has no [Window05]"},
-        {{0, "gauge09", 0, 0, {}, {}}, "it has gauge00, gauge01, gauge02"},
-        {{0, "gauge00", 32768, 0, {}, {}}, "X 32768"},
-        {{0, "gauge00", 0, 0, 0, {}}, "the width 0"},
-        {{0, "gauge00", 0, 0, {}, 10}, "only with a width"},
-        {{0, "gauge02", 0, 0, {}, SizeEdit::Removed()}, "its parameter, engine2"},
+        {{5, "gauge00", 0, 0, {}, {}, {}}, "has no [Window05]"},
+        {{0, "gauge09", 0, 0, {}, {}, {}}, "it has gauge00, gauge01, gauge02"},
+        {{0, "gauge00", 32768, 0, {}, {}, {}}, "X 32768"},
+        {{0, "gauge00", 0, 0, 0, {}, {}}, "the width 0"},
+        {{0, "gauge00", 0, 0, {}, 10, {}}, "only with a width"},
+        {{0, "gauge02", 0, 0, {}, SizeEdit::Removed(), {}}, "its parameter, engine2"},
+        {{0, "gauge00", 0, 0, {}, {}, "p"}, "a parameter only with a width and a height"},
+        {{0, "gauge02", 0, 0, {}, {}, "a;b"}, "would start a comment"},
+        {{0, "gauge02", 0, 0, {}, {}, "\xE6\x97\xA5"}, "cannot hold in its code page"},
     };
     for (const auto& each : places) {
         SCOPED_TRACE(each.Says);
         expectRefused(editor->Place(each.Request), each.Says);
     }
     expectRefused(editor->Remove({0, "gauge09"}), "has no gauge \"gauge09\"");
-    expectRefused(editor->Add({0, "selvane", 0, -32768}), "Y -32768");
-    expectRefused(editor->Add({3, "selvane", 0, 0}), "has no [Window03]");
+    expectRefused(editor->Add({0, "selvane", 0, -32768, {}, {}, ""}), "Y -32768");
+    expectRefused(editor->Add({3, "selvane", 0, 0, {}, {}, ""}), "has no [Window03]");
     expectRefused(editor->Undo(), "nothing to undo");
     expectRefused(editor->Redo(), "nothing to redo");
     // Names that would break the line, or that the file cannot hold.
@@ -269,7 +288,7 @@ TEST(PanelEdit, RefusesWhatWouldNotReadBackAndChangesNothing)
          {"", "a,b", "a=b", "[Window01]", "a;b", "a//b", "a\nb", "a\r", "a\tb", "a\xC2\x85", " a", "!gauge", "a!b!c",
           "..\\a", "a/b!c", "\xE6\x97\xA5", "a\xFF"}) {
         SCOPED_TRACE(testing::PrintToString(std::string(name)));
-        EXPECT_EQ(editor->Add({0, std::string(name), 1, 1}).Status, EditStatus::Refused);
+        EXPECT_EQ(editor->Add({0, std::string(name), 1, 1, {}, {}, ""}).Status, EditStatus::Refused);
     }
     EXPECT_EQ(editor->Bytes(), Styles1252);
     EXPECT_FALSE(editor->CanUndo());
@@ -287,7 +306,7 @@ TEST(PanelEdit, AddAndRemoveChangeOnlyTheirLineAndUndoRedoGiveTheExactBytes)
     };
 
     // After the window's last gauge line, in its style; the name in the file's code page.
-    const EditAnswer added = editor->Add({0, "H\xC3\xA9lice!dial", 5, 6});
+    const EditAnswer added = editor->Add({0, "H\xC3\xA9lice!dial", 5, 6, {}, {}, ""});
     expectDone(added);
     EXPECT_EQ(added.Gauge, "gauge03");
     std::vector<std::string> lines = LinesOf(Styles1252);
@@ -302,14 +321,14 @@ TEST(PanelEdit, AddAndRemoveChangeOnlyTheirLineAndUndoRedoGiveTheExactBytes)
     EXPECT_EQ(main->Gauges.back().Name(), "H\xC3\xA9lice!dial");
 
     // The last line had no line end: it takes the file's, and the new last line has none.
-    expectDone(editor->Add({1, "selvane", 30, 40}));
+    expectDone(editor->Add({1, "selvane", 30, 40, {}, {}, ""}));
     EXPECT_TRUE(editor->Bytes().ends_with("gauge07=h\xE9lice, 10, 10\r\ngauge08=selvane, 30, 40"));
     expectDone(editor->Remove({1, "gauge08"}));
     EXPECT_EQ(editor->Bytes(), states[1]);
     expectDone(editor->Remove({0, "Gauge01"}));
     lines.erase(lines.begin() + gauge01);
     EXPECT_EQ(LinesOf(editor->Bytes()), lines);
-    expectDone(editor->Place({0, "gauge03", 7, 8, {}, {}}));
+    expectDone(editor->Place({0, "gauge03", 7, 8, {}, {}, {}}));
 
     for (std::size_t state = states.size() - 1; state-- > 0;) {
         ASSERT_EQ(editor->Undo().Status, EditStatus::Done);
@@ -331,10 +350,157 @@ TEST(PanelEdit, AWindowWithoutGaugesTakesOneAfterItsLastLineAndAUtf8FileKeepsIts
     const EditedPanel panel(StylesUtf8);
     std::optional<PanelEditor> editor = panel.Open();
     ASSERT_TRUE(editor);
-    const EditAnswer added = editor->Add({1, "\xE6\x97\xA5\xE6\x9C\xAC!dial", 1, 2});
+    const EditAnswer added = editor->Add({1, "\xE6\x97\xA5\xE6\x9C\xAC!dial", 1, 2, {}, {}, ""});
     ASSERT_EQ(added.Status, EditStatus::Done) << added.Message;
     EXPECT_EQ(added.Gauge, "gauge00");
     EXPECT_EQ(editor->Bytes(), std::string(StylesUtf8) + "gauge00=\xE6\x97\xA5\xE6\x9C\xAC!dial, 1, 2\n");
+}
+
+TEST(PanelEdit, AnAddWritesTheSizeAndParameterItCarriesAsACopyOfAGaugeHasThem)
+{
+    const struct {
+        AddRequest Request;
+        std::string_view Line; // added after Gauge02, in its style
+        std::optional<int> Width;
+        std::optional<int> Height;
+        std::string_view Parameter; // as the reader gives it, in UTF-8
+    } cases[] = {
+        {{0, "selvane", 5, 6, 80, {}, ""}, "Gauge03 =  selvane ,5 ,6 ,80\r\n", 80, {}, ""},
+        {{0, "selvane", 5, 6, 80, 30, ""}, "Gauge03 =  selvane ,5 ,6 ,80 ,30\r\n", 80, 30, ""},
+        // The parameter takes the rest of the value, commas and all; in the file's code page, read back as UTF-8.
+        {{0, "selvane", 5, 6, 80, 30,
+          "engine2, l\xC3\xA9"
+          "ft"},
+         "Gauge03 =  selvane ,5 ,6 ,80 ,30 ,engine2, l\xE9"
+         "ft\r\n",
+         80,
+         30,
+         "engine2, l\xC3\xA9"
+         "ft"},
+    };
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.Line);
+        const EditedPanel panel(Styles1252);
+        std::optional<PanelEditor> editor = panel.Open();
+        ASSERT_TRUE(editor);
+        const EditAnswer added = editor->Add(each.Request);
+        ASSERT_EQ(added.Status, EditStatus::Done) << added.Message;
+        EXPECT_EQ(added.Added, std::vector<std::string>{"gauge03"});
+        std::vector<std::string> lines = LinesOf(Styles1252);
+        lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(LineStarting(Styles1252, "Gauge02 =")) + 1,
+                     std::string(each.Line));
+        EXPECT_EQ(LinesOf(editor->Bytes()), lines);
+        const GaugePlacement& gauge = editor->Config().Window(0)->Gauges.back();
+        EXPECT_EQ(gauge.Key, "gauge03");
+        EXPECT_EQ(gauge.Width, each.Width);
+        EXPECT_EQ(gauge.Height, each.Height);
+        EXPECT_EQ(gauge.Parameter, each.Parameter);
+    }
+
+    const EditedPanel panel(Styles1252);
+    std::optional<PanelEditor> editor = panel.Open();
+    ASSERT_TRUE(editor);
+    const struct {
+        AddRequest Request;
+        std::string_view Says;
+    } refused[] = {
+        {{0, "selvane", 1, 1, {}, 30, ""}, "a height only with a width"},
+        {{0, "selvane", 1, 1, 80, {}, "engine2"}, "a parameter only with a width and a height"},
+        {{0, "selvane", 1, 1, 0, 30, ""}, "the width 0"},
+        {{0, "selvane", 1, 1, 80, 32768, ""}, "the height 32768"},
+        {{0, "selvane", 1, 1, 80, 30, "a;b"}, "would start a comment"},
+        {{0, "selvane", 1, 1, 80, 30, "a//b"}, "would start a comment"},
+        {{0, "selvane", 1, 1, 80, 30, "a\r\nb"}, "a line break"},
+        {{0, "selvane", 1, 1, 80, 30, " a"}, "starts or ends with a blank"},
+        {{0, "selvane", 1, 1, 80, 30, "\xE6\x97\xA5"}, "cannot hold in its code page"},
+    };
+    for (const auto& each : refused) {
+        SCOPED_TRACE(each.Says);
+        const EditAnswer answer = editor->Add(each.Request);
+        EXPECT_EQ(answer.Status, EditStatus::Refused);
+        EXPECT_NE(answer.Message.find(each.Says), std::string::npos) << answer.Message;
+    }
+    EXPECT_EQ(editor->Bytes(), Styles1252);
+    EXPECT_FALSE(editor->CanUndo());
+}
+
+TEST(PanelEdit, ABatchChangesOnlyItsGaugesLinesAndIsUndoneAndRedoneAsOneEdit)
+{
+    const EditedPanel panel(Styles1252);
+    std::optional<PanelEditor> editor = panel.Open();
+    ASSERT_TRUE(editor);
+    // Two gauges moved together, one copied into the other window with its
+    // size and parameter, one removed, and the copy moved on.
+    const std::vector<GaugeEdit> batch = {
+        PlaceRequest{0, "gauge00", 30, 50, {}, {}, {}},
+        PlaceRequest{0, "gauge02", 710, 110, {}, {}, {}},
+        AddRequest{1, "selvane!selvane", 60, 70, 50, 20, "engine2"},
+        AddRequest{1, "selvane!selvane", 60, 100, 50, 20, "engine2"},
+        RemoveRequest{0, "gauge01"},
+        PlaceRequest{1, "gauge08", 61, 71, {}, {}, {}},
+    };
+    const EditAnswer answer = editor->Batch(batch);
+    ASSERT_EQ(answer.Status, EditStatus::Done) << answer.Message;
+    EXPECT_EQ(answer.Added, (std::vector<std::string>{"gauge08", "gauge09"}));
+
+    std::vector<std::string> lines = LinesOf(Styles1252);
+    lines[LineStarting(Styles1252, "\tGauge00=")] = "\tGauge00=torvik!TAVO_TORVIK,30,50\r\n";
+    lines[LineStarting(Styles1252, "Gauge02 =")] =
+        "Gauge02 =  selvane!selvane ,710, 110 , 50,20, engine2   // right engine\r\n";
+    lines.back() = "gauge07=h\xE9lice, 10, 10\r\n";
+    lines.push_back("gauge08=selvane!selvane, 61, 71, 50, 20, engine2\r\n");
+    lines.push_back("gauge09=selvane!selvane, 60, 100, 50, 20, engine2");
+    lines.erase(lines.begin() + static_cast<std::ptrdiff_t>(LineStarting(Styles1252, "gauge01 =")));
+    EXPECT_EQ(LinesOf(editor->Bytes()), lines);
+    const std::string batched = editor->Bytes();
+
+    ASSERT_EQ(editor->Undo().Status, EditStatus::Done);
+    EXPECT_EQ(editor->Bytes(), Styles1252);
+    EXPECT_FALSE(editor->CanUndo());
+    ASSERT_EQ(editor->Redo().Status, EditStatus::Done);
+    EXPECT_EQ(editor->Bytes(), batched);
+    EXPECT_FALSE(editor->CanRedo());
+    ASSERT_EQ(editor->Save().Status, EditStatus::Done);
+    EXPECT_EQ(panel.OnDisk(), batched);
+}
+
+TEST(PanelEdit, ABatchWithOneEditRefusedMakesNoneAndKeepsWhatCouldBeUndoneAndRedone)
+{
+    const EditedPanel panel(Styles1252);
+    std::optional<PanelEditor> editor = panel.Open();
+    ASSERT_TRUE(editor);
+    ASSERT_EQ(editor->Place({0, "gauge00", 1, 2, {}, {}, {}}).Status, EditStatus::Done);
+    const std::string placed = editor->Bytes();
+    ASSERT_EQ(editor->Place({0, "gauge00", 3, 4, {}, {}, {}}).Status, EditStatus::Done);
+    ASSERT_EQ(editor->Undo().Status, EditStatus::Done);
+
+    const AddRequest copy{1, "selvane", 1, 1, 50, 20, ""};
+    const struct {
+        std::vector<GaugeEdit> Batch;
+        std::string_view Says;
+    } cases[] = {
+        {{}, "a batch needs at least one edit"},
+        {{PlaceRequest{0, "gauge01", 5, 5, {}, {}, {}}, copy, PlaceRequest{0, "gauge09", 0, 0, {}, {}, {}}},
+         "edit 3 of 3 of the batch: [Window00] of"},
+        {{copy, RemoveRequest{0, "gauge02"}, RemoveRequest{0, "gauge02"}}, "edit 3 of 3 of the batch: [Window00]"},
+        {{copy, AddRequest{1, "a;b", 1, 1, {}, {}, ""}, copy}, "edit 2 of 3 of the batch: the gauge name"},
+        // The copy the batch made is there for the next edit, which is refused all the same.
+        {{copy, PlaceRequest{1, "gauge08", 1, 1, 0, {}, {}}}, "edit 2 of 2 of the batch: the width 0"},
+    };
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.Says);
+        const EditAnswer answer = editor->Batch(each.Batch);
+        EXPECT_EQ(answer.Status, EditStatus::Refused);
+        EXPECT_NE(answer.Message.find(each.Says), std::string::npos) << answer.Message;
+        EXPECT_TRUE(answer.Added.empty());
+        EXPECT_EQ(editor->Bytes(), placed);
+        EXPECT_EQ(editor->Config().Window(1)->Gauges.size(), 1u);
+    }
+    ASSERT_EQ(editor->Redo().Status, EditStatus::Done);
+    ASSERT_EQ(editor->Undo().Status, EditStatus::Done);
+    ASSERT_EQ(editor->Undo().Status, EditStatus::Done);
+    EXPECT_EQ(editor->Bytes(), Styles1252);
+    EXPECT_FALSE(editor->CanUndo());
 }
 
 TEST(PanelEdit, ASaveStoppedBeforeTheReplaceLeavesTheFileWhole)
@@ -342,7 +508,7 @@ TEST(PanelEdit, ASaveStoppedBeforeTheReplaceLeavesTheFileWhole)
     const EditedPanel panel(Styles1252);
     std::optional<PanelEditor> editor = panel.Open();
     ASSERT_TRUE(editor);
-    ASSERT_EQ(editor->Place({0, "gauge00", 1, 2, {}, {}}).Status, EditStatus::Done);
+    ASSERT_EQ(editor->Place({0, "gauge00", 1, 2, {}, {}, {}}).Status, EditStatus::Done);
     const fs::path lock = panel.File().string() + ".lock";
     bool stopped = false;
     const EditAnswer answer = editor->Save({.Overwrite = false, .RenewBackup = false, .Stop = [&] {
@@ -374,7 +540,7 @@ TEST(PanelEdit, AChangeMadeOnDiskIsNeverSavedOverUnlessAsked)
     const EditedPanel panel(Styles1252);
     std::optional<PanelEditor> editor = panel.Open();
     ASSERT_TRUE(editor);
-    ASSERT_EQ(editor->Place({0, "gauge00", 1, 2, {}, {}}).Status, EditStatus::Done);
+    ASSERT_EQ(editor->Place({0, "gauge00", 1, 2, {}, {}, {}}).Status, EditStatus::Done);
     const std::string outside = std::string(Styles1252) + "\r\n; added in another editor\r\n";
     WriteAll(panel.File(), outside);
     const EditAnswer refused = editor->Save();
@@ -396,19 +562,19 @@ TEST(PanelEdit, TheBackupIsTheFirstOriginalAndIsKeptUnlessRenewed)
     {
         std::optional<PanelEditor> editor = panel.Open();
         ASSERT_TRUE(editor);
-        ASSERT_EQ(editor->Place({0, "gauge00", 1, 1, {}, {}}).Status, EditStatus::Done);
+        ASSERT_EQ(editor->Place({0, "gauge00", 1, 1, {}, {}, {}}).Status, EditStatus::Done);
         ASSERT_EQ(editor->Save().Status, EditStatus::Done);
-        ASSERT_EQ(editor->Place({0, "gauge00", 2, 2, {}, {}}).Status, EditStatus::Done);
+        ASSERT_EQ(editor->Place({0, "gauge00", 2, 2, {}, {}, {}}).Status, EditStatus::Done);
         ASSERT_EQ(editor->Save().Status, EditStatus::Done);
         EXPECT_EQ(ReadAll(backup), StylesUtf8);
     }
     std::optional<PanelEditor> editor = panel.Open();
     ASSERT_TRUE(editor);
     const std::string secondOriginal = panel.OnDisk();
-    ASSERT_EQ(editor->Place({0, "gauge00", 3, 3, {}, {}}).Status, EditStatus::Done);
+    ASSERT_EQ(editor->Place({0, "gauge00", 3, 3, {}, {}, {}}).Status, EditStatus::Done);
     ASSERT_EQ(editor->Save().Status, EditStatus::Done);
     EXPECT_EQ(ReadAll(backup), StylesUtf8);
-    ASSERT_EQ(editor->Place({0, "gauge00", 4, 4, {}, {}}).Status, EditStatus::Done);
+    ASSERT_EQ(editor->Place({0, "gauge00", 4, 4, {}, {}, {}}).Status, EditStatus::Done);
     const std::string beforeRenewal = panel.OnDisk();
     ASSERT_EQ(editor->Save({.Overwrite = false, .RenewBackup = true, .Stop = {}}).Status, EditStatus::Done);
     EXPECT_EQ(ReadAll(backup), beforeRenewal);

@@ -62,9 +62,14 @@ std::map<std::string, Json> SampleAnswers()
          GaugeCatalogDocument{.Folder = "Gauges",
                               .Problem = {},
                               .Modules = {{.Module = "torvik", .Gauges = {"TAVO_TORVIK"}, .Problem = {}}}}}};
-    for (const char* edit : {"place", "add", "remove", "undo", "redo", "save", "aside"}) {
-        answers["POST /api/panel/" + std::string(edit)] = EditAnswerDocument{
-            .Edit = edit, .Gauge = "gauge06", .Message = "added", .Unsaved = true, .CanUndo = true, .CanRedo = false};
+    for (const char* edit : {"place", "add", "remove", "batch", "undo", "redo", "save", "aside"}) {
+        answers["POST /api/panel/" + std::string(edit)] = EditAnswerDocument{.Edit = edit,
+                                                                             .Gauge = "gauge06",
+                                                                             .Added = {"gauge06"},
+                                                                             .Message = "added",
+                                                                             .Unsaved = true,
+                                                                             .CanUndo = true,
+                                                                             .CanRedo = false};
     }
     return answers;
 }

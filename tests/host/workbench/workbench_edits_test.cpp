@@ -4,6 +4,9 @@
 // told of edits kept aside.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+
 #include "host/workbench/edit_journal.h"
 #include "host/workbench/edit_requests.h"
 #include "host/workbench/edits_aside.h"
@@ -12,6 +15,7 @@ namespace gaugehost {
 namespace {
 
 using nlohmann::json;
+namespace fs = std::filesystem;
 
 TEST(WorkbenchEdits, EachActionGoesByItsOneName)
 {
@@ -20,7 +24,8 @@ TEST(WorkbenchEdits, EachActionGoesByItsOneName)
         const char* Name;
     } cases[] = {
         {EditAction::Place, "place"}, {EditAction::Add, "add"},   {EditAction::Remove, "remove"},
-        {EditAction::Undo, "undo"},   {EditAction::Redo, "redo"}, {EditAction::Save, "save"},
+        {EditAction::Batch, "batch"}, {EditAction::Undo, "undo"}, {EditAction::Redo, "redo"},
+        {EditAction::Save, "save"},
     };
     ASSERT_EQ(std::size(cases), std::size(EditActionNames));
     for (const auto& c : cases) {
@@ -69,6 +74,23 @@ TEST(WorkbenchEdits, JournalledEditsOfNoSuchActionOrWithoutTheirFieldsAreRefused
         {{{"window", 0}}, "no such edit: "},
         {{{"edit", "place"}, {"window", 0}, {"gauge", "gauge01"}}, "a place needs window"},
         {{{"edit", "save"}, {"overwrite", "yes"}}, "a save's overwrite, if given, is true or false"},
+        {{{"edit", "add"}, {"window", 0}, {"name", "selvane"}, {"x", 1}, {"y", 2}, {"width", "50"}},
+         "an add needs window"},
+        {{{"edit", "add"}, {"window", 0}, {"name", "selvane"}, {"x", 1}, {"y", 2}, {"parameter", 2}},
+         "an add needs window"},
+        {{{"edit", "batch"}}, "a batch needs edits"},
+        {{{"edit", "batch"}, {"edits", json::array()}}, "a batch needs edits"},
+        {{{"edit", "batch"}, {"edits", json::array({1})}}, "edit 1 of the batch: \"\" is no edit a batch holds"},
+        {{{"edit", "batch"}, {"edits", json::array({{{"edit", 5}}})}},
+         "edit 1 of the batch: \"\" is no edit a batch holds"},
+        {{{"edit", "batch"}, {"edits", json::array({{{"edit", "save"}}})}},
+         "edit 1 of the batch: \"save\" is no edit a batch holds"},
+        {{{"edit", "batch"}, {"edits", json::array({{{"edit", "batch"}, {"edits", json::array()}}})}},
+         "edit 1 of the batch: \"batch\" is no edit a batch holds"},
+        {{{"edit", "batch"},
+          {"edits", json::array({{{"edit", "remove"}, {"window", 0}, {"gauge", "gauge01"}},
+                                 {{"edit", "place"}, {"window", 0}, {"gauge", "gauge01"}}})}},
+         "edit 2 of the batch: a place needs window"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Edit.dump());
@@ -76,6 +98,67 @@ TEST(WorkbenchEdits, JournalledEditsOfNoSuchActionOrWithoutTheirFieldsAreRefused
         EXPECT_FALSE(JournalledEditCall(c.Edit, invalid).has_value());
         EXPECT_EQ(invalid.rfind(c.Invalid, 0), 0u) << invalid;
     }
+}
+
+TEST(WorkbenchEdits, ABatchIsOneJournalledEditOverTheWindowItChanges)
+{
+    const json place = {{"edit", "place"}, {"window", 1}, {"gauge", "gauge01"}, {"x", 1}, {"y", 2}};
+    const json copy = {{"edit", "add"}, {"window", 1},  {"name", "selvane!selvane"}, {"x", 3}, {"y", 4},
+                       {"width", 50},   {"height", 20}, {"parameter", "engine2"}};
+    const json remove = {{"edit", "remove"}, {"window", 0}, {"gauge", "gauge02"}};
+    const struct {
+        json Edits;
+        int Window; // loaded again after it
+    } cases[] = {
+        {json::array({place, copy}), 1},
+        {json::array({copy, remove}), -1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Edits.dump());
+        const json body = {{"edits", c.Edits}};
+        std::string invalid;
+        const std::optional<EditCall> call = EditCallOf(EditAction::Batch, body, invalid);
+        ASSERT_TRUE(call) << invalid;
+        EXPECT_EQ(call->Action, EditAction::Batch);
+        EXPECT_EQ(call->Window, c.Window);
+
+        EditJournal journal;
+        journal.Took(EditAction::Batch, body);
+        json kept = body;
+        kept["edit"] = "batch";
+        EXPECT_EQ(journal.Unsaved(), json::array({kept}));
+        journal.Took(EditAction::Undo, json::object());
+        EXPECT_EQ(journal.Unsaved(), json::array());
+        EXPECT_TRUE(JournalledEditCall(kept, invalid)) << invalid;
+    }
+}
+
+TEST(WorkbenchEdits, EditsKeptAsideAreMadeAgainEachBatchWhollyOrNotAtAll)
+{
+    const fs::path file = fs::path(testing::TempDir()) / "workbench_edits_aside_panel.cfg";
+    const std::string bytes = "[Window00]\r\ngauge00=torvik, 0, 0\r\ngauge01=selvane, 700, 40\r\n";
+    std::ofstream(file, std::ios::binary) << bytes;
+    std::string error;
+    std::optional<PanelEditor> editor = PanelEditor::Open(file.string(), error);
+    fs::remove(file);
+    ASSERT_TRUE(editor) << error;
+
+    const json moved = {{"edit", "place"}, {"window", 0}, {"gauge", "gauge00"}, {"x", 5}, {"y", 6}};
+    const json gone = {{"edit", "place"}, {"window", 0}, {"gauge", "gauge05"}, {"x", 5}, {"y", 6}};
+    const json removed = {{"edit", "remove"}, {"window", 0}, {"gauge", "gauge01"}};
+    EditsAside aside;
+    aside.Keep(json::array({{{"edit", "batch"}, {"edits", json::array({removed, gone})}},
+                            {{"edit", "batch"}, {"edits", json::array({moved, removed})}}}));
+    EditJournal journal;
+    const std::string message = aside.ApplyTo(*editor, journal);
+    EXPECT_EQ(message.rfind("1 of 2 edits kept aside applied; not applied: batch of 2 edits: edit 2 of 2 of the "
+                            "batch: [Window00]",
+                            0),
+              0u)
+        << message;
+    EXPECT_EQ(editor->Bytes(), "[Window00]\r\ngauge00=torvik, 5, 6\r\n");
+    ASSERT_TRUE(journal.Unsaved());
+    EXPECT_EQ(journal.Unsaved()->size(), 1u);
 }
 
 TEST(WorkbenchEdits, NoticeSaysWhatBecameOfTheUnsavedEdits)

@@ -1,0 +1,126 @@
+// What the browser tests of the edit mode share: the test panel in
+// simulator folders of its own, a server and a page in edit mode for each
+// case, and the page driven and read as a panel builder does.
+import { copyFileSync, cpSync, mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from "node:fs";
+import { tmpdir } from "node:os";
+import { dirname, join } from "node:path";
+import { after, afterEach, before, beforeEach } from "node:test";
+import { fileURLToPath } from "node:url";
+import assert from "node:assert/strict";
+
+import { get, launchChromium, openPage, serve, stop } from "./workbench_support.mjs";
+
+const fixturePanel = join(dirname(fileURLToPath(import.meta.url)), "..", "fixtures", "panel_fixture", "Aircraft",
+  "Fixture", "Panel");
+
+// The test panel in a simulator's folders of its own: its Gauges folder,
+// three levels up, holds both modules and a file that is no module.
+function simulatorFolders(dist) {
+  const root = mkdtempSync(join(tmpdir(), "panel-edit-"));
+  const panelFolder = join(root, "Aircraft", "Fixture", "Panel");
+  mkdirSync(panelFolder, { recursive: true });
+  cpSync(fixturePanel, panelFolder, { recursive: true });
+  mkdirSync(join(root, "Gauges"));
+  for (const module of ["torvik.gau", "selvane.gau"]) copyFileSync(join(dist, module), join(root, "Gauges", module));
+  writeFileSync(join(root, "Gauges", "notes.gau"), "not a module\n");
+  return { root, panelPath: join(panelFolder, "panel.cfg") };
+}
+
+export async function gauges(port) { return JSON.parse((await get(port, "/api/state")).body).gauges; }
+
+// What `read` gives once `ready` holds for it, or after 10 s as it is.
+export async function when(read, ready) {
+  for (const deadline = Date.now() + 10000; ;) {
+    const value = await read();
+    if (ready(value) || Date.now() > deadline) return value;
+    await new Promise((resolve) => setTimeout(resolve, 50));
+  }
+}
+
+// The gauges of the shown window once `ready` holds for them.
+export async function gaugesWhen(port, ready, what) {
+  const last = await when(() => gauges(port), ready);
+  if (ready(last)) return last;
+  assert.fail(`${what}; the gauges are ${JSON.stringify(last.map(({ key, name, x, y, width, height }) =>
+    ({ key, name, x, y, width, height })))}`);
+}
+export const at = (list, key) => list.find((gauge) => gauge.key === key);
+
+// A drag with the mouse, in steps, from one picture pixel to another, the
+// edit it sends (a place, or a batch for several gauges) answered.
+export async function drag(page, from, to, modifiers = [], action = "place") {
+  const area = await page.locator("#picture").boundingBox();
+  await page.mouse.move(area.x + from[0] + 0.5, area.y + from[1] + 0.5);
+  await page.mouse.down();
+  for (const key of modifiers) await page.keyboard.down(key);
+  await page.mouse.move(area.x + to[0] + 0.5, area.y + to[1] + 0.5, { steps: 5 });
+  const answered = page.waitForResponse((r) => r.url().endsWith("/api/panel/" + action));
+  await page.mouse.up();
+  for (const key of modifiers) await page.keyboard.up(key);
+  assert.equal((await answered).status(), 200);
+}
+
+// Once the page draws a gauge's frame from a state that has `place` (x, y,
+// width, height): the page has taken in the edit's answer, so what the
+// answer shows above the picture, which may move it, has been shown.
+export function frameShows(page, key, place) {
+  return page.waitForFunction(([gauge, end]) =>
+    document.querySelector(`.frame[data-gauge="${gauge}"]`)?.title.endsWith(end),
+  [key, `, ${place[0]}, ${place[1]}, ${place[2]} x ${place[3]}`]);
+}
+
+// The page's save button, answered with `status`.
+export async function save(page, status = 200) {
+  const saved = page.waitForResponse((r) => r.url().endsWith("/api/panel/save"));
+  await page.locator("#save").click();
+  assert.equal((await saved).status(), status);
+}
+
+// A save the page then shows as done.
+export async function saved(page) {
+  await save(page);
+  await page.waitForFunction(() => document.getElementById("edit-state").textContent === "saved");
+}
+
+export const readPanel = (path) => readFileSync(path, "latin1");
+
+// Each case of the file with simulator folders, a server and a page of its
+// own, in edit mode, from the test panel as committed: the object returned
+// holds the running case's (root, panelPath, original, served, port, page).
+export function panelForEachCase({ playwrightDir, dist, gaugehost, runner }) {
+  const panel = {};
+  let browser;
+  before(async () => { browser = await launchChromium(playwrightDir); });
+  after(async () => { await browser?.close(); });
+
+  beforeEach(async () => {
+    for (const key of Object.keys(panel)) delete panel[key];
+    Object.assign(panel, simulatorFolders(dist));
+    panel.original = readPanel(panel.panelPath);
+    const { panelPath } = panel;
+    // Not watched: an outside write must reach the save's 409, not a reload.
+    panel.served = await serve({ gaugehost, runner }, panelPath, "--edit", "--no-watch");
+    panel.port = panel.served.port;
+    panel.page = await openPage(browser, panel.served.url);
+    await panel.page.locator("#edit-bar").waitFor();
+    await panel.page.locator("#edit-mode").check();
+    await panel.page.locator('.frame[data-gauge="gauge00"]').waitFor();
+  });
+
+  // Ctrl-C ends every case's server cleanly, whatever the case did.
+  afterEach(async () => {
+    const { served, page, root } = panel;
+    const running = () => served.server.exitCode === null && served.server.signalCode === null;
+    try {
+      if (served) {
+        assert.ok(running(), `the server ended by itself: ${served.server.exitCode ?? served.server.signalCode}`);
+        assert.deepEqual(await stop(served), { code: 0, signal: null });
+      }
+    } finally {
+      await page?.close();
+      if (served && running()) served.server.kill("SIGKILL");
+      rmSync(root, { recursive: true });
+    }
+  });
+  return panel;
+}

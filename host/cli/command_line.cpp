@@ -232,6 +232,14 @@ private:
     {
         std::string error;
         const std::optional<FoundPanel> found = FindPanel(options_.PanelPath, options_.Variant, error);
+        // serve --edit starts the panel of a folder that has none yet.
+        if (!found && options_.Action == Command::Serve && options_.Edit) {
+            if (std::optional<std::string> fresh = NewPanelPath(options_.PanelPath, options_.Variant)) {
+                options_.PanelPath = std::move(*fresh);
+                options_.NewPanel = true;
+                return "";
+            }
+        }
         if (!found) return error;
         options_.PanelPath = found->ConfigPath;
         options_.PanelNotice = found->Notice;

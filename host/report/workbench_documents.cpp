@@ -34,7 +34,17 @@ void to_json(Json& json, const MouseBoxEntry& entry)
 
 void to_json(Json& json, const WindowEntry& entry)
 {
-    json = {{"number", entry.Number}, {"title", entry.Title}, {"visible", entry.Visible}};
+    json = {{"number", entry.Number},
+            {"title", entry.Title},
+            {"visible", entry.Visible},
+            {"file", Nullable(entry.File)},
+            {"size_mm", entry.SizeMm.empty() ? Json(nullptr) : Json(entry.SizeMm)},
+            {"position", Nullable(entry.Position)},
+            {"ident", Nullable(entry.Ident)},
+            {"background_color",
+             entry.BackgroundColour ? Json::array({*entry.BackgroundColour >> 16 & 0xFF,
+                                                   *entry.BackgroundColour >> 8 & 0xFF, *entry.BackgroundColour & 0xFF})
+                                    : Json(nullptr)}};
 }
 
 void to_json(Json& json, const GaugeWorkbenchState& state)
@@ -99,8 +109,9 @@ void to_json(Json& json, const ReloadAnswer& answer)
 
 void to_json(Json& json, const EditAnswerDocument& answer)
 {
-    json = {{"edit", answer.Edit},       {"gauge", Nullable(answer.Gauge)}, {"message", answer.Message},
-            {"unsaved", answer.Unsaved}, {"can_undo", answer.CanUndo},      {"can_redo", answer.CanRedo}};
+    json = {{"edit", answer.Edit},       {"gauge", Nullable(answer.Gauge)}, {"window", Nullable(answer.Window)},
+            {"message", answer.Message}, {"unsaved", answer.Unsaved},       {"can_undo", answer.CanUndo},
+            {"can_redo", answer.CanRedo}};
 }
 
 void to_json(Json& json, const CatalogModuleEntry& entry)
@@ -111,6 +122,35 @@ void to_json(Json& json, const CatalogModuleEntry& entry)
 void to_json(Json& json, const GaugeCatalogDocument& document)
 {
     json = {{"folder", document.Folder}, {"problem", Nullable(document.Problem)}, {"modules", document.Modules}};
+}
+
+void to_json(Json& json, const BitmapEntry& entry)
+{
+    json = {{"file", entry.File},
+            {"width", Nullable(entry.Width)},
+            {"height", Nullable(entry.Height)},
+            {"problem", Nullable(entry.Problem)}};
+}
+
+void to_json(Json& json, const BitmapCatalogDocument& document)
+{
+    json = {{"folder", document.Folder}, {"bitmaps", document.Bitmaps}};
+}
+
+void to_json(Json& json, const NewPanelState& state)
+{
+    json = {{"new_panel", state.NewPanel},
+            {"folder", state.Folder},
+            {"frame", 0},
+            {"crashed", false},
+            {"load", state.Load},
+            {"editing", true},
+            {"notice", Nullable(state.Notice)}};
+}
+
+void to_json(Json& json, const NewPanelAnswer& answer)
+{
+    json = {{"new_panel", answer.NewPanel}, {"window", answer.Window}, {"message", answer.Message}};
 }
 
 } // namespace gaugehost

@@ -29,16 +29,9 @@ nlohmann::ordered_json CrashedWorkbench::State(unsigned load)
                                .Notice = {}};
 }
 
-nlohmann::ordered_json CrashedWorkbench::Refuse(Refusal& refusal) const
+Refusal CrashedWorkbench::NothingToRun() const
 {
-    refusal = {409, "the module has crashed: " + fault_ + "; load it again first"};
-    return {};
+    return {409, "the module has crashed: " + fault_ + "; load it again first"};
 }
-
-nlohmann::ordered_json CrashedWorkbench::Click(int, int, Refusal& refusal) { return Refuse(refusal); }
-
-nlohmann::ordered_json CrashedWorkbench::Set(uint32_t, double, Refusal& refusal) { return Refuse(refusal); }
-
-nlohmann::ordered_json CrashedWorkbench::ShowWindow(int, Refusal& refusal) { return Refuse(refusal); }
 
 } // namespace gaugehost

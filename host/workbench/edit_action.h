@@ -9,7 +9,7 @@
 
 namespace gaugehost {
 
-enum class EditAction { Place, Add, Remove, Undo, Redo, Save };
+enum class EditAction { Place, Add, Remove, AddWindow, RemoveWindow, SetWindow, Undo, Redo, Save };
 
 struct EditActionName {
     EditAction Action;
@@ -18,8 +18,15 @@ struct EditActionName {
 
 // In the order of the enumeration, so that an action finds its name by its value.
 inline constexpr EditActionName EditActionNames[] = {
-    {EditAction::Place, "place"}, {EditAction::Add, "add"},   {EditAction::Remove, "remove"},
-    {EditAction::Undo, "undo"},   {EditAction::Redo, "redo"}, {EditAction::Save, "save"},
+    {EditAction::Place, "place"},
+    {EditAction::Add, "add"},
+    {EditAction::Remove, "remove"},
+    {EditAction::AddWindow, "add_window"},
+    {EditAction::RemoveWindow, "remove_window"},
+    {EditAction::SetWindow, "set_window"},
+    {EditAction::Undo, "undo"},
+    {EditAction::Redo, "redo"},
+    {EditAction::Save, "save"},
 };
 
 consteval bool InEnumerationOrder()

@@ -7,7 +7,10 @@ void EditJournal::Took(EditAction action, const nlohmann::json& body)
     switch (action) {
     case EditAction::Place:
     case EditAction::Add:
-    case EditAction::Remove: return Done(action, body);
+    case EditAction::Remove:
+    case EditAction::AddWindow:
+    case EditAction::RemoveWindow:
+    case EditAction::SetWindow: return Done(action, body);
     case EditAction::Undo: return Undone();
     case EditAction::Redo: return Redone();
     case EditAction::Save: return Saved();

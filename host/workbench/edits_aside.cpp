@@ -13,7 +13,8 @@ std::string EditsAside::ApplyTo(PanelEditor& editor, EditJournal& journal)
     for (const nlohmann::json& edit : edits_) {
         std::string invalid;
         const std::optional<EditCall> call = JournalledEditCall(edit, invalid);
-        const EditAnswer answer = call ? call->Apply(editor) : EditAnswer{EditStatus::Refused, invalid, ""};
+        const EditAnswer answer =
+            call ? call->Apply(editor) : EditAnswer{EditStatus::Refused, invalid, "", std::nullopt};
         if (answer.Status == EditStatus::Done) {
             journal.Took(call->Action, call->Body);
             ++applied;

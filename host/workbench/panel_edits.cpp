@@ -19,16 +19,19 @@ int HttpStatusOf(EditStatus status)
 
 } // namespace
 
+Refusal RefusalOf(const EditAnswer& answer) { return {HttpStatusOf(answer.Status), answer.Message}; }
+
 PanelEdits::PanelEdits(PanelWorkbench& workbench, PanelEditor editor, std::string gaugesFolder)
-    : workbench_(workbench), editor_(std::move(editor)), catalog_(std::move(gaugesFolder))
+    : workbench_(workbench), editor_(std::move(editor)), catalog_(std::move(gaugesFolder)), bitmaps_(editor_.Folder())
 {
     workbench_.ShowEditing(aside_.Count());
 }
 
-nlohmann::ordered_json PanelEdits::AnswerLocked(std::string edit, std::string gauge, std::string message) const
+nlohmann::ordered_json PanelEdits::AnswerLocked(std::string edit, std::string message, const EditAnswer& made) const
 {
     return EditAnswerDocument{.Edit = std::move(edit),
-                              .Gauge = UnlessEmpty(gauge),
+                              .Gauge = UnlessEmpty(made.Gauge),
+                              .Window = made.Window,
                               .Message = std::move(message),
                               .Unsaved = editor_.Changed(),
                               .CanUndo = editor_.CanUndo(),
@@ -43,12 +46,13 @@ nlohmann::ordered_json PanelEdits::Edit(const EditCall& call, Refusal& refusal)
     if (call.Action == EditAction::Save && saving_) saving_(editor_.Path(), before);
     const EditAnswer answer = call.Apply(editor_);
     if (answer.Status != EditStatus::Done) {
-        refusal = {HttpStatusOf(answer.Status), answer.Message};
+        refusal = RefusalOf(answer);
         return {};
     }
     journal_.Took(call.Action, call.Body);
-    if (editor_.Bytes() != before) workbench_.Replace(editor_.Config(), call.Window);
-    return AnswerLocked(std::string(NameOf(call.Action)), answer.Gauge, answer.Message);
+    // A window an edit adds is the one whose gauges it changes.
+    if (editor_.Bytes() != before) workbench_.Replace(editor_.Config(), answer.Window.value_or(call.Window));
+    return AnswerLocked(std::string(NameOf(call.Action)), answer.Message, answer);
 }
 
 std::string PanelEdits::PanelText()
@@ -78,7 +82,7 @@ nlohmann::ordered_json PanelEdits::Aside(bool apply, Refusal& refusal)
         message = aside_.Discard();
     }
     workbench_.ShowEditing(aside_.Count());
-    return AnswerLocked("aside", "", message);
+    return AnswerLocked("aside", message, {});
 }
 
 void PanelEdits::SetAside(nlohmann::json edits)

@@ -19,8 +19,15 @@ TEST(WorkbenchEdits, EachActionGoesByItsOneName)
         EditAction Action;
         const char* Name;
     } cases[] = {
-        {EditAction::Place, "place"}, {EditAction::Add, "add"},   {EditAction::Remove, "remove"},
-        {EditAction::Undo, "undo"},   {EditAction::Redo, "redo"}, {EditAction::Save, "save"},
+        {EditAction::Place, "place"},
+        {EditAction::Add, "add"},
+        {EditAction::Remove, "remove"},
+        {EditAction::AddWindow, "add_window"},
+        {EditAction::RemoveWindow, "remove_window"},
+        {EditAction::SetWindow, "set_window"},
+        {EditAction::Undo, "undo"},
+        {EditAction::Redo, "redo"},
+        {EditAction::Save, "save"},
     };
     ASSERT_EQ(std::size(cases), std::size(EditActionNames));
     for (const auto& c : cases) {

@@ -139,13 +139,9 @@ void to_json(Json& json, const BitmapCatalogDocument& document)
 
 void to_json(Json& json, const NewPanelState& state)
 {
-    json = {{"new_panel", state.NewPanel},
-            {"folder", state.Folder},
-            {"frame", 0},
-            {"crashed", false},
-            {"load", state.Load},
-            {"editing", true},
-            {"notice", Nullable(state.Notice)}};
+    json = state.Empty;
+    json["new_panel"] = state.NewPanel;
+    json["folder"] = state.Folder;
 }
 
 void to_json(Json& json, const NewPanelAnswer& answer)

@@ -180,14 +180,13 @@ struct BitmapCatalogDocument {
 void to_json(nlohmann::ordered_json& json, const BitmapCatalogDocument& document);
 
 // GET /api/state while a Panel folder waits for its panel.cfg (serve
-// FOLDER --edit): new_panel (the panel.cfg a start makes), folder (where
-// its bitmaps are), frame (0), crashed (false), load, editing (true),
-// notice.
+// FOLDER --edit): a lone gauge's state, empty, as after a crash, so that
+// the page needs no second form of it, with new_panel (the panel.cfg a
+// start makes) and folder (where its bitmaps are).
 struct NewPanelState {
+    GaugeWorkbenchState Empty;
     std::string NewPanel;
     std::string Folder;
-    unsigned Load = 0;
-    std::optional<std::string> Notice;
 };
 void to_json(nlohmann::ordered_json& json, const NewPanelState& state);
 

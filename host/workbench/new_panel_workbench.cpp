@@ -16,8 +16,21 @@ NewPanelWorkbench::NewPanelWorkbench(std::string panelPath, std::string notice)
 
 nlohmann::ordered_json NewPanelWorkbench::State(unsigned load)
 {
-    return NewPanelState{
-        .NewPanel = panelPath_, .Folder = bitmaps_.Folder(), .Load = load, .Notice = UnlessEmpty(notice_)};
+    return NewPanelState{.Empty = {.Gauge = {.Module = panelPath_,
+                                             .Version = {},
+                                             .Gauge = {},
+                                             .KeyEvents = std::vector<KeyEventEntry>{},
+                                             .Elements = {}},
+                                   .Variables = {},
+                                   .MouseBoxes = {},
+                                   .Frame = 0,
+                                   .Crashed = false,
+                                   .Fault = {},
+                                   .DrawError = {},
+                                   .Load = load,
+                                   .Notice = UnlessEmpty(notice_)},
+                         .NewPanel = panelPath_,
+                         .Folder = bitmaps_.Folder()};
 }
 
 Refusal NewPanelWorkbench::NothingToRun() const

@@ -75,6 +75,8 @@ async function refresh() {
     showEvents(state.key_events);
     showElements(state.gauges ? panelElements(state.gauges) : state.elements);
     showEditing(state, answeredBefore);
+    showWindowSettings(state);
+    showNewPanel(state);
     showNotice(state);
     shownLoad = state.load;
     // Until the module's next load answers, the old one may still, or none.

@@ -74,7 +74,9 @@ public:
         serve.add_option("--port", options_.Port, "the port to listen on, on 127.0.0.1; 0 picks a free one")
             ->type_name("N")
             ->check(CLI::Range(0, 65535).description("")); // the usage says N, not the range
-        serve.add_flag("--edit", options_.Edit, "let the page and scripts edit the PANEL.CFG and save it");
+        serve.add_flag(
+            "--edit", options_.Edit,
+            "let the page and scripts edit the PANEL.CFG and save it; in a FOLDER without one, start it from a bitmap");
         serve.add_flag("--open", options_.Open, "open the page in the default browser once it is served");
         serve.add_flag("--no-watch", options_.NoWatch,
                        "load nothing again when the module, PANEL.CFG or its files change on disk");

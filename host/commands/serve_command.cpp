@@ -142,7 +142,8 @@ Served ServeNewPanel(const GaugeHostOptions& options, const CarriedOver& carried
     std::string changed;
     const ServeEnd end =
         ServeWorkbench(workbench, options.Port, load, std::cout, std::cerr, ChangeSeen(*watcher, changed));
-    if (changed.empty()) return ServedAs(end);
+    // The file the page started is no change made elsewhere.
+    if (changed.empty() || workbench.Started()) return ServedAs(end);
     return ReloadOnChange({.Notice = LoadedAgainNotice(changed), .Aside = nullptr});
 }
 

@@ -7,7 +7,6 @@
 
 #include "host/panel_config/config_line.h"
 #include "host/panel_edit/gauge_line.h"
-#include "host/panel_edit/panel_bitmaps.h"
 #include "host/panel_edit/setting_line.h"
 #include "host/resources/bmp_file.h"
 #include "host/text/windows_name.h"
@@ -299,9 +298,9 @@ EditAnswer PanelEditor::Remove(const RemoveRequest& request)
     return {};
 }
 
-std::optional<std::string> PanelEditor::BitmapFileName(const std::string& name, EditAnswer& refusal) const
+std::optional<FolderBitmap> PanelEditor::FolderBitmapNamed(const std::string& name, EditAnswer& refusal) const
 {
-    if (const std::optional<FolderBitmap> bitmap = BitmapNamed(Folder(), name)) return bitmap->Name;
+    if (std::optional<FolderBitmap> bitmap = BitmapNamed(Folder(), name)) return bitmap;
     std::string names;
     for (const FolderBitmap& bitmap : BitmapsIn(Folder()))
         names += (names.empty() ? "" : ", ") + bitmap.Name;
@@ -368,10 +367,11 @@ EditAnswer PanelEditor::AddWindow(const AddWindowRequest& request)
     std::optional<WindowSize> size = request.Size;
     std::optional<std::string> file;
     if (!request.File.empty()) {
-        file = BitmapFileName(request.File, refusal);
-        if (!file) return refusal;
+        const std::optional<FolderBitmap> found = FolderBitmapNamed(request.File, refusal);
+        if (!found) return refusal;
+        file = found->Name;
         std::string error;
-        const std::optional<Dib> bitmap = ReadBmpFile(BitmapNamed(Folder(), *file)->Path, error);
+        const std::optional<Dib> bitmap = ReadBmpFile(found->Path, error);
         if (!bitmap) return Refused(error);
         // The window as large as its picture, as a builder draws the two.
         if (!size) size = WindowSize{bitmap->Width, bitmap->Height < 0 ? -bitmap->Height : bitmap->Height};
@@ -474,7 +474,11 @@ std::optional<std::vector<PanelEditor::SettingChange>> PanelEditor::SettingChang
         return std::nullopt;
     }
     std::optional<std::string> file = request.File.Value;
-    if (file && !(file = BitmapFileName(*file, refusal))) return std::nullopt;
+    if (file) {
+        const std::optional<FolderBitmap> found = FolderBitmapNamed(*file, refusal);
+        if (!found) return std::nullopt;
+        file = found->Name;
+    }
     add("", request.Title.Given, request.Title.Value);
     add("file", request.File.Given, file);
     add("size_mm", request.Size.Given,

@@ -21,6 +21,7 @@
 #include "host/panel_config/panel_config.h"
 #include "host/panel_config/panel_text.h"
 #include "host/panel_edit/file_replace.h"
+#include "host/panel_edit/panel_bitmaps.h"
 
 namespace gaugehost {
 
@@ -194,8 +195,8 @@ private:
     struct SettingChange;
     std::optional<std::vector<SettingChange>> SettingChanges(const WindowSettingsRequest& request,
                                                              EditAnswer& refusal) const;
-    // A bitmap of the panel's folder by its name, as file= writes it, or a refusal.
-    std::optional<std::string> BitmapFileName(const std::string& name, EditAnswer& refusal) const;
+    // A bitmap of the panel's folder by its name, whatever its case, or a refusal.
+    std::optional<FolderBitmap> FolderBitmapNamed(const std::string& name, EditAnswer& refusal) const;
 
     std::string path_;
     PanelEncoding encoding_;

@@ -47,7 +47,14 @@ nlohmann::ordered_json NewPanelWorkbench::StartPanel(const AddWindowRequest& win
         refusal = RefusalOf(answer);
         return {};
     }
+    started_ = true;
     return NewPanelAnswer{.NewPanel = panelPath_, .Window = answer.Window.value_or(0), .Message = answer.Message};
+}
+
+bool NewPanelWorkbench::Started()
+{
+    const std::lock_guard lock(mutex_);
+    return started_;
 }
 
 } // namespace gaugehost

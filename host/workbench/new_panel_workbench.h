@@ -21,6 +21,8 @@ public:
     nlohmann::ordered_json State(unsigned load) override;
     BitmapCatalog* Bitmaps() override { return &bitmaps_; }
     nlohmann::ordered_json StartPanel(const AddWindowRequest& window, Refusal& refusal) override;
+    // Whether the panel.cfg was started here: its file then changed on disk by this process's hand.
+    bool Started();
 
 private:
     Refusal NothingToRun() const override;
@@ -29,6 +31,7 @@ private:
     std::string panelPath_;
     std::string notice_;
     BitmapCatalog bitmaps_;
+    bool started_ = false;
 };
 
 } // namespace gaugehost

@@ -49,9 +49,11 @@ nlohmann::ordered_json PanelEdits::Edit(const EditCall& call, Refusal& refusal)
         refusal = RefusalOf(answer);
         return {};
     }
-    journal_.Took(call.Action, call.Body);
+    const bool changed = editor_.Bytes() != before;
+    // An edit that changed nothing is none the editor can undo, nor one to make again elsewhere.
+    if (changed || call.Action == EditAction::Save) journal_.Took(call.Action, call.Body);
     // A window an edit adds is the one whose gauges it changes.
-    if (editor_.Bytes() != before) workbench_.Replace(editor_.Config(), answer.Window.value_or(call.Window));
+    if (changed) workbench_.Replace(editor_.Config(), answer.Window.value_or(call.Window));
     return AnswerLocked(std::string(NameOf(call.Action)), answer.Message, answer);
 }
 

@@ -13,20 +13,10 @@ CrashedWorkbench::CrashedWorkbench(std::string modulePath, std::string problem)
 
 nlohmann::ordered_json CrashedWorkbench::State(unsigned load)
 {
-    // A live gauge's state, empty, so that the page needs no second form of it.
-    return GaugeWorkbenchState{.Gauge = {.Module = modulePath_,
-                                         .Version = {},
-                                         .Gauge = {},
-                                         .KeyEvents = std::vector<KeyEventEntry>{},
-                                         .Elements = {}},
-                               .Variables = {},
-                               .MouseBoxes = {},
-                               .Frame = 0,
-                               .Crashed = true,
-                               .Fault = fault_,
-                               .DrawError = {},
-                               .Load = load,
-                               .Notice = {}};
+    GaugeWorkbenchState state = EmptyState(modulePath_, load);
+    state.Crashed = true;
+    state.Fault = fault_;
+    return state;
 }
 
 Refusal CrashedWorkbench::NothingToRun() const

@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "host/report/workbench_documents.h"
 #include "host/workbench/workbench_view.h"
 
 namespace gaugehost {
@@ -22,6 +23,24 @@ public:
 protected:
     // Why there is nothing to click: the status and reason of every refusal.
     virtual Refusal NothingToRun() const = 0;
+    // A live gauge's state, empty, so that the page needs no second form of
+    // it: `module` where the gauge's module is named, and no frame yet.
+    static GaugeWorkbenchState EmptyState(std::string module, unsigned load)
+    {
+        return {.Gauge = {.Module = std::move(module),
+                          .Version = {},
+                          .Gauge = {},
+                          .KeyEvents = std::vector<KeyEventEntry>{},
+                          .Elements = {}},
+                .Variables = {},
+                .MouseBoxes = {},
+                .Frame = 0,
+                .Crashed = false,
+                .Fault = {},
+                .DrawError = {},
+                .Load = load,
+                .Notice = {}};
+    }
 
 private:
     nlohmann::ordered_json Refuse(Refusal& refusal) const

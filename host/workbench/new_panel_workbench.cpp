@@ -16,21 +16,9 @@ NewPanelWorkbench::NewPanelWorkbench(std::string panelPath, std::string notice)
 
 nlohmann::ordered_json NewPanelWorkbench::State(unsigned load)
 {
-    return NewPanelState{.Empty = {.Gauge = {.Module = panelPath_,
-                                             .Version = {},
-                                             .Gauge = {},
-                                             .KeyEvents = std::vector<KeyEventEntry>{},
-                                             .Elements = {}},
-                                   .Variables = {},
-                                   .MouseBoxes = {},
-                                   .Frame = 0,
-                                   .Crashed = false,
-                                   .Fault = {},
-                                   .DrawError = {},
-                                   .Load = load,
-                                   .Notice = UnlessEmpty(notice_)},
-                         .NewPanel = panelPath_,
-                         .Folder = bitmaps_.Folder()};
+    GaugeWorkbenchState empty = EmptyState(panelPath_, load);
+    empty.Notice = UnlessEmpty(notice_);
+    return NewPanelState{.Empty = std::move(empty), .NewPanel = panelPath_, .Folder = bitmaps_.Folder()};
 }
 
 Refusal NewPanelWorkbench::NothingToRun() const

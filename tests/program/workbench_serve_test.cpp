@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <regex>
 #include <sstream>
 #include <string>
@@ -435,7 +436,7 @@ TEST(WorkbenchServe, EditsTheWindowsAndTheShownWindowFollows)
 TEST(WorkbenchServe, StartsANewPanelFromABitmapOfItsFolder)
 {
     const std::filesystem::path folder =
-        std::filesystem::temp_directory_path() / ("gaugehost-new-panel-" + std::to_string(std::rand()));
+        std::filesystem::temp_directory_path() / ("gaugehost-new-panel-" + std::to_string(std::random_device{}()));
     std::filesystem::create_directories(folder);
     std::filesystem::copy_file(std::string(PANEL_FIXTURE_DIR) + "/Aircraft/Fixture/Panel/panel.bmp",
                                folder / "Main.bmp");

@@ -54,13 +54,17 @@ async function showBitmaps() {
   windowShown = ""; // the file picker again, with them
 }
 
-// The settings box follows the state, but for a field being typed in.
-function showWindowSettings(state) {
+// The settings box follows the state, but for a field being typed in, and
+// only a state asked once every edit sent was answered: an older one would
+// put back what an edit just changed, and the next edit of the size would
+// send it again. `answeredBefore`: the edits answered when it was asked.
+function showWindowSettings(state, answeredBefore) {
   const on = editMode && state.panel !== undefined;
   $("window-settings").hidden = !on;
   $("window-add").hidden = !on;
   if (!on) return;
   if (!bitmapsAsked) showBitmaps();
+  if (answeredBefore !== editsAnswered || editsSent !== editsAnswered) return;
   const window = state.windows.find((each) => each.number === state.window);
   const key = JSON.stringify([window, folderBitmaps]);
   if (!window || key === windowShown) return;

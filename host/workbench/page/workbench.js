@@ -75,7 +75,7 @@ async function refresh() {
     showEvents(state.key_events);
     showElements(state.gauges ? panelElements(state.gauges) : state.elements);
     showEditing(state, answeredBefore);
-    showWindowSettings(state);
+    showWindowSettings(state, answeredBefore);
     showNewPanel(state);
     showNotice(state);
     shownLoad = state.load;

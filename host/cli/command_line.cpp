@@ -74,7 +74,9 @@ public:
         serve.add_option("--port", options_.Port, "the port to listen on, on 127.0.0.1; 0 picks a free one")
             ->type_name("N")
             ->check(CLI::Range(0, 65535).description("")); // the usage says N, not the range
-        serve.add_flag("--edit", options_.Edit, "let the page and scripts edit the PANEL.CFG and save it");
+        serve.add_flag(
+            "--edit", options_.Edit,
+            "let the page and scripts edit the PANEL.CFG and save it; in a FOLDER without one, start it from a bitmap");
         serve.add_flag("--open", options_.Open, "open the page in the default browser once it is served");
         serve.add_flag("--no-watch", options_.NoWatch,
                        "load nothing again when the module, PANEL.CFG or its files change on disk");
@@ -232,6 +234,14 @@ private:
     {
         std::string error;
         const std::optional<FoundPanel> found = FindPanel(options_.PanelPath, options_.Variant, error);
+        // serve --edit starts the panel of a folder that has none yet.
+        if (!found && options_.Action == Command::Serve && options_.Edit) {
+            if (std::optional<std::string> fresh = NewPanelPath(options_.PanelPath, options_.Variant)) {
+                options_.PanelPath = std::move(*fresh);
+                options_.NewPanel = true;
+                return "";
+            }
+        }
         if (!found) return error;
         options_.PanelPath = found->ConfigPath;
         options_.PanelNotice = found->Notice;

@@ -73,6 +73,7 @@ void to_json(nlohmann::json& json, const GaugeHostOptions& options)
             {"port", options.Port},
             {"panel", options.PanelPath},
             {"edit", options.Edit},
+            {"new_panel", options.NewPanel},
             {"no_watch", options.NoWatch},
             {"open", options.Open},
             {"window", options.Window ? nlohmann::json(*options.Window) : nlohmann::json()},
@@ -104,6 +105,7 @@ void from_json(const nlohmann::json& json, GaugeHostOptions& options)
     json.at("port").get_to(options.Port);
     json.at("panel").get_to(options.PanelPath);
     json.at("edit").get_to(options.Edit);
+    json.at("new_panel").get_to(options.NewPanel);
     json.at("no_watch").get_to(options.NoWatch);
     json.at("open").get_to(options.Open);
     const nlohmann::json& window = json.at("window");

@@ -58,6 +58,7 @@ struct GaugeHostOptions {
     uint16_t Port = 8098; // serve's; 0 picks a free one
     std::string PanelPath;
     bool Edit = false;         // serve's: the panel.cfg may be edited and saved through the API
+    bool NewPanel = false;     // serve --edit's: PanelPath is not there yet, and the page may start it
     bool NoWatch = false;      // serve's: a change of the files on disk loads nothing again
     bool Open = false;         // serve's: the page opened in the default browser once served
     std::optional<int> Window; // NN of [WindowNN]; none: the panel's first visible window

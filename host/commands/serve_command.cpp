@@ -18,6 +18,7 @@
 #include "host/workbench/crashed_workbench.h"
 #include "host/workbench/edits_aside.h"
 #include "host/workbench/gauge_workbench.h"
+#include "host/workbench/new_panel_workbench.h"
 #include "host/workbench/page_opener.h"
 #include "host/workbench/panel_workbench.h"
 #include "host/workbench/request_rules.h"
@@ -128,9 +129,30 @@ Served ServeModule(const GaugeHostOptions& options, const CarriedOver& carried, 
     return ReloadOnChange({.Notice = LoadedAgainNotice(changed), .Aside = nullptr});
 }
 
+// A Panel folder without its panel.cfg: the page starts one, and the next
+// process serves it; so does one made by another program meanwhile.
+Served ServeNewPanel(const GaugeHostOptions& options, const CarriedOver& carried, unsigned load)
+{
+    const std::unique_ptr<FileWatcher> watcher = Watch(options, {options.PanelPath}, load);
+    NewPanelWorkbench workbench(options.PanelPath, carried.Notice);
+    if (load == 1) {
+        std::cerr << "gaugehost: " << options.PanelPath
+                  << " is not there yet; the page starts it from a bitmap of its folder\n";
+    }
+    std::string changed;
+    const ServeEnd end =
+        ServeWorkbench(workbench, options.Port, load, std::cout, std::cerr, ChangeSeen(*watcher, changed));
+    // The file the page started is no change made elsewhere.
+    if (changed.empty() || workbench.Started()) return ServedAs(end);
+    return ReloadOnChange({.Notice = LoadedAgainNotice(changed), .Aside = nullptr});
+}
+
 Served ServePanel(const GaugeHostOptions& options, const CarriedOver& carried, const BoxedGauges& boxed,
                   SimulatorModel model, unsigned load)
 {
+    std::error_code missing;
+    if (options.NewPanel && !std::filesystem::exists(options.PanelPath, missing))
+        return ServeNewPanel(options, carried, load);
     std::string error;
     std::optional<ChosenPanel> panel = ChoosePanel(options, std::cerr, error);
     if (!panel) return Failed(error);

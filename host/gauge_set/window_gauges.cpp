@@ -37,7 +37,8 @@ bool WindowGauges::Show(int number, std::string& error)
 
 bool WindowGauges::Replace(PanelConfig config, int window, std::string& error)
 {
-    const int shown = shown_->Window().Number;
+    int shown = shown_->Window().Number;
+    shown_ = nullptr;
     config.Path = config_.Path;
     config_ = std::move(config);
     if (window < 0) {
@@ -45,6 +46,8 @@ bool WindowGauges::Replace(PanelConfig config, int window, std::string& error)
     } else {
         windows_.erase(window);
     }
+    // An edit that took the shown window out shows the panel's first.
+    if (config_.Window(shown) == nullptr && config_.FirstVisible() != nullptr) shown = config_.FirstVisible()->Number;
     return Show(shown, error);
 }
 

@@ -31,7 +31,8 @@ public:
     // `error` when the panel has no such window.
     bool Show(int number, std::string& error);
     // The panel as edited: the gauges of `window` (-1: of every window)
-    // loaded again on the same variables, the shown window shown again.
+    // loaded again on the same variables, the shown window shown again, or,
+    // where the edit took it out, the first visible one.
     bool Replace(PanelConfig config, int window, std::string& error);
 
     // What the simulator does each cycle, for the shown window's gauges.

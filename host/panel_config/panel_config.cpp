@@ -96,8 +96,10 @@ public:
         const std::string_view value = Trim(line.substr(equals + 1));
         if (window_ != nullptr) return WindowKey(key, value);
         if (inTitles_) {
+            config_.TitlesLastLine = line_;
             if (const std::optional<int> window = Numbered(key, "window")) {
                 titles_[*window] = std::string(value);
+                titleLines_[*window].push_back(line_);
                 return;
             }
         }
@@ -109,6 +111,8 @@ public:
     {
         for (PanelWindow& window : config_.Windows) {
             if (const auto title = titles_.find(window.Number); title != titles_.end()) window.Title = title->second;
+            if (const auto lines = titleLines_.find(window.Number); lines != titleLines_.end())
+                window.TitleLines = lines->second;
         }
     }
 
@@ -126,11 +130,13 @@ private:
         const std::string lower = LowerCase(sectionName_);
         if (lower == "window titles") {
             inTitles_ = true;
+            config_.TitlesLastLine = line_;
         } else if (const std::optional<int> number = Numbered(lower, "window")) {
             const auto found = std::ranges::find(config_.Windows, *number, &PanelWindow::Number);
             window_ = found != config_.Windows.end() ? &*found : &config_.Windows.emplace_back();
             window_->Number = *number;
             window_->LastLine = line_;
+            if (window_->Sections++ == 0) window_->SectionLine = line_;
         } else {
             inUnknownSection_ = true;
             config_.Unknown.push_back({sectionName_, "", line_});
@@ -141,6 +147,7 @@ private:
     {
         PanelWindow& window = *window_;
         window.LastLine = line_;
+        if (IsWindowSetting(key)) window.SettingLines[key] = line_;
         if (key == "file") {
             window.File = std::string(value);
         } else if (key == "size_mm") {
@@ -201,6 +208,7 @@ private:
     bool inTitles_ = false;
     bool inUnknownSection_ = false;
     std::map<int, std::string> titles_;
+    std::map<int, std::vector<int>> titleLines_;
 };
 
 } // namespace
@@ -225,6 +233,11 @@ std::string PanelConfig::NoWindow(std::optional<int> number) const
         names += (names.empty() ? "" : ", ") + WindowSectionName(window.Number);
     if (names.empty()) return Path + " places no gauges: it has no [WindowNN] section";
     return Path + " has no [" + WindowSectionName(number.value_or(0)) + "]; it has " + names;
+}
+
+bool IsWindowSetting(std::string_view lowerKey)
+{
+    return std::ranges::find(WindowSettingKeys, lowerKey) != std::end(WindowSettingKeys);
 }
 
 std::string WindowSectionName(int number)

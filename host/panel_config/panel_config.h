@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -53,6 +54,14 @@ struct PanelWindow {
     // holding the section's name or a key.
     int HighestGaugeNumber = -1;
     int LastLine = 0;
+    // Where an editor changes the window: the line of its [WindowNN] (the
+    // first, where the file has more than one, which Sections counts), the
+    // last line of each setting read or skipped ("file", "size_mm", ...),
+    // and each of its [Window Titles] entries.
+    int SectionLine = 0;
+    int Sections = 0;
+    std::map<std::string, int> SettingLines;
+    std::vector<int> TitleLines;
 };
 
 struct PanelConfig {
@@ -60,6 +69,8 @@ struct PanelConfig {
     std::vector<PanelWindow> Windows;  // in the order of their sections
     std::vector<std::string> Problems; // "panel.cfg:12: ..." for each line skipped
     std::vector<UnknownEntry> Unknown;
+    // The last line of [Window Titles] holding its name or an entry; 0 without one.
+    int TitlesLastLine = 0;
 
     const PanelWindow* Window(int number) const;
     // The first window that is visible, else the first; null without windows.
@@ -68,6 +79,12 @@ struct PanelConfig {
     // windows there are, or that there are none.
     std::string NoWindow(std::optional<int> number) const;
 };
+
+// The keys of a [WindowNN] that set up the window itself, as the reader
+// takes them (lower case); every other key places a gauge or is unknown.
+inline constexpr std::string_view WindowSettingKeys[] = {"file",     "size_mm", "background_color",
+                                                         "position", "visible", "ident"};
+bool IsWindowSetting(std::string_view lowerKey);
 
 // "Window07", as its section is named.
 std::string WindowSectionName(int number);

@@ -23,6 +23,9 @@ namespace {
 std::string WrittenLock(const std::string& lock, std::string_view bytes, const std::string& path, bool& taken);
 void Remove(const std::string& file);
 std::string MoveOver(const std::string& from, const std::string& to);
+// As MoveOver, but where `to` is there already, whenever it came, fails
+// with `existed` set.
+std::string MoveToNew(const std::string& from, const std::string& to, bool& existed);
 
 #ifdef _WIN32
 // Paths come as the program's arguments do, in the ANSI code page.
@@ -64,6 +67,14 @@ std::string MoveOver(const std::string& from, const std::string& to)
         return "";
     return SystemError(GetLastError());
 }
+
+std::string MoveToNew(const std::string& from, const std::string& to, bool& existed)
+{
+    if (MoveFileExW(Wide(from).c_str(), Wide(to).c_str(), MOVEFILE_WRITE_THROUGH)) return "";
+    const DWORD error = GetLastError();
+    existed = error == ERROR_ALREADY_EXISTS || error == ERROR_FILE_EXISTS;
+    return SystemError(error);
+}
 #else
 std::string SystemError(int code) { return std::strerror(code); }
 
@@ -90,21 +101,55 @@ std::string WrittenLock(const std::string& lock, std::string_view bytes, const s
 
 void Remove(const std::string& file) { unlink(file.c_str()); }
 
-std::string MoveOver(const std::string& from, const std::string& to)
+// The rename is on the disk once the folder holding both names is.
+void SyncFolderOf(const std::string& file)
 {
-    if (rename(from.c_str(), to.c_str()) != 0) return SystemError(errno);
-    // The rename is on the disk once the folder holding both names is.
-    const std::size_t slash = to.rfind('/');
-    const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : to.substr(0, slash);
+    const std::size_t slash = file.rfind('/');
+    const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : file.substr(0, slash);
     if (const int handle = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); handle >= 0) {
         fsync(handle);
         close(handle);
     }
+}
+
+std::string MoveOver(const std::string& from, const std::string& to)
+{
+    if (rename(from.c_str(), to.c_str()) != 0) return SystemError(errno);
+    SyncFolderOf(to);
+    return "";
+}
+
+std::string MoveToNew(const std::string& from, const std::string& to, bool& existed)
+{
+    // A second name for the file fails where the name is taken, in one step
+    // on every file system that has links; the first name then goes.
+    if (link(from.c_str(), to.c_str()) != 0) {
+        existed = errno == EEXIST;
+        return SystemError(errno);
+    }
+    unlink(from.c_str());
+    SyncFolderOf(to);
     return "";
 }
 #endif
 
 } // namespace
+
+std::string CreateFileContents(const std::string& path, std::string_view bytes, bool& existed)
+{
+    const std::string lock = path + ".lock";
+    bool taken = false;
+    if (const std::string error = WrittenLock(lock, bytes, path, taken); !error.empty()) {
+        if (!taken) Remove(lock);
+        return "cannot write " + lock + ": " + error + "; " + path + " is not made";
+    }
+    if (const std::string error = MoveToNew(lock, path, existed); !error.empty()) {
+        Remove(lock);
+        return existed ? path + " is there already, and nothing is written over it"
+                       : "cannot make " + path + " from " + lock + ": " + error;
+    }
+    return "";
+}
 
 std::string ReplaceFileContents(const std::string& path, std::string_view bytes, const BeforeReplace& beforeReplace)
 {

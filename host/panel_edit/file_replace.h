@@ -1,4 +1,4 @@
-// A file's contents replaced in one step, as git's lockfile does it: the
+// A file's contents replaced in one step, or a new file made in one, as git's lockfile does it: the
 // new bytes go to NAME.lock beside the file, are flushed to the disk, and
 // the lock is renamed over the file, so that a crash or a full disk leaves
 // the old file or the new one, whole, never a mix. The lock is made only
@@ -19,5 +19,10 @@ using BeforeReplace = std::function<bool()>;
 // "" once `path` holds `bytes`, else what failed, with the file as it was.
 std::string ReplaceFileContents(const std::string& path, std::string_view bytes,
                                 const BeforeReplace& beforeReplace = {});
+
+// "" once a new file `path` holds `bytes`, made the same way; never over a
+// file of that name, not even one made while the bytes were written: then
+// what failed, with `existed` set.
+std::string CreateFileContents(const std::string& path, std::string_view bytes, bool& existed);
 
 } // namespace gaugehost

@@ -1,27 +1,11 @@
 #include "host/panel_edit/gauge_line.h"
 
-#include <algorithm>
 #include <vector>
+
+#include "host/panel_edit/line_spans.h"
 
 namespace gaugehost {
 namespace {
-
-bool IsBlank(char c) { return c == ' ' || c == '\t'; }
-
-// Where a part of the line starts and ends, blanks around it left out.
-struct Span {
-    std::size_t Start = 0;
-    std::size_t End = 0;
-};
-
-Span Trimmed(std::string_view line, std::size_t start, std::size_t end)
-{
-    while (start < end && IsBlank(line[start]))
-        ++start;
-    while (end > start && IsBlank(line[end - 1]))
-        --end;
-    return {start, end};
-}
 
 // The line as the reader splits it: the key, then the name, X, Y, W, H
 // and the parameter, which takes the rest of the value, commas and all.
@@ -33,7 +17,7 @@ struct GaugeLineLayout {
 GaugeLineLayout Layout(std::string_view line)
 {
     constexpr std::size_t MostFields = 6;
-    const std::size_t valueEnd = std::min({line.find("//"), line.find(';'), line.size()});
+    const std::size_t valueEnd = ValueEnd(line);
     const std::size_t equals = line.find('=');
     GaugeLineLayout layout{Trimmed(line, 0, equals), {}};
     for (std::size_t start = equals + 1;;) {
@@ -43,11 +27,6 @@ GaugeLineLayout Layout(std::string_view line)
         if (comma == std::string_view::npos) return layout;
         start = comma + 1;
     }
-}
-
-std::string_view Between(std::string_view line, std::size_t start, std::size_t end)
-{
-    return line.substr(start, end - start);
 }
 
 } // namespace

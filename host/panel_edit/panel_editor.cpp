@@ -2,9 +2,13 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <limits>
 
+#include "host/panel_config/config_line.h"
 #include "host/panel_edit/gauge_line.h"
+#include "host/panel_edit/setting_line.h"
+#include "host/resources/bmp_file.h"
 #include "host/text/windows_name.h"
 
 namespace gaugehost {
@@ -12,7 +16,7 @@ namespace {
 
 EditAnswer Answer(EditStatus status, std::string message)
 {
-    return {.Status = status, .Message = std::move(message), .Gauge = "", .Added = {}};
+    return {.Status = status, .Message = std::move(message), .Gauge = "", .Added = {}, .Window = std::nullopt};
 }
 
 EditAnswer Refused(std::string why) { return Answer(EditStatus::Refused, std::move(why)); }
@@ -35,17 +39,29 @@ bool IsControlByte(std::string_view text, std::size_t at)
     return byte == 0xC2 && at + 1 < text.size() && static_cast<unsigned char>(text[at + 1]) <= 0x9F;
 }
 
+// "" when `text` (UTF-8) can stand as a value of its line and read back
+// the same: no line break or other control, no comment, no blanks at its
+// ends, which the reader trims; else why not, `quoted` naming it.
+std::string LineTextProblem(std::string_view text, const std::string& quoted)
+{
+    for (std::size_t at = 0; at < text.size(); ++at) {
+        if (IsControlByte(text, at)) return quoted + "cannot hold a line break or another control character";
+    }
+    if (text.front() == ' ' || text.back() == ' ') return quoted + "starts or ends with a blank";
+    if (text.find(';') != std::string_view::npos || text.find("//") != std::string_view::npos) {
+        return quoted + "holds ; or //, which would start a comment";
+    }
+    return "";
+}
+
 // "" when `name` (UTF-8) can stand as a gauge line's name without changing
 // how the file's lines read, else why not.
 std::string NameProblem(std::string_view name)
 {
     const std::string quoted = "the gauge name \"" + std::string(name) + "\" ";
     if (name.empty()) return "a gauge name is needed: MODULE!GAUGE, or MODULE for its first gauge";
-    for (std::size_t at = 0; at < name.size(); ++at) {
-        if (IsControlByte(name, at)) return "a gauge name cannot hold a line break or another control character";
-    }
-    if (name.front() == ' ' || name.back() == ' ') return quoted + "starts or ends with a blank";
-    if (name.find_first_of(",=[];") != std::string_view::npos || name.find("//") != std::string_view::npos) {
+    if (std::string problem = LineTextProblem(name, quoted); !problem.empty()) return problem;
+    if (name.find_first_of(",=[]") != std::string_view::npos) {
         return quoted + "holds one of , = [ ] ; // which would change how its line reads";
     }
     const std::size_t bang = name.find('!');
@@ -61,18 +77,17 @@ std::string NameProblem(std::string_view name)
     return "";
 }
 
+// "" when `text`, a window's title or ident (UTF-8), can stand in its line, else why not.
+std::string SettingTextProblem(const char* what, std::string_view text)
+{
+    if (text.empty()) return std::string("a window's ") + what + " is not empty; null takes it out";
+    return LineTextProblem(text, std::string("the ") + what + " \"" + std::string(text) + "\" ");
+}
+
 // "" when `parameter` (UTF-8) reads back whole as the line's last field, else why not.
 std::string ParameterProblem(std::string_view parameter)
 {
-    for (std::size_t at = 0; at < parameter.size(); ++at) {
-        if (IsControlByte(parameter, at)) return "a parameter cannot hold a line break or another control character";
-    }
-    const std::string quoted = "the parameter \"" + std::string(parameter) + "\" ";
-    if (parameter.front() == ' ' || parameter.back() == ' ') return quoted + "starts or ends with a blank";
-    if (parameter.find(';') != std::string_view::npos || parameter.find("//") != std::string_view::npos) {
-        return quoted + "holds ; or //, which would start a comment";
-    }
-    return "";
+    return LineTextProblem(parameter, "the parameter \"" + std::string(parameter) + "\" ");
 }
 
 // "" when a gauge line can stand with these fields, else why not.
@@ -96,6 +111,35 @@ template <class... Edit>
 struct EachEdit : Edit... {
     using Edit::operator()...;
 };
+
+std::string SizeProblem(const WindowSize& size)
+{
+    if (std::string problem = NumberProblem("the window's width", size.Width, 1); !problem.empty()) return problem;
+    return size.Height ? NumberProblem("the window's height", *size.Height, 1) : "";
+}
+
+// size_mm=W,H as the reader reads it.
+std::string SizeText(const WindowSize& size)
+{
+    return std::to_string(size.Width) + (size.Height ? "," + std::to_string(*size.Height) : "");
+}
+
+// background_color=R,G,B from 0x00RRGGBB.
+std::string ColourText(uint32_t colour)
+{
+    return std::to_string(colour >> 16 & 0xFF) + "," + std::to_string(colour >> 8 & 0xFF) + "," +
+           std::to_string(colour & 0xFF);
+}
+
+std::string ColourProblem(uint32_t colour)
+{
+    return colour <= 0xFFFFFF ? "" : "a background colour is R,G,B, each from 0 to 255";
+}
+
+bool IsBlankLine(std::string_view text) { return Trim(text).empty(); }
+
+// The highest window number a section name can carry as WindowNN.
+constexpr int MostWindowNumber = 99;
 
 } // namespace
 
@@ -126,13 +170,17 @@ PanelEditor::PanelEditor(std::string path, std::string bytes)
     Reread();
 }
 
-std::string PanelEditor::Bytes() const
+std::string PanelEditor::Joined(const Lines& lines)
 {
     std::string bytes;
-    for (const Line& line : lines_)
+    for (const Line& line : lines)
         bytes.append(line.Text).append(line.End);
     return bytes;
 }
+
+std::string PanelEditor::Bytes() const { return Joined(lines_); }
+
+std::string PanelEditor::Folder() const { return PanelFolderOf(path_); }
 
 void PanelEditor::Reread() { config_ = ParsePanelConfig(Bytes(), path_); }
 
@@ -144,12 +192,38 @@ void PanelEditor::ApplyEdit(Lines edited)
     Reread();
 }
 
-std::string PanelEditor::EndAfter(std::size_t line) const
+void PanelEditor::InsertLine(Lines& lines, std::ptrdiff_t after, std::string text)
 {
-    if (!lines_[line].End.empty()) return lines_[line].End;
-    const auto ended = std::ranges::find_if(lines_, [](const Line& each) { return !each.End.empty(); });
+    const auto ended = std::ranges::find_if(lines, [](const Line& each) { return !each.End.empty(); });
     // The files of the era are written on Windows.
-    return ended == lines_.end() ? "\r\n" : ended->End;
+    const std::string fileEnd = ended == lines.end() ? "\r\n" : ended->End;
+    if (after < 0) {
+        lines.insert(lines.begin(), Line{std::move(text), lines.empty() ? "" : fileEnd});
+        return;
+    }
+    const auto anchor = static_cast<std::size_t>(after);
+    Line added{std::move(text), lines[anchor].End};
+    // A last line without a line end keeps the file's end without one.
+    if (added.End.empty()) lines[anchor].End = fileEnd;
+    lines.insert(lines.begin() + after + 1, std::move(added));
+}
+
+void PanelEditor::EraseLine(Lines& lines, std::size_t index)
+{
+    if (lines[index].End.empty() && index > 0) lines[index - 1].End.clear();
+    lines.erase(lines.begin() + static_cast<std::ptrdiff_t>(index));
+}
+
+std::optional<std::string> PanelEditor::FileBytes(const std::string& text, const std::string& what,
+                                                  EditAnswer& refusal) const
+{
+    std::optional<std::string> bytes = PanelBytesFromUtf8(text, encoding_);
+    if (!bytes) {
+        refusal = Refused(what + " \"" + text + "\" has a character " + path_ +
+                          (encoding_ == PanelEncoding::Utf8 ? " cannot hold: it is not UTF-8"
+                                                            : " cannot hold in its code page, Windows-1252"));
+    }
+    return bytes;
 }
 
 const PanelWindow* PanelEditor::FindWindow(int number, EditAnswer& refusal) const
@@ -185,18 +259,6 @@ const GaugePlacement* PanelEditor::FindGauge(int windowNumber, const std::string
     return found;
 }
 
-std::optional<std::string> PanelEditor::InFileEncoding(const char* what, const std::string& text,
-                                                       EditAnswer& refusal) const
-{
-    std::optional<std::string> bytes = PanelBytesFromUtf8(text, encoding_);
-    if (!bytes) {
-        refusal = Refused(std::string(what) + " \"" + text + "\" has a character " + path_ +
-                          (encoding_ == PanelEncoding::Utf8 ? " cannot hold: it is not UTF-8"
-                                                            : " cannot hold in its code page, Windows-1252"));
-    }
-    return bytes;
-}
-
 EditAnswer PanelEditor::Place(const PlaceRequest& request)
 {
     EditAnswer refusal;
@@ -212,7 +274,7 @@ EditAnswer PanelEditor::Place(const PlaceRequest& request)
     }
     std::optional<std::string> written;
     if (request.Parameter) {
-        written = InFileEncoding("the parameter", *request.Parameter, refusal);
+        written = FileBytes(*request.Parameter, "the parameter", refusal);
         if (!written) return refusal;
     }
     const auto index = static_cast<std::size_t>(gauge->Line - 1);
@@ -235,13 +297,13 @@ EditAnswer PanelEditor::Add(const AddRequest& request)
     const std::string problem =
         PlacementProblem(request.X, request.Y, request.Width, request.Height, request.Parameter);
     if (!problem.empty()) return Refused(problem);
-    const std::optional<std::string> name = InFileEncoding("the gauge name", request.Name, refusal);
+    const std::optional<std::string> name = FileBytes(request.Name, "the gauge name", refusal);
     if (!name) return refusal;
     std::vector<std::string> fields = {std::to_string(request.X), std::to_string(request.Y)};
     if (request.Width) fields.push_back(std::to_string(*request.Width));
     if (request.Height) fields.push_back(std::to_string(*request.Height));
     if (!request.Parameter.empty()) {
-        const std::optional<std::string> parameter = InFileEncoding("the parameter", request.Parameter, refusal);
+        const std::optional<std::string> parameter = FileBytes(request.Parameter, "the parameter", refusal);
         if (!parameter) return refusal;
         fields.push_back(*parameter);
     }
@@ -255,11 +317,8 @@ EditAnswer PanelEditor::Add(const AddRequest& request)
         return Refused("[" + WindowSectionName(request.Window) + "] has no gauge number left after its highest");
     }
     const int number = window->HighestGaugeNumber + 1;
-    Line added{NewGaugeLine(pattern, number, *name, fields), lines_[anchor].End};
     Lines edited = lines_;
-    // A last line without a line end keeps the file's end without one.
-    if (added.End.empty()) edited[anchor].End = EndAfter(anchor);
-    edited.insert(edited.begin() + static_cast<std::ptrdiff_t>(anchor) + 1, std::move(added));
+    InsertLine(edited, lastLine - 1, NewGaugeLine(pattern, number, *name, fields));
     ApplyEdit(std::move(edited));
     // The key as the reader reads the new line back, which it must.
     const PanelWindow* read = config_.Window(request.Window);
@@ -267,9 +326,9 @@ EditAnswer PanelEditor::Add(const AddRequest& request)
     if (gauge == read->Gauges.end()) {
         Undo();
         redo_.clear();
-        return Answer(EditStatus::Failed, "the new gauge line of " + path_ + " did not read back as a gauge");
+        return Failed("the new gauge line of " + path_ + " did not read back as a gauge");
     }
-    return {.Status = EditStatus::Done, .Message = "", .Gauge = gauge->Key, .Added = {gauge->Key}};
+    return {.Status = EditStatus::Done, .Message = "", .Gauge = gauge->Key, .Added = {gauge->Key}, .Window = {}};
 }
 
 EditAnswer PanelEditor::Remove(const RemoveRequest& request)
@@ -277,10 +336,8 @@ EditAnswer PanelEditor::Remove(const RemoveRequest& request)
     EditAnswer refusal;
     const GaugePlacement* gauge = FindGauge(request.Window, request.Gauge, refusal);
     if (gauge == nullptr) return refusal;
-    const auto index = static_cast<std::size_t>(gauge->Line - 1);
     Lines edited = lines_;
-    if (edited[index].End.empty() && index > 0) edited[index - 1].End.clear();
-    edited.erase(edited.begin() + static_cast<std::ptrdiff_t>(index));
+    EraseLine(edited, static_cast<std::size_t>(gauge->Line - 1));
     ApplyEdit(std::move(edited));
     return {};
 }
@@ -323,6 +380,246 @@ EditAnswer PanelEditor::Batch(const std::vector<GaugeEdit>& edits)
     return answer;
 }
 
+std::optional<FolderBitmap> PanelEditor::FolderBitmapNamed(const std::string& name, EditAnswer& refusal) const
+{
+    if (std::optional<FolderBitmap> bitmap = BitmapNamed(Folder(), name)) return bitmap;
+    std::string names;
+    for (const FolderBitmap& bitmap : BitmapsIn(Folder()))
+        names += (names.empty() ? "" : ", ") + bitmap.Name;
+    refusal = Refused("the panel's folder " + Folder() + " has no bitmap \"" + name + "\"" +
+                      (names.empty() ? "; it has none" : "; it has " + names));
+    return std::nullopt;
+}
+
+void PanelEditor::SetKey(Lines& lines, int number, std::string_view key, const std::optional<std::string>& value) const
+{
+    const PanelConfig config = ParsePanelConfig(Joined(lines), path_);
+    const PanelWindow& window = *config.Window(number);
+    if (const auto found = window.SettingLines.find(std::string(key)); found != window.SettingLines.end()) {
+        const auto index = static_cast<std::size_t>(found->second - 1);
+        if (value) {
+            lines[index].Text = SettingLineWithValue(lines[index].Text, *value);
+        } else {
+            EraseLine(lines, index);
+        }
+        return;
+    }
+    if (!value) return;
+    // After the window's last setting, in its style; else after its [WindowNN].
+    const auto last = std::ranges::max_element(window.SettingLines, {}, [](const auto& each) { return each.second; });
+    const int after = last == window.SettingLines.end() ? window.SectionLine : last->second;
+    const std::string pattern =
+        last == window.SettingLines.end() ? "" : lines[static_cast<std::size_t>(after - 1)].Text;
+    InsertLine(lines, after - 1, NewSettingLine(pattern, key, *value));
+}
+
+void PanelEditor::SetTitle(Lines& lines, int number, const std::optional<std::string>& title) const
+{
+    const PanelConfig config = ParsePanelConfig(Joined(lines), path_);
+    const PanelWindow& window = *config.Window(number);
+    if (!window.TitleLines.empty()) {
+        if (title) {
+            const auto index = static_cast<std::size_t>(window.TitleLines.back() - 1);
+            lines[index].Text = SettingLineWithValue(lines[index].Text, *title);
+            return;
+        }
+        for (auto line = window.TitleLines.rbegin(); line != window.TitleLines.rend(); ++line)
+            EraseLine(lines, static_cast<std::size_t>(*line - 1));
+        return;
+    }
+    if (!title) return;
+    const std::string key = WindowSectionName(number);
+    if (config.TitlesLastLine > 0) {
+        const std::string& last = lines[static_cast<std::size_t>(config.TitlesLastLine - 1)].Text;
+        const std::string_view pattern = last.find('=') == std::string::npos ? "" : std::string_view(last);
+        InsertLine(lines, config.TitlesLastLine - 1, NewSettingLine(pattern, key, *title));
+        return;
+    }
+    // A section of titles of its own, before the first window's, as the files of the era have it.
+    const auto first = std::ranges::min_element(config.Windows, {}, &PanelWindow::SectionLine);
+    const std::ptrdiff_t before = first->SectionLine - 2;
+    InsertLine(lines, before, "");
+    InsertLine(lines, before, NewSettingLine("", key, *title));
+    InsertLine(lines, before, "[Window Titles]");
+}
+
+EditAnswer PanelEditor::AddWindow(const AddWindowRequest& request)
+{
+    EditAnswer refusal;
+    std::optional<WindowSize> size = request.Size;
+    std::optional<std::string> file;
+    if (!request.File.empty()) {
+        const std::optional<FolderBitmap> found = FolderBitmapNamed(request.File, refusal);
+        if (!found) return refusal;
+        file = found->Name;
+        std::string error;
+        const std::optional<Dib> bitmap = ReadBmpFile(found->Path, error);
+        if (!bitmap) return Refused(error);
+        // The window as large as its picture, as a builder draws the two.
+        if (!size) size = WindowSize{bitmap->Width, bitmap->Height < 0 ? -bitmap->Height : bitmap->Height};
+    }
+    if (!size) return Refused("a new window needs a bitmap of the panel's folder, or a size (size_mm)");
+    for (const std::string& problem :
+         {SizeProblem(*size), request.BackgroundColour ? ColourProblem(*request.BackgroundColour) : "",
+          request.Title.empty() ? "" : SettingTextProblem("title", request.Title)}) {
+        if (!problem.empty()) return Refused(problem);
+    }
+    std::optional<std::string> fileBytes, title;
+    if (file && !(fileBytes = FileBytes(*file, "the bitmap's name", refusal))) return refusal;
+    if (!request.Title.empty() && !(title = FileBytes(request.Title, "the title", refusal))) return refusal;
+    const auto highest = std::ranges::max_element(config_.Windows, {}, &PanelWindow::Number);
+    const int number = highest == config_.Windows.end() ? 0 : highest->Number + 1;
+    if (number > MostWindowNumber) {
+        return Refused(path_ + " has a [" + WindowSectionName(highest->Number) + "]; a window after it would be no " +
+                       "WindowNN");
+    }
+    // After the last window's section, apart from what stands before it by a blank line.
+    const auto last = std::ranges::max_element(config_.Windows, {}, &PanelWindow::LastLine);
+    std::ptrdiff_t after =
+        last == config_.Windows.end() ? static_cast<std::ptrdiff_t>(lines_.size()) - 1 : last->LastLine - 1;
+    std::vector<std::string> added;
+    if (after >= 0 && !IsBlankLine(lines_[static_cast<std::size_t>(after)].Text)) added.emplace_back();
+    added.push_back("[" + WindowSectionName(number) + "]");
+    if (fileBytes) added.push_back(NewSettingLine("", "file", *fileBytes));
+    added.push_back(NewSettingLine("", "size_mm", SizeText(*size)));
+    if (request.BackgroundColour)
+        added.push_back(NewSettingLine("", "background_color", ColourText(*request.BackgroundColour)));
+    const auto next = static_cast<std::size_t>(after + 1);
+    if (next < lines_.size() && !IsBlankLine(lines_[next].Text)) added.emplace_back();
+    Lines edited = lines_;
+    for (std::string& line : added)
+        InsertLine(edited, after++, std::move(line));
+    if (title) SetTitle(edited, number, title);
+    ApplyEdit(std::move(edited));
+    return {.Status = EditStatus::Done, .Message = "", .Gauge = "", .Added = {}, .Window = number};
+}
+
+EditAnswer PanelEditor::RemoveWindow(const RemoveWindowRequest& request)
+{
+    EditAnswer refusal;
+    const PanelWindow* window = FindWindow(request.Window, refusal);
+    if (window == nullptr) return refusal;
+    const std::string section = "[" + WindowSectionName(request.Window) + "]";
+    if (config_.Windows.size() == 1) return Refused(section + " is the panel's only window; add another first");
+    if (window->Sections > 1) {
+        return Refused(path_ + " has " + section + " in " + std::to_string(window->Sections) +
+                       " sections; it is not clear which to take out");
+    }
+    // The section from its name to its last key, and the blank lines that
+    // part it from the next; at the file's end, those before it.
+    auto first = static_cast<std::size_t>(window->SectionLine - 1);
+    auto end = static_cast<std::size_t>(window->LastLine);
+    while (end < lines_.size() && IsBlankLine(lines_[end].Text))
+        ++end;
+    if (end == lines_.size()) {
+        while (first > 0 && IsBlankLine(lines_[first - 1].Text))
+            --first;
+    }
+    std::vector<std::size_t> erased;
+    for (std::size_t line = first; line < end; ++line)
+        erased.push_back(line);
+    for (const int line : window->TitleLines)
+        erased.push_back(static_cast<std::size_t>(line - 1));
+    std::ranges::sort(erased, std::greater{});
+    Lines edited = lines_;
+    for (const std::size_t line : erased)
+        EraseLine(edited, line);
+    ApplyEdit(std::move(edited));
+    return {};
+}
+
+struct PanelEditor::SettingChange {
+    std::string_view Key; // of the window's section; empty for its title
+    FieldEdit<std::string> Bytes;
+};
+
+std::optional<std::vector<PanelEditor::SettingChange>> PanelEditor::SettingChanges(const WindowSettingsRequest& request,
+                                                                                   EditAnswer& refusal) const
+{
+    std::vector<SettingChange> changes;
+    // Each given field, as text, or why it cannot stand.
+    const auto add = [&changes](std::string_view key, bool given, std::optional<std::string> text) {
+        if (given) changes.push_back({key, text ? FieldEdit<std::string>(*text) : FieldEdit<std::string>::Removed()});
+    };
+    std::string problem;
+    const auto check = [&problem](std::string found) {
+        if (problem.empty()) problem = std::move(found);
+    };
+    if (request.Title.Value) check(SettingTextProblem("title", *request.Title.Value));
+    if (request.Ident.Value) check(SettingTextProblem("ident", *request.Ident.Value));
+    if (request.Size.Value) check(SizeProblem(*request.Size.Value));
+    if (request.BackgroundColour.Value) check(ColourProblem(*request.BackgroundColour.Value));
+    if (request.Position.Value && (*request.Position.Value < 0 || *request.Position.Value >= WindowPlaces))
+        check("a window's position is one of the nine places, 0 (top left) to 8 (bottom right)");
+    if (!problem.empty()) {
+        refusal = Refused(problem);
+        return std::nullopt;
+    }
+    std::optional<std::string> file = request.File.Value;
+    if (file) {
+        const std::optional<FolderBitmap> found = FolderBitmapNamed(*file, refusal);
+        if (!found) return std::nullopt;
+        file = found->Name;
+    }
+    add("", request.Title.Given, request.Title.Value);
+    add("file", request.File.Given, file);
+    add("size_mm", request.Size.Given,
+        request.Size.Value ? std::optional(SizeText(*request.Size.Value)) : std::nullopt);
+    add("position", request.Position.Given,
+        request.Position.Value ? std::optional(std::to_string(*request.Position.Value)) : std::nullopt);
+    add("visible", request.Visible.Given,
+        request.Visible.Value ? std::optional(std::string(*request.Visible.Value ? "1" : "0")) : std::nullopt);
+    add("ident", request.Ident.Given, request.Ident.Value);
+    add("background_color", request.BackgroundColour.Given,
+        request.BackgroundColour.Value ? std::optional(ColourText(*request.BackgroundColour.Value)) : std::nullopt);
+    if (changes.empty()) {
+        refusal = Refused("a window's settings name at least one of title, file, size_mm, position, visible, ident and "
+                          "background_color");
+        return std::nullopt;
+    }
+    for (SettingChange& change : changes) {
+        if (!change.Bytes.Value) continue;
+        const std::optional<std::string> bytes = FileBytes(
+            *change.Bytes.Value, change.Key.empty() ? "the title" : "the " + std::string(change.Key), refusal);
+        if (!bytes) return std::nullopt;
+        change.Bytes.Value = bytes;
+    }
+    return changes;
+}
+
+EditAnswer PanelEditor::SetWindow(const WindowSettingsRequest& request)
+{
+    EditAnswer refusal;
+    if (FindWindow(request.Window, refusal) == nullptr) return refusal;
+    const std::optional<std::vector<SettingChange>> changes = SettingChanges(request, refusal);
+    if (!changes) return refusal;
+    Lines edited = lines_;
+    for (const SettingChange& change : *changes) {
+        if (change.Key.empty()) {
+            SetTitle(edited, request.Window, change.Bytes.Value);
+        } else {
+            SetKey(edited, request.Window, change.Key, change.Bytes.Value);
+        }
+    }
+    if (Joined(edited) != Bytes()) ApplyEdit(std::move(edited));
+    return {};
+}
+
+EditAnswer PanelEditor::Create(const std::string& path, const AddWindowRequest& window)
+{
+    PanelEditor editor(path, "");
+    EditAnswer answer = editor.AddWindow(window);
+    if (answer.Status != EditStatus::Done) return answer;
+    // A file of the era ends its last line.
+    editor.lines_.back().End = "\r\n";
+    bool existed = false;
+    if (const std::string error = CreateFileContents(path, editor.Bytes(), existed); !error.empty()) {
+        return Answer(existed ? EditStatus::Conflict : EditStatus::Failed, error);
+    }
+    answer.Message = "started " + path + " with its [" + WindowSectionName(*answer.Window) + "]";
+    return answer;
+}
+
 EditAnswer PanelEditor::Undo() { return Step(undo_, redo_, "nothing to undo"); }
 
 EditAnswer PanelEditor::Redo() { return Step(redo_, undo_, "nothing to redo"); }
@@ -352,15 +649,14 @@ EditAnswer PanelEditor::Save(const SaveRequest& request)
         std::filesystem::symlink_status(BackupPath(), unknown).type() == std::filesystem::file_type::not_found;
     if (disk && (request.RenewBackup || (!backupChecked_ && noBackup))) {
         if (const std::string error = ReplaceFileContents(BackupPath(), *disk); !error.empty()) {
-            return Answer(EditStatus::Failed,
-                          "cannot keep the file as it was in " + BackupPath() + ": " + error + "; nothing saved");
+            return Failed("cannot keep the file as it was in " + BackupPath() + ": " + error + "; nothing saved");
         }
         message += "; as it was before, in " + BackupPath();
     }
     backupChecked_ = true;
     const std::string bytes = Bytes();
     if (const std::string error = ReplaceFileContents(path_, bytes, request.Stop); !error.empty()) {
-        return Answer(EditStatus::Failed, error);
+        return Failed(error);
     }
     onDisk_ = bytes;
     return Answer(EditStatus::Done, message);

@@ -1,6 +1,6 @@
 // A panel.cfg edited as a panel builder edits it in the workbench: gauges
 // moved, resized, added and removed, one at a time or several as one edit,
-// each edit undone and redone, and the
+// windows added, removed and set up, each edit undone and redone, and the
 // file saved with every byte the builder did not change as it was. The file
 // is held as its lines, the bytes as read with each line's end; the panel is
 // a view read from them again after each edit, which rewrites, inserts or
@@ -10,33 +10,47 @@
 // the first save, its backup NAME.bak.
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <type_traits>
+#include <utility>
 #include <variant>
 #include <vector>
 
 #include "host/panel_config/panel_config.h"
 #include "host/panel_config/panel_text.h"
 #include "host/panel_edit/file_replace.h"
+#include "host/panel_edit/panel_bitmaps.h"
 
 namespace gaugehost {
 
-// What a place request does to a width or height: leaves it as written,
-// takes it out (a null in the request) or sets it.
-struct SizeEdit {
-    SizeEdit() = default;
-    SizeEdit(int value) : Value(value), Given(true) {} // NOLINT: a number sets the size
-    static SizeEdit Removed()
+// What a request does to a value of the file: leaves it as written, takes
+// it out (a null in the request) or sets it.
+template <typename T>
+struct FieldEdit {
+    FieldEdit() = default;
+    FieldEdit(T value) : Value(std::move(value)), Given(true) {} // NOLINT: a value sets it
+    FieldEdit(const char* text)                                  // NOLINT: so does text, for text fields
+        requires std::is_same_v<T, std::string> : FieldEdit(std::string(text))
     {
-        SizeEdit removed;
+    }
+    static FieldEdit Removed()
+    {
+        FieldEdit removed;
         removed.Given = true;
         return removed;
     }
-    std::optional<int> After(std::optional<int> written) const { return Given ? Value : written; }
+    std::optional<T> After(std::optional<T> written) const { return Given ? Value : written; }
 
-    std::optional<int> Value;
+    std::optional<T> Value;
     bool Given = false;
 };
+
+// A gauge's width or height.
+using SizeEdit = FieldEdit<int>;
 
 // gaugeNN of [WindowNN] to X, Y; with its size and parameter changed where asked.
 struct PlaceRequest {
@@ -69,6 +83,44 @@ struct RemoveRequest {
 // What may be done to gauges together, as one edit.
 using GaugeEdit = std::variant<PlaceRequest, AddRequest, RemoveRequest>;
 
+// size_mm=WIDTH[,HEIGHT]: the window's size in its design units.
+struct WindowSize {
+    int Width = 0;
+    std::optional<int> Height;
+};
+
+// A new [WindowNN], numbered after the highest there: over a bitmap of the
+// panel's folder, at the bitmap's size unless one is given, or at a size
+// with a colour; with its [Window Titles] entry where a title is given.
+struct AddWindowRequest {
+    std::string File; // the bitmap's name in the panel's folder, UTF-8; empty for none
+    std::optional<WindowSize> Size;
+    std::optional<uint32_t> BackgroundColour; // 0x00RRGGBB
+    std::string Title;                        // UTF-8; empty for no entry
+};
+
+// The window's section and its [Window Titles] entries taken out.
+struct RemoveWindowRequest {
+    int Window = 0;
+};
+
+// The settings of [WindowNN] and its title: each line changed, added or
+// taken out as asked, every other line as it was.
+struct WindowSettingsRequest {
+    int Window = 0;
+    FieldEdit<std::string> Title; // UTF-8, as the rest
+    FieldEdit<std::string> File;  // a bitmap of the panel's folder
+    FieldEdit<WindowSize> Size;
+    FieldEdit<int> Position; // where the simulator places the window: 0 top left ... 8 bottom right
+    FieldEdit<bool> Visible;
+    FieldEdit<std::string> Ident;
+    FieldEdit<uint32_t> BackgroundColour;
+};
+
+// The nine places a window's position= names, in reading order: 0 top
+// left, 1 top centre ... 8 bottom right.
+inline constexpr int WindowPlaces = 9;
+
 struct SaveRequest {
     bool Overwrite = false;   // over a change made to the file on disk since it was read
     bool RenewBackup = false; // NAME.bak made again from the file on disk
@@ -83,15 +135,22 @@ struct EditAnswer {
     std::string Message;            // why not, or, for a save, what was written
     std::string Gauge;              // the key an add made: "gauge06"
     std::vector<std::string> Added; // the keys every add of the edit made, in their order
+    std::optional<int> Window;      // the number an add of a window made
 };
 
 class PanelEditor {
 public:
     // Null with `error` when the file cannot be read.
     static std::optional<PanelEditor> Open(const std::string& path, std::string& error);
+    // A new panel.cfg at `path` with the one window asked for, made in one
+    // step; refused as a conflict where a file of that name is, even one
+    // that appeared while it was written.
+    static EditAnswer Create(const std::string& path, const AddWindowRequest& window);
 
     const std::string& Path() const { return path_; }
     std::string BackupPath() const { return path_ + ".bak"; }
+    // Where the panel's bitmaps are: the panel.cfg's folder.
+    std::string Folder() const;
     // The panel the lines hold now.
     const PanelConfig& Config() const { return config_; }
     // The file as a save would write it, in its own encoding.
@@ -109,6 +168,9 @@ public:
     // Every edit made, in order, each on the panel the one before it left,
     // and undone as one; or, where one is refused, none, with its refusal.
     EditAnswer Batch(const std::vector<GaugeEdit>& edits);
+    EditAnswer AddWindow(const AddWindowRequest& request);
+    EditAnswer RemoveWindow(const RemoveWindowRequest& request);
+    EditAnswer SetWindow(const WindowSettingsRequest& request);
     EditAnswer Undo();
     EditAnswer Redo();
     // Refused as a conflict when the file on disk is no longer what was
@@ -128,15 +190,30 @@ private:
     const PanelWindow* FindWindow(int number, EditAnswer& refusal) const;
     // The gauge of that window, or a refusal.
     const GaugePlacement* FindGauge(int window, const std::string& key, EditAnswer& refusal) const;
-    // `text` (UTF-8) in the file's encoding, or a refusal naming it as `what`.
-    std::optional<std::string> InFileEncoding(const char* what, const std::string& text, EditAnswer& refusal) const;
     // Keeps the lines as they are for Undo, then takes `edited`.
     void ApplyEdit(Lines edited);
     void Reread();
     // Undo and Redo: the lines back from `from`, the present kept on `to`.
     EditAnswer Step(std::vector<Lines>& from, std::vector<Lines>& to, const char* none);
-    // The line end a new line takes after `line` (0-based).
-    std::string EndAfter(std::size_t line) const;
+    static std::string Joined(const Lines& lines);
+    // `text` as a new line after line `after` (0-based; -1 before the first),
+    // ended as the file's lines are.
+    static void InsertLine(Lines& lines, std::ptrdiff_t after, std::string text);
+    // Line `index` (0-based) taken out, a last line's missing end kept so.
+    static void EraseLine(Lines& lines, std::size_t index);
+    // UTF-8 `text` as the file's bytes, or a refusal saying which file cannot hold it.
+    std::optional<std::string> FileBytes(const std::string& text, const std::string& what, EditAnswer& refusal) const;
+    // A setting of window `number` in `lines`: its line rewritten, added after
+    // the section's last setting, or, for a null value, taken out.
+    void SetKey(Lines& lines, int number, std::string_view key, const std::optional<std::string>& value) const;
+    void SetTitle(Lines& lines, int number, const std::optional<std::string>& title) const;
+    // The window's settings as asked, as the file's bytes, each checked;
+    // null with a refusal naming the first that cannot stand.
+    struct SettingChange;
+    std::optional<std::vector<SettingChange>> SettingChanges(const WindowSettingsRequest& request,
+                                                             EditAnswer& refusal) const;
+    // A bitmap of the panel's folder by its name, whatever its case, or a refusal.
+    std::optional<FolderBitmap> FolderBitmapNamed(const std::string& name, EditAnswer& refusal) const;
 
     std::string path_;
     PanelEncoding encoding_;

@@ -68,6 +68,18 @@ std::string ChoicesText(const std::vector<PanelChoice>& choices, const PanelChoi
     return text;
 }
 
+// The variant's panel; the end for a variant the aircraft lacks, and for
+// none where no variant flies with the Panel folder.
+std::vector<PanelChoice>::const_iterator ChosenChoice(const std::vector<PanelChoice>& choices,
+                                                      const std::string& variant)
+{
+    const auto named = [&variant](const PanelChoice& choice) {
+        return SameWindowsName(choice.Suffix, variant) || SameWindowsName(PanelFolderName(choice.Suffix), variant);
+    };
+    return variant.empty() ? std::ranges::find(choices, std::string(), &PanelChoice::Suffix)
+                           : std::ranges::find_if(choices, named);
+}
+
 std::optional<FoundPanel> AircraftPanel(const std::string& folder, const std::string& aircraftConfig,
                                         const std::string& variant, std::string& error)
 {
@@ -77,11 +89,7 @@ std::optional<FoundPanel> AircraftPanel(const std::string& folder, const std::st
                          "no Panel folder";
         return std::nullopt;
     }
-    const auto named = [&variant](const PanelChoice& choice) {
-        return SameWindowsName(choice.Suffix, variant) || SameWindowsName(PanelFolderName(choice.Suffix), variant);
-    };
-    const auto chosen = variant.empty() ? std::ranges::find(choices, std::string(), &PanelChoice::Suffix)
-                                        : std::ranges::find_if(choices, named);
+    const auto chosen = ChosenChoice(choices, variant);
     const PanelChoice& choice = chosen != choices.end() ? *chosen : choices.front();
     if (!variant.empty() && chosen == choices.end()) {
         error = folder + " has no panel \"" + variant + "\"; its aircraft.cfg names " +
@@ -132,6 +140,25 @@ std::optional<FoundPanel> FindPanel(const std::string& path, const std::string& 
     }
     error = NotAPanelOrModule(path, "a folder with no panel.cfg, no aircraft.cfg and no Panel folder");
     return std::nullopt;
+}
+
+std::optional<std::string> NewPanelPath(const std::string& path, const std::string& variant)
+{
+    std::error_code ignored;
+    if (!fs::is_directory(path, ignored)) return std::nullopt;
+    std::optional<std::string> folder;
+    if (const std::optional<std::string> aircraft = FileIn(path, "aircraft.cfg")) {
+        const std::vector<PanelChoice> choices = PanelChoices(path, *aircraft);
+        const auto chosen = ChosenChoice(choices, variant);
+        if (!variant.empty() && chosen == choices.end()) return std::nullopt;
+        folder = FindFolderNamed(path, chosen == choices.end() ? "Panel" : PanelFolderName(chosen->Suffix));
+    } else if (!variant.empty()) {
+        return std::nullopt;
+    } else {
+        folder = FindFolderNamed(path, "Panel").value_or(path);
+    }
+    if (!folder || FileIn(*folder, "panel.cfg")) return std::nullopt;
+    return (fs::path(*folder) / "panel.cfg").string();
 }
 
 std::string NotAPanelOrModule(const std::string& path, const std::string& what)

@@ -21,6 +21,12 @@ struct FoundPanel {
 // variant the aircraft does not have.
 std::optional<FoundPanel> FindPanel(const std::string& path, const std::string& variant, std::string& error);
 
+// Where a new panel.cfg goes for `path`, a folder that holds none: the
+// panel folder of an aircraft's folder (as FindPanel picks it), the Panel
+// folder of one without an aircraft.cfg, or else the folder itself, taken
+// as a Panel folder. Null for any other path, and where that panel.cfg is.
+std::optional<std::string> NewPanelPath(const std::string& path, const std::string& variant);
+
 // What a path that is neither a panel nor a gauge module is, in plain words,
 // and what gaugehost takes instead.
 std::string NotAPanelOrModule(const std::string& path, const std::string& what);

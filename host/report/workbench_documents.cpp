@@ -34,7 +34,17 @@ void to_json(Json& json, const MouseBoxEntry& entry)
 
 void to_json(Json& json, const WindowEntry& entry)
 {
-    json = {{"number", entry.Number}, {"title", entry.Title}, {"visible", entry.Visible}};
+    json = {{"number", entry.Number},
+            {"title", entry.Title},
+            {"visible", entry.Visible},
+            {"file", Nullable(entry.File)},
+            {"size_mm", entry.SizeMm.empty() ? Json(nullptr) : Json(entry.SizeMm)},
+            {"position", Nullable(entry.Position)},
+            {"ident", Nullable(entry.Ident)},
+            {"background_color",
+             entry.BackgroundColour ? Json::array({*entry.BackgroundColour >> 16 & 0xFF,
+                                                   *entry.BackgroundColour >> 8 & 0xFF, *entry.BackgroundColour & 0xFF})
+                                    : Json(nullptr)}};
 }
 
 void to_json(Json& json, const GaugeWorkbenchState& state)
@@ -112,6 +122,7 @@ void to_json(Json& json, const FrameAnswer& answer) { json = {{"state", answer.S
 void to_json(Json& json, const EditAnswerDocument& answer)
 {
     json = {{"edit", answer.Edit},       {"gauge", Nullable(answer.Gauge)}, {"added", answer.Added},
+            {"window", Nullable(answer.Window)},
             {"message", answer.Message}, {"unsaved", answer.Unsaved},       {"can_undo", answer.CanUndo},
             {"can_redo", answer.CanRedo}};
 }
@@ -124,6 +135,31 @@ void to_json(Json& json, const CatalogModuleEntry& entry)
 void to_json(Json& json, const GaugeCatalogDocument& document)
 {
     json = {{"folder", document.Folder}, {"problem", Nullable(document.Problem)}, {"modules", document.Modules}};
+}
+
+void to_json(Json& json, const BitmapEntry& entry)
+{
+    json = {{"file", entry.File},
+            {"width", Nullable(entry.Width)},
+            {"height", Nullable(entry.Height)},
+            {"problem", Nullable(entry.Problem)}};
+}
+
+void to_json(Json& json, const BitmapCatalogDocument& document)
+{
+    json = {{"folder", document.Folder}, {"bitmaps", document.Bitmaps}};
+}
+
+void to_json(Json& json, const NewPanelState& state)
+{
+    json = state.Empty;
+    json["new_panel"] = state.NewPanel;
+    json["folder"] = state.Folder;
+}
+
+void to_json(Json& json, const NewPanelAnswer& answer)
+{
+    json = {{"new_panel", answer.NewPanel}, {"window", answer.Window}, {"message", answer.Message}};
 }
 
 } // namespace gaugehost

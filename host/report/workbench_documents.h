@@ -33,11 +33,19 @@ struct MouseBoxEntry {
 };
 void to_json(nlohmann::ordered_json& json, const MouseBoxEntry& entry);
 
-// One of a panel's windows: number, title, visible.
+// One of a panel's windows: number, title, visible, and its other settings
+// as the file has them, each null where it has none: file,
+// size_mm ([width] or [width, height]), position (as written), ident,
+// background_color ([r, g, b]).
 struct WindowEntry {
     int Number = 0;
     std::string Title;
     bool Visible = false;
+    std::optional<std::string> File;
+    std::vector<int> SizeMm; // empty: none
+    std::optional<std::string> Position;
+    std::optional<std::string> Ident;
+    std::optional<uint32_t> BackgroundColour; // 0x00RRGGBB
 };
 void to_json(nlohmann::ordered_json& json, const WindowEntry& entry);
 
@@ -146,14 +154,17 @@ struct FrameAnswer {
 };
 void to_json(nlohmann::ordered_json& json, const FrameAnswer& answer);
 
-// POST /api/panel/place, add, remove, batch, undo, redo, save and aside:
-// edit (which of them), gauge (the key an add made, else null), added (the
-// keys every add of the edit made, a batch's too, in order), message,
-// unsaved (the panel differs from the file on disk), can_undo, can_redo.
+// POST /api/panel/place, add, remove, batch, add_window, remove_window,
+// set_window, undo, redo, save and aside: edit (which of them), gauge (the
+// key an add made, else null), added (the keys every add of the edit made, a
+// batch's too, in order), window (the number an add_window made, else null),
+// message, unsaved (the panel differs from the file on disk), can_undo,
+// can_redo.
 struct EditAnswerDocument {
     std::string Edit;
     std::optional<std::string> Gauge;
     std::vector<std::string> Added;
+    std::optional<int> Window;
     std::string Message;
     bool Unsaved = false;
     bool CanUndo = false;
@@ -179,5 +190,43 @@ struct GaugeCatalogDocument {
     std::vector<CatalogModuleEntry> Modules;
 };
 void to_json(nlohmann::ordered_json& json, const GaugeCatalogDocument& document);
+
+// One of the panel folder's bitmaps: file (its name, as file= names it),
+// width and height (its pixels; null where it cannot be read), problem (why
+// not, else null).
+struct BitmapEntry {
+    std::string File;
+    std::optional<int> Width;
+    std::optional<int> Height;
+    std::optional<std::string> Problem;
+};
+void to_json(nlohmann::ordered_json& json, const BitmapEntry& entry);
+
+// GET /api/panel/bitmaps: folder, bitmaps.
+struct BitmapCatalogDocument {
+    std::string Folder;
+    std::vector<BitmapEntry> Bitmaps;
+};
+void to_json(nlohmann::ordered_json& json, const BitmapCatalogDocument& document);
+
+// GET /api/state while a Panel folder waits for its panel.cfg (serve
+// FOLDER --edit): a lone gauge's state, empty, as after a crash, so that
+// the page needs no second form of it, with new_panel (the panel.cfg a
+// start makes) and folder (where its bitmaps are).
+struct NewPanelState {
+    GaugeWorkbenchState Empty;
+    std::string NewPanel;
+    std::string Folder;
+};
+void to_json(nlohmann::ordered_json& json, const NewPanelState& state);
+
+// POST /api/panel/new: new_panel (the panel.cfg made), window (its one
+// window's number), message; the server then starts again on it.
+struct NewPanelAnswer {
+    std::string NewPanel;
+    int Window = 0;
+    std::string Message;
+};
+void to_json(nlohmann::ordered_json& json, const NewPanelAnswer& answer);
 
 } // namespace gaugehost

@@ -13,37 +13,15 @@ CrashedWorkbench::CrashedWorkbench(std::string modulePath, std::string problem)
 
 nlohmann::ordered_json CrashedWorkbench::State(unsigned load)
 {
-    // A live gauge's state, empty, so that the page needs no second form of it.
-    return GaugeWorkbenchState{.Gauge = {.Module = modulePath_,
-                                         .Version = {},
-                                         .Gauge = {},
-                                         .KeyEvents = std::vector<KeyEventEntry>{},
-                                         .Elements = {}},
-                               .Variables = {},
-                               .MouseBoxes = {},
-                               .Frame = 0,
-                               .Crashed = true,
-                               .Fault = fault_,
-                               .DrawError = {},
-                               .Load = load,
-                               .Notice = {}};
+    GaugeWorkbenchState state = EmptyState(modulePath_, load);
+    state.Crashed = true;
+    state.Fault = fault_;
+    return state;
 }
 
-nlohmann::ordered_json CrashedWorkbench::FrameSince(unsigned load, uint64_t)
+Refusal CrashedWorkbench::NothingToRun() const
 {
-    return FrameAnswer{.State = State(load), .Picture = {}}; // nothing drawn
+    return {409, "the module has crashed: " + fault_ + "; load it again first"};
 }
-
-nlohmann::ordered_json CrashedWorkbench::Refuse(Refusal& refusal) const
-{
-    refusal = {409, "the module has crashed: " + fault_ + "; load it again first"};
-    return {};
-}
-
-nlohmann::ordered_json CrashedWorkbench::Click(int, int, Refusal& refusal) { return Refuse(refusal); }
-
-nlohmann::ordered_json CrashedWorkbench::Set(uint32_t, double, Refusal& refusal) { return Refuse(refusal); }
-
-nlohmann::ordered_json CrashedWorkbench::ShowWindow(int, Refusal& refusal) { return Refuse(refusal); }
 
 } // namespace gaugehost

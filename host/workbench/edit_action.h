@@ -11,7 +11,7 @@ namespace gaugehost {
 
 // A batch is several places, adds and removes as one edit: one undo, one
 // journal entry, all made or none.
-enum class EditAction { Place, Add, Remove, Batch, Undo, Redo, Save };
+enum class EditAction { Place, Add, Remove, Batch, AddWindow, RemoveWindow, SetWindow, Undo, Redo, Save };
 
 struct EditActionName {
     EditAction Action;
@@ -23,8 +23,15 @@ struct EditActionName {
 
 // In the order of the enumeration, so that an action finds its name by its value.
 inline constexpr EditActionName EditActionNames[] = {
-    {EditAction::Place, "place", true}, {EditAction::Add, "add", true},    {EditAction::Remove, "remove", true},
-    {EditAction::Batch, "batch", true}, {EditAction::Undo, "undo", false}, {EditAction::Redo, "redo", false},
+    {EditAction::Place, "place", true},
+    {EditAction::Add, "add", true},
+    {EditAction::Remove, "remove", true},
+    {EditAction::Batch, "batch", true},
+    {EditAction::AddWindow, "add_window", true},
+    {EditAction::RemoveWindow, "remove_window", true},
+    {EditAction::SetWindow, "set_window", true},
+    {EditAction::Undo, "undo", false},
+    {EditAction::Redo, "redo", false},
     {EditAction::Save, "save", false},
 };
 

@@ -9,6 +9,9 @@ void EditJournal::Took(EditAction action, const nlohmann::json& body)
     case EditAction::Add:
     case EditAction::Remove:
     case EditAction::Batch: return Done(action, body);
+    case EditAction::AddWindow:
+    case EditAction::RemoveWindow:
+    case EditAction::SetWindow: return Done(action, body);
     case EditAction::Undo: return Undone();
     case EditAction::Redo: return Redone();
     case EditAction::Save: return Saved();

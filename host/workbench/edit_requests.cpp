@@ -13,22 +13,71 @@ namespace {
 
 constexpr long long IntLimit = std::numeric_limits<int>::max();
 
-// Absent: left as written; null: taken out; a whole number: set.
-std::optional<SizeEdit> SizeField(const nlohmann::json& body, const char* name)
+// Absent: left as written; null: taken out; else a value `read` takes,
+// which gives null for one of the wrong type.
+template <typename T, typename Read>
+std::optional<FieldEdit<T>> EditField(const nlohmann::json& body, const char* name, Read read)
 {
     const auto found = body.find(name);
-    if (found == body.end()) return SizeEdit{};
-    if (found->is_null()) return SizeEdit::Removed();
-    const std::optional<long long> value = WholeField(body, name, -IntLimit, IntLimit);
+    if (found == body.end()) return FieldEdit<T>{};
+    if (found->is_null()) return FieldEdit<T>::Removed();
+    std::optional<T> value = read(*found);
     if (!value) return std::nullopt;
-    return SizeEdit(static_cast<int>(*value));
+    return FieldEdit<T>(std::move(*value));
+}
+
+std::optional<int> IntOf(const nlohmann::json& value)
+{
+    const std::optional<long long> number = WholeValue(value, -IntLimit, IntLimit);
+    if (!number) return std::nullopt;
+    return static_cast<int>(*number);
+}
+
+std::optional<std::string> TextOf(const nlohmann::json& value)
+{
+    if (!value.is_string()) return std::nullopt;
+    return value.get<std::string>();
+}
+
+std::optional<bool> TruthOf(const nlohmann::json& value)
+{
+    if (!value.is_boolean()) return std::nullopt;
+    return value.get<bool>();
+}
+
+// size_mm: [width] or [width, height].
+std::optional<WindowSize> WindowSizeOf(const nlohmann::json& value)
+{
+    if (!value.is_array() || value.empty() || value.size() > 2) return std::nullopt;
+    const std::optional<int> width = IntOf(value[0]);
+    const std::optional<int> height = value.size() == 2 ? IntOf(value[1]) : std::nullopt;
+    if (!width || (value.size() == 2 && !height)) return std::nullopt;
+    return WindowSize{*width, height};
+}
+
+// background_color: [r, g, b], each from 0 to 255, as 0x00RRGGBB.
+std::optional<uint32_t> ColourOf(const nlohmann::json& value)
+{
+    if (!value.is_array() || value.size() != 3) return std::nullopt;
+    uint32_t colour = 0;
+    for (const nlohmann::json& level : value) {
+        const std::optional<long long> part = WholeValue(level, 0, 255);
+        if (!part) return std::nullopt;
+        colour = colour << 8 | static_cast<uint32_t>(*part);
+    }
+    return colour;
+}
+
+std::optional<SizeEdit> SizeField(const nlohmann::json& body, const char* name)
+{
+    return EditField<int>(body, name, IntOf);
 }
 
 std::optional<std::string> TextField(const nlohmann::json& body, const char* name)
 {
     const auto found = body.find(name);
-    if (found == body.end() || !found->is_string()) return std::nullopt;
-    return found->get<std::string>();
+    if (found == body.end()) return std::nullopt;
+    return TextOf(*found);
 }
 
 struct Position {
@@ -204,6 +253,66 @@ std::optional<EditCall> Batch(const nlohmann::json& body, std::string& invalid)
                     .Body = body};
 }
 
+// A field that may be left out, but not given as null.
+template <typename T>
+bool Absent(const std::optional<FieldEdit<T>>& field)
+{
+    return field && !field->Given;
+}
+template <typename T>
+bool GivenOrAbsent(const std::optional<FieldEdit<T>>& field)
+{
+    return field && (!field->Given || field->Value);
+}
+
+std::optional<EditCall> AddWindow(const nlohmann::json& body, std::string& invalid)
+{
+    const std::optional<AddWindowRequest> request = AddWindowRequestOf(body, invalid);
+    if (!request) return std::nullopt;
+    return EditCall{EditAction::AddWindow, -1,
+                    [request = *request](PanelEditor& editor) { return editor.AddWindow(request); }, body};
+}
+
+std::optional<EditCall> RemoveWindow(const nlohmann::json& body, std::string& invalid)
+{
+    const std::optional<int> window = WindowField(body);
+    if (!window) {
+        invalid = "a remove_window needs window (a whole number from 0 to 99)";
+        return std::nullopt;
+    }
+    const RemoveWindowRequest request{.Window = *window};
+    return EditCall{EditAction::RemoveWindow, *window,
+                    [request](PanelEditor& editor) { return editor.RemoveWindow(request); }, body};
+}
+
+std::optional<EditCall> SetWindow(const nlohmann::json& body, std::string& invalid)
+{
+    const std::optional<int> window = WindowField(body);
+    const auto title = EditField<std::string>(body, "title", TextOf);
+    const auto file = EditField<std::string>(body, "file", TextOf);
+    const auto size = EditField<WindowSize>(body, "size_mm", WindowSizeOf);
+    const auto position = EditField<int>(body, "position", IntOf);
+    const auto visible = EditField<bool>(body, "visible", TruthOf);
+    const auto ident = EditField<std::string>(body, "ident", TextOf);
+    const auto colour = EditField<uint32_t>(body, "background_color", ColourOf);
+    if (!window || !title || !file || !size || !position || !visible || !ident || !colour) {
+        invalid = "a set_window needs window (a whole number from 0 to 99) and, each if given, or null to take it "
+                  "out: title, file and ident as text, size_mm as [width, height] or [width], position as a whole "
+                  "number, visible as true or false, background_color as [r, g, b]";
+        return std::nullopt;
+    }
+    const WindowSettingsRequest request{.Window = *window,
+                                        .Title = *title,
+                                        .File = *file,
+                                        .Size = *size,
+                                        .Position = *position,
+                                        .Visible = *visible,
+                                        .Ident = *ident,
+                                        .BackgroundColour = *colour};
+    return EditCall{EditAction::SetWindow, *window,
+                    [request](PanelEditor& editor) { return editor.SetWindow(request); }, body};
+}
+
 std::optional<EditCall> Save(const nlohmann::json& body, std::string& invalid)
 {
     const auto overwrite = body.find("overwrite");
@@ -225,11 +334,32 @@ std::optional<EditCall> EditCallOf(EditAction action, const nlohmann::json& body
     case EditAction::Add:
     case EditAction::Remove: return GaugeEditCall(action, body, invalid);
     case EditAction::Batch: return Batch(body, invalid);
+    case EditAction::AddWindow: return AddWindow(body, invalid);
+    case EditAction::RemoveWindow: return RemoveWindow(body, invalid);
+    case EditAction::SetWindow: return SetWindow(body, invalid);
     case EditAction::Undo: return EditCall{action, -1, [](PanelEditor& editor) { return editor.Undo(); }, body};
     case EditAction::Redo: return EditCall{action, -1, [](PanelEditor& editor) { return editor.Redo(); }, body};
     case EditAction::Save: return Save(body, invalid);
     }
     return std::nullopt;
+}
+
+std::optional<AddWindowRequest> AddWindowRequestOf(const nlohmann::json& body, std::string& invalid)
+{
+    const auto file = EditField<std::string>(body, "file", TextOf);
+    const auto size = EditField<WindowSize>(body, "size_mm", WindowSizeOf);
+    const auto colour = EditField<uint32_t>(body, "background_color", ColourOf);
+    const auto title = EditField<std::string>(body, "title", TextOf);
+    if (!GivenOrAbsent(file) || !GivenOrAbsent(size) || !GivenOrAbsent(colour) || !GivenOrAbsent(title) ||
+        (Absent(file) && Absent(size))) {
+        invalid = "a new window needs file (a bitmap of the panel's folder, by its name) or size_mm ([width, "
+                  "height]), and, if given, background_color ([r, g, b], each from 0 to 255) and title, as text";
+        return std::nullopt;
+    }
+    return AddWindowRequest{.File = file->Value.value_or(""),
+                            .Size = size->Value,
+                            .BackgroundColour = colour->Value,
+                            .Title = title->Value.value_or("")};
 }
 
 std::optional<EditCall> JournalledEditCall(const nlohmann::json& edit, std::string& invalid)

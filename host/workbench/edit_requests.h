@@ -25,6 +25,8 @@ struct EditCall {
 
 // Null with `invalid` when a field is missing or of the wrong type.
 std::optional<EditCall> EditCallOf(EditAction action, const nlohmann::json& body, std::string& invalid);
+// A window as add_window and a new panel take it.
+std::optional<AddWindowRequest> AddWindowRequestOf(const nlohmann::json& body, std::string& invalid);
 // An edit as the journal keeps it, its action named by its "edit"; null
 // with `invalid` for an action of no such name too.
 std::optional<EditCall> JournalledEditCall(const nlohmann::json& edit, std::string& invalid);

@@ -28,7 +28,7 @@ std::string EditsAside::ApplyTo(PanelEditor& editor, EditJournal& journal)
         const std::optional<EditCall> call = JournalledEditCall(edit, invalid);
         const EditAnswer answer =
             call ? call->Apply(editor)
-                 : EditAnswer{.Status = EditStatus::Refused, .Message = invalid, .Gauge = "", .Added = {}};
+                 : EditAnswer{.Status = EditStatus::Refused, .Message = invalid, .Gauge = "", .Added = {}, .Window = {}};
         if (answer.Status == EditStatus::Done) {
             journal.Took(call->Action, call->Body);
             ++applied;

@@ -10,6 +10,8 @@
 namespace gaugehost {
 
 // A whole number within [min, max], given as a JSON number.
+std::optional<long long> WholeValue(const nlohmann::json& value, long long min, long long max);
+// The same, as the field `name` of an object.
 std::optional<long long> WholeField(const nlohmann::json& body, const char* name, long long min, long long max);
 
 } // namespace gaugehost

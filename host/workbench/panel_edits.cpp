@@ -19,8 +19,10 @@ int HttpStatusOf(EditStatus status)
 
 } // namespace
 
+Refusal RefusalOf(const EditAnswer& answer) { return {HttpStatusOf(answer.Status), answer.Message}; }
+
 PanelEdits::PanelEdits(PanelWorkbench& workbench, PanelEditor editor, std::string gaugesFolder)
-    : workbench_(workbench), editor_(std::move(editor)), catalog_(std::move(gaugesFolder))
+    : workbench_(workbench), editor_(std::move(editor)), catalog_(std::move(gaugesFolder)), bitmaps_(editor_.Folder())
 {
     workbench_.ShowEditing(aside_.Count());
 }
@@ -30,6 +32,7 @@ nlohmann::ordered_json PanelEdits::AnswerLocked(std::string edit, const EditAnsw
     return EditAnswerDocument{.Edit = std::move(edit),
                               .Gauge = UnlessEmpty(answer.Gauge),
                               .Added = answer.Added,
+                              .Window = answer.Window,
                               .Message = answer.Message,
                               .Unsaved = editor_.Changed(),
                               .CanUndo = editor_.CanUndo(),
@@ -44,14 +47,15 @@ nlohmann::ordered_json PanelEdits::Edit(const EditCall& call, Refusal& refusal)
     if (call.Action == EditAction::Save && saving_) saving_(editor_.Path(), before);
     const EditAnswer answer = call.Apply(editor_);
     if (answer.Status != EditStatus::Done) {
-        refusal = {HttpStatusOf(answer.Status), answer.Message};
+        refusal = RefusalOf(answer);
         return {};
     }
     const bool changed = editor_.Bytes() != before;
     // An edit that left the panel as it was made no undo step, so the
     // journal keeps none either, or an undo would take the wrong one back.
     if (changed || !IsChange(call.Action)) journal_.Took(call.Action, call.Body);
-    if (changed) workbench_.Replace(editor_.Config(), call.Window);
+    // A window an edit adds is the one whose gauges it changes.
+    if (changed) workbench_.Replace(editor_.Config(), answer.Window.value_or(call.Window));
     return AnswerLocked(std::string(NameOf(call.Action)), answer);
 }
 
@@ -82,7 +86,7 @@ nlohmann::ordered_json PanelEdits::Aside(bool apply, Refusal& refusal)
         message = aside_.Discard();
     }
     workbench_.ShowEditing(aside_.Count());
-    return AnswerLocked("aside", {.Status = EditStatus::Done, .Message = message, .Gauge = "", .Added = {}});
+    return AnswerLocked("aside", {.Status = EditStatus::Done, .Message = message, .Gauge = "", .Added = {}, .Window = {}});
 }
 
 void PanelEdits::SetAside(nlohmann::json edits)

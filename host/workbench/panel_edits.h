@@ -1,6 +1,7 @@
 // The panel.cfg edited from the workbench (--edit): each edit the API asks
 // for made on the editor and the panel shown as it is after it, the text a
-// save would write, what the Gauges folder offers to add, and the edits kept
+// save would write, what the Gauges folder offers to add, the bitmaps a
+// window may show, and the edits kept
 // for the next process when the file changes on disk. Its calls may come
 // from any thread; edits are made one at a time.
 #pragma once
@@ -13,6 +14,7 @@
 #include <nlohmann/json.hpp>
 
 #include "host/panel_edit/panel_editor.h"
+#include "host/workbench/bitmap_catalog.h"
 #include "host/workbench/edit_journal.h"
 #include "host/workbench/edit_requests.h"
 #include "host/workbench/edits_aside.h"
@@ -22,6 +24,9 @@
 namespace gaugehost {
 
 class PanelWorkbench;
+
+// An edit's answer that is no success as the server answers it: 400, 409 or 500 with its message.
+Refusal RefusalOf(const EditAnswer& answer);
 
 class PanelEdits {
 public:
@@ -36,6 +41,7 @@ public:
     // Edits made and not saved, which a reload would discard.
     bool Unsaved();
     GaugeCatalog& Catalog() { return catalog_; }
+    BitmapCatalog& Bitmaps() { return bitmaps_; }
     // The edits kept aside made on the file as it is now (`apply`), or dropped.
     nlohmann::ordered_json Aside(bool apply, Refusal& refusal);
 
@@ -50,12 +56,14 @@ public:
     void OnSaving(std::function<void(const std::string& path, const std::string& bytes)> saving);
 
 private:
+    // The answer to an edit, with the gauges or window it made.
     nlohmann::ordered_json AnswerLocked(std::string edit, const EditAnswer& answer) const;
 
     std::mutex mutex_;
     PanelWorkbench& workbench_;
     PanelEditor editor_;
     GaugeCatalog catalog_;
+    BitmapCatalog bitmaps_;
     EditJournal journal_;
     EditsAside aside_;
     std::function<void(const std::string& path, const std::string& bytes)> saving_;

@@ -83,8 +83,19 @@ Json PanelWorkbench::StateLocked(unsigned load)
                               .Editing = editsAside_.has_value(),
                               .Notice = UnlessEmpty(notice_),
                               .EditsAside = editsAside_.value_or(0)};
-    for (const PanelWindow& window : config.Windows)
-        state.Windows.push_back({window.Number, window.Title, window.Visible});
+    for (const PanelWindow& window : config.Windows) {
+        std::vector<int> size;
+        if (window.SizeWidth) size.push_back(*window.SizeWidth);
+        if (window.SizeHeight) size.push_back(*window.SizeHeight);
+        state.Windows.push_back({.Number = window.Number,
+                                 .Title = window.Title,
+                                 .Visible = window.Visible,
+                                 .File = UnlessEmpty(window.File),
+                                 .SizeMm = std::move(size),
+                                 .Position = UnlessEmpty(window.Position),
+                                 .Ident = UnlessEmpty(window.Ident),
+                                 .BackgroundColour = window.BackgroundColour});
+    }
     for (const std::string& problem : gauges_.Shown().Problems())
         state.Problems.push_back(problem);
     return state;
@@ -150,7 +161,6 @@ void PanelWorkbench::Replace(const PanelConfig& config, int window)
 {
     const std::lock_guard lock(mutex_);
     std::string error;
-    // An edit adds, moves and removes gauges, never windows: the shown one is still there.
     if (gauges_.Replace(config, window, error)) {
         Draw();
     } else {

@@ -40,6 +40,7 @@ public:
     void Frame() override;
     nlohmann::ordered_json ShowWindow(int number, Refusal& refusal) override;
     PanelEdits* Edits() override { return edits_.get(); }
+    BitmapCatalog* Bitmaps() override { return edits_ ? &edits_->Bitmaps() : nullptr; }
 
     // Why this start of the module came about, for the state; empty when
     // the page or the command line asked for it. Set before serving.

@@ -5,6 +5,7 @@
 
 #include "host/report/workbench_documents.h"
 #include "host/text/number_parse.h"
+#include "host/workbench/bitmap_catalog.h"
 #include "host/workbench/edit_requests.h"
 #include "host/workbench/gauge_catalog.h"
 #include "host/workbench/json_fields.h"
@@ -114,6 +115,27 @@ Reply CatalogPicture(PanelEdits& edits, const RouteRequest& request)
     return Content{.Bytes = std::move(png), .Type = "image/png", .Headers = {}};
 }
 
+Reply BitmapPicture(BitmapCatalog& bitmaps, const RouteRequest& request)
+{
+    Refusal refusal;
+    std::string png = bitmaps.Picture(request.Parameter("file"), refusal);
+    if (refusal.Status != 0) return refusal;
+    return Content{.Bytes = std::move(png), .Type = "image/png", .Headers = {NotStored}};
+}
+
+// A panel.cfg made where none is; the server then starts again on it.
+Reply StartPanel(WorkbenchView& view, const nlohmann::json& body, const std::function<void()>& restart)
+{
+    std::string invalid;
+    const std::optional<AddWindowRequest> window = AddWindowRequestOf(body, invalid);
+    if (!window) return Refusal{400, invalid};
+    Refusal refusal;
+    Json answer = view.StartPanel(*window, refusal);
+    if (refusal.Status != 0) return refusal;
+    restart();
+    return answer;
+}
+
 // The edits kept aside when the panel.cfg changed on disk: {"apply": true} makes them on the file as it is now.
 Reply Aside(PanelEdits& edits, const nlohmann::json& body)
 {
@@ -192,6 +214,25 @@ std::vector<Route> WorkbenchRoutes(WorkbenchView& view, unsigned load, RouteSign
          .Path = "/api/panel/gauges/picture",
          .Edits = true,
          .Answer = [](const RouteRequest& request) { return CatalogPicture(*request.Edits, request); }},
+        {.Verb = Method::Get,
+         .Path = "/api/panel/bitmaps",
+         .Edits = false,
+         .Answer = [&view](const RouteRequest&) -> Reply {
+             if (BitmapCatalog* bitmaps = view.Bitmaps()) return Json(bitmaps->Listing());
+             return NotEditing();
+         }},
+        {.Verb = Method::Get,
+         .Path = "/api/panel/bitmaps/picture",
+         .Edits = false,
+         .Answer = [&view](const RouteRequest& request) -> Reply {
+             if (BitmapCatalog* bitmaps = view.Bitmaps()) return BitmapPicture(*bitmaps, request);
+             return NotEditing();
+         }},
+        {.Verb = Method::Post,
+         .Path = "/api/panel/new",
+         .Edits = false,
+         .Answer = [&view, restart = signals.ReloadAsked](
+                       const RouteRequest& request) { return StartPanel(view, request.Body, restart); }},
         {.Verb = Method::Post,
          .Path = "/api/panel/aside",
          .Edits = true,

@@ -46,12 +46,6 @@ void Send(httplib::Response& response, const Reply& reply)
     response.set_content(content.Bytes, content.Type);
 }
 
-// Without --edit the panel.cfg is never opened for writing.
-Refusal NotEditing()
-{
-    return {403, "this workbench does not edit: start gaugehost serve with a PANEL.CFG and --edit"};
-}
-
 // A JSON object body, or a refusal saying why not.
 std::variant<nlohmann::json, Refusal> ObjectBody(const httplib::Request& request)
 {

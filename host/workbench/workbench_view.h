@@ -1,7 +1,8 @@
 // What `gaugehost serve` shows in the browser, behind the web server: the
 // server knows requests, this knows gauges. One gauge (GaugeWorkbench), a
-// window of a panel.cfg with its many (PanelWorkbench), or what is left
-// after a crash (CrashedWorkbench). What an editor of the panel.cfg does is
+// window of a panel.cfg with its many (PanelWorkbench), what is left after
+// a crash (CrashedWorkbench), or a Panel folder waiting for its panel.cfg
+// (NewPanelWorkbench). What an editor of the panel.cfg does is
 // PanelEdits', which only a panel edited with --edit has.
 #pragma once
 
@@ -14,7 +15,16 @@
 
 namespace gaugehost {
 
+class BitmapCatalog;
 class PanelEdits;
+struct AddWindowRequest;
+
+// Why a workbench does not edit: without --edit the panel.cfg is never
+// opened for writing.
+inline Refusal NotEditing()
+{
+    return {403, "this workbench does not edit: start gaugehost serve with a PANEL.CFG and --edit"};
+}
 
 class WorkbenchView {
 public:
@@ -42,6 +52,17 @@ public:
     virtual void Idle() = 0;
     // The panel.cfg's editor; null unless the panel.cfg may be edited here.
     virtual PanelEdits* Edits() { return nullptr; }
+    // The panel folder's bitmaps; null unless its panel.cfg may be edited,
+    // or started, here.
+    virtual BitmapCatalog* Bitmaps() { return nullptr; }
+    // The panel.cfg made with the one window asked for, where none is yet;
+    // its answer, or a refusal. The server then starts again, on the new file.
+    virtual nlohmann::ordered_json StartPanel(const AddWindowRequest&, Refusal& refusal)
+    {
+        refusal = {403, "this workbench starts no panel: gaugehost serve FOLDER --edit does, on a Panel folder "
+                        "without a panel.cfg"};
+        return {};
+    }
 };
 
 } // namespace gaugehost

@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 #include <optional>
+#include <random>
 #include <regex>
 #include <sstream>
 #include <string>
@@ -234,6 +235,10 @@ TEST(WorkbenchServe, WithoutEditRefusesEveryEditAndLeavesTheFileAlone)
         {"/api/panel/redo", "{}"},
         {"/api/panel/save", R"({"overwrite": true})"},
         {"/api/panel/aside", R"({"apply": true})"},
+        {"/api/panel/add_window", R"({"file": "panel.bmp"})"},
+        {"/api/panel/remove_window", R"({"window": 1})"},
+        {"/api/panel/set_window", R"({"window": 0, "visible": false})"},
+        {"/api/panel/new", R"({"file": "panel.bmp"})"},
     };
     for (const auto& [path, body] : edits) {
         const auto [status, answer] = Post(client, path, body);
@@ -241,7 +246,8 @@ TEST(WorkbenchServe, WithoutEditRefusesEveryEditAndLeavesTheFileAlone)
         EXPECT_TRUE(answer.contains("error")) << path << ": " << answer.dump();
     }
     for (const char* path :
-         {"/api/panel/text", "/api/panel/gauges", "/api/panel/gauges/picture?module=torvik&gauge=TAVO_TORVIK"}) {
+         {"/api/panel/text", "/api/panel/gauges", "/api/panel/gauges/picture?module=torvik&gauge=TAVO_TORVIK",
+          "/api/panel/bitmaps", "/api/panel/bitmaps/picture?file=panel.bmp"}) {
         const httplib::Result answer = client.Get(path);
         ASSERT_TRUE(answer) << path;
         EXPECT_EQ(answer->status, 403) << path;
@@ -414,6 +420,113 @@ TEST(WorkbenchServe, ListsTheGaugesFolderAndDrawsOnlyWhatItListed)
         ASSERT_TRUE(refused) << unlisted;
         EXPECT_EQ(refused->status, 404) << unlisted << ": " << refused->body;
     }
+}
+
+// A window's settings edited and a window added and taken out, the live
+// window following each; the bitmaps a window may show listed with a small
+// picture of each.
+TEST(WorkbenchServe, EditsTheWindowsAndTheShownWindowFollows)
+{
+    const PanelCopy panel("windows");
+    const std::string original = panel.Bytes();
+    ServedWorkbench workbench(Quoted(panel.Path()) + " --gauges " + Quoted(GAUGE_DIST_DIR) + " --edit --no-watch");
+    ASSERT_NE(workbench.Port(), 0);
+    httplib::Client client("127.0.0.1", workbench.Port());
+    client.set_read_timeout(60, 0);
+    ASSERT_FALSE(StateWhen(client, Framed).is_null());
+
+    const httplib::Result listing = client.Get("/api/panel/bitmaps");
+    ASSERT_TRUE(listing && listing->status == 200) << (listing ? listing->body : "no answer");
+    const nlohmann::json bitmaps = nlohmann::json::parse(listing->body)["bitmaps"];
+    const nlohmann::json expected = {{{"file", "panel.bmp"}, {"width", 400}, {"height", 160}, {"problem", nullptr}}};
+    EXPECT_EQ(bitmaps, expected);
+    const httplib::Result small = client.Get("/api/panel/bitmaps/picture?file=PANEL.BMP");
+    ASSERT_TRUE(small);
+    EXPECT_EQ(small->status, 200) << small->body;
+    EXPECT_EQ(small->body.substr(0, 8), std::string("\x89PNG\r\n\x1a\n", 8));
+    for (const char* missing : {"file=nope.bmp", "file=../Panel/panel.bmp", "file=panel.cfg", ""}) {
+        const httplib::Result refused = client.Get(std::string("/api/panel/bitmaps/picture?") + missing);
+        ASSERT_TRUE(refused) << missing;
+        EXPECT_EQ(refused->status, 404) << missing << ": " << refused->body;
+    }
+
+    const auto [set, setAnswer] =
+        Post(client, "/api/panel/set_window", R"({"window": 0, "size_mm": [400, 300], "title": "Main"})");
+    ASSERT_EQ(set, 200) << setAnswer.dump();
+    EXPECT_EQ(setAnswer["edit"], "set_window");
+    EXPECT_FALSE(StateWhen(client, [](const nlohmann::json& state) {
+                     return state["width"] == 400 && state["height"] == 300 && state["windows"][0]["title"] == "Main";
+                 }).is_null());
+    for (const char* bad :
+         {R"({"window": 0, "position": "top"})", R"({"window": 0, "size_mm": [0]})",
+          R"({"window": 0, "background_color": [1, 2]})", R"({"window": 0})", R"({"window": 0, "file": "nope.bmp"})"}) {
+        EXPECT_EQ(Post(client, "/api/panel/set_window", bad).first, 400) << bad;
+    }
+
+    const auto [added, addAnswer] =
+        Post(client, "/api/panel/add_window",
+             R"({"size_mm": [200, 100], "background_color": [0, 0, 255], "title": "Blue"})");
+    ASSERT_EQ(added, 200) << addAnswer.dump();
+    EXPECT_EQ(addAnswer["window"], 2);
+    ASSERT_EQ(Post(client, "/api/window", R"({"number": 2})").first, 200);
+    const nlohmann::json blue = StateWhen(client, [](const nlohmann::json& state) { return state["window"] == 2; });
+    ASSERT_FALSE(blue.is_null());
+    EXPECT_EQ(blue["width"], 200);
+    EXPECT_EQ(blue["windows"][2]["background_color"], nlohmann::json({0, 0, 255}));
+
+    // Taken out while shown: the panel's first visible window shows.
+    ASSERT_EQ(Post(client, "/api/panel/remove_window", R"({"window": 2})").first, 200);
+    EXPECT_FALSE(StateWhen(client, [](const nlohmann::json& state) {
+                     return state["window"] == 0 && state["windows"].size() == 2;
+                 }).is_null());
+    for (int undo = 0; undo < 3; ++undo)
+        EXPECT_EQ(Post(client, "/api/panel/undo", "{}").first, 200);
+    EXPECT_EQ(PanelText(client), original);
+}
+
+// A Panel folder without a panel.cfg: the page starts one from a bitmap of
+// the folder, and the workbench goes on with it as a panel being edited.
+TEST(WorkbenchServe, StartsANewPanelFromABitmapOfItsFolder)
+{
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / ("gaugehost-new-panel-" + std::to_string(std::random_device{}()));
+    std::filesystem::create_directories(folder);
+    std::filesystem::copy_file(std::string(PANEL_FIXTURE_DIR) + "/Aircraft/Fixture/Panel/panel.bmp",
+                               folder / "Main.bmp");
+    {
+        ServedWorkbench workbench(Quoted(folder.string()) + " --gauges " + Quoted(GAUGE_DIST_DIR) + " --edit");
+        ASSERT_NE(workbench.Port(), 0);
+        httplib::Client client("127.0.0.1", workbench.Port());
+        client.set_read_timeout(60, 0);
+        const std::string path = (folder / "panel.cfg").string();
+        const nlohmann::json waiting =
+            StateWhen(client, [](const nlohmann::json& state) { return state.contains("new_panel"); });
+        ASSERT_FALSE(waiting.is_null());
+        EXPECT_EQ(waiting["new_panel"], path);
+        EXPECT_EQ(Post(client, "/api/click", R"({"x": 1, "y": 1})").first, 409);
+        const httplib::Result listing = client.Get("/api/panel/bitmaps");
+        ASSERT_TRUE(listing && listing->status == 200);
+        EXPECT_EQ(nlohmann::json::parse(listing->body)["bitmaps"][0]["file"], "Main.bmp");
+        EXPECT_EQ(Post(client, "/api/panel/new", R"({"file": "other.bmp"})").first, 400);
+        EXPECT_FALSE(std::filesystem::exists(path));
+
+        const auto [made, answer] = Post(client, "/api/panel/new", R"({"file": "main.bmp", "title": "Main panel"})");
+        ASSERT_EQ(made, 200) << answer.dump();
+        EXPECT_EQ(answer["new_panel"], path);
+        EXPECT_EQ(Slurp(path), "[Window Titles]\r\nWindow00=Main panel\r\n\r\n[Window00]\r\nfile=Main.bmp\r\n"
+                               "size_mm=400,160\r\n");
+        const nlohmann::json served = StateWhen(client, [](const nlohmann::json& state) {
+            return state.value("editing", false) && state.contains("windows") && Framed(state);
+        });
+        ASSERT_FALSE(served.is_null());
+        EXPECT_EQ(served["width"], 400);
+        EXPECT_EQ(served["windows"][0]["title"], "Main panel");
+        // The panel is there now: no second start, and its edits go on.
+        EXPECT_EQ(Post(client, "/api/panel/new", R"({"file": "Main.bmp"})").first, 403);
+        EXPECT_EQ(Post(client, "/api/panel/set_window", R"({"window": 0, "position": 7})").first, 200);
+    }
+    std::error_code ignored;
+    std::filesystem::remove_all(folder, ignored);
 }
 
 // --open shows the page in the default browser once it is served.

@@ -77,6 +77,8 @@ async function showNextFrame() {
     showEvents(state.key_events);
     showElements(state.gauges ? panelElements(state.gauges) : state.elements);
     showEditing(state, answeredBefore);
+    showWindowSettings(state, answeredBefore);
+    showNewPanel(state);
     showNotice(state);
     shownLoad = state.load;
     // Until the module's next load answers, the old one may still, or none.

@@ -43,6 +43,7 @@ TEST(GaugeHostOptions, ReachTheChildAsParsed)
                                  .Port = 65535,
                                  .PanelPath = "Aircraft/Panel/panel.cfg",
                                  .Edit = true,
+                                 .NewPanel = true,
                                  .NoWatch = true,
                                  .Open = true,
                                  .Window = 0,

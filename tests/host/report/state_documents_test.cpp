@@ -61,11 +61,18 @@ std::map<std::string, Json> SampleAnswers()
         {"GET /api/panel/gauges",
          GaugeCatalogDocument{.Folder = "Gauges",
                               .Problem = {},
-                              .Modules = {{.Module = "torvik", .Gauges = {"TAVO_TORVIK"}, .Problem = {}}}}}};
-    for (const char* edit : {"place", "add", "remove", "batch", "undo", "redo", "save", "aside"}) {
+                              .Modules = {{.Module = "torvik", .Gauges = {"TAVO_TORVIK"}, .Problem = {}}}}},
+        {"GET /api/panel/bitmaps",
+         BitmapCatalogDocument{.Folder = "Panel",
+                               .Bitmaps = {{.File = "panel.bmp", .Width = 640, .Height = 480, .Problem = {}}}}},
+        {"POST /api/panel/new",
+         NewPanelAnswer{.NewPanel = "Panel/panel.cfg", .Window = 0, .Message = "started Panel/panel.cfg"}}};
+    for (const char* edit : {"place", "add", "remove", "batch", "add_window", "remove_window", "set_window", "undo",
+                             "redo", "save", "aside"}) {
         answers["POST /api/panel/" + std::string(edit)] = EditAnswerDocument{.Edit = edit,
                                                                              .Gauge = "gauge06",
                                                                              .Added = {"gauge06"},
+                                                                             .Window = 2,
                                                                              .Message = "added",
                                                                              .Unsaved = true,
                                                                              .CanUndo = true,

@@ -23,8 +23,15 @@ TEST(WorkbenchEdits, EachActionGoesByItsOneName)
         EditAction Action;
         const char* Name;
     } cases[] = {
-        {EditAction::Place, "place"}, {EditAction::Add, "add"},   {EditAction::Remove, "remove"},
-        {EditAction::Batch, "batch"}, {EditAction::Undo, "undo"}, {EditAction::Redo, "redo"},
+        {EditAction::Place, "place"},
+        {EditAction::Add, "add"},
+        {EditAction::Remove, "remove"},
+        {EditAction::Batch, "batch"},
+        {EditAction::AddWindow, "add_window"},
+        {EditAction::RemoveWindow, "remove_window"},
+        {EditAction::SetWindow, "set_window"},
+        {EditAction::Undo, "undo"},
+        {EditAction::Redo, "redo"},
         {EditAction::Save, "save"},
     };
     ASSERT_EQ(std::size(cases), std::size(EditActionNames));

@@ -121,10 +121,10 @@ void to_json(Json& json, const FrameAnswer& answer) { json = {{"state", answer.S
 
 void to_json(Json& json, const EditAnswerDocument& answer)
 {
-    json = {{"edit", answer.Edit},       {"gauge", Nullable(answer.Gauge)}, {"added", answer.Added},
-            {"window", Nullable(answer.Window)},
-            {"message", answer.Message}, {"unsaved", answer.Unsaved},       {"can_undo", answer.CanUndo},
-            {"can_redo", answer.CanRedo}};
+    json = {{"edit", answer.Edit},        {"gauge", Nullable(answer.Gauge)},
+            {"added", answer.Added},      {"window", Nullable(answer.Window)},
+            {"message", answer.Message},  {"unsaved", answer.Unsaved},
+            {"can_undo", answer.CanUndo}, {"can_redo", answer.CanRedo}};
 }
 
 void to_json(Json& json, const CatalogModuleEntry& entry)

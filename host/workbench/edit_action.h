@@ -23,16 +23,11 @@ struct EditActionName {
 
 // In the order of the enumeration, so that an action finds its name by its value.
 inline constexpr EditActionName EditActionNames[] = {
-    {EditAction::Place, "place", true},
-    {EditAction::Add, "add", true},
-    {EditAction::Remove, "remove", true},
-    {EditAction::Batch, "batch", true},
-    {EditAction::AddWindow, "add_window", true},
-    {EditAction::RemoveWindow, "remove_window", true},
-    {EditAction::SetWindow, "set_window", true},
-    {EditAction::Undo, "undo", false},
-    {EditAction::Redo, "redo", false},
-    {EditAction::Save, "save", false},
+    {EditAction::Place, "place", true},          {EditAction::Add, "add", true},
+    {EditAction::Remove, "remove", true},        {EditAction::Batch, "batch", true},
+    {EditAction::AddWindow, "add_window", true}, {EditAction::RemoveWindow, "remove_window", true},
+    {EditAction::SetWindow, "set_window", true}, {EditAction::Undo, "undo", false},
+    {EditAction::Redo, "redo", false},           {EditAction::Save, "save", false},
 };
 
 consteval bool InEnumerationOrder()

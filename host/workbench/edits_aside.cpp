@@ -27,8 +27,9 @@ std::string EditsAside::ApplyTo(PanelEditor& editor, EditJournal& journal)
         std::string invalid;
         const std::optional<EditCall> call = JournalledEditCall(edit, invalid);
         const EditAnswer answer =
-            call ? call->Apply(editor)
-                 : EditAnswer{.Status = EditStatus::Refused, .Message = invalid, .Gauge = "", .Added = {}, .Window = {}};
+            call
+                ? call->Apply(editor)
+                : EditAnswer{.Status = EditStatus::Refused, .Message = invalid, .Gauge = "", .Added = {}, .Window = {}};
         if (answer.Status == EditStatus::Done) {
             journal.Took(call->Action, call->Body);
             ++applied;

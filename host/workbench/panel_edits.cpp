@@ -86,7 +86,8 @@ nlohmann::ordered_json PanelEdits::Aside(bool apply, Refusal& refusal)
         message = aside_.Discard();
     }
     workbench_.ShowEditing(aside_.Count());
-    return AnswerLocked("aside", {.Status = EditStatus::Done, .Message = message, .Gauge = "", .Added = {}, .Window = {}});
+    return AnswerLocked("aside",
+                        {.Status = EditStatus::Done, .Message = message, .Gauge = "", .Added = {}, .Window = {}});
 }
 
 void PanelEdits::SetAside(nlohmann::json edits)

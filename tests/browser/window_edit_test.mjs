@@ -111,8 +111,8 @@ test("the settings box sets the shown window's title, size, place, visibility an
   // The picture follows at once: the window's new size.
   await stateWhen(port, (s) => s.width === 500 && s.height === 200 && s.windows[0].title === "Cockpit",
     "Window00 should be Cockpit, 500 x 200");
-  await page.waitForFunction(() => document.getElementById("picture").naturalWidth === 500 &&
-    document.getElementById("picture").naturalHeight === 200);
+  await page.waitForFunction(() => document.getElementById("picture").width === 500 &&
+    document.getElementById("picture").height === 200);
   // The nine places: the middle one, once the box shows the file's own, the bottom one.
   await page.waitForFunction(() => document.querySelector('#window-position button[data-place="7"]').classList.contains("chosen"));
   await page.locator('#window-position button[data-place="4"]').click();
@@ -163,7 +163,7 @@ test("a blank window at a size and colour shows that colour", async () => {
   await page.locator("#add-blank").click();
   const added = await stateWhen(port, (s) => s.window === 2, "the blank Window02 should be shown");
   assert.deepEqual([added.width, added.height, added.windows[2].background_color], [300, 100, [0x20, 0x60, 0xa0]]);
-  await page.waitForFunction(() => document.getElementById("picture").naturalWidth === 300);
+  await page.waitForFunction(() => document.getElementById("picture").width === 300);
   const colour = await meanColour(page, 10, 10, 50, 50);
   assert.ok(colour.every((level, i) => Math.abs(level - [0x20, 0x60, 0xa0][i]) < 2), `the window shows ${colour}`);
 });
@@ -185,7 +185,7 @@ test("in a Panel folder without a panel.cfg the page starts one from a bitmap an
   await bitmap.click();
 
   // The server starts again on the new file; the page shows it, ready to edit.
-  await page.waitForFunction(() => document.getElementById("picture").naturalWidth === 400, null, { timeout: 30000 });
+  await page.waitForFunction(() => document.getElementById("picture").width === 400, null, { timeout: 30000 });
   assert.ok(await page.locator("#new-panel").isHidden());
   await page.locator("#edit-bar").waitFor();
   assert.equal(readPanel(panelPath),

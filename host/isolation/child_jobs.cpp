@@ -73,4 +73,10 @@ void AnswerInChild(std::span<const ChildJob> jobs, std::string_view name, std::s
     out.Write(ResultMark + answer);
 }
 
+void AnswerProblemInChild(const std::string& problem, ChildChannel& out)
+{
+    out.Write(std::string(1, ProgressMark));
+    out.Write(ResultMark + Problem(problem));
+}
+
 } // namespace gaugehost

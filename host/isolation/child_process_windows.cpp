@@ -1,11 +1,14 @@
 // The child as a new process of this same program: Windows has no fork. It
-// starts with `--child-job NAME PIPE REQUEST`, and RunChildJobIfAsked, first
-// thing in main, answers the request by the job of that name and writes to
-// the inherited pipe.
+// starts with `--child-job NAME ANSWER REQUEST`, two inherited pipes, and
+// RunChildJobIfAsked, first thing in main, reads the whole request from the
+// one, answers it by the job of that name and writes to the other. The
+// request does not go on the command line: Windows cuts that at 32,767
+// characters, which a serve's unsaved edits or a module's text can outgrow.
 #include <windows.h>
 
 #include <algorithm>
 #include <cstdlib>
+#include <thread>
 #include <vector>
 
 #include "host/isolation/child_outcome.h"
@@ -80,6 +83,55 @@ std::string CommandLineArgument(const std::string& argument)
     return quoted + '"';
 }
 
+std::string PipeProblem()
+{
+    return "cannot open a pipe to a child process (error " + std::to_string(GetLastError()) + ")";
+}
+
+std::string HandleArgument(HANDLE handle)
+{
+    return std::to_string(static_cast<unsigned long long>(reinterpret_cast<uintptr_t>(handle)));
+}
+
+HANDLE HandleOfArgument(const char* argument)
+{
+    return reinterpret_cast<HANDLE>(static_cast<uintptr_t>(std::strtoull(argument, nullptr, 10)));
+}
+
+// The whole request, then the end of it: the child reads to the pipe's close.
+// A child that is gone before reading it all closes its end, which ends the
+// write here; the pipe has room for all of it besides, so that a child that
+// never reads holds up nothing but this thread.
+void WriteRequest(HANDLE pipe, const std::string& request)
+{
+    std::size_t sent = 0;
+    while (sent < request.size()) {
+        DWORD written = 0;
+        const DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(request.size() - sent, 1 << 16));
+        if (!WriteFile(pipe, request.data() + sent, chunk, &written, nullptr) || written == 0) break;
+        sent += written;
+    }
+    CloseHandle(pipe);
+}
+
+// The request the parent writes, to the pipe's close; false, with why in
+// `problem`, when the pipe fails first.
+bool ReadRequest(HANDLE pipe, std::string& request, std::string& problem)
+{
+    char buffer[1 << 16];
+    for (;;) {
+        DWORD got = 0;
+        if (ReadFile(pipe, buffer, sizeof buffer, &got, nullptr)) {
+            request.append(buffer, got);
+            continue;
+        }
+        const DWORD error = GetLastError();
+        if (error == ERROR_BROKEN_PIPE) return true; // the parent closed its end: that was all of it
+        problem = "the child process could not read its request (error " + std::to_string(error) + ")";
+        return false;
+    }
+}
+
 void ReadAvailable(HANDLE pipe, ChildWatch& watch, bool& closed)
 {
     char buffer[4096];
@@ -111,16 +163,23 @@ ChildEnd RunChildProcess(const ChildJob& job, const std::string& request, ChildW
     // child need not wait for the parent's next look below to go on.
     constexpr DWORD PipeBytes = 1 << 20;
     if (!CreatePipe(&readEnd, &writeEnd, &inherit, PipeBytes)) {
-        end.StartProblem = "cannot open a pipe to a child process (error " + std::to_string(GetLastError()) + ")";
+        end.StartProblem = PipeProblem();
         return end;
     }
     SetHandleInformation(readEnd, HANDLE_FLAG_INHERIT, 0);
+    HANDLE requestRead = nullptr, requestWrite = nullptr;
+    if (!CreatePipe(&requestRead, &requestWrite, &inherit, static_cast<DWORD>(request.size() + 1))) {
+        end.StartProblem = PipeProblem();
+        CloseHandle(readEnd);
+        CloseHandle(writeEnd);
+        return end;
+    }
+    SetHandleInformation(requestWrite, HANDLE_FLAG_INHERIT, 0);
     char self[MAX_PATH * 4];
     const DWORD length = GetModuleFileNameA(nullptr, self, sizeof self);
     std::string command = CommandLineArgument(std::string(self, length)) + " " + ChildJobOption + " " +
-                          CommandLineArgument(job.Name) + " " +
-                          std::to_string(static_cast<unsigned long long>(reinterpret_cast<uintptr_t>(writeEnd))) + " " +
-                          CommandLineArgument(request);
+                          CommandLineArgument(job.Name) + " " + HandleArgument(writeEnd) + " " +
+                          HandleArgument(requestRead);
 
     NoErrorDialogs(); // the child inherits the error mode
     STARTUPINFOA startup{};
@@ -135,15 +194,19 @@ ChildEnd RunChildProcess(const ChildJob& job, const std::string& request, ChildW
     // Suspended until it is in the job, so that none of its code runs outside.
     const BOOL started = CreateProcessA(self, line.data(), nullptr, nullptr, TRUE, CREATE_SUSPENDED, nullptr, nullptr,
                                         &startup, &process);
+    const DWORD startError = GetLastError();
     CloseHandle(writeEnd);
+    CloseHandle(requestRead);
     if (!started) {
-        end.StartProblem = "cannot start a child process (error " + std::to_string(GetLastError()) + ")";
+        end.StartProblem = "cannot start a child process (error " + std::to_string(startError) + ")";
         CloseHandle(readEnd);
+        CloseHandle(requestWrite);
         return end;
     }
     if (const HANDLE children = ChildrenJob()) AssignProcessToJobObject(children, process.hProcess);
     ResumeThread(process.hThread);
     CloseHandle(process.hThread);
+    std::thread requestWriter(WriteRequest, requestWrite, std::cref(request));
 
     watch.AwaitStart();
     bool closed = false, exited = false, endSent = false;
@@ -173,6 +236,7 @@ ChildEnd RunChildProcess(const ChildJob& job, const std::string& request, ChildW
     } else {
         end.ExitStatus = code;
     }
+    requestWriter.join(); // the child, gone, holds the request's pipe open no more
     CloseHandle(process.hProcess);
     return end;
 }
@@ -182,9 +246,17 @@ bool RunChildJobIfAsked(int argc, char** argv, std::span<const ChildJob> jobs, i
     if (argc != 5 || std::string(argv[1]) != ChildJobOption) return false;
     NoErrorDialogs();
     SetUnhandledExceptionFilter(EndWithTheException);
-    const auto pipe = reinterpret_cast<HANDLE>(static_cast<uintptr_t>(std::strtoull(argv[3], nullptr, 10)));
+    const HANDLE pipe = HandleOfArgument(argv[3]);
+    const HANDLE requestPipe = HandleOfArgument(argv[4]);
     PipeChannel channel(pipe);
-    AnswerInChild(jobs, argv[2], argv[4], channel);
+    std::string request, problem;
+    const bool read = ReadRequest(requestPipe, request, problem);
+    CloseHandle(requestPipe);
+    if (read) {
+        AnswerInChild(jobs, argv[2], request, channel);
+    } else {
+        AnswerProblemInChild(problem, channel);
+    }
     CloseHandle(pipe);
     exitStatus = 0;
     return true;

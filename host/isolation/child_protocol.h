@@ -30,5 +30,7 @@ std::string AnswerChildRequest(std::span<const ChildJob> jobs, std::string_view 
 // Answers `request` for job `name` of `jobs` with progress reported to `out`,
 // then writes the answer there, after what the job wrote to stdout and stderr.
 void AnswerInChild(std::span<const ChildJob> jobs, std::string_view name, std::string_view request, ChildChannel& out);
+// Answers `problem` to `out`, for a child that has no request to run.
+void AnswerProblemInChild(const std::string& problem, ChildChannel& out);
 
 } // namespace gaugehost

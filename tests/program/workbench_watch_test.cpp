@@ -225,6 +225,41 @@ TEST(WorkbenchWatch, ABatchIsKeptAsideAsOneEditAndOneThatChangedNothingNotAtAll)
     EXPECT_EQ(PanelText(client), moved + "; changed elsewhere\n");
 }
 
+// Edits kept aside go to the new load's process with its request: on
+// Windows more of them than a command line holds (32,767 characters) still
+// arrive whole, every byte of each.
+TEST(WorkbenchWatch, EditsAsideLongerThanACommandLineAllArrive)
+{
+    const SimulatorCopy sim("long-aside");
+    Served served(PanelArgs(sim, " --edit"));
+    ASSERT_TRUE(served.started);
+    httplib::Client& client = served.client;
+    const int edits = 4; // gauge00 to gauge03, each given a long parameter
+    for (int edit = 0; edit < edits; ++edit) {
+        std::string parameter;
+        for (int word = 0; parameter.size() < 11'000; ++word)
+            parameter += (word == 0 ? "" : " ") + ("edit" + std::to_string(edit) + "word" + std::to_string(word));
+        const nlohmann::json place = {{"window", 0},           {"gauge", "gauge0" + std::to_string(edit)},
+                                      {"x", 700 + edit},       {"y", 40},
+                                      {"width", 100},          {"height", 100},
+                                      {"parameter", parameter}};
+        const auto [status, answer] = Post(client, "/api/panel/place", place.dump());
+        ASSERT_EQ(status, 200) << answer.dump();
+    }
+    const std::string edited = PanelText(client);
+    ASSERT_GT(edited.size(), edits * 11'000u);
+
+    const std::string outside = sim.Bytes() + "; changed elsewhere\n";
+    sim.Save(outside);
+    const nlohmann::json state = StateWhen(client, Loaded(2));
+    ASSERT_FALSE(state.is_null());
+    EXPECT_EQ(state["edits_aside"], edits);
+    const auto [applied, answer] = Post(client, "/api/panel/aside", R"({"apply": true})");
+    ASSERT_EQ(applied, 200) << answer.dump();
+    EXPECT_EQ(answer["message"], "4 of 4 edits kept aside applied");
+    EXPECT_EQ(PanelText(client), edited + "; changed elsewhere\n");
+}
+
 TEST(WorkbenchWatch, ItsOwnSaveIsNoChange)
 {
     const SimulatorCopy sim("save");

@@ -107,9 +107,9 @@ std::optional<std::optional<int>> OptionalWholeField(const nlohmann::json& body,
 {
     const auto found = body.find(name);
     if (found == body.end() || found->is_null()) return std::optional<int>{};
-    const std::optional<long long> value = WholeField(body, name, -IntLimit, IntLimit);
+    const std::optional<int> value = IntOf(*found);
     if (!value) return std::nullopt;
-    return std::optional<int>(static_cast<int>(*value));
+    return value;
 }
 
 // Absent: none given (a place leaves the line's own); null or "": none
@@ -119,7 +119,7 @@ std::optional<std::optional<std::string>> ParameterField(const nlohmann::json& b
     const auto found = body.find("parameter");
     if (found == body.end()) return std::optional<std::string>{};
     if (found->is_null()) return std::optional<std::string>("");
-    const std::optional<std::string> text = TextField(body, "parameter");
+    const std::optional<std::string> text = TextOf(*found);
     if (!text) return std::nullopt;
     return text;
 }

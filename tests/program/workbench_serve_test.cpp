@@ -10,7 +10,6 @@
 #include <filesystem>
 #include <fstream>
 #include <optional>
-#include <random>
 #include <regex>
 #include <sstream>
 #include <string>
@@ -488,9 +487,7 @@ TEST(WorkbenchServe, EditsTheWindowsAndTheShownWindowFollows)
 // the folder, and the workbench goes on with it as a panel being edited.
 TEST(WorkbenchServe, StartsANewPanelFromABitmapOfItsFolder)
 {
-    const std::filesystem::path folder =
-        std::filesystem::temp_directory_path() / ("gaugehost-new-panel-" + std::to_string(std::random_device{}()));
-    std::filesystem::create_directories(folder);
+    const std::filesystem::path folder = NewTestFolder("gaugehost-new-panel");
     std::filesystem::copy_file(std::string(PANEL_FIXTURE_DIR) + "/Aircraft/Fixture/Panel/panel.bmp",
                                folder / "Main.bmp");
     {

@@ -15,7 +15,7 @@
 #include "host/commands/wine_handover.h"
 #include "host/isolation/child_process.h"
 #include "host/simulator/simulator_model.h"
-#include "host/workbench/gauge_catalog.h"
+#include "host/workbench/catalog_jobs.h"
 #include "program_version.h"
 
 int main(int argc, char** argv)
@@ -23,8 +23,8 @@ try {
     using namespace gaugehost;
     // Every job this program runs in a child process, for a re-executed
     // child to find its own by name.
-    const ChildJob jobs[] = {RunChildJob(), ServeChildJob(), CheckChildJob(), ListGaugesChildJob(),
-                             DrawGaugeChildJob()};
+    const ChildJob jobs[] = {RunChildJob(), ServeChildJob(), CheckChildJob(), ReadFacesChildJob(),
+                             DrawGaugesChildJob()};
     if (int status = 0; RunChildJobIfAsked(argc, argv, jobs, status)) return status;
     std::vector<std::string> args(argv + std::min(argc, 1), argv + argc);
     if (const std::optional<int> status = StartAsFromTheDesktop(args, std::cout)) return *status;

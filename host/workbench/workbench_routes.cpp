@@ -110,7 +110,8 @@ Reply PanelText(PanelEdits& edits)
 Reply CatalogPicture(PanelEdits& edits, const RouteRequest& request)
 {
     Refusal refusal;
-    std::string png = edits.Catalog().Picture(request.Parameter("module"), request.Parameter("gauge"), refusal);
+    std::string png = edits.Catalog().Picture(request.Parameter("module"), request.Parameter("gauge"),
+                                              request.Parameter("stage") == "face", refusal);
     if (refusal.Status != 0) return refusal;
     return Content{.Bytes = std::move(png), .Type = "image/png", .Headers = {}};
 }

@@ -370,10 +370,10 @@ TEST(HandMadeFaults, TheListToAddFromOutlivesAGaugeThatCrashesWhenDrawn)
     client.set_read_timeout(60, 0);
     ASSERT_FALSE(StateWhen(client, [](const nlohmann::json& state) { return state["frame"] > 0; }).is_null());
 
-    const httplib::Result listing = client.Get("/api/panel/gauges");
-    ASSERT_TRUE(listing && listing->status == 200) << (listing ? listing->body : "no answer");
-    EXPECT_NE(listing->body.find(R"({"module":"handmade","gauges":["TAVO_TORVIK"],"problem":null})"), std::string::npos)
-        << listing->body;
+    const std::string listing = CatalogWhenComplete(client);
+    ASSERT_NE(listing, "") << "no complete catalog";
+    EXPECT_NE(listing.find(R"({"module":"handmade","gauges":["TAVO_TORVIK"],"problem":null})"), std::string::npos)
+        << listing;
     const httplib::Result crashed = client.Get("/api/panel/gauges/picture?module=handmade&gauge=TAVO_TORVIK");
     ASSERT_TRUE(crashed);
     EXPECT_EQ(crashed->status, 500) << crashed->body;

@@ -1,0 +1,151 @@
+#include "host/workbench/catalog_cache.h"
+
+#include <cstdlib>
+#include <exception>
+#include <filesystem>
+#include <optional>
+#include <stdexcept>
+#include <system_error>
+
+#include <nlohmann/json.hpp>
+
+#include "host/isolation/child_json.h"
+#include "host/panel_edit/file_replace.h"
+#include "host/text/base64_text.h"
+#include "host/text/file_bytes.h"
+
+namespace gaugehost {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Raised whenever what the file keeps changes its meaning, so that an older
+// file is rebuilt rather than misread.
+constexpr int CacheFormat = 1;
+
+#ifdef _WIN32
+constexpr const char* BuildName = "windows";
+#else
+constexpr const char* BuildName = "linux";
+#endif
+
+std::string Variable(const char* name)
+{
+    const char* value = std::getenv(name);
+    return value == nullptr ? std::string() : std::string(value);
+}
+
+std::string CacheFolder()
+{
+    if (std::string chosen = Variable("GAUGEHOST_CACHE_DIR"); !chosen.empty()) return chosen;
+#ifdef _WIN32
+    if (const std::string local = Variable("LOCALAPPDATA"); !local.empty()) return local + "\\gaugehost";
+#else
+    if (const std::string cache = Variable("XDG_CACHE_HOME"); !cache.empty()) return cache + "/gaugehost";
+    if (const std::string home = Variable("HOME"); !home.empty()) return home + "/.cache/gaugehost";
+#endif
+    return {};
+}
+
+// FNV-1a: a name for the folder's file that any file system takes.
+std::uint32_t NameHash(const std::string& text)
+{
+    std::uint32_t hash = 2166136261u;
+    for (const char c : text) {
+        hash ^= static_cast<unsigned char>(c);
+        hash *= 16777619u;
+    }
+    return hash;
+}
+
+std::string Png(const nlohmann::json& json, const char* field)
+{
+    std::optional<std::string> bytes = Base64Bytes(json.at(field).get<std::string>());
+    if (!bytes) throw std::invalid_argument("a picture is not base64");
+    return std::move(*bytes);
+}
+
+CatalogModule ModuleOf(const nlohmann::json& json)
+{
+    CatalogModule module{.File = json.at("file").get<std::string>(),
+                         .Size = json.at("size").get<std::uintmax_t>(),
+                         .Time = json.at("time").get<std::int64_t>(),
+                         .Read = true,
+                         .Keep = true,
+                         .Problem = json.at("problem").get<std::string>(),
+                         .Gauges = {}};
+    for (const nlohmann::json& gauge : json.at("gauges"))
+        module.Gauges.push_back({.Name = gauge.at("name").get<std::string>(),
+                                 .Face = Png(gauge, "face"),
+                                 .Live = Png(gauge, "live"),
+                                 .Problem = gauge.at("problem").get<std::string>(),
+                                 .Drawn = true,
+                                 .Keep = true});
+    return module;
+}
+
+bool Whole(const CatalogModule& module)
+{
+    if (!module.Read || !module.Keep) return false;
+    for (const CatalogGauge& gauge : module.Gauges)
+        if (!gauge.Drawn || !gauge.Keep) return false;
+    return true;
+}
+
+} // namespace
+
+std::string CatalogCachePath(const std::string& folder)
+{
+    const std::string cache = CacheFolder();
+    if (cache.empty()) return {};
+    std::error_code error;
+    const fs::path absolute = fs::absolute(fs::path(folder), error);
+    const std::string key = error ? folder : absolute.lexically_normal().string();
+    return (fs::path(cache) / ("catalog-" + std::string(BuildName) + "-" + std::to_string(NameHash(key)) + ".json"))
+        .string();
+}
+
+std::vector<CatalogModule> ReadCatalogCache(const std::string& path, const std::string& folder)
+{
+    std::string why;
+    const std::optional<std::string> text = path.empty() ? std::nullopt : ReadFileBytes(path, why);
+    if (!text) return {};
+    std::vector<CatalogModule> modules;
+    try {
+        const nlohmann::json kept = ParseChildJson(*text);
+        // Two folders may share a file name's hash; each keeps only its own.
+        if (kept.at("format") != CacheFormat || kept.at("folder") != folder) return {};
+        for (const nlohmann::json& module : kept.at("modules"))
+            modules.push_back(ModuleOf(module));
+    } catch (const std::exception&) {
+        return {};
+    }
+    return modules;
+}
+
+std::string WriteCatalogCache(const std::string& path, const std::string& folder,
+                              const std::vector<CatalogModule>& modules)
+{
+    if (path.empty()) return "there is no cache folder";
+    nlohmann::json kept = {{"format", CacheFormat}, {"folder", folder}, {"modules", nlohmann::json::array()}};
+    for (const CatalogModule& module : modules) {
+        if (!Whole(module)) continue;
+        nlohmann::json gauges = nlohmann::json::array();
+        for (const CatalogGauge& gauge : module.Gauges)
+            gauges.push_back({{"name", gauge.Name},
+                              {"face", Base64Text(gauge.Face)},
+                              {"live", Base64Text(gauge.Live)},
+                              {"problem", gauge.Problem}});
+        kept["modules"].push_back({{"file", module.File},
+                                   {"size", module.Size},
+                                   {"time", module.Time},
+                                   {"problem", module.Problem},
+                                   {"gauges", std::move(gauges)}});
+    }
+    std::error_code error;
+    fs::create_directories(fs::path(path).parent_path(), error);
+    if (error) return "cannot make " + fs::path(path).parent_path().string() + ": " + error.message();
+    return ReplaceFileContents(path, ChildJsonText(kept));
+}
+
+} // namespace gaugehost

@@ -17,10 +17,10 @@ async function showCatalog() {
       for (const old of list.querySelectorAll(":scope > .problem, :scope > .note")) old.remove();
       if (catalog.problem) list.prepend(Object.assign(document.createElement("div"), { className: "problem", textContent: catalog.problem }));
       for (const module of catalog.modules) {
-        if (!shownModules.has(module.module)) shownModules.set(module.module, moduleItems(module, pictures));
+        if (!shownModules.has(module.module)) shownModules.set(module.module, catalogModuleItems(module, pictures));
         list.append(shownModules.get(module.module)); // in the listing's order, wherever it came
       }
-      for (const [name, shown] of pictures) showPicture(name, shown, catalog.pictures[name]);
+      for (const [name, shown] of pictures) showCatalogPicture(name, shown, catalog.pictures[name]);
       if (catalog.complete) {
         if (catalog.modules.length === 0) list.append(Object.assign(document.createElement("div"), { className: "note", textContent: `No modules in ${catalog.folder}.` }));
         return;
@@ -34,7 +34,7 @@ async function showCatalog() {
   }
 }
 
-function moduleItems(module, pictures) {
+function catalogModuleItems(module, pictures) {
   const items = document.createElement("ul");
   items.append(Object.assign(document.createElement("li"), { textContent: module.module + ".gau" }));
   if (module.problem) items.append(Object.assign(document.createElement("li"), { className: "problem", textContent: module.problem }));
@@ -56,7 +56,7 @@ function moduleItems(module, pictures) {
 }
 
 // A face is asked for as its face; a live picture, or none, as the picture that stays.
-function showPicture(name, shown, stage) {
+function showCatalogPicture(name, shown, stage) {
   if (stage === undefined || stage === shown.stage) return;
   shown.stage = stage;
   if (stage === "none") shown.picture.removeAttribute("src");

@@ -16,6 +16,7 @@
 #include "host/loader/loaded_module.h"
 #include "host/panel_window/panel_files.h"
 #include "host/workbench/crashed_workbench.h"
+#include "host/workbench/edit_requests.h"
 #include "host/workbench/edits_aside.h"
 #include "host/workbench/gauge_workbench.h"
 #include "host/workbench/new_panel_workbench.h"
@@ -33,11 +34,11 @@ namespace {
 // same port, and starts the module again when the page asks.
 
 // What a serving process that ended on a change of its files hands the next:
-// why it starts, for the page, and the panel's unsaved edits (EditJournal's
-// form), which the new process keeps aside.
+// why it starts, for the page, and the panel's unsaved edits, which the new
+// process keeps aside.
 struct CarriedOver {
     std::string Notice;
-    nlohmann::json Aside;
+    std::vector<EditRequest> Aside;
 };
 NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE(CarriedOver, Notice, Aside)
 
@@ -126,7 +127,7 @@ Served ServeModule(const GaugeHostOptions& options, const CarriedOver& carried, 
     const ServeEnd end =
         ServeWorkbench(workbench, options.Port, load, std::cout, std::cerr, ChangeSeen(*watcher, changed));
     if (changed.empty()) return ServedAs(end);
-    return ReloadOnChange({.Notice = LoadedAgainNotice(changed), .Aside = nullptr});
+    return ReloadOnChange({.Notice = LoadedAgainNotice(changed), .Aside = {}});
 }
 
 // A Panel folder without its panel.cfg: the page starts one, and the next
@@ -144,7 +145,7 @@ Served ServeNewPanel(const GaugeHostOptions& options, const CarriedOver& carried
         ServeWorkbench(workbench, options.Port, load, std::cout, std::cerr, ChangeSeen(*watcher, changed));
     // The file the page started is no change made elsewhere.
     if (changed.empty() || workbench.Started()) return ServedAs(end);
-    return ReloadOnChange({.Notice = LoadedAgainNotice(changed), .Aside = nullptr});
+    return ReloadOnChange({.Notice = LoadedAgainNotice(changed), .Aside = {}});
 }
 
 Served ServePanel(const GaugeHostOptions& options, const CarriedOver& carried, const BoxedGauges& boxed,
@@ -180,9 +181,10 @@ Served ServePanel(const GaugeHostOptions& options, const CarriedOver& carried, c
         ServeWorkbench(workbench, options.Port, load, std::cout, std::cerr, ChangeSeen(*watcher, changed));
     if (changed.empty()) return ServedAs(end);
     // The next process reads the files afresh; edits not saved go to it aside, not lost.
-    const std::optional<nlohmann::json> aside = workbench.EditsToKeep();
-    return ReloadOnChange(
-        {.Notice = LoadedAgainNotice(changed, aside), .Aside = aside.value_or(nlohmann::json::array())});
+    std::optional<std::vector<EditRequest>> aside = workbench.EditsToKeep();
+    const std::string notice =
+        LoadedAgainNotice(changed, aside ? std::optional(aside->size()) : std::optional<std::size_t>());
+    return ReloadOnChange({.Notice = notice, .Aside = aside ? std::move(*aside) : std::vector<EditRequest>{}});
 }
 
 Served Serve(const GaugeHostOptions& options, const CarriedOver& carried, const BoxedGauges& boxed, unsigned load)
@@ -255,7 +257,7 @@ int RunServe(const GaugeHostOptions& options)
         switch (ServeWorkbench(crashed, port, load, std::cout, std::cerr, ChangeSeen(watcher, changed))) {
         case ServeEnd::Stopped: return 0;
         case ServeEnd::ReloadAsked:
-            if (!changed.empty()) carried = {.Notice = LoadedAgainNotice(changed), .Aside = nlohmann::json::array()};
+            if (!changed.empty()) carried = {.Notice = LoadedAgainNotice(changed), .Aside = {}};
             boxed.clear();
             continue;
         case ServeEnd::CannotListen: return 1;

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "host/report/workbench_documents.h"
-#include "host/workbench/refusal.h"
+#include "host/text/outcome.h"
 
 namespace gaugehost {
 

@@ -80,9 +80,9 @@ Json PanelWorkbench::StateLocked(unsigned load)
                               .Frame = frames_,
                               .DrawError = UnlessEmpty(frame_.DrawError()),
                               .Load = load,
-                              .Editing = editsAside_.has_value(),
+                              .Editing = edits_ != nullptr,
                               .Notice = UnlessEmpty(notice_),
-                              .EditsAside = editsAside_.value_or(0)};
+                              .EditsAside = edits_ ? edits_->AsideCount() : 0};
     for (const PanelWindow& window : config.Windows) {
         std::vector<int> size;
         if (window.SizeWidth) size.push_back(*window.SizeWidth);
@@ -142,36 +142,46 @@ void PanelWorkbench::SetNotice(std::string notice)
 
 void PanelWorkbench::EnableEditing(PanelEditor editor)
 {
-    edits_ = std::make_unique<PanelEdits>(*this, std::move(editor), gauges_.GaugesFolder());
+    edits_ = std::make_unique<PanelEdits>(std::move(editor), gauges_.GaugesFolder());
 }
 
-void PanelWorkbench::SetAside(nlohmann::json edits) { edits_->SetAside(std::move(edits)); }
+void PanelWorkbench::SetAside(std::vector<EditRequest> edits) { edits_->SetAside(std::move(edits)); }
 
 void PanelWorkbench::OnSaving(std::function<void(const std::string& path, const std::string& bytes)> saving)
 {
     edits_->OnSaving(std::move(saving));
 }
 
-std::optional<nlohmann::json> PanelWorkbench::EditsToKeep()
+std::optional<std::vector<EditRequest>> PanelWorkbench::EditsToKeep()
 {
-    return edits_ ? edits_->EditsToKeep() : nlohmann::json::array();
+    return edits_ ? edits_->EditsToKeep() : std::vector<EditRequest>{};
 }
 
-void PanelWorkbench::Replace(const PanelConfig& config, int window)
+Outcome<EditAnswerDocument> PanelWorkbench::Edit(const EditRequest& edit)
 {
-    const std::lock_guard lock(mutex_);
-    std::string error;
-    if (gauges_.Replace(config, window, error)) {
+    if (!edits_) return NotEditing();
+    const std::lock_guard editing(editing_);
+    return Shown(edits_->Edit(edit));
+}
+
+Outcome<EditAnswerDocument> PanelWorkbench::SettleAside(bool apply)
+{
+    if (!edits_) return NotEditing();
+    const std::lock_guard editing(editing_);
+    return Shown(edits_->Aside(apply));
+}
+
+Outcome<EditAnswerDocument> PanelWorkbench::Shown(Outcome<EditMade> made)
+{
+    if (!made) return made.Refused();
+    if (made->Changed) {
+        const std::lock_guard lock(mutex_);
+        std::string error;
+        if (!gauges_.Replace(std::move(*made->Changed), made->Window, error))
+            return Refusal{500, "the edit was made, but the panel cannot be shown as it is now: " + error};
         Draw();
-    } else {
-        std::cerr << "gaugehost: " << error << '\n';
     }
-}
-
-void PanelWorkbench::ShowEditing(std::size_t editsAside)
-{
-    const std::lock_guard lock(mutex_);
-    editsAside_ = editsAside;
+    return std::move(made->Answer);
 }
 
 } // namespace gaugehost

@@ -123,12 +123,18 @@ Reply BitmapPicture(BitmapCatalog& bitmaps, const RouteRequest& request)
     return Content{.Bytes = std::move(png), .Type = "image/png", .Headers = {NotStored}};
 }
 
+template <typename Document>
+Reply Answered(const Outcome<Document>& answer)
+{
+    if (!answer) return answer.Refused();
+    return Json(*answer);
+}
+
 // A panel.cfg made where none is; the server then starts again on it.
 Reply StartPanel(WorkbenchView& view, const nlohmann::json& body, const std::function<void()>& restart)
 {
-    std::string invalid;
-    const std::optional<AddWindowRequest> window = AddWindowRequestOf(body, invalid);
-    if (!window) return Refusal{400, invalid};
+    const Outcome<AddWindowRequest> window = AddWindowRequestOf(body);
+    if (!window) return window.Refused();
     Refusal refusal;
     Json answer = view.StartPanel(*window, refusal);
     if (refusal.Status != 0) return refusal;
@@ -137,24 +143,20 @@ Reply StartPanel(WorkbenchView& view, const nlohmann::json& body, const std::fun
 }
 
 // The edits kept aside when the panel.cfg changed on disk: {"apply": true} makes them on the file as it is now.
-Reply Aside(PanelEdits& edits, const nlohmann::json& body)
+Reply Aside(WorkbenchView& view, const nlohmann::json& body)
 {
     const auto apply = body.find("apply");
     if (apply == body.end() || !apply->is_boolean())
         return Refusal{400, "say what becomes of the edits kept aside: apply, true or false"};
-    Refusal refusal;
-    Json answer = edits.Aside(apply->get<bool>(), refusal);
-    return Answered(std::move(answer), refusal);
+    return Answered(view.SettleAside(apply->get<bool>()));
 }
 
-Reply Edit(PanelEdits& edits, EditAction action, const nlohmann::json& body)
+// The one place an edit's JSON is read: from here on it is its typed request.
+Reply Edit(WorkbenchView& view, EditAction action, const nlohmann::json& body)
 {
-    std::string invalid;
-    const std::optional<EditCall> call = EditCallOf(action, body, invalid);
-    if (!call) return Refusal{400, invalid};
-    Refusal refusal;
-    Json answer = edits.Edit(*call, refusal);
-    return Answered(std::move(answer), refusal);
+    const Outcome<EditRequest> edit = EditRequestOf(action, body);
+    if (!edit) return edit.Refused();
+    return Answered(view.Edit(*edit));
 }
 
 } // namespace
@@ -236,14 +238,14 @@ std::vector<Route> WorkbenchRoutes(WorkbenchView& view, unsigned load, RouteSign
         {.Verb = Method::Post,
          .Path = "/api/panel/aside",
          .Edits = true,
-         .Answer = [](const RouteRequest& request) { return Aside(*request.Edits, request.Body); }},
+         .Answer = [&view](const RouteRequest& request) { return Aside(view, request.Body); }},
     };
     for (const EditActionName& action : EditActionNames) {
         routes.push_back({.Verb = Method::Post,
                           .Path = "/api/panel/" + std::string(action.Name),
                           .Edits = true,
-                          .Answer = [edit = action.Action](const RouteRequest& request) {
-                              return Edit(*request.Edits, edit, request.Body);
+                          .Answer = [&view, edit = action.Action](const RouteRequest& request) {
+                              return Edit(view, edit, request.Body);
                           }});
     }
     return routes;

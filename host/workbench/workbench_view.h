@@ -11,13 +11,14 @@
 
 #include <nlohmann/json.hpp>
 
-#include "host/workbench/refusal.h"
+#include "host/panel_edit/panel_editor.h"
+#include "host/report/workbench_documents.h"
+#include "host/text/outcome.h"
 
 namespace gaugehost {
 
 class BitmapCatalog;
 class PanelEdits;
-struct AddWindowRequest;
 
 // Why a workbench does not edit: without --edit the panel.cfg is never
 // opened for writing.
@@ -52,6 +53,11 @@ public:
     virtual void Idle() = 0;
     // The panel.cfg's editor; null unless the panel.cfg may be edited here.
     virtual PanelEdits* Edits() { return nullptr; }
+    // An edit of the panel.cfg made, and the panel shown as it is after it;
+    // its answer, or a refusal, which may come after the edit was made.
+    virtual Outcome<EditAnswerDocument> Edit(const EditRequest&) { return NotEditing(); }
+    // The edits kept aside made on the file as it is now (`apply`), or dropped.
+    virtual Outcome<EditAnswerDocument> SettleAside(bool /*apply*/) { return NotEditing(); }
     // The panel folder's bitmaps; null unless its panel.cfg may be edited,
     // or started, here.
     virtual BitmapCatalog* Bitmaps() { return nullptr; }

@@ -170,7 +170,8 @@ Served ServePanel(const GaugeHostOptions& options, const CarriedOver& carried, c
     for (const VariableSetting& setting : options.Settings)
         workbench.Preset(setting.Id, setting.Value);
     workbench.SetNotice(carried.Notice);
-    workbench.Show(panel->Window, error);
+    if (const Outcome<WindowAnswer> shown = workbench.ShowWindow(panel->Window); !shown)
+        return Failed(shown.Refused().Reason);
     workbench.Frame();
     return ServeUntilEnd(workbench, options.Port, load, *watcher, [&workbench](const std::string& changed) {
         // The next process reads the files afresh; edits not saved go to it aside, not lost.

@@ -23,7 +23,7 @@ public:
     // PNG bytes of bitmap `file` scaled down, in its proportions, to fit the
     // small picture's bounds (never up); 404 for a name the folder lacks,
     // 500 for a file that is no bitmap.
-    std::string Picture(const std::string& file, Refusal& refusal) const;
+    Outcome<std::string> Picture(const std::string& file) const;
 
 private:
     std::string folder_;

@@ -6,12 +6,6 @@
 #include "host/report/workbench_documents.h"
 
 namespace gaugehost {
-namespace {
-
-using Json = nlohmann::ordered_json;
-
-} // namespace
-
 PanelWorkbench::PanelWorkbench(SimulatorModel model, PanelConfig config, std::string gaugesFolder, BoxedGauges boxed)
     : gauges_(
           std::move(model),
@@ -27,17 +21,13 @@ PanelWorkbench::PanelWorkbench(SimulatorModel model, PanelConfig config, std::st
 {
 }
 
-bool PanelWorkbench::Show(int number, std::string& error)
+Outcome<WindowAnswer> PanelWorkbench::ShowWindow(int number)
 {
     const std::lock_guard lock(mutex_);
-    return ShowLocked(number, error);
-}
-
-bool PanelWorkbench::ShowLocked(int number, std::string& error)
-{
-    if (!gauges_.Show(number, error)) return false;
+    std::string error;
+    if (!gauges_.Show(number, error)) return Refusal{404, error};
     Draw();
-    return true;
+    return WindowAnswer{number};
 }
 
 void PanelWorkbench::Preset(uint32_t id, double value)
@@ -67,7 +57,7 @@ void PanelWorkbench::Frame()
     FrameLocked();
 }
 
-Json PanelWorkbench::StateLocked(unsigned load)
+WorkbenchStateDocument PanelWorkbench::StateLocked(unsigned load)
 {
     const PanelConfig& config = gauges_.Config();
     // The page lists the panel's key events once, not under each gauge.
@@ -101,7 +91,7 @@ Json PanelWorkbench::StateLocked(unsigned load)
     return state;
 }
 
-Json PanelWorkbench::Click(int x, int y, Refusal&)
+Outcome<ClickAnswerDocument> PanelWorkbench::Click(int x, int y)
 {
     const std::lock_guard lock(mutex_);
     const uint64_t before = record_.EventCount();
@@ -109,29 +99,19 @@ Json PanelWorkbench::Click(int x, int y, Refusal&)
     // As the simulator does: the click, then a frame that shows what it did.
     FrameLocked();
     const PlacedGauge* gauge = hit.Gauge < 0 ? nullptr : &gauges_.Shown().Gauges()[static_cast<std::size_t>(hit.Gauge)];
-    return PanelClickAnswer{.Gauge = gauge ? std::optional(gauge->Placement.Key) : std::nullopt,
-                            .Record = hit.Record < 0 ? std::nullopt : std::optional(hit.Record + 1),
-                            .KeyEvents = record_.Events(before),
-                            .Problem = gauge && !gauge->Running() ? std::optional(gauge->Problem) : std::nullopt};
+    return ClickAnswerDocument(
+        PanelClickAnswer{.Gauge = gauge ? std::optional(gauge->Placement.Key) : std::nullopt,
+                         .Record = hit.Record < 0 ? std::nullopt : std::optional(hit.Record + 1),
+                         .KeyEvents = record_.Events(before),
+                         .Problem = gauge && !gauge->Running() ? std::optional(gauge->Problem) : std::nullopt});
 }
 
-Json PanelWorkbench::Set(uint32_t id, double value, Refusal&)
+Outcome<SetAnswer> PanelWorkbench::Set(uint32_t id, double value)
 {
     const std::lock_guard lock(mutex_);
     gauges_.Set(id, value);
     record_.Note(id);
     return SetAnswer{id, value};
-}
-
-Json PanelWorkbench::ShowWindow(int number, Refusal& refusal)
-{
-    const std::lock_guard lock(mutex_);
-    std::string error;
-    if (!ShowLocked(number, error)) {
-        refusal = {404, error};
-        return {};
-    }
-    return WindowAnswer{number};
 }
 
 void PanelWorkbench::SetNotice(std::string notice)

@@ -31,16 +31,15 @@ public:
     // The boxed gauges are not run at all.
     PanelWorkbench(SimulatorModel model, PanelConfig config, std::string gaugesFolder, BoxedGauges boxed = {});
 
-    // Shows window `number`, loading its gauges the first time; false with
-    // `error` when the panel has no such window.
-    bool Show(int number, std::string& error);
+    // Shows window `number`, loading its gauges the first time; refused
+    // (404) when the panel has no such window.
+    Outcome<WindowAnswer> ShowWindow(int number) override;
     // A variable's value before the first frame, as --set gives it.
     void Preset(uint32_t id, double value);
 
-    nlohmann::ordered_json Click(int x, int y, Refusal& refusal) override;
-    nlohmann::ordered_json Set(uint32_t id, double value, Refusal& refusal) override;
+    Outcome<ClickAnswerDocument> Click(int x, int y) override;
+    Outcome<SetAnswer> Set(uint32_t id, double value) override;
     void Frame() override;
-    nlohmann::ordered_json ShowWindow(int number, Refusal& refusal) override;
     PanelEdits* Edits() override { return edits_.get(); }
     Outcome<EditAnswerDocument> Edit(const EditRequest& edit) override;
     Outcome<EditAnswerDocument> SettleAside(bool apply) override;
@@ -60,8 +59,7 @@ public:
     std::optional<std::vector<EditRequest>> EditsToKeep();
 
 private:
-    nlohmann::ordered_json StateLocked(unsigned load) override;
-    bool ShowLocked(int number, std::string& error);
+    WorkbenchStateDocument StateLocked(unsigned load) override;
     void FrameLocked();
     void Draw();
     // The panel an edit left shown, the gauges of the window it changed

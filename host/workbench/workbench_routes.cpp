@@ -23,10 +23,11 @@ using Method = Route::Method;
 constexpr long long IntLimit = std::numeric_limits<int>::max();
 const std::pair<std::string, std::string> NotStored{"Cache-Control", "no-store"};
 
-Reply Answered(Json answer, const Refusal& refusal)
+template <typename Document>
+Reply Answered(const Outcome<Document>& answer)
 {
-    if (refusal.Status != 0) return refusal;
-    return answer;
+    if (!answer) return answer.Refused();
+    return Json(*answer);
 }
 
 // A variable's value: a JSON number, or text such as "nan" or "1e3".
@@ -69,7 +70,7 @@ Reply NextFrame(WorkbenchView& view, unsigned load, const RouteSignals& signals,
         return draws > shown || draws < shown;
     });
     signals.StateAsked();
-    return view.FrameSince(load, *after);
+    return Json(view.FrameSince(load, *after));
 }
 
 Reply Click(WorkbenchView& view, const nlohmann::json& body)
@@ -77,9 +78,7 @@ Reply Click(WorkbenchView& view, const nlohmann::json& body)
     const std::optional<long long> x = WholeField(body, "x", -IntLimit, IntLimit);
     const std::optional<long long> y = WholeField(body, "y", -IntLimit, IntLimit);
     if (!x || !y) return Refusal{400, "a click needs whole numbers x and y, in gauge pixels"};
-    Refusal refusal;
-    Json answer = view.Click(static_cast<int>(*x), static_cast<int>(*y), refusal);
-    return Answered(std::move(answer), refusal);
+    return Answered(view.Click(static_cast<int>(*x), static_cast<int>(*y)));
 }
 
 Reply Set(WorkbenchView& view, const nlohmann::json& body)
@@ -88,18 +87,14 @@ Reply Set(WorkbenchView& view, const nlohmann::json& body)
     if (!id) return Refusal{400, "a setting needs a variable id, a whole number from 0 to 4294967295"};
     const std::optional<double> value = ValueField(body);
     if (!value) return Refusal{400, "a setting needs a value, a number"};
-    Refusal refusal;
-    Json answer = view.Set(static_cast<uint32_t>(*id), *value, refusal);
-    return Answered(std::move(answer), refusal);
+    return Answered(view.Set(static_cast<uint32_t>(*id), *value));
 }
 
 Reply ShowWindow(WorkbenchView& view, const nlohmann::json& body)
 {
     const std::optional<long long> number = WholeField(body, "number", 0, 99);
     if (!number) return Refusal{400, "a window needs its number, a whole number from 0 to 99"};
-    Refusal refusal;
-    Json answer = view.ShowWindow(static_cast<int>(*number), refusal);
-    return Answered(std::move(answer), refusal);
+    return Answered(view.ShowWindow(static_cast<int>(*number)));
 }
 
 Reply PanelText(PanelEdits& edits)
@@ -117,17 +112,9 @@ Reply CatalogPicture(PanelEdits& edits, const RouteRequest& request)
 
 Reply BitmapPicture(BitmapCatalog& bitmaps, const RouteRequest& request)
 {
-    Refusal refusal;
-    std::string png = bitmaps.Picture(request.Parameter("file"), refusal);
-    if (refusal.Status != 0) return refusal;
-    return Content{.Bytes = std::move(png), .Type = "image/png", .Headers = {NotStored}};
-}
-
-template <typename Document>
-Reply Answered(const Outcome<Document>& answer)
-{
-    if (!answer) return answer.Refused();
-    return Json(*answer);
+    Outcome<std::string> png = bitmaps.Picture(request.Parameter("file"));
+    if (!png) return png.Refused();
+    return Content{.Bytes = std::move(*png), .Type = "image/png", .Headers = {NotStored}};
 }
 
 // A panel.cfg made where none is; the server then starts again on it.
@@ -135,11 +122,9 @@ Reply StartPanel(WorkbenchView& view, const nlohmann::json& body, const std::fun
 {
     const Outcome<AddWindowRequest> window = AddWindowRequestOf(body);
     if (!window) return window.Refused();
-    Refusal refusal;
-    Json answer = view.StartPanel(*window, refusal);
-    if (refusal.Status != 0) return refusal;
-    restart();
-    return answer;
+    const Outcome<NewPanelAnswer> started = view.StartPanel(*window);
+    if (started) restart();
+    return Answered(started);
 }
 
 // The edits kept aside when the panel.cfg changed on disk: {"apply": true} makes them on the file as it is now.
@@ -170,7 +155,7 @@ std::vector<Route> WorkbenchRoutes(WorkbenchView& view, unsigned load, RouteSign
          .Edits = false,
          .Answer = [&view, load, asked = signals.StateAsked](const RouteRequest&) -> Reply {
              asked();
-             return view.State(load);
+             return Json(view.State(load));
          }},
         {.Verb = Method::Get,
          .Path = "/api/frame",

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <iostream>
 #include <iterator>
 #include <stdexcept>
 #include <system_error>
@@ -99,7 +100,7 @@ DrawnGauge FacePicture(const GaugeToDraw& request)
 // or its face, where it does not run.
 DrawnGauge DrawGauge(const GaugeToDraw& request)
 {
-    GaugeWorkbench workbench(SimulatorModel::Default());
+    GaugeWorkbench workbench(SimulatorModel::Default(), std::cerr);
     DrawnGauge drawn;
     if (!workbench.Start(request.ModulePath, request.Gauge, drawn.Problem)) return FacePicture(request);
     workbench.Frame();

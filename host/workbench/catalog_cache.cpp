@@ -145,7 +145,8 @@ std::string WriteCatalogCache(const std::string& path, const std::string& folder
     std::error_code error;
     fs::create_directories(fs::path(path).parent_path(), error);
     if (error) return "cannot make " + fs::path(path).parent_path().string() + ": " + error.message();
-    return ReplaceFileContents(path, ChildJsonText(kept));
+    const Completion written = ReplaceFileContents(path, ChildJsonText(kept));
+    return written ? std::string() : written.Refused().Reason;
 }
 
 } // namespace gaugehost

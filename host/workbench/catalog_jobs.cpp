@@ -1,6 +1,7 @@
 #include "host/workbench/catalog_jobs.h"
 
 #include <exception>
+#include <iostream>
 #include <optional>
 #include <stdexcept>
 #include <utility>
@@ -71,7 +72,7 @@ ModuleFaces ReadFaces(const std::string& modulePath)
 
 LiveDrawing DrawLive(const GaugeToDraw& request)
 {
-    GaugeWorkbench workbench(SimulatorModel::Default());
+    GaugeWorkbench workbench(SimulatorModel::Default(), std::cerr);
     LiveDrawing drawn;
     if (!workbench.Start(request.ModulePath, request.Gauge, drawn.Picture.Problem)) return drawn;
     drawn.Live = true;

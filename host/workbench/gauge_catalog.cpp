@@ -243,8 +243,7 @@ GaugeCatalogDocument GaugeCatalog::Listing()
     return ListingLocked();
 }
 
-std::string GaugeCatalog::Picture(const std::string& module, const std::string& gauge, bool faceWillDo,
-                                  Refusal& refusal)
+Outcome<std::string> GaugeCatalog::Picture(const std::string& module, const std::string& gauge, bool faceWillDo)
 {
     std::unique_lock lock(mutex_);
     StartLocked();
@@ -263,15 +262,12 @@ std::string GaugeCatalog::Picture(const std::string& module, const std::string& 
         return listed->Read && (entry == nullptr || entry->Drawn || (faceWillDo && !entry->Face.empty()));
     });
     const CatalogGauge* entry = found();
-    if (entry == nullptr) {
-        refusal = {404, "no gauge \"" + gauge + "\" of a module \"" + module + "\" in the list of " + folder_};
-        return {};
-    }
+    if (entry == nullptr)
+        return Refusal{404, "no gauge \"" + gauge + "\" of a module \"" + module + "\" in the list of " + folder_};
     if (!entry->Live.empty()) return entry->Live;
     if (!entry->Face.empty()) return entry->Face;
-    refusal = {entry->Drawn ? 500 : 503,
-               entry->Drawn ? entry->Problem : module + "!" + gauge + " is still being drawn"};
-    return {};
+    if (entry->Drawn) return Refusal{500, entry->Problem};
+    return Refusal{503, module + "!" + gauge + " is still being drawn"};
 }
 
 } // namespace gaugehost

@@ -21,8 +21,8 @@
 
 #include "host/isolation/child_process.h"
 #include "host/report/workbench_documents.h"
+#include "host/text/outcome.h"
 #include "host/workbench/catalog_cache.h"
-#include "host/workbench/refusal.h"
 
 namespace gaugehost {
 
@@ -44,7 +44,7 @@ public:
     // its face as soon as there is one. Either waits for what is still to
     // come. Only names the listing gave are looked up (404 for any other),
     // and nothing of either name reaches a path.
-    std::string Picture(const std::string& module, const std::string& gauge, bool faceWillDo, Refusal& refusal);
+    Outcome<std::string> Picture(const std::string& module, const std::string& gauge, bool faceWillDo);
 
 private:
     void StartLocked();

@@ -11,8 +11,9 @@
 // A benchmark, not a test: it prints what it measured, and fails only where
 // a serve never got that far. Run it after `make` and the modules' build:
 //
-//   node tools/catalog-bench.mjs [--modules N] [--native | --wine] [--keep]
+//   node tools/catalog-bench.mjs [--modules N] [--native | --wine] [--dist DIR] [--keep]
 //
+// --dist takes the programs from another build's dist/, to compare.
 // Times are from the first request for the listing, once the server says
 // where it is: "listed" when every module is in the listing, "faces" when
 // every gauge listed has a picture (its face, or why it has none), "live"
@@ -86,6 +87,16 @@ async function listing(port) {
   return answer.json();
 }
 
+async function askEachPicture(port, listed, start) {
+  const listedAt = (performance.now() - start) / 1000;
+  for (const module of listed.modules)
+    for (const gauge of module.gauges)
+      await fetch(`http://127.0.0.1:${port}/api/panel/gauges/picture?module=${module.module}&gauge=${gauge}`)
+        .then((answer) => answer.arrayBuffer());
+  const drawnAt = (performance.now() - start) / 1000;
+  return { listed: listedAt, faces: drawnAt, live: drawnAt };
+}
+
 async function measure(host, made, cache) {
   const { child, port: portSaid } = serve(host, made, cache);
   try {
@@ -95,6 +106,10 @@ async function measure(host, made, cache) {
     let last;
     while (performance.now() - start < 300000) {
       last = await listing(port);
+      // A build from before the listing said how far it had come: it answers
+      // once every module is listed, and draws each picture when asked.
+      if (last.complete === undefined) return { ...(await askEachPicture(port, last, start)), modules: last.modules.length,
+        refused: last.modules.filter((module) => module.problem !== null).length, stages: {} };
       const now = (performance.now() - start) / 1000;
       const gauges = last.modules.flatMap((module) => module.gauges.map((gauge) => `${module.module}!${gauge}`));
       if (times.listed === undefined && last.modules.length === modulesWanted) times.listed = now;
@@ -122,7 +137,8 @@ async function measure(host, made, cache) {
 // panel of modules on a C runtime is served here, or gaugehost.exe serves
 // it itself, as on Windows.
 const prefix = join(root, "build/catalog-bench/wine-prefix");
-const linux = join(root, "dist/gaugehost"), exe = join(root, "dist/gaugehost.exe");
+const dist = args.includes("--dist") ? resolve(args[args.indexOf("--dist") + 1]) : join(root, "dist");
+const linux = join(dist, "gaugehost"), exe = join(dist, "gaugehost.exe");
 const windowsPath = (p) => `Z:${p.replaceAll("/", "\\")}`;
 const hosts = [];
 if (!option("--wine"))

@@ -1,5 +1,6 @@
 #include "host/workbench/catalog_cache.h"
 
+#include <chrono>
 #include <cstdlib>
 #include <exception>
 #include <filesystem>
@@ -22,6 +23,8 @@ namespace fs = std::filesystem;
 // Raised whenever what the file keeps changes its meaning, so that an older
 // file is rebuilt rather than misread.
 constexpr int CacheFormat = 1;
+
+constexpr std::chrono::minutes StaleLock{1};
 
 #ifdef _WIN32
 constexpr const char* BuildName = "windows";
@@ -145,6 +148,13 @@ std::string WriteCatalogCache(const std::string& path, const std::string& folder
     std::error_code error;
     fs::create_directories(fs::path(path).parent_path(), error);
     if (error) return "cannot make " + fs::path(path).parent_path().string() + ": " + error.message();
+    // A lock left by a serve that was killed while it wrote would keep the
+    // cache from ever being written again; one that another serve holds now
+    // is seconds old.
+    const fs::path lock = path + ".lock";
+    if (const auto locked = fs::last_write_time(lock, error);
+        !error && fs::file_time_type::clock::now() - locked > StaleLock)
+        fs::remove(lock, error);
     const Completion written = ReplaceFileContents(path, ChildJsonText(kept));
     return written ? std::string() : written.Refused().Reason;
 }

@@ -107,12 +107,17 @@ void GaugeCatalog::Work()
     std::vector<CatalogModule> found;
     {
         const std::lock_guard lock(mutex_);
-        finished_ = true;
         found = modules_;
     }
-    changed_.notify_all();
-    // A cache that cannot be written costs the next serve its head start, no more.
+    // Kept before it is called complete, so that a serve ended once the
+    // page has all of it has kept all of it too. A cache that cannot be
+    // written costs the next serve its head start, no more.
     if (!ending_) WriteCatalogCache(cachePath_, folder_, found);
+    {
+        const std::lock_guard lock(mutex_);
+        finished_ = true;
+    }
+    changed_.notify_all();
 }
 
 void GaugeCatalog::ReadFaces()

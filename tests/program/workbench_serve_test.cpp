@@ -440,6 +440,15 @@ TEST(WorkbenchServe, KeepsTheCatalogByEachFilesSizeAndTime)
     EXPECT_TRUE(refreshed[0]["problem"].is_string()) << refreshed.dump();
     EXPECT_EQ(refreshed[1], listed[1]);
 
+    // A lock left by a serve killed while it wrote the cache keeps no later
+    // serve from writing it.
+    const std::filesystem::path lock = kept.string() + ".lock";
+    std::ofstream(lock) << "cut";
+    std::filesystem::last_write_time(lock, std::filesystem::file_time_type::clock::now() - std::chrono::hours(1));
+    std::filesystem::remove(kept);
+    served();
+    EXPECT_TRUE(std::filesystem::exists(kept));
+
     // The module back, and the cache cut short and then not JSON at all:
     // each time ignored, the folder read afresh and kept again.
     std::ofstream(selvane, std::ios::binary) << bytes;

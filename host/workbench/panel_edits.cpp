@@ -24,7 +24,13 @@ Refusal RefusalOf(const EditAnswer& answer) { return {HttpStatusOf(answer.Status
 PanelEdits::PanelEdits(PanelWorkbench& workbench, PanelEditor editor, std::string gaugesFolder)
     : workbench_(workbench), editor_(std::move(editor)), catalog_(std::move(gaugesFolder)), bitmaps_(editor_.Folder())
 {
-    workbench_.ShowEditing(aside_.Count());
+    ShowLocked();
+}
+
+void PanelEdits::ShowLocked()
+{
+    workbench_.ShowEditing(aside_.Count(),
+                           {.Unsaved = editor_.Changed(), .CanUndo = editor_.CanUndo(), .CanRedo = editor_.CanRedo()});
 }
 
 nlohmann::ordered_json PanelEdits::AnswerLocked(std::string edit, const EditAnswer& answer) const
@@ -56,6 +62,7 @@ nlohmann::ordered_json PanelEdits::Edit(const EditCall& call, Refusal& refusal)
     if (changed || !IsChange(call.Action)) journal_.Took(call.Action, call.Body);
     // A window an edit adds is the one whose gauges it changes.
     if (changed) workbench_.Replace(editor_.Config(), answer.Window.value_or(call.Window));
+    ShowLocked();
     return AnswerLocked(std::string(NameOf(call.Action)), answer);
 }
 
@@ -85,7 +92,7 @@ nlohmann::ordered_json PanelEdits::Aside(bool apply, Refusal& refusal)
     } else {
         message = aside_.Discard();
     }
-    workbench_.ShowEditing(aside_.Count());
+    ShowLocked();
     return AnswerLocked("aside",
                         {.Status = EditStatus::Done, .Message = message, .Gauge = "", .Added = {}, .Window = {}});
 }
@@ -94,7 +101,7 @@ void PanelEdits::SetAside(nlohmann::json edits)
 {
     const std::lock_guard lock(mutex_);
     aside_.Keep(std::move(edits));
-    workbench_.ShowEditing(aside_.Count());
+    ShowLocked();
 }
 
 std::optional<nlohmann::json> PanelEdits::EditsToKeep()

@@ -25,6 +25,13 @@ namespace gaugehost {
 
 class PanelWorkbench;
 
+// What the page's Undo, Redo and "unsaved changes" follow: the editor's own.
+struct EditHistory {
+    bool Unsaved = false;
+    bool CanUndo = false;
+    bool CanRedo = false;
+};
+
 // An edit's answer that is no success as the server answers it: 400, 409 or 500 with its message.
 Refusal RefusalOf(const EditAnswer& answer);
 
@@ -58,6 +65,8 @@ public:
 private:
     // The answer to an edit, with the gauges or window it made.
     nlohmann::ordered_json AnswerLocked(std::string edit, const EditAnswer& answer) const;
+    // The workbench's state told the edits kept aside and the editor's history.
+    void ShowLocked();
 
     std::mutex mutex_;
     PanelWorkbench& workbench_;

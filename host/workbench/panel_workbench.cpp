@@ -4,6 +4,7 @@
 
 #include "host/isolation/child_process.h"
 #include "host/report/workbench_documents.h"
+#include "host/workbench/workbench_server.h"
 
 namespace gaugehost {
 namespace {
@@ -82,7 +83,11 @@ Json PanelWorkbench::StateLocked(unsigned load)
                               .Load = load,
                               .Editing = editsAside_.has_value(),
                               .Notice = UnlessEmpty(notice_),
-                              .EditsAside = editsAside_.value_or(0)};
+                              .EditsAside = editsAside_.value_or(0),
+                              .Unsaved = history_.Unsaved,
+                              .CanUndo = history_.CanUndo,
+                              .CanRedo = history_.CanRedo,
+                              .RequestLimit = MaxRequestBody};
     for (const PanelWindow& window : config.Windows) {
         std::vector<int> size;
         if (window.SizeWidth) size.push_back(*window.SizeWidth);
@@ -168,10 +173,11 @@ void PanelWorkbench::Replace(const PanelConfig& config, int window)
     }
 }
 
-void PanelWorkbench::ShowEditing(std::size_t editsAside)
+void PanelWorkbench::ShowEditing(std::size_t editsAside, EditHistory history)
 {
     const std::lock_guard lock(mutex_);
     editsAside_ = editsAside;
+    history_ = history;
 }
 
 } // namespace gaugehost

@@ -59,9 +59,9 @@ public:
     // the gauges of `window` (-1: of every window) loaded again on the same
     // variables.
     void Replace(const PanelConfig& config, int window);
-    // Called by PanelEdits: the state says that the panel.cfg is edited, and
-    // how many edits are kept aside.
-    void ShowEditing(std::size_t editsAside);
+    // Called by PanelEdits: the state says that the panel.cfg is edited, how
+    // many edits are kept aside, and what can be undone, redone and saved.
+    void ShowEditing(std::size_t editsAside, EditHistory history);
 
 private:
     nlohmann::ordered_json StateLocked(unsigned load) override;
@@ -75,7 +75,8 @@ private:
     uint64_t frames_ = 0;
     std::string notice_;
     std::optional<std::size_t> editsAside_; // while editing
-    std::unique_ptr<PanelEdits> edits_;     // set once, before the server starts
+    EditHistory history_;
+    std::unique_ptr<PanelEdits> edits_; // set once, before the server starts
 };
 
 } // namespace gaugehost

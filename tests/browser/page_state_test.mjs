@@ -20,9 +20,10 @@ const panel = panelForEachCase({ playwrightDir, dist, gaugehost, runner }, { wat
 
 const json = { "Content-Type": "application/json" };
 const state = async (port) => JSON.parse((await get(port, "/api/state")).body);
+// The state once `ready` holds for it; while a new load starts, the server may not answer.
 async function stateWhen(port, ready, what) {
-  const last = await when(() => state(port), ready);
-  if (!ready(last)) assert.fail(`${what}; the state is load ${last.load}, window ${last.window}`);
+  const last = await when(() => state(port).catch(() => null), (now) => now !== null && ready(now));
+  if (last === null || !ready(last)) assert.fail(`${what}; the state is load ${last?.load}, window ${last?.window}`);
   return last;
 }
 

@@ -28,7 +28,8 @@ function editorView({ status, stage, catalog, loads }) {
     undoButton.disabled = !answer.can_undo;
     redoButton.disabled = !answer.can_redo;
     unsaved = answer.unsaved;
-    state.textContent = unsaved ? "unsaved changes" : "saved";
+    const said = unsaved ? "unsaved changes" : "saved";
+    if (state.textContent !== said) state.textContent = said;
   }
 
   // An edit the server would refuse for its size, said here instead of sent; the frames go back to the state's.

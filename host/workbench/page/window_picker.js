@@ -19,7 +19,8 @@ function windowPicker({ status, loads }) {
     const back = was && was.load !== state.load && !loads.waiting() && was.window !== state.window &&
       state.windows.some((window) => window.number === was.window);
     if (!back) {
-      sessionStorage.setItem(keptKey(state), JSON.stringify({ load: state.load, window: state.window }));
+      if (!was || was.load !== state.load || was.window !== state.window)
+        sessionStorage.setItem(keptKey(state), JSON.stringify({ load: state.load, window: state.window }));
       return;
     }
     asking = state.load;

@@ -140,6 +140,8 @@ function editorView({ status, stage, catalog, loads }) {
     if (next.editing) {
       requestLimit = next.request_limit ?? Infinity;
       if (answeredBefore === editsAnswered && editsSent === editsAnswered) showEditState(next);
+    } else {
+      unsaved = false; // a lone gauge, or a panel whose process is gone with its edits
     }
     if (answeredBefore === editsAnswered) showFrames(false);
   }

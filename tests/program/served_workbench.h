@@ -166,6 +166,9 @@ inline std::string CatalogWhenComplete(httplib::Client& client)
 
 inline bool Framed(const nlohmann::json& state) { return state["frame"].get<int>() > 0; }
 
+// Any state: the server answers, whatever became of the module.
+inline bool Answering(const nlohmann::json&) { return true; }
+
 // The module's `load`th start on the port, once it has run a frame.
 inline std::function<bool(const nlohmann::json&)> Loaded(int load)
 {

@@ -7,8 +7,30 @@
 
 namespace gaugehost {
 
+namespace {
+
+// Why a sound module does not load here: "it imports KERNEL32.dll!Sleep, ... and
+// 12 more functions, which the Linux gaugehost has no stand-ins for".
+std::string NoStandInsReason(const std::vector<ImportName>& unbound)
+{
+    constexpr std::size_t Named = 3;
+    std::string names;
+    for (std::size_t i = 0; i < unbound.size() && i < Named; ++i)
+        names += (i == 0 ? "" : ", ") + EscapedModuleText(unbound[i].Dll + "!" + unbound[i].Name);
+    const std::size_t more = unbound.size() > Named ? unbound.size() - Named : 0;
+    return "not loaded here: it imports " + names +
+           (more > 0 ? " and " + Counted(more, "more function") : std::string()) +
+           ", which the Linux gaugehost has no stand-ins for; gaugehost.exe loads it, on Windows or under Wine";
+}
+
+} // namespace
+
 CheckResult CheckModuleLoads(const std::string& path)
 {
+    // A module on a C runtime is no less sound for needing the system's
+    // own DLLs: what needs it loaded is skipped, not failed.
+    if (const std::vector<ImportName> unbound = ImportsThisLoaderCannotBind(path); !unbound.empty())
+        return Skipped(NoStandInsReason(unbound));
     std::string error;
     const std::unique_ptr<LoadedModule> module = LoadModule(path, error);
     if (!module) return Failed(error);

@@ -6,6 +6,7 @@
 #include <httplib.h>
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -34,22 +35,26 @@ struct ScriptNames {
     std::string Aircraft;
     std::string Bitmap;
     std::string BitmapInPanel; // as the panel.cfg's bytes hold it
+    std::string ModuleInPanel; // the aircraft's name, a module's too, in another case as the panel.cfg holds it
     bool Utf8Panel;
 };
 
 std::ostream& operator<<(std::ostream& out, const ScriptNames& names) { return out << names.Script; }
 
 const ScriptNames Names[] = {
+    // "Jet Ä 2", "spare_ÜBER.bmp", "SPARE_über.BMP" and "jet ä 2" in Windows-1252
     {"Latin", "Jet \xC3\x84 2",
      "spare_\xC3\x9C"
      "BER.bmp",
      "SPARE_\xFC"
      "ber.BMP",
-     false},
+     "jet \xE4 2", false},
+    // "Самолёт", "Фон.bmp", "ФОН.BMP", "самолёт"
     {"Cyrillic", "\xD0\xA1\xD0\xB0\xD0\xBC\xD0\xBE\xD0\xBB\xD1\x91\xD1\x82", "\xD0\xA4\xD0\xBE\xD0\xBD.bmp",
-     "\xD0\xA4\xD0\x9E\xD0\x9D.BMP", true},
+     "\xD0\xA4\xD0\x9E\xD0\x9D.BMP", "\xD1\x81\xD0\xB0\xD0\xBC\xD0\xBE\xD0\xBB\xD1\x91\xD1\x82", true},
+    // "飛行機", "背景.bmp", "背景.BMP", "飛行機"
     {"CJK", "\xE9\xA3\x9B\xE8\xA1\x8C\xE6\xA9\x9F", "\xE8\x83\x8C\xE6\x99\xAF.bmp", "\xE8\x83\x8C\xE6\x99\xAF.BMP",
-     true},
+     "\xE9\xA3\x9B\xE8\xA1\x8C\xE6\xA9\x9F", true},
 };
 
 // The program, behind the runner this build needs (none, qemu-i386).
@@ -59,14 +64,15 @@ ProgramRun RunGaugehost(const std::string& args)
     return RunProgram((runner.empty() ? "" : Quoted(runner) + " ") + Quoted(GAUGEHOST_PROGRAM) + " " + args);
 }
 
-// A simulator folder with its Gauges and one aircraft named in the
-// script, whose Panel folder's one window shows the bitmap (40 x 10
-// pixels at 800 units: 800 x 200) and selvane; and a module named in the
-// script beside the aircraft's folders. Gone afterwards.
+// A simulator folder named in the script (as under a user's profile) with
+// its Gauges and one aircraft named so too, whose Panel folder's one window
+// shows the bitmap (40 x 10 pixels at 800 units: 800 x 200), selvane and
+// the gauge of a module named as the aircraft in the Gauges folder; and
+// that module again beside the aircraft's folders. Gone afterwards.
 class ScriptAircraft {
 public:
     explicit ScriptAircraft(const ScriptNames& names)
-        : sim_(NewTestFolder("gaugehost-names")), aircraft_(names.Aircraft)
+        : root_(NewTestFolder("gaugehost-names")), sim_(root_ / PathOf(names.Aircraft)), aircraft_(names.Aircraft)
     {
         const fs::path gauges = sim_ / "Gauges";
         fs::create_directories(PathOf(PanelFolderText()));
@@ -74,15 +80,17 @@ public:
         for (const char* module : {"torvik.gau", "selvane.gau"})
             fs::copy_file(fs::path(GAUGE_DIST_DIR) / module, gauges / module);
         fs::copy_file(fs::path(GAUGE_DIST_DIR) / "selvane.gau", PathOf(Module()));
+        fs::copy_file(fs::path(GAUGE_DIST_DIR) / "selvane.gau", PathOf(TextOf(gauges) + "/" + names.Aircraft + ".gau"));
         WriteBytes(PathOf(PanelFolderText() + "/" + names.Bitmap), EraMainBitmap());
-        WriteBytes(PathOf(Panel()), std::string(names.Utf8Panel ? "\xEF\xBB\xBF" : "") +
-                                        "[Window00]\r\nfile=" + names.BitmapInPanel +
-                                        "\r\nsize_mm=800\r\ngauge00=selvane!selvane, 700, 40\r\n");
+        WriteBytes(PathOf(Panel()),
+                   std::string(names.Utf8Panel ? "\xEF\xBB\xBF" : "") + "[Window00]\r\nfile=" + names.BitmapInPanel +
+                       "\r\nsize_mm=800\r\ngauge00=selvane!selvane, 700, 40\r\ngauge01=" + names.ModuleInPanel +
+                       "!selvane, 0, 0\r\n");
     }
     ~ScriptAircraft()
     {
         std::error_code ignored;
-        fs::remove_all(sim_, ignored);
+        fs::remove_all(root_, ignored);
     }
     ScriptAircraft(const ScriptAircraft&) = delete;
     ScriptAircraft& operator=(const ScriptAircraft&) = delete;
@@ -92,8 +100,10 @@ public:
     std::string Panel() const { return PanelFolderText() + "/panel.cfg"; }
     std::string Module() const { return TextOf(sim_) + "/Aircraft/" + aircraft_ + ".gau"; }
     std::string Bytes() const { return Slurp(Panel()); }
+    std::string Gauges() const { return TextOf(sim_ / "Gauges"); }
 
 private:
+    fs::path root_;
     fs::path sim_;
     std::string aircraft_;
 };
@@ -115,8 +125,9 @@ TEST_P(ScriptNamed, PanelIsDrawnWithItsBitmapWhicheverPathNamesIt)
         ASSERT_FALSE(document.is_discarded()) << run.Out;
         EXPECT_EQ(document["width"], 800);
         EXPECT_EQ(document["height"], 200);
-        ASSERT_EQ(document["gauges"].size(), 1u);
-        EXPECT_EQ(document["gauges"][0]["shown"], true) << document["gauges"][0].dump();
+        ASSERT_EQ(document["gauges"].size(), 2u);
+        for (const nlohmann::json& gauge : document["gauges"])
+            EXPECT_EQ(gauge["shown"], true) << gauge.dump();
     }
     const std::string picture = aircraft.Aircraft() + "/" + GetParam().Aircraft + ".png";
     const ProgramRun drawn = RunGaugehost("panel " + Quoted(aircraft.Aircraft()) + " --png " + Quoted(picture));
@@ -147,7 +158,8 @@ TEST_P(ScriptNamed, ModuleRunsAndChecksAndMessagesNameTheFiles)
     EXPECT_TRUE(IsPrintedText(refused.Err)) << refused.Err;
 }
 
-// Served for editing: the bitmap listed by its name, an edit saved into the
+// Served for editing: the Gauges folder listed and its faces drawn, the
+// bitmap listed by its name, an edit saved into the
 // panel.cfg, a change made on disk loaded again; and a Panel folder named in
 // the script without its panel.cfg started as a new panel from its bitmap.
 TEST_P(ScriptNamed, ServedPanelIsListedEditedSavedWatchedAndStartedAnew)
@@ -159,6 +171,17 @@ TEST_P(ScriptNamed, ServedPanelIsListedEditedSavedWatchedAndStartedAnew)
         const httplib::Result listing = served.client.Get("/api/panel/bitmaps");
         ASSERT_TRUE(listing && listing->status == 200);
         EXPECT_EQ(nlohmann::json::parse(listing->body)["bitmaps"][0]["file"], GetParam().Bitmap) << listing->body;
+        const httplib::Result catalog = served.client.Get("/api/panel/gauges");
+        ASSERT_TRUE(catalog && catalog->status == 200);
+        const nlohmann::json listed = nlohmann::json::parse(catalog->body);
+        EXPECT_EQ(listed["folder"], aircraft.Gauges()) << catalog->body;
+        EXPECT_EQ(listed["problem"], nullptr) << catalog->body;
+        const nlohmann::json selvane = {{"module", "selvane"}, {"gauges", {"selvane"}}, {"problem", nullptr}};
+        EXPECT_NE(std::ranges::find(listed["modules"], selvane), listed["modules"].end()) << catalog->body;
+        const httplib::Result face = served.client.Get("/api/panel/gauges/picture?module=selvane&gauge=selvane");
+        ASSERT_TRUE(face);
+        EXPECT_EQ(face->status, 200) << face->body;
+        EXPECT_EQ(face->body.substr(1, 3), "PNG");
 
         const auto [placed, placeAnswer] =
             Post(served.client, "/api/panel/place", R"({"window": 0, "gauge": "gauge00", "x": 710, "y": 50})");

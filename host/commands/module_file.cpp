@@ -6,6 +6,7 @@
 #include <fstream>
 
 #include "host/panel_window/panel_folder.h"
+#include "host/text/module_text.h"
 #include "host/text/path_text.h"
 #include "host/text/windows_name.h"
 
@@ -33,7 +34,7 @@ std::string UnreadableModuleFile(const std::string& path)
     // is left to the loader, which says what is wrong with it.
     char start[2] = {};
     if (!bytes.read(start, sizeof start) || start[0] != 'M' || start[1] != 'Z')
-        return NotAPanelOrModule(path, "not a usable gauge module: it is not a Windows DLL");
+        return NotAPanelOrModule(ShownFileText(path), "not a usable gauge module: it is not a Windows DLL");
     return "";
 }
 

@@ -74,6 +74,16 @@ TEST(GaugehostProgram, RefusesWhatItCannotRunWithAMessageAndAStatus)
     }
     std::remove(text.c_str());
     std::remove(picture.c_str());
+#ifndef _WIN32
+    // A control byte in the file's name is shown escaped, never sent to the terminal.
+    const std::string odd = TempPath("cli_\x1B[2J.bmp");
+    std::ofstream(odd) << "BM";
+    const ProgramRun run = RunGaugehost(Quoted(odd));
+    EXPECT_NE(run.Err.find("cli_\\x1B[2J.bmp is not a usable gauge module: it is not a Windows DLL"), std::string::npos)
+        << run.Err;
+    EXPECT_TRUE(IsPrintedText(run.Err)) << run.Err;
+    std::remove(odd.c_str());
+#endif
 }
 
 TEST(GaugehostProgram, HelpExplainsEachCommandAndSucceeds)

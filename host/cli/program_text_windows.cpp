@@ -12,8 +12,7 @@
 namespace gaugehost {
 namespace {
 
-// A stream's bytes written to a console as the UTF-16 text they spell. A
-// character split between two writes waits for its last byte.
+// A stream's bytes written to a console as the UTF-16 text they spell.
 class ConsoleText final : public std::streambuf {
 public:
     explicit ConsoleText(HANDLE console) : console_(console) {}
@@ -35,21 +34,9 @@ protected:
     }
 
 private:
-    // The length of `pending_` less a last character whose bytes have not all come.
-    std::size_t CompleteLength() const
-    {
-        const std::size_t size = pending_.size();
-        for (std::size_t back = 1; back <= 3 && back <= size; ++back) {
-            const auto byte = static_cast<unsigned char>(pending_[size - back]);
-            if ((byte & 0xC0) == 0x80) continue; // a continuation byte
-            const std::size_t needs = byte >= 0xF0 ? 4 : byte >= 0xE0 ? 3 : byte >= 0xC0 ? 2 : 1;
-            return needs > back ? size - back : size;
-        }
-        return size;
-    }
     void Write()
     {
-        const std::size_t complete = CompleteLength();
+        const std::size_t complete = CompleteUtf8Length(pending_);
         const std::wstring wide = WideText(std::string_view(pending_).substr(0, complete));
         pending_.erase(0, complete);
         for (std::size_t at = 0; at < wide.size();) {

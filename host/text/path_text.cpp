@@ -6,6 +6,18 @@
 
 namespace gaugehost {
 
+std::size_t CompleteUtf8Length(std::string_view utf8)
+{
+    const std::size_t size = utf8.size();
+    for (std::size_t back = 1; back <= 4 && back <= size; ++back) {
+        const auto byte = static_cast<unsigned char>(utf8[size - back]);
+        if ((byte & 0xC0) == 0x80) continue; // a continuation byte
+        const std::size_t needs = byte >= 0xF0 ? 4 : byte >= 0xE0 ? 3 : byte >= 0xC0 ? 2 : 1;
+        return needs > back ? size - back : size;
+    }
+    return size;
+}
+
 #ifdef _WIN32
 std::wstring WideText(std::string_view utf8)
 {

@@ -17,6 +17,11 @@ std::string TextOf(const std::filesystem::path& path);
 // std::fopen of a name held as above.
 std::FILE* OpenFile(const std::string& name, const char* mode);
 
+// How much of `utf8` a writer may convert now: all of it but a last
+// character whose bytes have not all come yet, which waits for the next
+// write rather than turning into U+FFFD.
+std::size_t CompleteUtf8Length(std::string_view utf8);
+
 #ifdef _WIN32
 // UTF-8 to UTF-16 and back; a byte sequence that is not UTF-8 becomes
 // U+FFFD, as it would in any Windows program.

@@ -9,18 +9,16 @@ namespace gaugehost {
 
 namespace {
 
-// Why a sound module does not load here: "it imports KERNEL32.dll!Sleep, ... and
-// 12 more functions, which the Linux gaugehost has no stand-ins for".
+// Why a sound module does not load here, short enough to stand on every
+// check it keeps from running (stderr lists every import): "it imports
+// KERNEL32.dll!Sleep and 12 more functions the Linux gaugehost has no
+// stand-ins for".
 std::string NoStandInsReason(const std::vector<ImportName>& unbound)
 {
-    constexpr std::size_t Named = 3;
-    std::string names;
-    for (std::size_t i = 0; i < unbound.size() && i < Named; ++i)
-        names += (i == 0 ? "" : ", ") + EscapedModuleText(unbound[i].Dll + "!" + unbound[i].Name);
-    const std::size_t more = unbound.size() > Named ? unbound.size() - Named : 0;
-    return "not loaded here: it imports " + names +
-           (more > 0 ? " and " + Counted(more, "more function") : std::string()) +
-           ", which the Linux gaugehost has no stand-ins for; gaugehost.exe loads it, on Windows or under Wine";
+    const std::string first = EscapedModuleText(unbound.front().Dll + "!" + unbound.front().Name);
+    const std::size_t more = unbound.size() - 1;
+    return "not loaded here: it imports " + first + (more > 0 ? " and " + Counted(more, "more function") : "") +
+           " the Linux gaugehost has no stand-ins for; gaugehost.exe loads it";
 }
 
 } // namespace

@@ -342,7 +342,9 @@ TEST(EraModuleOnLinux, NoWineKeepsItHereAndSkipsWhatNeedsItLoaded)
         EXPECT_NE(run.Out.find(std::string("skipped ") + check + ": " + reason), std::string::npos) << check << "\n"
                                                                                                     << run.Out;
     }
-    EXPECT_NE(run.Out.find("which the Linux gaugehost has no stand-ins for; gaugehost.exe loads it"), std::string::npos)
+    EXPECT_NE(run.Out.find(reason + " and 28 more functions the Linux gaugehost has no stand-ins for; gaugehost.exe "
+                                    "loads it\n"),
+              std::string::npos)
         << run.Out;
     EXPECT_NE(run.Out.find("passed  records: gauges: "), std::string::npos) << run.Out;
     EXPECT_NE(run.Out.find(" passed, 0 failed, "), std::string::npos) << run.Out;

@@ -12,6 +12,7 @@
 #include "host/cli/command_line_usage.h"
 #include "host/cli/command_line_values.h"
 #include "host/panel_window/panel_folder.h"
+#include "host/text/path_text.h"
 
 namespace gaugehost {
 namespace {
@@ -218,7 +219,7 @@ private:
         std::string ending = serveFile_.size() < 4 ? "" : serveFile_.substr(serveFile_.size() - 4);
         std::transform(ending.begin(), ending.end(), ending.begin(), [](unsigned char c) { return std::tolower(c); });
         std::error_code ignored;
-        const bool panel = ending == ".cfg" || std::filesystem::is_directory(serveFile_, ignored);
+        const bool panel = ending == ".cfg" || std::filesystem::is_directory(PathOf(serveFile_), ignored);
         (panel ? options_.PanelPath : options_.ModulePath) = serveFile_;
         if (serveFile_.empty()) return "no module file given";
         if (!panel && (options_.Window || !options_.GaugesFolder.empty() || !options_.Variant.empty()))

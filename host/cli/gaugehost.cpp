@@ -8,6 +8,7 @@
 #include "host/checks/check_in_child.h"
 #include "host/cli/command_line.h"
 #include "host/cli/desktop_start.h"
+#include "host/cli/program_text.h"
 #include "host/commands/check_command.h"
 #include "host/commands/exit_status.h"
 #include "host/commands/run_command.h"
@@ -25,8 +26,10 @@ try {
     // child to find its own by name.
     const ChildJob jobs[] = {RunChildJob(), ServeChildJob(), CheckChildJob(), ReadFacesChildJob(),
                              DrawGaugesChildJob()};
-    if (int status = 0; RunChildJobIfAsked(argc, argv, jobs, status)) return status;
-    std::vector<std::string> args(argv + std::min(argc, 1), argv + argc);
+    std::vector<std::string> args = ProgramArguments(argc, argv);
+    if (int status = 0; RunChildJobIfAsked(args, jobs, status)) return status;
+    ShowOutputAsText();
+    if (!args.empty()) args.erase(args.begin());
     if (const std::optional<int> status = StartAsFromTheDesktop(args, std::cout)) return *status;
     std::string error;
     const std::optional<GaugeHostOptions> options = ParseCommandLine(args, error);

@@ -35,10 +35,14 @@ int RunChecks(const std::string& modulePath, const std::string& only, double tim
     }
     int passed = 0, failed = 0, skipped = 0;
     std::string gateFailure; // once a gate fails, the rest have nothing to run on
+    std::string gateSkipped; // nor once one is skipped, for the reason it gives
     for (const ModuleCheck* check : checks) {
-        const CheckResult result = gateFailure.empty() || check->WithoutRunning
-                                       ? RunCheckInChild(*check, modulePath, timeoutSeconds)
-                                       : CheckResult{CheckOutcome::Skipped, "after " + gateFailure + " failed"};
+        const bool runs = (gateFailure.empty() && gateSkipped.empty()) || check->WithoutRunning;
+        const CheckResult result = runs ? RunCheckInChild(*check, modulePath, timeoutSeconds)
+                                   : gateSkipped.empty()
+                                       ? CheckResult{CheckOutcome::Skipped, "after " + gateFailure + " failed"}
+                                       : CheckResult{CheckOutcome::Skipped, gateSkipped};
+        if (check->Gate && result.Outcome == CheckOutcome::Skipped && gateSkipped.empty()) gateSkipped = result.Detail;
         out << std::left << std::setw(8) << OutcomeWord(result.Outcome) << check->Name
             << (result.Detail.empty() ? "" : ": " + result.Detail) << std::endl; // each as it ends
         if (result.Outcome == CheckOutcome::Failed) {

@@ -7,6 +7,7 @@
 #include "host/panel_config/aircraft_config.h"
 #include "host/panel_window/windows_path.h"
 #include "host/text/file_bytes.h"
+#include "host/text/path_text.h"
 #include "host/text/windows_name.h"
 
 namespace gaugehost {
@@ -117,10 +118,10 @@ std::optional<FoundPanel> AircraftPanel(const std::string& folder, const std::st
 std::optional<FoundPanel> FindPanel(const std::string& path, const std::string& variant, std::string& error)
 {
     std::error_code ignored;
-    const bool folder = fs::is_directory(path, ignored);
-    const fs::path file(path);
-    if (!folder && SameWindowsName(file.filename().string(), "aircraft.cfg")) {
-        const std::string parent = file.has_parent_path() ? file.parent_path().string() : ".";
+    const bool folder = fs::is_directory(PathOf(path), ignored);
+    const fs::path file = PathOf(path);
+    if (!folder && SameWindowsName(TextOf(file.filename()), "aircraft.cfg")) {
+        const std::string parent = file.has_parent_path() ? TextOf(file.parent_path()) : ".";
         // Named as Windows finds it, whatever the case on the disk.
         return AircraftPanel(parent, FileIn(parent, "aircraft.cfg").value_or(path), variant, error);
     }
@@ -145,7 +146,7 @@ std::optional<FoundPanel> FindPanel(const std::string& path, const std::string& 
 std::optional<std::string> NewPanelPath(const std::string& path, const std::string& variant)
 {
     std::error_code ignored;
-    if (!fs::is_directory(path, ignored)) return std::nullopt;
+    if (!fs::is_directory(PathOf(path), ignored)) return std::nullopt;
     std::optional<std::string> folder;
     if (const std::optional<std::string> aircraft = FileIn(path, "aircraft.cfg")) {
         const std::vector<PanelChoice> choices = PanelChoices(path, *aircraft);
@@ -158,7 +159,7 @@ std::optional<std::string> NewPanelPath(const std::string& path, const std::stri
         folder = FindFolderNamed(path, "Panel").value_or(path);
     }
     if (!folder || FileIn(*folder, "panel.cfg")) return std::nullopt;
-    return (fs::path(*folder) / "panel.cfg").string();
+    return TextOf(PathOf(*folder) / "panel.cfg");
 }
 
 std::string NotAPanelOrModule(const std::string& path, const std::string& what)

@@ -8,6 +8,7 @@
 #include "host/panel_window/windows_path.h"
 #include "host/picture/panel_renderer.h"
 #include "host/resources/bmp_file.h"
+#include "host/text/path_text.h"
 
 namespace gaugehost {
 namespace {
@@ -37,7 +38,7 @@ PanelWindowHost::PanelWindowHost(const PanelConfig& config, const PanelWindow& w
     : window_(window), reportRunning_(std::move(reportRunning)),
       variables_(variables ? std::move(variables) : std::make_shared<SimVariables>())
 {
-    const std::string panelFolder = std::filesystem::path(config.Path).parent_path().string();
+    const std::string panelFolder = TextOf(PathOf(config.Path).parent_path());
     if (!window.File.empty()) {
         std::string error;
         const std::optional<std::string> file =

@@ -14,6 +14,7 @@
 #include "host/panel_edit/file_replace.h"
 #include "host/text/base64_text.h"
 #include "host/text/file_bytes.h"
+#include "host/text/path_text.h"
 
 namespace gaugehost {
 namespace {
@@ -32,10 +33,17 @@ constexpr const char* BuildName = "windows";
 constexpr const char* BuildName = "linux";
 #endif
 
+// As UTF-8, as every name is held: on Windows read in UTF-16, so that a
+// profile folder named in any script is found.
 std::string Variable(const char* name)
 {
+#ifdef _WIN32
+    const wchar_t* value = _wgetenv(WideText(name).c_str());
+    return value == nullptr ? std::string() : Utf8Text(value);
+#else
     const char* value = std::getenv(name);
     return value == nullptr ? std::string() : std::string(value);
+#endif
 }
 
 std::string CacheFolder()
@@ -102,10 +110,10 @@ std::string CatalogCachePath(const std::string& folder)
     const std::string cache = CacheFolder();
     if (cache.empty()) return {};
     std::error_code error;
-    const fs::path absolute = fs::absolute(fs::path(folder), error);
-    const std::string key = error ? folder : absolute.lexically_normal().string();
-    return (fs::path(cache) / ("catalog-" + std::string(BuildName) + "-" + std::to_string(NameHash(key)) + ".json"))
-        .string();
+    const fs::path absolute = fs::absolute(PathOf(folder), error);
+    const std::string key = error ? folder : TextOf(absolute.lexically_normal());
+    return TextOf(PathOf(cache) /
+                  ("catalog-" + std::string(BuildName) + "-" + std::to_string(NameHash(key)) + ".json"));
 }
 
 std::vector<CatalogModule> ReadCatalogCache(const std::string& path, const std::string& folder)
@@ -146,12 +154,13 @@ std::string WriteCatalogCache(const std::string& path, const std::string& folder
                                    {"gauges", std::move(gauges)}});
     }
     std::error_code error;
-    fs::create_directories(fs::path(path).parent_path(), error);
-    if (error) return "cannot make " + fs::path(path).parent_path().string() + ": " + error.message();
+    const fs::path folderOfCache = PathOf(path).parent_path();
+    fs::create_directories(folderOfCache, error);
+    if (error) return "cannot make " + TextOf(folderOfCache) + ": " + error.message();
     // A lock left by a serve that was killed while it wrote would keep the
     // cache from ever being written again; one that another serve holds now
     // is seconds old.
-    const fs::path lock = path + ".lock";
+    const fs::path lock = PathOf(path + ".lock");
     if (const auto locked = fs::last_write_time(lock, error);
         !error && fs::file_time_type::clock::now() - locked > StaleLock)
         fs::remove(lock, error);

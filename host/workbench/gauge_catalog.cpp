@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "host/text/path_text.h"
 #include "host/text/windows_name.h"
 #include "host/workbench/catalog_jobs.h"
 
@@ -29,18 +30,17 @@ bool PlaceableName(const std::string& name)
     });
 }
 
-std::string ModuleName(const CatalogModule& module) { return fs::path(module.File).stem().string(); }
+std::string ModuleName(const CatalogModule& module) { return TextOf(PathOf(module.File).stem()); }
 
 // The folder's module files, by name, each with its size and time.
 std::vector<CatalogModule> ModuleFiles(const std::string& folder, std::optional<std::string>& problem)
 {
     std::vector<CatalogModule> modules;
     std::error_code error;
-    for (fs::directory_iterator entry(folder, error), end; !error && entry != end; entry.increment(error)) {
+    for (fs::directory_iterator entry(PathOf(folder), error), end; !error && entry != end; entry.increment(error)) {
         std::error_code statError;
-        if (!entry->is_regular_file(statError) || !SameWindowsName(entry->path().extension().string(), ".gau"))
-            continue;
-        CatalogModule module{.File = entry->path().filename().string(), .Problem = {}, .Gauges = {}};
+        if (!entry->is_regular_file(statError) || !SameWindowsName(TextOf(entry->path().extension()), ".gau")) continue;
+        CatalogModule module{.File = TextOf(entry->path().filename()), .Problem = {}, .Gauges = {}};
         if (!PlaceableName(ModuleName(module))) continue;
         module.Size = entry->file_size(statError);
         module.Time = entry->last_write_time(statError).time_since_epoch().count();
@@ -129,7 +129,7 @@ void GaugeCatalog::ReadFaces()
         for (std::size_t index = 0; index < modules_.size(); ++index) {
             if (modules_[index].Read) continue;
             unread.push_back(index);
-            paths.push_back((fs::path(folder_) / modules_[index].File).string());
+            paths.push_back(TextOf(PathOf(folder_) / PathOf(modules_[index].File)));
         }
     }
     ReadFacesResuming(
@@ -178,7 +178,7 @@ void GaugeCatalog::DrawLive()
                 if (modules_[module].Gauges[gauge].Drawn) continue;
                 const std::size_t child = next++ % children;
                 places[child].emplace_back(module, gauge);
-                requests[child].push_back({.ModulePath = (fs::path(folder_) / modules_[module].File).string(),
+                requests[child].push_back({.ModulePath = TextOf(PathOf(folder_) / PathOf(modules_[module].File)),
                                            .Gauge = modules_[module].Gauges[gauge].Name});
             }
         }

@@ -32,6 +32,8 @@ TEST(GaugehostProgram, RefusesWhatItCannotRunWithAMessageAndAStatus)
 {
     const std::string text = TempPath("cli_notes.txt");
     std::ofstream(text) << "not a module\n";
+    const std::string picture = TempPath("cli_picture.bmp");
+    std::ofstream(picture, std::ios::binary) << "BM\x3A\0\0\0";
     const struct {
         std::string Args;
         int Status;
@@ -41,6 +43,11 @@ TEST(GaugehostProgram, RefusesWhatItCannotRunWithAMessageAndAStatus)
         {Dist("torvik.gau") + " --update many", 2, "--update: needs a whole number"},
         {Dist("torvik.gau") + " --wobble", 2, "not expected here: --wobble"},
         {Quoted(text), 1, text + " is not a usable gauge module: "},
+        {Quoted(picture), 1,
+         picture + " is not a usable gauge module: it is not a Windows DLL; gaugehost takes a gauge module (FILE.gau), "
+                   "a panel.cfg, a Panel folder or an aircraft's folder"},
+        {"check " + Quoted(picture), 1, picture + " is not a usable gauge module: it is not a Windows DLL; gaugehost"},
+        {"serve " + Quoted(picture), 1, picture + " is not a usable gauge module: it is not a Windows DLL; gaugehost"},
         {Quoted(GAUGEHOST_PROGRAM), 1, " is not a usable gauge module: "},
         {"/nonexistent/x.gau", 1, "cannot read /nonexistent/x.gau: No such file or directory"},
         {Quoted(::testing::TempDir()), 1, "is a folder, not a gauge module; gaugehost takes a gauge module"},
@@ -66,6 +73,17 @@ TEST(GaugehostProgram, RefusesWhatItCannotRunWithAMessageAndAStatus)
         EXPECT_EQ(run.Err.find('%'), std::string::npos) << run.Err;
     }
     std::remove(text.c_str());
+    std::remove(picture.c_str());
+#ifndef _WIN32
+    // A control byte in the file's name is shown escaped, never sent to the terminal.
+    const std::string odd = TempPath("cli_\x1B[2J.bmp");
+    std::ofstream(odd) << "BM";
+    const ProgramRun run = RunGaugehost(Quoted(odd));
+    EXPECT_NE(run.Err.find("cli_\\x1B[2J.bmp is not a usable gauge module: it is not a Windows DLL"), std::string::npos)
+        << run.Err;
+    EXPECT_TRUE(IsPrintedText(run.Err)) << run.Err;
+    std::remove(odd.c_str());
+#endif
 }
 
 TEST(GaugehostProgram, HelpExplainsEachCommandAndSucceeds)
@@ -362,6 +380,25 @@ TEST(GaugehostDesktop, ADoubleClickExplainsItselfAndWaitsForAKey)
               std::string::npos)
         << out;
     EXPECT_EQ(out.find("usage:"), std::string::npos) << out;
+}
+
+// A picture dropped on gaugehost.exe is told what gaugehost takes, and the
+// window stays until that is read.
+TEST(GaugehostDesktop, ADroppedPictureIsToldWhatGaugehostTakes)
+{
+    const std::string picture = TempPath("dropped.bmp");
+    std::ofstream(picture, std::ios::binary) << "BM\x3A\0\0\0";
+    const ProgramInOwnConsole program(Quoted(GAUGEHOST_PROGRAM) + " " + Quoted(picture));
+    ASSERT_TRUE(program.Started());
+    ASSERT_TRUE(program.Says("Press a key to close this window.")) << program.Out();
+    EXPECT_NE(program.Out().find(picture +
+                                 " is not a usable gauge module: it is not a Windows DLL; gaugehost takes a "
+                                 "gauge module (FILE.gau), a panel.cfg, a Panel folder or an aircraft's folder"),
+              std::string::npos)
+        << program.Out();
+    program.PressAKey();
+    EXPECT_EQ(program.Ended(), 1);
+    std::remove(picture.c_str());
 }
 #endif
 

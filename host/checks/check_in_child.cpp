@@ -40,4 +40,18 @@ CheckResult RunCheckInChild(const ModuleCheck& check, const std::string& moduleP
     return *result.Value;
 }
 
+void RunModuleChecksInChildren(const std::string& modulePath, const std::string& only, double timeoutSeconds,
+                               const ModuleCheckListener& each)
+{
+    std::string gateFailure; // once a gate fails, the rest have nothing to run on
+    for (const ModuleCheck& check : ModuleChecks()) {
+        if (!only.empty() && only != check.Name) continue;
+        const CheckResult result = gateFailure.empty() || check.WithoutRunning
+                                       ? RunCheckInChild(check, modulePath, timeoutSeconds)
+                                       : CheckResult{CheckOutcome::Skipped, "after " + gateFailure + " failed"};
+        if (result.Outcome == CheckOutcome::Failed && check.Gate && gateFailure.empty()) gateFailure = check.Name;
+        each(check, result);
+    }
+}
+
 } // namespace gaugehost

@@ -2,6 +2,7 @@
 
 #include <iostream>
 
+#include "host/checks/panel_checks.h"
 #include "host/isolation/child_process.h"
 #include "host/report/workbench_documents.h"
 
@@ -17,7 +18,8 @@ PanelWorkbench::PanelWorkbench(SimulatorModel model, PanelConfig config, std::st
                              << '\n';
                },
            .Stopped = [](const std::string& news) { std::cerr << "gaugehost: " << WithHowShown(news, true) << '\n'; }},
-          std::move(config), std::move(gaugesFolder), std::move(boxed), ReportRunningGauge)
+          std::move(config), std::move(gaugesFolder), std::move(boxed), ReportRunningGauge),
+      findings_(PanelFindingsWithoutRunning(gauges_.Config(), gauges_.GaugesFolder()))
 {
 }
 
@@ -65,6 +67,7 @@ WorkbenchStateDocument PanelWorkbench::StateLocked(unsigned load)
                               .Windows = {},
                               .MouseBoxes = gauges_.MouseBoxes(),
                               .Problems = config.Problems,
+                              .Findings = findings_,
                               .KeyEvents = record_.Events(),
                               .Variables = record_.Variables(gauges_),
                               .Frame = frames_,
@@ -159,6 +162,7 @@ Outcome<EditAnswerDocument> PanelWorkbench::Shown(Outcome<EditMade> made)
         std::string error;
         if (!gauges_.Replace(std::move(*made->Changed), made->Window, error))
             return Refusal{500, "the edit was made, but the panel cannot be shown as it is now: " + error};
+        findings_ = PanelFindingsWithoutRunning(gauges_.Config(), gauges_.GaugesFolder());
         Draw();
     }
     return std::move(made->Answer);

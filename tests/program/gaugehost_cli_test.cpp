@@ -74,7 +74,7 @@ TEST(GaugehostProgram, HelpExplainsEachCommandAndSucceeds)
         const char* Args;
         const char* Text;
     } cases[] = {
-        {"--help", "gaugehost check FILE.gau [--only NAME]"},
+        {"--help", "gaugehost check FILE.gau|PANEL.CFG|FOLDER [--only NAME]"},
         {"run --help", "each followed by one more update"},
         {"check -h", "N passed,"},
     };
@@ -324,7 +324,9 @@ TEST(GaugehostPanel, OpensTheFoldersBuildersHave)
                 "(FILE.gau), a panel.cfg, a Panel folder or an aircraft's folder"},
         {Quoted(jet), 1, 0, jet + " is a panel's folder, not a gauge module; 'gaugehost panel " + jet + "' draws it"},
         {Quoted(jet + "/Panel/panel.cfg"), 1, 0, "panel.cfg is a panel configuration, not a gauge module"},
-        {"check " + Quoted(docs), 1, 0, docs + " is a folder, not a gauge module; gaugehost takes"},
+        // check takes a panel as panel does: a folder that is none is a bad argument.
+        {"check " + Quoted(docs), 2, 0,
+         docs + " is a folder with no panel.cfg, no aircraft.cfg and no Panel folder; gaugehost takes"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Args);

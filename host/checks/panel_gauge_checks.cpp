@@ -25,8 +25,8 @@ std::string HowFarOut(const PixelRect& gauge, const WindowExtent& window)
     std::string text;
     for (const Edge& edge : edges) {
         if (edge.Beyond <= 0) continue;
-        text += (text.empty() ? "" : " and ") + std::to_string(edge.Beyond) + (text.empty() ? " units" : "") +
-                " past the " + edge.Name + " edge";
+        const char* unit = !text.empty() ? "" : edge.Beyond == 1 ? " unit" : " units";
+        text += (text.empty() ? "" : " and ") + std::to_string(edge.Beyond) + unit + " past the " + edge.Name + " edge";
     }
     return text;
 }

@@ -83,6 +83,9 @@ void CheckGaugesInside(const PanelCheckSubject& subject, std::vector<PanelFindin
             const PanelWindow& window = panel.Config.Windows[w];
             const LaidOutWindow& laidOut = panel.Windows[w];
             for (std::size_t g = 0; g < window.Gauges.size(); ++g) {
+                // A gauge whose size nothing tells (its module missing) is gauge-modules' finding alone.
+                const GaugePlacement& placement = window.Gauges[g];
+                if (!laidOut.Gauges[g].Natural && !(placement.Width && placement.Height)) continue;
                 const std::string out = HowFarOut(laidOut.Gauges[g].Place.Window, laidOut.Extent);
                 if (out.empty()) continue;
                 findings.push_back(PanelFindingAt(

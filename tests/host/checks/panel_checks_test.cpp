@@ -80,6 +80,9 @@ TEST_F(PanelChecksTest, EachFaultGivesItsOneFinding)
     } cases[] = {
         {"gauge01=Selvane", "gauge01=bendix", "gauge-modules", 14, "gauge01", Failed,
          "gauge01 (bendix): no module bendix in", 0},
+        // Near the edge, its size unknown: only the module is missing.
+        {"gauge01=Selvane, 700, 40", "gauge01=bendix, 790, 190", "gauge-modules", 14, "gauge01", Failed,
+         "no module bendix in", 0},
         {"torvik!TAVO_TORVIK", "torvik!NOPE", "gauge-modules", 13, "gauge00", Failed,
          "no gauge named \"NOPE\"; the module has: \"TAVO_TORVIK\"", 0},
         {"file=Bitmaps\\main.bmp", "file=Bitmaps\\gone.bmp", "window-bitmaps", 7, "file", Failed,

@@ -6,7 +6,7 @@ namespace {
 // clang-format off
 constexpr PanelCheck Checks[] = {
     {"lines-read",      "every line of the panel.cfg reads as KEY=VALUE or [SECTION]",                          CheckLinesRead,     false},
-    {"values-in-range", "size_mm, background_color, position, visible and the gauge lines' numbers in range",   CheckValuesInRange, false},
+    {"values-in-range", "size_mm, background_color, position, visible and the gauge lines read, their numbers in range", CheckValuesInRange, false},
     {"duplicates",      "no window section twice, no gauge key twice in one window",                            CheckDuplicates,    false},
     {"misspelt-keys",   "no key or section the simulator ignores that looks like a misspelt known one",         CheckMisspeltKeys,  false},
     {"window-titles",   "every [Window Titles] entry has its window's section, and every window a title",       CheckWindowTitles,  false},

@@ -19,7 +19,7 @@ function panelFindings({ status, stage, editor }) {
       await api("/api/window", { number: finding.window });
     } catch (error) {
       pending = null;
-      status.say(error.message);
+      status.fail(error.message);
     }
   }
 

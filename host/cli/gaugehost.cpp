@@ -11,6 +11,7 @@
 #include "host/cli/program_text.h"
 #include "host/commands/check_command.h"
 #include "host/commands/exit_status.h"
+#include "host/commands/panel_check_command.h"
 #include "host/commands/run_command.h"
 #include "host/commands/serve_command.h"
 #include "host/commands/wine_handover.h"
@@ -49,6 +50,7 @@ try {
         std::cout << "gaugehost " GAUGEHOST_VERSION " (commit " GAUGEHOST_COMMIT ")\n";
         return 0;
     case Command::Check:
+        if (!options->PanelPath.empty()) return RunPanelChecks(*options, std::cout, std::cerr);
         return RunChecks(options->ModulePath, options->OnlyCheck, options->TimeoutSeconds, std::cout, std::cerr);
     case Command::Serve: return RunServe(*options);
     case Command::Panel:

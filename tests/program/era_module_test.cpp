@@ -166,6 +166,36 @@ TEST(FaceOnlyRuns, APanelListsTheFaceAndSaysWhy)
     std::filesystem::remove_all(folder);
 }
 
+// A panel that places a module on a C runtime is checked whole: on the
+// Windows loader its module passes its own checks; where the Linux
+// gaugehost cannot hand it to Wine, the panel is checked here all the same
+// and the module's own checks are one warning that says why.
+TEST(EraModulePanel, IsCheckedWholeWhereverItRuns)
+{
+    const std::filesystem::path folder = TempPath("era_checked_panel");
+    std::filesystem::create_directories(folder);
+    const std::string panel = (folder / "panel.cfg").string();
+    std::ofstream(panel) << "[Window Titles]\nWindow00=Main\n\n[Window00]\nsize_mm=100,50\ngauge00=era!era, 0, 0\n";
+    std::filesystem::copy_file(ERA_MODULE, folder / "era.gau");
+    const std::string args = "check " + Quoted(panel) + " --gauges " + Quoted(folder.string());
+#ifdef _WIN32
+    const ProgramRun run = RunGaugehost(args);
+    EXPECT_EQ(run.Status, 0) << run.Out << run.Err;
+    EXPECT_EQ(Lines(run.Out), "10 passed, 0 failed, 0 warned\n");
+#else
+    const ProgramRun run = RunGaugehost(args, "PATH=/nonexistent ");
+    EXPECT_EQ(run.Status, 0) << run.Out << run.Err;
+    EXPECT_NE(run.Err.find("Wine is not installed here (no wine on PATH); checking the panel here"), std::string::npos)
+        << run.Err;
+    EXPECT_EQ(run.Out, "warning module-checks: " + panel +
+                           ":6: gauge00: era.gau is not loaded here: it imports "
+                           "KERNEL32.dll!DeleteCriticalSection and 28 more functions the Linux gaugehost has no "
+                           "stand-ins for; gaugehost.exe loads it; the checks that run it were skipped\n"
+                           "9 passed, 0 failed, 1 warned\n");
+#endif
+    std::filesystem::remove_all(folder);
+}
+
 #ifdef _WIN32
 
 TEST(EraModuleOnWindows, PassesEveryCheck)

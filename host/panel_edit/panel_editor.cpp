@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "host/panel_config/config_line.h"
+#include "host/panel_config/window_size.h"
 #include "host/panel_edit/gauge_line.h"
 #include "host/panel_edit/setting_line.h"
 #include "host/resources/bmp_file.h"
@@ -391,6 +392,28 @@ std::optional<FolderBitmap> PanelEditor::FolderBitmapNamed(const std::string& na
     return std::nullopt;
 }
 
+std::string PanelEditor::DrawnSizeProblem(const Lines& lines, int number) const
+{
+    const PanelConfig config = ParsePanelConfig(Joined(lines), path_);
+    const PanelWindow* window = config.Window(number);
+    if (window == nullptr) return "";
+    std::optional<WindowExtent> background;
+    if (!window->File.empty()) {
+        std::string ignored;
+        if (const std::optional<FolderBitmap> found = BitmapNamed(Folder(), window->File)) {
+            if (const std::optional<Dib> bitmap = ReadBmpFile(found->Path, ignored))
+                background = WindowExtent{bitmap->Width, bitmap->Height < 0 ? -bitmap->Height : bitmap->Height};
+        }
+    }
+    // Only the gauges whose size the file gives: the others' sizes are their modules'.
+    WindowExtent reach;
+    for (const GaugePlacement& gauge : window->Gauges) {
+        if (gauge.Width) reach.Width = std::max(reach.Width, gauge.X + *gauge.Width);
+        if (gauge.Height) reach.Height = std::max(reach.Height, gauge.Y + *gauge.Height);
+    }
+    return WindowSizeProblem(number, WindowDrawnSize(*window, background, reach));
+}
+
 void PanelEditor::SetKey(Lines& lines, int number, std::string_view key, const std::optional<std::string>& value) const
 {
     const PanelConfig config = ParsePanelConfig(Joined(lines), path_);
@@ -490,6 +513,7 @@ EditAnswer PanelEditor::AddWindow(const AddWindowRequest& request)
     for (std::string& line : added)
         InsertLine(edited, after++, std::move(line));
     if (title) SetTitle(edited, number, title);
+    if (std::string problem = DrawnSizeProblem(edited, number); !problem.empty()) return Refused(problem);
     ApplyEdit(std::move(edited));
     return {.Status = EditStatus::Done, .Message = "", .Gauge = "", .Added = {}, .Window = number};
 }
@@ -601,7 +625,13 @@ EditAnswer PanelEditor::SetWindow(const WindowSettingsRequest& request)
             SetKey(edited, request.Window, change.Key, change.Bytes.Value);
         }
     }
-    if (Joined(edited) != Bytes()) ApplyEdit(std::move(edited));
+    if (Joined(edited) == Bytes()) return {};
+    // A window the file already has too large may still take its other settings.
+    if (std::string problem = DrawnSizeProblem(edited, request.Window);
+        !problem.empty() && problem != DrawnSizeProblem(lines_, request.Window)) {
+        return Refused(problem);
+    }
+    ApplyEdit(std::move(edited));
     return {};
 }
 

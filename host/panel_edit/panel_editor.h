@@ -212,6 +212,9 @@ private:
     struct SettingChange;
     std::optional<std::vector<SettingChange>> SettingChanges(const WindowSettingsRequest& request,
                                                              EditAnswer& refusal) const;
+    // "" when window `number` of `lines` is no larger than gaugehost draws,
+    // else why not: refused before the picture would fail to draw it.
+    std::string DrawnSizeProblem(const Lines& lines, int number) const;
     // A bitmap of the panel's folder by its name, whatever its case, or a refusal.
     std::optional<FolderBitmap> FolderBitmapNamed(const std::string& name, EditAnswer& refusal) const;
 

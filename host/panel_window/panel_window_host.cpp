@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <utility>
 
+#include "host/panel_config/window_size.h"
 #include "host/panel_window/gauges_folder.h"
 #include "host/panel_window/windows_path.h"
 #include "host/picture/panel_renderer.h"
@@ -13,15 +14,6 @@ namespace gaugehost {
 namespace {
 
 constexpr std::string_view FaceShownNote = "; only its face is shown";
-
-// b * numerator / denominator, to the nearest whole number. Held far below
-// the int's reach, so that a place plus a size of absurd proportions (a
-// bitmap one pixel wide scaled up) still adds up; the picture refuses it.
-int Scaled(int b, int numerator, int denominator)
-{
-    constexpr int64_t Most = int64_t{1} << 24;
-    return static_cast<int>(std::clamp((int64_t{b} * numerator + denominator / 2) / denominator, -Most, Most));
-}
 
 } // namespace
 
@@ -53,21 +45,19 @@ PanelWindowHost::PanelWindowHost(const PanelConfig& config, const PanelWindow& w
     }
     ReportRunning("");
 
-    // The window is size_mm units across; the background scales to it.
+    std::optional<WindowExtent> background;
     if (background_) {
-        const int rows = background_->Height < 0 ? -background_->Height : background_->Height;
-        width_ = window.SizeWidth.value_or(background_->Width);
-        height_ =
-            window.SizeHeight.value_or(window.SizeWidth ? Scaled(rows, *window.SizeWidth, background_->Width) : rows);
-    } else {
-        // Without a background, as far as the gauges reach.
-        for (const PlacedGauge& gauge : gauges_) {
-            width_ = std::max(width_, gauge.Place.Window.X + gauge.Place.Window.Width);
-            height_ = std::max(height_, gauge.Place.Window.Y + gauge.Place.Window.Height);
-        }
-        width_ = window.SizeWidth.value_or(width_);
-        height_ = window.SizeHeight.value_or(height_);
+        background =
+            WindowExtent{background_->Width, background_->Height < 0 ? -background_->Height : background_->Height};
     }
+    WindowExtent reach;
+    for (const PlacedGauge& gauge : gauges_) {
+        reach.Width = std::max(reach.Width, gauge.Place.Window.X + gauge.Place.Window.Width);
+        reach.Height = std::max(reach.Height, gauge.Place.Window.Y + gauge.Place.Window.Height);
+    }
+    const WindowExtent size = WindowDrawnSize(window, background, reach);
+    width_ = size.Width;
+    height_ = size.Height;
 }
 
 void PanelWindowHost::ReportRunning(const std::string& runningGauge) const
@@ -109,7 +99,7 @@ void PanelWindowHost::Open(PlacedGauge& gauge, const std::string& gaugesFolder, 
     const int naturalWidth = natural ? natural->Width : UnknownGaugeWidth;
     const int naturalHeight = natural ? natural->Height : UnknownGaugeHeight;
     const int width = std::max(1, placement.Width.value_or(naturalWidth));
-    const int height = std::max(1, placement.Height.value_or(Scaled(naturalHeight, width, naturalWidth)));
+    const int height = std::max(1, placement.Height.value_or(ScaledUnits(naturalHeight, width, naturalWidth)));
     gauge.Place = {
         {placement.X, placement.Y, width, height}, natural ? naturalWidth : width, natural ? naturalHeight : height};
 

@@ -234,7 +234,8 @@ const PanelWindow* PanelEditor::FindWindow(int number, EditAnswer& refusal) cons
     return window;
 }
 
-const GaugePlacement* PanelEditor::FindGauge(int windowNumber, const std::string& key, EditAnswer& refusal) const
+const GaugePlacement* PanelEditor::FindGauge(int windowNumber, const std::string& key, std::optional<int> line,
+                                             EditAnswer& refusal) const
 {
     const PanelWindow* window = FindWindow(windowNumber, refusal);
     if (window == nullptr) return nullptr;
@@ -244,27 +245,47 @@ const GaugePlacement* PanelEditor::FindGauge(int windowNumber, const std::string
     std::string keys;
     for (const GaugePlacement& gauge : window->Gauges) {
         keys += (keys.empty() ? "" : ", ") + gauge.Key;
-        if (gauge.Key != lower) continue;
+        if (gauge.Key != lower || (line && gauge.Line != *line)) continue;
         if (found != nullptr) {
             refusal = Refused(path_ + " places " + lower + " twice in " + section + ", on lines " +
                               std::to_string(found->Line) + " and " + std::to_string(gauge.Line) +
-                              "; it is not clear which to change");
+                              "; name the line to change");
             return nullptr;
         }
         found = &gauge;
     }
     if (found == nullptr) {
         refusal = Refused(section + " of " + path_ + " has no gauge \"" + key + "\"" +
+                          (line ? " on line " + std::to_string(*line) : "") +
                           (keys.empty() ? "; it has none" : "; it has " + keys));
     }
     return found;
 }
 
+std::string PanelEditor::NewKeyProblem(int windowNumber, const GaugePlacement& gauge, const std::string& key) const
+{
+    const std::string lower = LowerCase(key);
+    const std::string section = "[" + WindowSectionName(windowNumber) + "]";
+    // gaugeNN as the reader takes it, so that the line reads back under that key.
+    if (!Numbered(lower, "gauge")) return "a gauge's key is gauge and a number, such as gauge07, not \"" + key + "\"";
+    for (const GaugePlacement& other : config_.Window(windowNumber)->Gauges) {
+        if (&other != &gauge && other.Key == lower) {
+            return section + " uses " + lower + " already, on line " + std::to_string(other.Line) +
+                   "; a key names one gauge of its window";
+        }
+    }
+    return "";
+}
+
 EditAnswer PanelEditor::Place(const PlaceRequest& request)
 {
     EditAnswer refusal;
-    const GaugePlacement* gauge = FindGauge(request.Window, request.Gauge, refusal);
+    const GaugePlacement* gauge = FindGauge(request.Window, request.Gauge, request.Line, refusal);
     if (gauge == nullptr) return refusal;
+    if (request.NewKey) {
+        if (std::string problem = NewKeyProblem(request.Window, *gauge, *request.NewKey); !problem.empty())
+            return Refused(problem);
+    }
     const std::optional<int> width = request.Width.After(gauge->Width);
     const std::optional<int> height = request.Height.After(gauge->Height);
     const std::string problem = PlacementProblem(request.X, request.Y, width, height, request.Parameter.value_or(""));
@@ -279,9 +300,9 @@ EditAnswer PanelEditor::Place(const PlaceRequest& request)
         if (!written) return refusal;
     }
     const auto index = static_cast<std::size_t>(gauge->Line - 1);
-    const std::optional<std::string> moved =
-        MovedGaugeLine(lines_[index].Text, request.X, request.Y, width, height, written);
+    std::optional<std::string> moved = MovedGaugeLine(lines_[index].Text, request.X, request.Y, width, height, written);
     if (!moved) return Failed(gauge->Key + "'s line of " + path_ + " cannot take that place");
+    if (request.NewKey) moved = RekeyedGaugeLine(*moved, *request.NewKey);
     if (*moved == lines_[index].Text) return {};
     Lines edited = lines_;
     edited[index].Text = *moved;
@@ -335,7 +356,7 @@ EditAnswer PanelEditor::Add(const AddRequest& request)
 EditAnswer PanelEditor::Remove(const RemoveRequest& request)
 {
     EditAnswer refusal;
-    const GaugePlacement* gauge = FindGauge(request.Window, request.Gauge, refusal);
+    const GaugePlacement* gauge = FindGauge(request.Window, request.Gauge, request.Line, refusal);
     if (gauge == nullptr) return refusal;
     Lines edited = lines_;
     EraseLine(edited, static_cast<std::size_t>(gauge->Line - 1));

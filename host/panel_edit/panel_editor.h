@@ -61,6 +61,8 @@ struct PlaceRequest {
     SizeEdit Width;
     SizeEdit Height;
     std::optional<std::string> Parameter; // UTF-8; null: as written; "": taken out
+    std::optional<int> Line;              // which line, where the window uses the key twice
+    std::optional<std::string> NewKey;    // "gauge07": the line's key renamed
 };
 
 // A new gaugeNN in [WindowNN], numbered after the highest there; with a
@@ -78,6 +80,7 @@ struct AddRequest {
 struct RemoveRequest {
     int Window = 0;
     std::string Gauge;
+    std::optional<int> Line; // which line, where the window uses the key twice
 };
 
 // What may be done to gauges together, as one edit.
@@ -188,8 +191,11 @@ private:
     PanelEditor(std::string path, std::string bytes);
     // The window, or a refusal naming the windows there are.
     const PanelWindow* FindWindow(int number, EditAnswer& refusal) const;
-    // The gauge of that window, or a refusal.
-    const GaugePlacement* FindGauge(int window, const std::string& key, EditAnswer& refusal) const;
+    // The gauge of that window, or a refusal; `line` picks one of a key used twice.
+    const GaugePlacement* FindGauge(int window, const std::string& key, std::optional<int> line,
+                                    EditAnswer& refusal) const;
+    // "" when `gauge` of that window may take `key`, else why not.
+    std::string NewKeyProblem(int window, const GaugePlacement& gauge, const std::string& key) const;
     // Keeps the lines as they are for Undo, then takes `edited`.
     void ApplyEdit(Lines edited);
     void Reread();

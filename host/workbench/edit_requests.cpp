@@ -124,6 +124,16 @@ std::optional<std::optional<std::string>> ParameterField(const nlohmann::json& b
     return text;
 }
 
+// Absent or null: none; text: that.
+std::optional<std::optional<std::string>> OptionalTextField(const nlohmann::json& body, const char* name)
+{
+    const auto found = body.find(name);
+    if (found == body.end() || found->is_null()) return std::optional<std::string>{};
+    const std::optional<std::string> text = TextOf(*found);
+    if (!text) return std::nullopt;
+    return text;
+}
+
 std::optional<PlaceRequest> PlaceOf(const nlohmann::json& body, std::string& invalid)
 {
     const std::optional<Position> at = PositionFields(body);
@@ -131,9 +141,12 @@ std::optional<PlaceRequest> PlaceOf(const nlohmann::json& body, std::string& inv
     const std::optional<SizeEdit> width = SizeField(body, "width");
     const std::optional<SizeEdit> height = SizeField(body, "height");
     const std::optional<std::optional<std::string>> parameter = ParameterField(body);
-    if (!at || !gauge || !width || !height || !parameter) {
+    const std::optional<std::optional<int>> line = OptionalWholeField(body, "line");
+    const std::optional<std::optional<std::string>> newKey = OptionalTextField(body, "new_key");
+    if (!at || !gauge || !width || !height || !parameter || !line || !newKey) {
         invalid = "a place needs window (a whole number from 0 to 99), gauge (its key, \"gauge01\"), whole numbers "
-                  "x and y, and, if given, width and height as whole numbers or null and parameter as text or null";
+                  "x and y, and, if given, width and height as whole numbers or null, parameter as text or null, "
+                  "line as a whole number and new_key as text";
         return std::nullopt;
     }
     return PlaceRequest{.Window = at->Window,
@@ -142,7 +155,9 @@ std::optional<PlaceRequest> PlaceOf(const nlohmann::json& body, std::string& inv
                         .Y = at->Y,
                         .Width = *width,
                         .Height = *height,
-                        .Parameter = *parameter};
+                        .Parameter = *parameter,
+                        .Line = *line,
+                        .NewKey = *newKey};
 }
 
 std::optional<AddRequest> AddOf(const nlohmann::json& body, std::string& invalid)
@@ -170,11 +185,13 @@ std::optional<RemoveRequest> RemoveOf(const nlohmann::json& body, std::string& i
 {
     const std::optional<int> window = WindowField(body);
     const std::optional<std::string> gauge = TextField(body, "gauge");
-    if (!window || !gauge) {
-        invalid = "a remove needs window (a whole number from 0 to 99) and gauge (its key, \"gauge01\")";
+    const std::optional<std::optional<int>> line = OptionalWholeField(body, "line");
+    if (!window || !gauge || !line) {
+        invalid = "a remove needs window (a whole number from 0 to 99) and gauge (its key, \"gauge01\"), and, if "
+                  "given, line as a whole number";
         return std::nullopt;
     }
-    return RemoveRequest{.Window = *window, .Gauge = *gauge};
+    return RemoveRequest{.Window = *window, .Gauge = *gauge, .Line = *line};
 }
 
 // The edits a batch may hold, each read as its own request is.

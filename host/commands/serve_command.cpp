@@ -15,12 +15,14 @@
 #include "host/file_watch/file_watcher.h"
 #include "host/loader/loaded_module.h"
 #include "host/panel_window/panel_files.h"
+#include "host/text/module_text.h"
 #include "host/workbench/crashed_workbench.h"
 #include "host/workbench/edits_aside.h"
 #include "host/workbench/gauge_workbench.h"
 #include "host/workbench/new_panel_workbench.h"
 #include "host/workbench/page_opener.h"
 #include "host/workbench/panel_workbench.h"
+#include "host/workbench/recovery_file.h"
 #include "host/workbench/request_rules.h"
 #include "host/workbench/stop_requests.h"
 #include "host/workbench/workbench_server.h"
@@ -147,6 +149,37 @@ Served ServeNewPanel(const GaugeHostOptions& options, const CarriedOver& carried
     return ReloadOnChange({.Notice = LoadedAgainNotice(changed), .Aside = nullptr});
 }
 
+// The edits the last serve of the panel.cfg left in its recovery file, however
+// it ended, kept aside to be applied or discarded, or those a process that
+// ended on a change of the file handed on; the notice for the page.
+std::string TakeRecoveredEdits(PanelEdits& edits, const std::string& panelPath, const CarriedOver& carried)
+{
+    RecoveryFile recovery(panelPath);
+    std::string damage;
+    nlohmann::json recovered = recovery.Take(damage);
+    if (!damage.empty()) std::cerr << "gaugehost: " << damage << '\n';
+    // The file holds all the process before kept, those it handed on too.
+    const std::size_t count = recovered.size();
+    edits.SetAside(count > 0 ? std::move(recovered) : carried.Aside);
+    edits.KeepForRecovery(std::move(recovery));
+    std::string notice = carried.Notice;
+    if (notice.empty() && count > 0) notice = RecoveredNotice(panelPath, count);
+    if (!damage.empty()) notice += (notice.empty() ? "" : "; ") + damage;
+    return notice;
+}
+
+// On Ctrl-C: what becomes of the edits not saved.
+void TellEditsKept(PanelEdits& edits, const std::string& panelPath)
+{
+    const std::optional<std::size_t> kept = edits.EditsRecovered();
+    if (kept && *kept > 0) {
+        std::cout << "gaugehost: " << KeptForNextTimeNote(panelPath, *kept) << '\n';
+    } else if (!kept && edits.Unsaved()) {
+        std::cout << "gaugehost: the unsaved edits of " << ShownFileText(panelPath)
+                  << " are not kept: the recovery file could not hold them\n";
+    }
+}
+
 Served ServePanel(const GaugeHostOptions& options, const CarriedOver& carried, const BoxedGauges& boxed,
                   SimulatorModel model, unsigned load)
 {
@@ -164,20 +197,22 @@ Served ServePanel(const GaugeHostOptions& options, const CarriedOver& carried, c
         if (!editor) return Failed(error);
     }
     PanelWorkbench workbench(std::move(model), std::move(panel->Config), panel->GaugesFolder, boxed);
+    std::string notice = carried.Notice;
     if (editor) {
         workbench.EnableEditing(std::move(*editor));
-        workbench.SetAside(carried.Aside);
+        notice = TakeRecoveredEdits(*workbench.Edits(), options.PanelPath, carried);
         workbench.OnSaving(
             [&watcher](const std::string& path, const std::string& bytes) { watcher->Expect(path, bytes); });
     }
     for (const VariableSetting& setting : options.Settings)
         workbench.Preset(setting.Id, setting.Value);
-    workbench.SetNotice(carried.Notice);
+    workbench.SetNotice(notice);
     workbench.Show(panel->Window, error);
     workbench.Frame();
     std::string changed;
     const ServeEnd end =
         ServeWorkbench(workbench, options.Port, load, std::cout, std::cerr, ChangeSeen(*watcher, changed));
+    if (end == ServeEnd::Stopped && workbench.Edits() != nullptr) TellEditsKept(*workbench.Edits(), options.PanelPath);
     if (changed.empty()) return ServedAs(end);
     // The next process reads the files afresh; edits not saved go to it aside, not lost.
     const std::optional<nlohmann::json> aside = workbench.EditsToKeep();

@@ -1,6 +1,9 @@
 #include "host/workbench/panel_edits.h"
 
+#include <iostream>
+
 #include "host/report/workbench_documents.h"
+#include "host/text/module_text.h"
 #include "host/workbench/panel_workbench.h"
 
 namespace gaugehost {
@@ -54,6 +57,7 @@ nlohmann::ordered_json PanelEdits::Edit(const EditCall& call, Refusal& refusal)
     // An edit that left the panel as it was made no undo step, so the
     // journal keeps none either, or an undo would take the wrong one back.
     if (changed || !IsChange(call.Action)) journal_.Took(call.Action, call.Body);
+    RecoverLocked();
     // A window an edit adds is the one whose gauges it changes.
     if (changed) workbench_.Replace(editor_.Config(), answer.Window.value_or(call.Window));
     return AnswerLocked(std::string(NameOf(call.Action)), answer);
@@ -85,6 +89,7 @@ nlohmann::ordered_json PanelEdits::Aside(bool apply, Refusal& refusal)
     } else {
         message = aside_.Discard();
     }
+    RecoverLocked();
     workbench_.ShowEditing(aside_.Count());
     return AnswerLocked("aside",
                         {.Status = EditStatus::Done, .Message = message, .Gauge = "", .Added = {}, .Window = {}});
@@ -95,11 +100,17 @@ void PanelEdits::SetAside(nlohmann::json edits)
     const std::lock_guard lock(mutex_);
     aside_.Keep(std::move(edits));
     workbench_.ShowEditing(aside_.Count());
+    RecoverLocked();
 }
 
 std::optional<nlohmann::json> PanelEdits::EditsToKeep()
 {
     const std::lock_guard lock(mutex_);
+    return EditsToKeepLocked();
+}
+
+std::optional<nlohmann::json> PanelEdits::EditsToKeepLocked() const
+{
     nlohmann::json edits = aside_.Edits();
     if (!editor_.Changed()) return edits;
     const std::optional<nlohmann::json> unsaved = journal_.Unsaved();
@@ -107,6 +118,35 @@ std::optional<nlohmann::json> PanelEdits::EditsToKeep()
     for (const nlohmann::json& edit : *unsaved)
         edits.push_back(edit);
     return edits;
+}
+
+void PanelEdits::KeepForRecovery(RecoveryFile recovery)
+{
+    const std::lock_guard lock(mutex_);
+    recovery_ = std::move(recovery);
+    RecoverLocked();
+}
+
+std::optional<std::size_t> PanelEdits::EditsRecovered()
+{
+    const std::lock_guard lock(mutex_);
+    return recovered_;
+}
+
+void PanelEdits::RecoverLocked()
+{
+    if (!recovery_) return;
+    const std::optional<nlohmann::json> edits = EditsToKeepLocked();
+    // No list of edits on the saved text makes the panel as it is now; a
+    // stale list would make something else, so none is kept.
+    std::string problem = recovery_->Keep(edits.value_or(nlohmann::json::array()));
+    if (!edits && problem.empty()) {
+        problem = "the unsaved edits of " + ShownFileText(editor_.Path()) +
+                  " can no longer be kept for recovery: an undo went back past the last save; save to keep them";
+    }
+    recovered_ = problem.empty() ? std::optional(edits->size()) : std::nullopt;
+    if (!problem.empty() && problem != recoveryProblem_) std::cerr << "gaugehost: " << problem << '\n';
+    recoveryProblem_ = problem;
 }
 
 void PanelEdits::OnSaving(std::function<void(const std::string& path, const std::string& bytes)> saving)

@@ -193,12 +193,15 @@ std::vector<Route> WorkbenchRoutes(WorkbenchView& view, unsigned load, RouteSign
          .Answer = [&view](const RouteRequest& request) { return ShowWindow(view, request.Body); }},
         // The module afresh, in a new process: the server stops and serve
         // starts it again on the same port. The editor lives in this
-        // process: unsaved edits go with it, and the answer says so.
+        // process: unsaved edits reach the next one through the recovery
+        // file, which offers them back; where that holds not all of them,
+        // they go with this process, and the answer says so.
         {.Verb = Method::Post,
          .Path = "/api/reload",
          .Edits = false,
          .Answer = [&view, reload = signals.ReloadAsked](const RouteRequest& request) -> Reply {
-             const bool discarded = request.Edits != nullptr && request.Edits->Unsaved();
+             const bool discarded =
+                 request.Edits != nullptr && request.Edits->Unsaved() && !request.Edits->EditsRecovered();
              reload();
              return Json(ReloadAnswer{discarded});
          }},

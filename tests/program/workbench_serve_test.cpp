@@ -461,6 +461,17 @@ TEST(WorkbenchServe, EditsTheWindowsAndTheShownWindowFollows)
           R"({"window": 0, "background_color": [1, 2]})", R"({"window": 0})", R"({"window": 0, "file": "nope.bmp"})"}) {
         EXPECT_EQ(Post(client, "/api/panel/set_window", bad).first, 400) << bad;
     }
+    // A size the file holds but the picture would not draw is refused before it is made, with the limit.
+    for (const auto& [route, huge] :
+         {std::pair{"/api/panel/set_window", R"({"window": 0, "size_mm": [5000, 5000]})"},
+          std::pair{"/api/panel/add_window", R"({"size_mm": [5000, 5000], "background_color": [0, 0, 0]})"}}) {
+        const auto [status, refusal] = Post(client, route, huge);
+        EXPECT_EQ(status, 400) << huge;
+        EXPECT_NE(refusal.value("error", "").find("5000 x 5000 pixels is larger than gaugehost draws (16777216 pixels"),
+                  std::string::npos)
+            << refusal.dump();
+    }
+    EXPECT_EQ(StateWhen(client, Framed)["draw_error"], nullptr);
 
     const auto [added, addAnswer] =
         Post(client, "/api/panel/add_window",

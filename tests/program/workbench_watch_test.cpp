@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 
 #include "served_workbench.h"
@@ -103,6 +104,44 @@ TEST(WorkbenchWatch, PanelChangedOnDiskShowsInANewLoad)
     sim.Save(sim.Bytes());
     std::this_thread::sleep_for(std::chrono::milliseconds(800));
     EXPECT_FALSE(StateWhen(served.client, Loaded(2)).is_null());
+}
+
+// A window's background removed, renamed, or put back under its name loads
+// the panel again, and one not there is listed as missing.
+TEST(WorkbenchWatch, ABackgroundRemovedRenamedOrPutBackLoadsAgain)
+{
+    const SimulatorCopy sim("background");
+    Served served(PanelArgs(sim, " --edit"));
+    ASSERT_TRUE(served.started);
+    const fs::path bitmap = sim.PanelFolder() / "panel.bmp";
+    const auto missingListed = [](const nlohmann::json& state) {
+        for (const nlohmann::json& problem : state["problems"])
+            if (problem.get<std::string>().find("panel.bmp") != std::string::npos) return true;
+        return false;
+    };
+    const auto backgroundBitmapListed = [&](bool listed) {
+        const httplib::Result got = served.client.Get("/api/panel/bitmaps");
+        ASSERT_TRUE(got && got->status == 200);
+        EXPECT_EQ(nlohmann::json::parse(got->body)["bitmaps"].size(), listed ? 1u : 0u) << got->body;
+    };
+    const struct {
+        std::function<void()> Change;
+        bool Missing;
+    } steps[] = {
+        {[&] { fs::rename(bitmap, sim.PanelFolder() / "old panel.bmp"); }, true},
+        {[&] { fs::rename(sim.PanelFolder() / "old panel.bmp", bitmap); }, false},
+        {[&] { fs::remove(bitmap); }, true},
+    };
+    int load = 1;
+    for (const auto& step : steps) {
+        SCOPED_TRACE(load);
+        step.Change();
+        const nlohmann::json state = StateWhen(served.client, Loaded(++load));
+        ASSERT_FALSE(state.is_null());
+        EXPECT_EQ(state["notice"], "panel.bmp changed on disk; loaded again");
+        EXPECT_EQ(missingListed(state), step.Missing) << state["problems"].dump();
+    }
+    ASSERT_NO_FATAL_FAILURE(backgroundBitmapListed(false));
 }
 
 TEST(WorkbenchWatch, RebuiltOrNewModulesLoadAgain)

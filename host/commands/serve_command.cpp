@@ -17,6 +17,7 @@
 #include "host/panel_window/panel_files.h"
 #include "host/text/module_text.h"
 #include "host/workbench/crashed_workbench.h"
+#include "host/workbench/edit_requests.h"
 #include "host/workbench/edits_aside.h"
 #include "host/workbench/gauge_workbench.h"
 #include "host/workbench/new_panel_workbench.h"
@@ -35,11 +36,11 @@ namespace {
 // same port, and starts the module again when the page asks.
 
 // What a serving process that ended on a change of its files hands the next:
-// why it starts, for the page, and the panel's unsaved edits (EditJournal's
-// form), which the new process keeps aside.
+// why it starts, for the page, and the panel's unsaved edits, which the new
+// process keeps aside.
 struct CarriedOver {
     std::string Notice;
-    nlohmann::json Aside;
+    std::vector<EditRequest> Aside;
 };
 NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE(CarriedOver, Notice, Aside)
 
@@ -54,32 +55,11 @@ struct ServeRequest {
 };
 NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE(ServeRequest, Options, Load, Carried, Boxed)
 
-enum class ServedEnd { Stopped, Reload, Failed };
-NLOHMANN_JSON_SERIALIZE_ENUM(ServedEnd, {{ServedEnd::Stopped, "stopped"},
-                                         {ServedEnd::Reload, "reload"},
-                                         {ServedEnd::Failed, "failed"}})
-
 struct Served {
-    ServedEnd End = ServedEnd::Failed;
+    ServeEnd End = ServeEnd::Failed;
     CarriedOver Carried; // to the next process, after a reload
 };
 NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE(Served, End, Carried)
-
-Served ServedAs(ServeEnd end)
-{
-    switch (end) {
-    case ServeEnd::Stopped: return {.End = ServedEnd::Stopped, .Carried = {}};
-    case ServeEnd::ReloadAsked: return {.End = ServedEnd::Reload, .Carried = {}};
-    case ServeEnd::CannotListen: break;
-    }
-    return {.End = ServedEnd::Failed, .Carried = {}};
-}
-
-Served ReloadOnChange(CarriedOver carried)
-{
-    std::cerr << "gaugehost: " << carried.Notice << '\n';
-    return {.End = ServedEnd::Reload, .Carried = std::move(carried)};
-}
 
 // Asked every frame period: true once the watched files changed, with the
 // changed one's name in `changed`.
@@ -96,7 +76,30 @@ std::function<bool()> ChangeSeen(FileWatcher& watcher, std::string& changed)
 Served Failed(const std::string& error)
 {
     std::cerr << "gaugehost: " << error << '\n';
-    return {.End = ServedEnd::Failed, .Carried = {}};
+    return {.End = ServeEnd::Failed, .Carried = {}};
+}
+
+// What a change of the watched files hands the next process; none when the
+// change is no reason to load again.
+using ChangeCarried = std::function<std::optional<CarriedOver>(const std::string& changed)>;
+
+// Every serve, of a module, a panel, a new panel or a crash: `view` served
+// on `port` until it ends, or until a file `watcher` watches changes, which
+// ends it as a reload carrying what `carry` makes of the change.
+Served ServeUntilEnd(WorkbenchView& view, uint16_t port, unsigned load, FileWatcher& watcher,
+                     const ChangeCarried& carry)
+{
+    std::string changed;
+    const ServeEnd end = ServeWorkbench(view, port, load, std::cout, std::cerr, ChangeSeen(watcher, changed));
+    std::optional<CarriedOver> carried = changed.empty() ? std::nullopt : carry(changed);
+    if (!carried) return {.End = end, .Carried = {}};
+    std::cerr << "gaugehost: " << carried->Notice << '\n';
+    return {.End = ServeEnd::Reload, .Carried = std::move(*carried)};
+}
+
+std::optional<CarriedOver> LoadedAgain(const std::string& changed)
+{
+    return CarriedOver{.Notice = LoadedAgainNotice(changed), .Aside = {}};
 }
 
 // Watching from before the files are read, so that a change made while
@@ -124,11 +127,7 @@ Served ServeModule(const GaugeHostOptions& options, const CarriedOver& carried, 
     workbench.SetNotice(carried.Notice);
     // A fault from here on shows on the page, and the server stays up to say so.
     workbench.Frame();
-    std::string changed;
-    const ServeEnd end =
-        ServeWorkbench(workbench, options.Port, load, std::cout, std::cerr, ChangeSeen(*watcher, changed));
-    if (changed.empty()) return ServedAs(end);
-    return ReloadOnChange({.Notice = LoadedAgainNotice(changed), .Aside = nullptr});
+    return ServeUntilEnd(workbench, options.Port, load, *watcher, LoadedAgain);
 }
 
 // A Panel folder without its panel.cfg: the page starts one, and the next
@@ -141,12 +140,10 @@ Served ServeNewPanel(const GaugeHostOptions& options, const CarriedOver& carried
         std::cerr << "gaugehost: " << options.PanelPath
                   << " is not there yet; the page starts it from a bitmap of its folder\n";
     }
-    std::string changed;
-    const ServeEnd end =
-        ServeWorkbench(workbench, options.Port, load, std::cout, std::cerr, ChangeSeen(*watcher, changed));
-    // The file the page started is no change made elsewhere.
-    if (changed.empty() || workbench.Started()) return ServedAs(end);
-    return ReloadOnChange({.Notice = LoadedAgainNotice(changed), .Aside = nullptr});
+    return ServeUntilEnd(workbench, options.Port, load, *watcher, [&workbench](const std::string& changed) {
+        // The file the page started is no change made elsewhere.
+        return workbench.Started() ? std::nullopt : LoadedAgain(changed);
+    });
 }
 
 // The edits the last serve of the panel.cfg left in its recovery file, however
@@ -156,7 +153,7 @@ std::string TakeRecoveredEdits(PanelEdits& edits, const std::string& panelPath, 
 {
     RecoveryFile recovery(panelPath);
     std::string damage;
-    nlohmann::json recovered = recovery.Take(damage);
+    std::vector<EditRequest> recovered = recovery.Take(damage);
     if (!damage.empty()) std::cerr << "gaugehost: " << damage << '\n';
     // The file holds all the process before kept, those it handed on too.
     const std::size_t count = recovered.size();
@@ -207,17 +204,19 @@ Served ServePanel(const GaugeHostOptions& options, const CarriedOver& carried, c
     for (const VariableSetting& setting : options.Settings)
         workbench.Preset(setting.Id, setting.Value);
     workbench.SetNotice(notice);
-    workbench.Show(panel->Window, error);
+    if (const Outcome<WindowAnswer> shown = workbench.ShowWindow(panel->Window); !shown)
+        return Failed(shown.Refused().Reason);
     workbench.Frame();
-    std::string changed;
-    const ServeEnd end =
-        ServeWorkbench(workbench, options.Port, load, std::cout, std::cerr, ChangeSeen(*watcher, changed));
-    if (end == ServeEnd::Stopped && workbench.Edits() != nullptr) TellEditsKept(*workbench.Edits(), options.PanelPath);
-    if (changed.empty()) return ServedAs(end);
-    // The next process reads the files afresh; edits not saved go to it aside, not lost.
-    const std::optional<nlohmann::json> aside = workbench.EditsToKeep();
-    return ReloadOnChange(
-        {.Notice = LoadedAgainNotice(changed, aside), .Aside = aside.value_or(nlohmann::json::array())});
+    Served served = ServeUntilEnd(workbench, options.Port, load, *watcher, [&workbench](const std::string& changed) {
+        // The next process reads the files afresh; edits not saved go to it aside, not lost.
+        std::optional<std::vector<EditRequest>> aside = workbench.EditsToKeep();
+        return CarriedOver{
+            .Notice = LoadedAgainNotice(changed, aside ? std::optional(aside->size()) : std::optional<std::size_t>()),
+            .Aside = aside ? std::move(*aside) : std::vector<EditRequest>{}};
+    });
+    if (served.End == ServeEnd::Stopped && workbench.Edits() != nullptr)
+        TellEditsKept(*workbench.Edits(), options.PanelPath);
+    return served;
 }
 
 Served Serve(const GaugeHostOptions& options, const CarriedOver& carried, const BoxedGauges& boxed, unsigned load)
@@ -275,26 +274,19 @@ int RunServe(const GaugeHostOptions& options)
         const RetriedChild<Served> run = RunBoxingCrashedGauges(ServeOperation, request, retry, boxed);
         if (run.EndRequested) return 0;
         const ChildResult<Served>& outcome = run.Outcome;
-        carried = {};
-        if (outcome.Value && outcome.Value->End == ServedEnd::Reload) {
-            carried = outcome.Value->Carried;
-            boxed.clear();
-            continue;
+        Served ended;
+        if (outcome.Value) {
+            ended = *outcome.Value;
+        } else {
+            std::cerr << "gaugehost: " << path << ": " << outcome.Problem << "; the page offers to load it again\n";
+            CrashedWorkbench crashed(path, outcome.Problem);
+            // A rebuilt module, or a mended panel.cfg, loads again by itself.
+            FileWatcher watcher(options.NoWatch ? std::vector<std::string>{} : std::vector<std::string>{path});
+            ended = ServeUntilEnd(crashed, port, load, watcher, LoadedAgain);
         }
-        if (outcome.Value) return outcome.Value->End == ServedEnd::Stopped ? 0 : 1;
-        std::cerr << "gaugehost: " << path << ": " << outcome.Problem << "; the page offers to load it again\n";
-        CrashedWorkbench crashed(path, outcome.Problem);
-        // A rebuilt module, or a mended panel.cfg, loads again by itself.
-        FileWatcher watcher(options.NoWatch ? std::vector<std::string>{} : std::vector<std::string>{path});
-        std::string changed;
-        switch (ServeWorkbench(crashed, port, load, std::cout, std::cerr, ChangeSeen(watcher, changed))) {
-        case ServeEnd::Stopped: return 0;
-        case ServeEnd::ReloadAsked:
-            if (!changed.empty()) carried = {.Notice = LoadedAgainNotice(changed), .Aside = nlohmann::json::array()};
-            boxed.clear();
-            continue;
-        case ServeEnd::CannotListen: return 1;
-        }
+        if (ended.End != ServeEnd::Reload) return ended.End == ServeEnd::Stopped ? 0 : 1;
+        carried = std::move(ended.Carried);
+        boxed.clear();
     }
 }
 

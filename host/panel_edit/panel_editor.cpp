@@ -372,6 +372,44 @@ EditAnswer PanelEditor::Make(const GaugeEdit& edit)
                       edit);
 }
 
+EditAnswer PanelEditor::Make(const EditRequest& edit)
+{
+    return std::visit(EachEdit{[this](const PlaceRequest& request) { return Place(request); },
+                               [this](const AddRequest& request) { return Add(request); },
+                               [this](const RemoveRequest& request) { return Remove(request); },
+                               [this](const BatchRequest& request) { return Batch(request.Edits); },
+                               [this](const AddWindowRequest& request) { return AddWindow(request); },
+                               [this](const RemoveWindowRequest& request) { return RemoveWindow(request); },
+                               [this](const WindowSettingsRequest& request) { return SetWindow(request); },
+                               [this](const UndoRequest&) { return Undo(); },
+                               [this](const RedoRequest&) { return Redo(); },
+                               [this](const SaveRequest& request) { return Save(request); }},
+                      edit);
+}
+
+int WindowOf(const GaugeEdit& edit)
+{
+    return std::visit([](const auto& request) { return request.Window; }, edit);
+}
+
+int WindowOf(const EditRequest& edit)
+{
+    return std::visit(EachEdit{[](const PlaceRequest& request) { return request.Window; },
+                               [](const AddRequest& request) { return request.Window; },
+                               [](const RemoveRequest& request) { return request.Window; },
+                               [](const BatchRequest& request) {
+                                   const int window = request.Edits.empty() ? -1 : WindowOf(request.Edits.front());
+                                   for (const GaugeEdit& each : request.Edits) {
+                                       if (WindowOf(each) != window) return -1;
+                                   }
+                                   return window;
+                               },
+                               [](const RemoveWindowRequest& request) { return request.Window; },
+                               [](const WindowSettingsRequest& request) { return request.Window; },
+                               [](const auto&) { return -1; }},
+                      edit);
+}
+
 EditAnswer PanelEditor::Batch(const std::vector<GaugeEdit>& edits)
 {
     if (edits.empty()) return Refused("a batch needs at least one edit");

@@ -130,6 +130,21 @@ struct SaveRequest {
     BeforeReplace Stop;       // for tests: see ReplaceFileContents
 };
 
+struct BatchRequest {
+    std::vector<GaugeEdit> Edits;
+};
+struct UndoRequest {};
+struct RedoRequest {};
+
+// Any one edit, as the editor takes it.
+using EditRequest = std::variant<PlaceRequest, AddRequest, RemoveRequest, BatchRequest, AddWindowRequest,
+                                 RemoveWindowRequest, WindowSettingsRequest, UndoRequest, RedoRequest, SaveRequest>;
+
+// The window whose gauges an edit changes, to load again alone; -1 when it
+// cannot tell (a batch over several windows, an undo) or adds one.
+int WindowOf(const GaugeEdit& edit);
+int WindowOf(const EditRequest& edit);
+
 // Each answer maps to one HTTP status: 200, 400, 409 and 500.
 enum class EditStatus { Done, Refused, Conflict, Failed };
 
@@ -179,6 +194,8 @@ public:
     // Refused as a conflict when the file on disk is no longer what was
     // read or last saved, unless asked to overwrite.
     EditAnswer Save(const SaveRequest& request = {});
+    // Whichever edit `edit` is.
+    EditAnswer Make(const EditRequest& edit);
 
 private:
     struct Line {

@@ -119,6 +119,16 @@ void to_json(Json& json, const FramePictureDocument& document)
 
 void to_json(Json& json, const FrameAnswer& answer) { json = {{"state", answer.State}, {"picture", answer.Picture}}; }
 
+void to_json(Json& json, const WorkbenchStateDocument& state)
+{
+    std::visit([&json](const auto& document) { json = document; }, state);
+}
+
+void to_json(Json& json, const ClickAnswerDocument& answer)
+{
+    std::visit([&json](const auto& document) { json = document; }, answer);
+}
+
 void to_json(Json& json, const EditAnswerDocument& answer)
 {
     json = {{"edit", answer.Edit},        {"gauge", Nullable(answer.Gauge)},

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <variant>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -147,13 +148,6 @@ struct FramePictureDocument {
 };
 void to_json(nlohmann::ordered_json& json, const FramePictureDocument& document);
 
-// GET /api/frame: state (as GET /api/state gives it), picture.
-struct FrameAnswer {
-    nlohmann::ordered_json State;
-    FramePictureDocument Picture;
-};
-void to_json(nlohmann::ordered_json& json, const FrameAnswer& answer);
-
 // POST /api/panel/place, add, remove, batch, add_window, remove_window,
 // set_window, undo, redo, save and aside: edit (which of them), gauge (the
 // key an add made, else null), added (the keys every add of the edit made, a
@@ -219,6 +213,21 @@ struct NewPanelState {
     std::string Folder;
 };
 void to_json(nlohmann::ordered_json& json, const NewPanelState& state);
+
+// GET /api/state of whichever workbench is served.
+using WorkbenchStateDocument = std::variant<GaugeWorkbenchState, PanelWorkbenchState, NewPanelState>;
+void to_json(nlohmann::ordered_json& json, const WorkbenchStateDocument& state);
+
+// GET /api/frame: state (as GET /api/state gives it), picture.
+struct FrameAnswer {
+    WorkbenchStateDocument State;
+    FramePictureDocument Picture;
+};
+void to_json(nlohmann::ordered_json& json, const FrameAnswer& answer);
+
+// POST /api/click on a gauge or on a panel's window.
+using ClickAnswerDocument = std::variant<GaugeClickAnswer, PanelClickAnswer>;
+void to_json(nlohmann::ordered_json& json, const ClickAnswerDocument& answer);
 
 // POST /api/panel/new: new_panel (the panel.cfg made), window (its one
 // window's number), message; the server then starts again on it.

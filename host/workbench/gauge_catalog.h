@@ -14,7 +14,7 @@
 
 #include "host/isolation/child_process.h"
 #include "host/report/workbench_documents.h"
-#include "host/workbench/refusal.h"
+#include "host/text/outcome.h"
 
 namespace gaugehost {
 

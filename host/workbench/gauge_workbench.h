@@ -25,10 +25,10 @@ public:
     // A variable's value before the first frame, as --set gives it.
     void Preset(uint32_t id, double value);
 
-    nlohmann::ordered_json Click(int x, int y, Refusal& refusal) override;
-    nlohmann::ordered_json Set(uint32_t id, double value, Refusal& refusal) override;
+    Outcome<ClickAnswerDocument> Click(int x, int y) override;
+    Outcome<SetAnswer> Set(uint32_t id, double value) override;
     // A lone gauge has no windows to show.
-    nlohmann::ordered_json ShowWindow(int number, Refusal& refusal) override;
+    Outcome<WindowAnswer> ShowWindow(int number) override;
     void Frame() override;
 
     // Why this start of the module came about, for the state; empty when
@@ -36,7 +36,9 @@ public:
     void SetNotice(std::string notice);
 
 private:
-    nlohmann::ordered_json StateLocked(unsigned load) override;
+    WorkbenchStateDocument StateLocked(unsigned load) override;
+    // Why a click or a setting is refused once the module faulted.
+    Refusal Faulted() const;
     // Says the fault of a step that failed, the gauge's first and last.
     bool Said(bool ok) const;
     bool FrameLocked();

@@ -2,9 +2,8 @@
 
 #include <iostream>
 
-#include "host/report/workbench_documents.h"
 #include "host/text/module_text.h"
-#include "host/workbench/panel_workbench.h"
+#include "host/workbench/edit_requests.h"
 
 namespace gaugehost {
 namespace {
@@ -24,43 +23,44 @@ int HttpStatusOf(EditStatus status)
 
 Refusal RefusalOf(const EditAnswer& answer) { return {HttpStatusOf(answer.Status), answer.Message}; }
 
-PanelEdits::PanelEdits(PanelWorkbench& workbench, PanelEditor editor, std::string gaugesFolder)
-    : workbench_(workbench), editor_(std::move(editor)), catalog_(std::move(gaugesFolder)), bitmaps_(editor_.Folder())
+PanelEdits::PanelEdits(PanelEditor editor, std::string gaugesFolder)
+    : editor_(std::move(editor)), catalog_(std::move(gaugesFolder)), bitmaps_(editor_.Folder())
 {
-    workbench_.ShowEditing(aside_.Count());
 }
 
-nlohmann::ordered_json PanelEdits::AnswerLocked(std::string edit, const EditAnswer& answer) const
+EditAnswerDocument PanelEdits::AnswerLocked(std::string edit, const EditAnswer& answer) const
 {
-    return EditAnswerDocument{.Edit = std::move(edit),
-                              .Gauge = UnlessEmpty(answer.Gauge),
-                              .Added = answer.Added,
-                              .Window = answer.Window,
-                              .Message = answer.Message,
-                              .Unsaved = editor_.Changed(),
-                              .CanUndo = editor_.CanUndo(),
-                              .CanRedo = editor_.CanRedo()};
+    return {.Edit = std::move(edit),
+            .Gauge = UnlessEmpty(answer.Gauge),
+            .Added = answer.Added,
+            .Window = answer.Window,
+            .Message = answer.Message,
+            .Unsaved = editor_.Changed(),
+            .CanUndo = editor_.CanUndo(),
+            .CanRedo = editor_.CanRedo()};
 }
 
-nlohmann::ordered_json PanelEdits::Edit(const EditCall& call, Refusal& refusal)
+Outcome<EditMade> PanelEdits::Edit(const EditRequest& edit)
 {
     const std::lock_guard lock(mutex_);
     const std::string before = editor_.Bytes();
+    const EditAction action = ActionOf(edit);
     // So that whoever watches the file takes the save for no change made elsewhere.
-    if (call.Action == EditAction::Save && saving_) saving_(editor_.Path(), before);
-    const EditAnswer answer = call.Apply(editor_);
-    if (answer.Status != EditStatus::Done) {
-        refusal = RefusalOf(answer);
-        return {};
-    }
+    if (action == EditAction::Save && saving_) saving_(editor_.Path(), before);
+    const EditAnswer answer = editor_.Make(edit);
+    if (answer.Status != EditStatus::Done) return RefusalOf(answer);
     const bool changed = editor_.Bytes() != before;
     // An edit that left the panel as it was made no undo step, so the
     // journal keeps none either, or an undo would take the wrong one back.
-    if (changed || !IsChange(call.Action)) journal_.Took(call.Action, call.Body);
+    if (changed || !IsChange(action)) journal_.Took(edit);
     RecoverLocked();
-    // A window an edit adds is the one whose gauges it changes.
-    if (changed) workbench_.Replace(editor_.Config(), answer.Window.value_or(call.Window));
-    return AnswerLocked(std::string(NameOf(call.Action)), answer);
+    EditMade made{.Answer = AnswerLocked(std::string(NameOf(action)), answer), .Changed = {}, .Window = -1};
+    if (changed) {
+        made.Changed = editor_.Config();
+        // A window an edit adds is the one whose gauges it changes.
+        made.Window = answer.Window.value_or(WindowOf(edit));
+    }
+    return made;
 }
 
 std::string PanelEdits::PanelText()
@@ -75,48 +75,45 @@ bool PanelEdits::Unsaved()
     return editor_.Changed();
 }
 
-nlohmann::ordered_json PanelEdits::Aside(bool apply, Refusal& refusal)
+Outcome<EditMade> PanelEdits::Aside(bool apply)
 {
     const std::lock_guard lock(mutex_);
-    if (aside_.Count() == 0) {
-        refusal = NoEditsAside();
-        return {};
-    }
-    std::string message;
-    if (apply) {
-        message = aside_.ApplyTo(editor_, journal_);
-        workbench_.Replace(editor_.Config(), -1);
-    } else {
-        message = aside_.Discard();
-    }
+    if (aside_.Count() == 0) return NoEditsAside();
+    const std::string message = apply ? aside_.ApplyTo(editor_, journal_) : aside_.Discard();
     RecoverLocked();
-    workbench_.ShowEditing(aside_.Count());
-    return AnswerLocked("aside",
-                        {.Status = EditStatus::Done, .Message = message, .Gauge = "", .Added = {}, .Window = {}});
+    return EditMade{
+        .Answer = AnswerLocked(
+            "aside", {.Status = EditStatus::Done, .Message = message, .Gauge = "", .Added = {}, .Window = {}}),
+        .Changed = apply ? std::optional(editor_.Config()) : std::nullopt,
+        .Window = -1};
 }
 
-void PanelEdits::SetAside(nlohmann::json edits)
+std::size_t PanelEdits::AsideCount()
+{
+    const std::lock_guard lock(mutex_);
+    return aside_.Count();
+}
+
+void PanelEdits::SetAside(std::vector<EditRequest> edits)
 {
     const std::lock_guard lock(mutex_);
     aside_.Keep(std::move(edits));
-    workbench_.ShowEditing(aside_.Count());
     RecoverLocked();
 }
 
-std::optional<nlohmann::json> PanelEdits::EditsToKeep()
+std::optional<std::vector<EditRequest>> PanelEdits::EditsToKeep()
 {
     const std::lock_guard lock(mutex_);
     return EditsToKeepLocked();
 }
 
-std::optional<nlohmann::json> PanelEdits::EditsToKeepLocked() const
+std::optional<std::vector<EditRequest>> PanelEdits::EditsToKeepLocked() const
 {
-    nlohmann::json edits = aside_.Edits();
+    std::vector<EditRequest> edits = aside_.Edits();
     if (!editor_.Changed()) return edits;
-    const std::optional<nlohmann::json> unsaved = journal_.Unsaved();
+    std::optional<std::vector<EditRequest>> unsaved = journal_.Unsaved();
     if (!unsaved) return std::nullopt;
-    for (const nlohmann::json& edit : *unsaved)
-        edits.push_back(edit);
+    edits.insert(edits.end(), unsaved->begin(), unsaved->end());
     return edits;
 }
 
@@ -136,10 +133,10 @@ std::optional<std::size_t> PanelEdits::EditsRecovered()
 void PanelEdits::RecoverLocked()
 {
     if (!recovery_) return;
-    const std::optional<nlohmann::json> edits = EditsToKeepLocked();
+    const std::optional<std::vector<EditRequest>> edits = EditsToKeepLocked();
     // No list of edits on the saved text makes the panel as it is now; a
     // stale list would make something else, so none is kept.
-    std::string problem = recovery_->Keep(edits.value_or(nlohmann::json::array()));
+    std::string problem = recovery_->Keep(edits.value_or(std::vector<EditRequest>{}));
     if (!edits && problem.empty()) {
         problem = "the unsaved edits of " + ShownFileText(editor_.Path()) +
                   " can no longer be kept for recovery: an undo went back past the last save; save to keep them";

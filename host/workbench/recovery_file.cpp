@@ -6,7 +6,7 @@
 #include "host/panel_edit/file_replace.h"
 #include "host/text/file_bytes.h"
 #include "host/text/module_text.h"
-#include "host/workbench/edit_action.h"
+#include "host/workbench/edit_requests.h"
 
 namespace gaugehost {
 namespace {
@@ -27,25 +27,19 @@ bool SamePanel(const std::string& kept, const std::string& panelPath)
     return fs::equivalent(kept, panelPath, unknown) && !unknown;
 }
 
-bool IsJournalledEdit(const nlohmann::json& edit)
-{
-    if (!edit.is_object()) return false;
-    const auto name = edit.find("edit");
-    if (name == edit.end() || !name->is_string()) return false;
-    const std::optional<EditAction> action = EditActionNamed(name->get<std::string>());
-    return action && IsChange(*action);
-}
-
-RecoveredEdits Damaged(std::string why) { return {.Edits = nlohmann::json::array(), .Damage = std::move(why)}; }
+RecoveredEdits Damaged(std::string why) { return {.Edits = {}, .Damage = std::move(why)}; }
 
 } // namespace
 
 std::string RecoveryPathOf(const std::string& panelPath) { return panelPath + ".recover"; }
 
-std::string RecoveryBytes(const std::string& panelPath, const nlohmann::json& edits)
+std::string RecoveryBytes(const std::string& panelPath, const std::vector<EditRequest>& edits)
 {
+    nlohmann::json written = nlohmann::json::array();
+    for (const EditRequest& edit : edits)
+        written.push_back(edit);
     const nlohmann::ordered_json kept = {
-        {"recovery_of", AbsolutePath(panelPath)}, {"version", RecoveryVersion}, {"edits", edits}};
+        {"recovery_of", AbsolutePath(panelPath)}, {"version", RecoveryVersion}, {"edits", std::move(written)}};
     return kept.dump(1, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
 }
 
@@ -65,20 +59,27 @@ RecoveredEdits ParseRecovery(std::string_view bytes, const std::string& panelPat
     if (!SamePanel(of, panelPath)) return Damaged("it keeps the edits of another panel.cfg, " + ShownFileText(of));
     const nlohmann::json& edits = kept["edits"];
     if (!edits.is_array()) return Damaged("its edits are no list");
+    RecoveredEdits read;
     for (const nlohmann::json& edit : edits) {
-        if (!IsJournalledEdit(edit)) return Damaged("it holds something that is no edit of a panel.cfg");
+        // Each read as its route reads it: a field of the wrong type is no edit.
+        Outcome<EditRequest> request = edit.is_object() ? NamedEditRequest(edit) : BadRequest("not an object");
+        if (!request) return Damaged("it holds something that is no edit of a panel.cfg: " + request.Refused().Reason);
+        if (!IsChange(ActionOf(*request)))
+            return Damaged("it holds something that is no edit of a panel.cfg: " +
+                           std::string(NameOf(ActionOf(*request))));
+        read.Edits.push_back(std::move(*request));
     }
-    return {.Edits = edits, .Damage = ""};
+    return read;
 }
 
 RecoveryFile::RecoveryFile(std::string panelPath) : panelPath_(std::move(panelPath)), path_(RecoveryPathOf(panelPath_))
 {
 }
 
-nlohmann::json RecoveryFile::Take(std::string& notice)
+std::vector<EditRequest> RecoveryFile::Take(std::string& notice)
 {
     std::error_code unknown;
-    if (!fs::exists(path_, unknown)) return nlohmann::json::array();
+    if (!fs::exists(path_, unknown)) return {};
     std::string why;
     const std::optional<std::string> bytes = ReadFileBytes(path_, why);
     RecoveredEdits found = bytes ? ParseRecovery(*bytes, panelPath_) : Damaged("it cannot be read: " + why);
@@ -97,10 +98,10 @@ nlohmann::json RecoveryFile::Take(std::string& notice)
         notice = ShownFileText(path_) + " cannot be trusted (" + found.Damage + "); set aside as " +
                  ShownFileText(aside) + ", and no edits taken from it";
     }
-    return nlohmann::json::array();
+    return {};
 }
 
-std::string RecoveryFile::Keep(const nlohmann::json& edits)
+std::string RecoveryFile::Keep(const std::vector<EditRequest>& edits)
 {
     if (blocked_) return ShownFileText(path_) + " is a damaged file not yet set aside; nothing written over it";
     if (edits.empty()) {

@@ -3,7 +3,8 @@
 // swap file: however the serve ends, Ctrl-C, a crash, kill -9 or a power
 // cut, the next serve of that panel.cfg finds them and offers them back.
 // Never the panel.cfg itself: the builder's file changes only on a save.
-// The edits are EditJournal's form, as the edits kept aside are; the file
+// The edits are the requests as the API took them, as the edits kept aside
+// are, in the JSON of their requests; the file
 // names its panel.cfg and its version, and one that is damaged, of another
 // version or another panel is set aside under a new name, not trusted and
 // never deleted.
@@ -11,8 +12,9 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
-#include <nlohmann/json.hpp>
+#include "host/panel_edit/panel_editor.h"
 
 namespace gaugehost {
 
@@ -22,10 +24,10 @@ inline constexpr int RecoveryVersion = 1;
 std::string RecoveryPathOf(const std::string& panelPath);
 
 // The file's bytes keeping `edits` of the panel.cfg at `panelPath`.
-std::string RecoveryBytes(const std::string& panelPath, const nlohmann::json& edits);
+std::string RecoveryBytes(const std::string& panelPath, const std::vector<EditRequest>& edits);
 
 struct RecoveredEdits {
-    nlohmann::json Edits = nlohmann::json::array();
+    std::vector<EditRequest> Edits;
     std::string Damage; // why the bytes cannot be trusted; "" when they can
 };
 
@@ -42,12 +44,12 @@ public:
     // What a serve starting on the panel.cfg finds: the edits the last one
     // kept, or none; a file it cannot trust is renamed aside, and `notice`
     // says so and where it went.
-    nlohmann::json Take(std::string& notice);
+    std::vector<EditRequest> Take(std::string& notice);
 
     // "" once the file holds `edits`, written in one step, or is gone for
     // none; else what failed. While a damaged file could not be set aside,
     // nothing is written over it.
-    std::string Keep(const nlohmann::json& edits);
+    std::string Keep(const std::vector<EditRequest>& edits);
 
 private:
     std::string panelPath_;

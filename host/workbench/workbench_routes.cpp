@@ -23,10 +23,11 @@ using Method = Route::Method;
 constexpr long long IntLimit = std::numeric_limits<int>::max();
 const std::pair<std::string, std::string> NotStored{"Cache-Control", "no-store"};
 
-Reply Answered(Json answer, const Refusal& refusal)
+template <typename Document>
+Reply Answered(const Outcome<Document>& answer)
 {
-    if (refusal.Status != 0) return refusal;
-    return answer;
+    if (!answer) return answer.Refused();
+    return Json(*answer);
 }
 
 // A variable's value: a JSON number, or text such as "nan" or "1e3".
@@ -69,7 +70,7 @@ Reply NextFrame(WorkbenchView& view, unsigned load, const RouteSignals& signals,
         return draws > shown || draws < shown;
     });
     signals.StateAsked();
-    return view.FrameSince(load, *after);
+    return Json(view.FrameSince(load, *after));
 }
 
 Reply Click(WorkbenchView& view, const nlohmann::json& body)
@@ -77,9 +78,7 @@ Reply Click(WorkbenchView& view, const nlohmann::json& body)
     const std::optional<long long> x = WholeField(body, "x", -IntLimit, IntLimit);
     const std::optional<long long> y = WholeField(body, "y", -IntLimit, IntLimit);
     if (!x || !y) return Refusal{400, "a click needs whole numbers x and y, in gauge pixels"};
-    Refusal refusal;
-    Json answer = view.Click(static_cast<int>(*x), static_cast<int>(*y), refusal);
-    return Answered(std::move(answer), refusal);
+    return Answered(view.Click(static_cast<int>(*x), static_cast<int>(*y)));
 }
 
 Reply Set(WorkbenchView& view, const nlohmann::json& body)
@@ -88,18 +87,14 @@ Reply Set(WorkbenchView& view, const nlohmann::json& body)
     if (!id) return Refusal{400, "a setting needs a variable id, a whole number from 0 to 4294967295"};
     const std::optional<double> value = ValueField(body);
     if (!value) return Refusal{400, "a setting needs a value, a number"};
-    Refusal refusal;
-    Json answer = view.Set(static_cast<uint32_t>(*id), *value, refusal);
-    return Answered(std::move(answer), refusal);
+    return Answered(view.Set(static_cast<uint32_t>(*id), *value));
 }
 
 Reply ShowWindow(WorkbenchView& view, const nlohmann::json& body)
 {
     const std::optional<long long> number = WholeField(body, "number", 0, 99);
     if (!number) return Refusal{400, "a window needs its number, a whole number from 0 to 99"};
-    Refusal refusal;
-    Json answer = view.ShowWindow(static_cast<int>(*number), refusal);
-    return Answered(std::move(answer), refusal);
+    return Answered(view.ShowWindow(static_cast<int>(*number)));
 }
 
 Reply PanelText(PanelEdits& edits)
@@ -117,44 +112,36 @@ Reply CatalogPicture(PanelEdits& edits, const RouteRequest& request)
 
 Reply BitmapPicture(BitmapCatalog& bitmaps, const RouteRequest& request)
 {
-    Refusal refusal;
-    std::string png = bitmaps.Picture(request.Parameter("file"), refusal);
-    if (refusal.Status != 0) return refusal;
-    return Content{.Bytes = std::move(png), .Type = "image/png", .Headers = {NotStored}};
+    Outcome<std::string> png = bitmaps.Picture(request.Parameter("file"));
+    if (!png) return png.Refused();
+    return Content{.Bytes = std::move(*png), .Type = "image/png", .Headers = {NotStored}};
 }
 
 // A panel.cfg made where none is; the server then starts again on it.
 Reply StartPanel(WorkbenchView& view, const nlohmann::json& body, const std::function<void()>& restart)
 {
-    std::string invalid;
-    const std::optional<AddWindowRequest> window = AddWindowRequestOf(body, invalid);
-    if (!window) return Refusal{400, invalid};
-    Refusal refusal;
-    Json answer = view.StartPanel(*window, refusal);
-    if (refusal.Status != 0) return refusal;
-    restart();
-    return answer;
+    const Outcome<AddWindowRequest> window = AddWindowRequestOf(body);
+    if (!window) return window.Refused();
+    const Outcome<NewPanelAnswer> started = view.StartPanel(*window);
+    if (started) restart();
+    return Answered(started);
 }
 
 // The edits kept aside when the panel.cfg changed on disk: {"apply": true} makes them on the file as it is now.
-Reply Aside(PanelEdits& edits, const nlohmann::json& body)
+Reply Aside(WorkbenchView& view, const nlohmann::json& body)
 {
     const auto apply = body.find("apply");
     if (apply == body.end() || !apply->is_boolean())
         return Refusal{400, "say what becomes of the edits kept aside: apply, true or false"};
-    Refusal refusal;
-    Json answer = edits.Aside(apply->get<bool>(), refusal);
-    return Answered(std::move(answer), refusal);
+    return Answered(view.SettleAside(apply->get<bool>()));
 }
 
-Reply Edit(PanelEdits& edits, EditAction action, const nlohmann::json& body)
+// The one place an edit's JSON is read: from here on it is its typed request.
+Reply Edit(WorkbenchView& view, EditAction action, const nlohmann::json& body)
 {
-    std::string invalid;
-    const std::optional<EditCall> call = EditCallOf(action, body, invalid);
-    if (!call) return Refusal{400, invalid};
-    Refusal refusal;
-    Json answer = edits.Edit(*call, refusal);
-    return Answered(std::move(answer), refusal);
+    const Outcome<EditRequest> edit = EditRequestOf(action, body);
+    if (!edit) return edit.Refused();
+    return Answered(view.Edit(*edit));
 }
 
 } // namespace
@@ -168,7 +155,7 @@ std::vector<Route> WorkbenchRoutes(WorkbenchView& view, unsigned load, RouteSign
          .Edits = false,
          .Answer = [&view, load, asked = signals.StateAsked](const RouteRequest&) -> Reply {
              asked();
-             return view.State(load);
+             return Json(view.State(load));
          }},
         {.Verb = Method::Get,
          .Path = "/api/frame",
@@ -239,14 +226,14 @@ std::vector<Route> WorkbenchRoutes(WorkbenchView& view, unsigned load, RouteSign
         {.Verb = Method::Post,
          .Path = "/api/panel/aside",
          .Edits = true,
-         .Answer = [](const RouteRequest& request) { return Aside(*request.Edits, request.Body); }},
+         .Answer = [&view](const RouteRequest& request) { return Aside(view, request.Body); }},
     };
     for (const EditActionName& action : EditActionNames) {
         routes.push_back({.Verb = Method::Post,
                           .Path = "/api/panel/" + std::string(action.Name),
                           .Edits = true,
-                          .Answer = [edit = action.Action](const RouteRequest& request) {
-                              return Edit(*request.Edits, edit, request.Body);
+                          .Answer = [&view, edit = action.Action](const RouteRequest& request) {
+                              return Edit(view, edit, request.Body);
                           }});
     }
     return routes;

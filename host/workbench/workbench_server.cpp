@@ -169,7 +169,7 @@ ServeEnd ServeWorkbench(WorkbenchView& view, uint16_t port, unsigned load, std::
     if (bound <= 0) {
         err << "gaugehost: cannot listen on " << LoopbackAddress << ":" << port
             << (port == 0 ? "" : "; is another program using it? --port 0 picks a free one") << '\n';
-        return ServeEnd::CannotListen;
+        return ServeEnd::Failed;
     }
     boundPort = static_cast<uint16_t>(bound);
     out << "gaugehost: the workbench is at http://" << LoopbackAddress << ":" << boundPort << "/ ; Ctrl-C stops it\n";
@@ -206,8 +206,8 @@ ServeEnd ServeWorkbench(WorkbenchView& view, uint16_t port, unsigned load, std::
     const bool listened = server.listen_after_bind();
     listenEnded = true;
     frames.join();
-    if (!listened) return ServeEnd::CannotListen;
-    if (reloadAsked) return ServeEnd::ReloadAsked;
+    if (!listened) return ServeEnd::Failed;
+    if (reloadAsked) return ServeEnd::Reload;
     out << "gaugehost: stopped\n";
     return ServeEnd::Stopped;
 }

@@ -295,6 +295,11 @@ TEST(WorkbenchServe, EditsThePanelAndSavesItOnlyOverItsOwnReading)
           R"({"window": 0, "gauge": "gauge42", "x": 12, "y": 50})"}) {
         EXPECT_EQ(Post(client, "/api/panel/place", bad).first, 400) << bad;
     }
+    // Nor does a field the edit does not take, of whatever type: it is named, never journalled.
+    const auto [odd, oddAnswer] =
+        Post(client, "/api/panel/place", R"({"window": 0, "gauge": "gauge01", "x": 650, "y": 20, "name": 5})");
+    EXPECT_EQ(odd, 400);
+    EXPECT_EQ(oddAnswer.value("error", "").rfind("place takes no field \"name\"", 0), 0u) << oddAnswer.dump();
     EXPECT_EQ(PanelText(client), moved);
 
     // An add answers its key; undo takes it away, redo brings it back.

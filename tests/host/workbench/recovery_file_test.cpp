@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "host/workbench/edit_requests.h"
 #include "host/workbench/recovery_file.h"
 #include "test_folder.h"
 
@@ -19,13 +20,22 @@ namespace {
 using nlohmann::json;
 namespace fs = std::filesystem;
 
-const json Edits = json::parse(R"([
+// Read when first asked, after every reader of the program is set up.
+std::vector<EditRequest> SomeEdits()
+{
+    return json::parse(R"([
     {"edit": "place", "window": 0, "gauge": "gauge01", "x": 10, "y": 20},
     {"edit": "set_window", "window": 1, "title": "R\u00e9glages"},
-    {"edit": "batch", "edits": [{"edit": "remove", "window": 0, "gauge": "gauge02"}]}])");
+    {"edit": "batch", "edits": [{"edit": "remove", "window": 0, "gauge": "gauge02"}]}])")
+        .get<std::vector<EditRequest>>();
+}
+
+// Edits as their requests write them, to compare.
+json Written(const std::vector<EditRequest>& edits) { return edits; }
 
 class Recovery : public testing::Test {
 protected:
+    const std::vector<EditRequest> Edits = SomeEdits();
     Recovery() : folder_(NewTestFolder("recovery-file")), panel_((folder_ / "panel.cfg").string())
     {
         std::ofstream(panel_) << "[Window00]\r\n";
@@ -60,9 +70,9 @@ TEST_F(Recovery, TheEditsKeptReadBackAsTheyWereForTheSamePanelHoweverItsPathIsSp
     const std::string bytes = RecoveryBytes(panel_, Edits);
     const RecoveredEdits read = ParseRecovery(bytes, panel_);
     EXPECT_EQ(read.Damage, "");
-    EXPECT_EQ(read.Edits, Edits);
+    EXPECT_EQ(Written(read.Edits), Written(Edits));
     const std::string spelled = (folder_ / "." / "panel.cfg").string();
-    EXPECT_EQ(ParseRecovery(bytes, spelled).Edits, Edits);
+    EXPECT_EQ(Written(ParseRecovery(bytes, spelled).Edits), Written(Edits));
 }
 
 TEST_F(Recovery, ContentsThatCannotBeTrustedAreNeverTakenForEdits)
@@ -74,6 +84,8 @@ TEST_F(Recovery, ContentsThatCannotBeTrustedAreNeverTakenForEdits)
     nextVersion["version"] = RecoveryVersion + 1;
     json undoAmongEdits = json::parse(whole);
     undoAmongEdits["edits"].push_back({{"edit", "undo"}});
+    json wrongField = json::parse(whole);
+    wrongField["edits"][0]["x"] = "ten";
     json noList = json::parse(whole);
     noList["edits"] = {{"edit", "place"}};
     const struct {
@@ -89,13 +101,14 @@ TEST_F(Recovery, ContentsThatCannotBeTrustedAreNeverTakenForEdits)
         {nextVersion.dump(), "of version 2; this gaugehost reads version 1"},
         {RecoveryBytes(other, Edits), "the edits of another panel.cfg"},
         {undoAmongEdits.dump(), "no edit of a panel.cfg"},
+        {wrongField.dump(), "no edit of a panel.cfg: a place needs"},
         {noList.dump(), "its edits are no list"},
     };
     for (const auto& each : cases) {
         SCOPED_TRACE(each.Says);
         const RecoveredEdits read = ParseRecovery(each.Bytes, panel_);
         EXPECT_NE(read.Damage.find(each.Says), std::string::npos) << read.Damage;
-        EXPECT_EQ(read.Edits, json::array());
+        EXPECT_TRUE(read.Edits.empty());
     }
 }
 
@@ -109,13 +122,13 @@ TEST_F(Recovery, KeptInOneStepGoneWithNoEditsAndTakenByTheNextServe)
 
     RecoveryFile next(panel_);
     std::string notice;
-    EXPECT_EQ(next.Take(notice), Edits);
+    EXPECT_EQ(Written(next.Take(notice)), Written(Edits));
     EXPECT_EQ(notice, "");
     // Taking them leaves them there until they are saved or discarded.
     EXPECT_EQ(Files(), (std::vector<std::string>{"panel.cfg", "panel.cfg.recover"}));
-    ASSERT_EQ(next.Keep(json::array()), "");
+    ASSERT_EQ(next.Keep({}), "");
     EXPECT_EQ(Files(), (std::vector<std::string>{"panel.cfg"}));
-    EXPECT_EQ(RecoveryFile(panel_).Take(notice), json::array());
+    EXPECT_TRUE(RecoveryFile(panel_).Take(notice).empty());
     EXPECT_EQ(notice, "");
 }
 
@@ -127,7 +140,7 @@ TEST_F(Recovery, ADamagedFileIsSetAsideEachUnderANameOfItsOwnAndNeverWrittenOver
         Write(panel_ + ".recover", cut);
         RecoveryFile recovery(panel_);
         std::string notice;
-        EXPECT_EQ(recovery.Take(notice), json::array());
+        EXPECT_TRUE(recovery.Take(notice).empty());
         EXPECT_NE(notice.find("cannot be trusted (it is not whole JSON"), std::string::npos) << notice;
         EXPECT_NE(notice.find(std::string("set aside as ") + (folder_ / aside).string()), std::string::npos) << notice;
         EXPECT_EQ(Read(folder_ / aside), cut);

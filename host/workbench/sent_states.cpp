@@ -15,13 +15,19 @@ uint64_t SentStates::FirstId()
 nlohmann::ordered_json SentStates::Answer(nlohmann::ordered_json state, std::optional<uint64_t> held)
 {
     const std::lock_guard lock(mutex_);
-    // A state as the last sent is that one again, so that an idle panel
-    // keeps one number and pages behind it stay within reach.
-    if (sent_.empty() || sent_.back().second != state) {
+    // What changed since the last sent, which the page most often holds;
+    // nothing, and it is that state again, so that an idle panel keeps one
+    // number and pages behind it stay within reach.
+    const bool anySent = !sent_.empty();
+    const uint64_t lastId = anySent ? sent_.back().first : 0;
+    nlohmann::ordered_json fromLast =
+        anySent ? nlohmann::ordered_json::diff(sent_.back().second, state) : nlohmann::ordered_json::array();
+    if (!anySent || !fromLast.empty()) {
         sent_.emplace_back(++lastId_, std::move(state));
         if (sent_.size() > Kept) sent_.pop_front();
     }
     const auto& [id, now] = sent_.back();
+    if (anySent && held && *held == lastId) return {{"state_changes", std::move(fromLast)}, {"state_id", id}};
     const auto base = std::ranges::find_if(sent_, [held](const auto& each) { return held && each.first == *held; });
     if (base == sent_.end()) return {{"state", now}, {"state_id", id}};
     return {{"state_changes", nlohmann::ordered_json::diff(base->second, now)}, {"state_id", id}};

@@ -48,6 +48,13 @@ void ChildWatch::Read(std::string_view bytes)
     if (Report.ProgressMarks != marks) Restart();
 }
 
+void ChildWatch::PipeClosed()
+{
+    if (pipeClosed_) return;
+    pipeClosed_ = true;
+    Restart();
+}
+
 ChildOutcome InterpretChildEnd(const ChildEnd& end, const ChildReport& report, double timeoutSeconds)
 {
     ChildOutcome outcome;

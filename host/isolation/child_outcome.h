@@ -49,9 +49,13 @@ public:
     // takes to start counts, not the module's; a new process under Wine on a
     // busy or emulated machine can take longer than a module may hang.
     void AwaitStart() { deadline_ = Clock::now() + std::max(timeout_, StartAllowance); }
-    // A whole timeout from now: for a child that closed its pipe and has yet
-    // to exit.
-    void Restart() { deadline_ = Clock::now() + timeout_; }
+    // The child closed its pipe, having said all it will: its exit is due a
+    // whole timeout from now, however long ago its last sign of progress
+    // came. Both mechanisms call it when they see the close; only the first
+    // call counts, so that a child that never exits cannot be given time
+    // again and again.
+    void PipeClosed();
+    bool IsPipeClosed() const { return pipeClosed_; }
     Clock::time_point Deadline() const { return deadline_; }
     bool Overdue() const { return Clock::now() >= deadline_; }
 
@@ -60,8 +64,11 @@ public:
     static constexpr std::chrono::milliseconds StartAllowance{60'000};
 
 private:
+    void Restart() { deadline_ = Clock::now() + timeout_; }
+
     std::chrono::milliseconds timeout_;
     Clock::time_point deadline_;
+    bool pipeClosed_ = false;
 };
 
 // What a mechanism saw of its child's end, in no platform's terms.

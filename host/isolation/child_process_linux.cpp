@@ -130,7 +130,7 @@ ChildEnd RunChildProcess(const ChildJob& job, const std::string& request, ChildW
     close(fds[0]);
     std::optional<int> status;
     if (closed) {
-        watch.Restart();
+        watch.PipeClosed();
         status = WaitForExit(pid, watch.Deadline());
     }
     if (!status) {

@@ -132,19 +132,20 @@ bool ReadRequest(HANDLE pipe, std::string& request, std::string& problem)
     }
 }
 
-void ReadAvailable(HANDLE pipe, ChildWatch& watch, bool& closed)
+// What the pipe holds now, into `watch`, which hears of the pipe's close.
+void ReadAvailable(HANDLE pipe, ChildWatch& watch)
 {
     char buffer[4096];
     for (;;) {
         DWORD available = 0;
         if (!PeekNamedPipe(pipe, nullptr, 0, nullptr, &available, nullptr)) {
-            closed = true;
+            watch.PipeClosed();
             return;
         }
         if (available == 0) return;
         DWORD got = 0;
         if (!ReadFile(pipe, buffer, std::min<DWORD>(available, sizeof buffer), &got, nullptr) || got == 0) {
-            closed = true;
+            watch.PipeClosed();
             return;
         }
         watch.Read({buffer, got});
@@ -209,13 +210,13 @@ ChildEnd RunChildProcess(const ChildJob& job, const std::string& request, ChildW
     std::thread requestWriter(WriteRequest, requestWrite, std::cref(request));
 
     watch.AwaitStart();
-    bool closed = false, exited = false, endSent = false;
+    bool exited = false, endSent = false;
     while (!exited) {
         if (!endSent && endRequest && endRequest()) {
             TerminateProcess(process.hProcess, 0);
             endSent = true;
         }
-        if (!closed) ReadAvailable(readEnd, watch, closed);
+        if (!watch.IsPipeClosed()) ReadAvailable(readEnd, watch);
         // An anonymous pipe cannot be waited on. Twenty looks a second keep
         // the end request's promise and leave the CPU to the child (under
         // Wine each look is two calls to its server); the child's end still
@@ -223,7 +224,7 @@ ChildEnd RunChildProcess(const ChildJob& job, const std::string& request, ChildW
         exited = WaitForSingleObject(process.hProcess, 50) == WAIT_OBJECT_0;
         if (!exited && watch.Overdue()) break;
     }
-    if (exited && !closed) ReadAvailable(readEnd, watch, closed);
+    if (exited && !watch.IsPipeClosed()) ReadAvailable(readEnd, watch);
     CloseHandle(readEnd);
     DWORD code = 0;
     if (!exited) {

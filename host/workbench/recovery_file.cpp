@@ -109,7 +109,8 @@ std::string RecoveryFile::Keep(const std::vector<EditRequest>& edits)
         fs::remove(path_, unknown);
         return unknown ? "cannot remove " + ShownFileText(path_) + ": " + unknown.message() : "";
     }
-    return ReplaceFileContents(path_, RecoveryBytes(panelPath_, edits));
+    const Completion written = ReplaceFileContents(path_, RecoveryBytes(panelPath_, edits));
+    return written ? "" : written.Refused().Reason;
 }
 
 } // namespace gaugehost

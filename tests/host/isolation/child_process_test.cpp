@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <optional>
@@ -103,8 +104,40 @@ TEST(ChildProcess, ReportsWhatBecameOfTheChild)
     }
 }
 
-// Module bytes, whatever they are, cross as they were, both ways, as ASCII
-// that a Windows command line carries unchanged.
+// The deadline both mechanisms keep: the start's allowance, a whole timeout
+// after each sign of progress, and once the pipe closes a whole timeout for
+// the exit, however long ago the last progress was, given only once.
+TEST(ChildWatch, GivesTheExitAWholeTimeoutOnceThePipeCloses)
+{
+    using Clock = ChildWatch::Clock;
+    const std::chrono::milliseconds timeout(500);
+    ChildWatch watch(0.5);
+    Clock::time_point before = Clock::now();
+    watch.AwaitStart();
+    EXPECT_GE(watch.Deadline(), before + ChildWatch::StartAllowance);
+
+    watch.Read("P");
+    const Clock::time_point afterProgress = watch.Deadline();
+    EXPECT_LT(afterProgress, before + ChildWatch::StartAllowance);
+    usleep(20'000);
+    watch.Read("R{}"); // the answer itself is no sign of progress
+    EXPECT_EQ(watch.Deadline(), afterProgress);
+
+    EXPECT_FALSE(watch.IsPipeClosed());
+    before = Clock::now();
+    watch.PipeClosed();
+    EXPECT_TRUE(watch.IsPipeClosed());
+    const Clock::time_point afterClose = watch.Deadline();
+    EXPECT_GE(afterClose, before + timeout);
+    EXPECT_GT(afterClose, afterProgress);
+
+    usleep(20'000);
+    watch.PipeClosed();
+    EXPECT_EQ(watch.Deadline(), afterClose);
+}
+
+// Module bytes, whatever they are, cross as they were, both ways, as plain
+// ASCII.
 TEST(ChildJson, CarriesAnyBytes)
 {
     std::string everyByte;

@@ -38,7 +38,7 @@ protected:
     const std::vector<EditRequest> Edits = SomeEdits();
     Recovery() : folder_(NewTestFolder("recovery-file")), panel_((folder_ / "panel.cfg").string())
     {
-        std::ofstream(panel_) << "[Window00]\r\n";
+        std::ofstream(panel_, std::ios::binary) << "[Window00]\r\n";
     }
     ~Recovery() override
     {

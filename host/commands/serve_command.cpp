@@ -192,6 +192,11 @@ Served ServePanel(const GaugeHostOptions& options, const CarriedOver& carried, c
     if (options.Edit) {
         editor = PanelEditor::Open(options.PanelPath, error);
         if (!editor) return Failed(error);
+    } else if (std::error_code unknown;
+               load == 1 && std::filesystem::exists(RecoveryPathOf(options.PanelPath), unknown)) {
+        // Left as it is: only an editing serve takes it, or sets it aside.
+        std::cerr << "gaugehost: " << ShownFileText(RecoveryPathOf(options.PanelPath))
+                  << " keeps unsaved edits of an earlier serve; serve with --edit to apply or discard them\n";
     }
     PanelWorkbench workbench(std::move(model), std::move(panel->Config), panel->GaugesFolder, boxed, std::cerr);
     std::string notice = carried.Notice;

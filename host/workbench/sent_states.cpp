@@ -12,7 +12,7 @@ uint64_t SentStates::FirstId()
     return static_cast<uint64_t>(std::chrono::duration_cast<std::chrono::microseconds>(now).count());
 }
 
-nlohmann::ordered_json SentStates::Answer(nlohmann::ordered_json state, std::optional<uint64_t> held)
+SentStates::Sent SentStates::Answer(nlohmann::ordered_json state, std::optional<uint64_t> held)
 {
     const std::lock_guard lock(mutex_);
     // What changed since the last sent, which the page most often holds;
@@ -27,10 +27,10 @@ nlohmann::ordered_json SentStates::Answer(nlohmann::ordered_json state, std::opt
         if (sent_.size() > Kept) sent_.pop_front();
     }
     const auto& [id, now] = sent_.back();
-    if (anySent && held && *held == lastId) return {{"state_changes", std::move(fromLast)}, {"state_id", id}};
+    if (anySent && held && *held == lastId) return {.Id = id, .Whole = {}, .Changes = std::move(fromLast)};
     const auto base = std::ranges::find_if(sent_, [held](const auto& each) { return held && each.first == *held; });
-    if (base == sent_.end()) return {{"state", now}, {"state_id", id}};
-    return {{"state_changes", nlohmann::ordered_json::diff(base->second, now)}, {"state_id", id}};
+    if (base == sent_.end()) return {.Id = id, .Whole = now, .Changes = {}};
+    return {.Id = id, .Whole = {}, .Changes = nlohmann::ordered_json::diff(base->second, now)};
 }
 
 } // namespace gaugehost

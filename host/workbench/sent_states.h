@@ -23,10 +23,15 @@ public:
     // How many states a page may be behind and still be sent changes.
     static constexpr std::size_t Kept = 8;
 
-    // The fields of a frame's answer carrying `state`: state_id, and either
-    // state_changes (the patch from state `held`, which the page holds) or,
-    // where `held` is none of those kept, state, whole.
-    nlohmann::ordered_json Answer(nlohmann::ordered_json state, std::optional<uint64_t> held);
+    // `state` as a frame's answer carries it: its number, and either the
+    // changes from state `held`, which the page holds, or, where `held` is
+    // none of those kept, the state whole.
+    struct Sent {
+        uint64_t Id = 0;
+        std::optional<nlohmann::ordered_json> Whole;
+        std::optional<nlohmann::ordered_json> Changes;
+    };
+    Sent Answer(nlohmann::ordered_json state, std::optional<uint64_t> held);
 
 private:
     std::mutex mutex_;

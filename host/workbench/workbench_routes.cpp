@@ -77,10 +77,12 @@ Reply NextFrame(WorkbenchView& view, unsigned load, const RouteSignals& signals,
         return draws > shown || draws < shown;
     });
     signals.StateAsked();
-    Json frame = view.FrameSince(load, *after);
-    Json answer = sent.Answer(std::move(frame["state"]), held);
-    answer["picture"] = std::move(frame["picture"]);
-    return answer;
+    FrameAnswer frame = view.FrameSince(load, *after);
+    SentStates::Sent state = sent.Answer(Json(frame.State), held);
+    return Json(SentFrameAnswer{.StateId = state.Id,
+                                .State = std::move(state.Whole),
+                                .StateChanges = std::move(state.Changes),
+                                .Picture = std::move(frame.Picture)});
 }
 
 Reply Click(WorkbenchView& view, const nlohmann::json& body)

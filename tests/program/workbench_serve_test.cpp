@@ -165,7 +165,8 @@ TEST(WorkbenchServe, AFrameCarriesOnlyWhatChangedOfTheStateThePageHolds)
     };
 
     auto [wholeSize, answer] = frame("after=0");
-    ASSERT_TRUE(answer.contains("state"));
+    ASSERT_TRUE(answer["state"].is_object());
+    EXPECT_TRUE(answer["state_changes"].is_null());
     nlohmann::json held = answer["state"];
     EXPECT_EQ(held["gauges"].size(), 60u);
     EXPECT_GT(wholeSize, 64u * 1024) << "the whole state of 60 gauges, the picture with it";
@@ -173,7 +174,7 @@ TEST(WorkbenchServe, AFrameCarriesOnlyWhatChangedOfTheStateThePageHolds)
     std::size_t largest = 0;
     for (int each = 0; each < 20; ++each) {
         auto [size, changes] = frame("after=" + std::to_string(draw) + "&state=" + std::to_string(id));
-        ASSERT_FALSE(changes.contains("state")) << "changes, not the whole state";
+        ASSERT_TRUE(changes["state"].is_null()) << "changes, not the whole state";
         held = held.patch(changes["state_changes"]);
         id = changes["state_id"];
         draw = changes["picture"]["draw"];
@@ -184,7 +185,7 @@ TEST(WorkbenchServe, AFrameCarriesOnlyWhatChangedOfTheStateThePageHolds)
     // The state held after them is the one the server sends whole to a page that holds none.
     auto [size, whole] = frame("after=" + std::to_string(draw) + "&state=0");
     (void)size;
-    ASSERT_TRUE(whole.contains("state"));
+    ASSERT_TRUE(whole["state"].is_object());
     held.erase("frame");
     whole["state"].erase("frame");
     EXPECT_EQ(held["gauges"], whole["state"]["gauges"]);

@@ -49,7 +49,7 @@ function frameStateView() {
     // The frame's state, whole; the views only read it.
     take(answer) {
       try {
-        const state = answer.state !== undefined ? answer.state : applied(held.state, answer.state_changes);
+        const state = answer.state !== null ? answer.state : applied(held.state, answer.state_changes);
         held = { id: answer.state_id, state };
         return state;
       } catch (error) {

@@ -67,7 +67,7 @@ function stageView({ status }) {
       const result = await api("/api/click", { x, y });
       status.say(result.record === null ? `the click at ${x},${y} is in no mouse box` : "");
     } catch (error) {
-      status.say(error.message);
+      status.fail(error.message);
     }
   });
   $("zoom").addEventListener("change", (event) => {

@@ -42,7 +42,7 @@ function loadsView({ status }) {
   };
 }
 
-function frameLoop({ status, loads, stage, readouts, picker, editor, windows, newPanel, notice, frameState }) {
+function frameLoop({ status, loads, stage, readouts, picker, editor, windows, newPanel, notice, findings, frameState }) {
   const module = $("module"), fault = $("fault"), faultText = $("fault-text");
 
   function moduleText(state) {
@@ -77,6 +77,7 @@ function frameLoop({ status, loads, stage, readouts, picker, editor, windows, ne
       readouts.showEvents(state.key_events);
       readouts.showElements(state.gauges ? panelElements(state.gauges) : state.elements);
       editor.showEditing(state, answeredBefore);
+      findings.show(state);
       windows.show(state, answeredBefore);
       newPanel.show(state);
       notice.show(state);
@@ -115,6 +116,6 @@ function frameLoop({ status, loads, stage, readouts, picker, editor, windows, ne
   fieldsBox({ editor });
   const run = frameLoop({ status, loads, stage, readouts: readoutsView({ status }), picker: windowPicker({ status, loads }), editor,
     windows: windowsEditor({ status, editor }), newPanel: newPanelView({ status, loads }), notice: noticeView(),
-    frameState: frameStateView() });
+    findings: panelFindings({ status, stage, editor }), frameState: frameStateView() });
   run();
 })();

@@ -53,8 +53,9 @@ struct ServeRequest {
     unsigned Load = 0;
     CarriedOver Carried;
     BoxedGauges Boxed;
+    RecoveryOwner Owner; // the serve whose processes, one after another, keep the recovery file
 };
-NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE(ServeRequest, Options, Load, Carried, Boxed)
+NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE(ServeRequest, Options, Load, Carried, Boxed, Owner)
 
 struct Served {
     ServeEnd End = ServeEnd::Failed;
@@ -150,9 +151,10 @@ Served ServeNewPanel(const GaugeHostOptions& options, const CarriedOver& carried
 // The edits the last serve of the panel.cfg left in its recovery file, however
 // it ended, kept aside to be applied or discarded, or those a process that
 // ended on a change of the file handed on; the notice for the page.
-std::string TakeRecoveredEdits(PanelEdits& edits, const std::string& panelPath, const CarriedOver& carried)
+std::string TakeRecoveredEdits(PanelEdits& edits, const std::string& panelPath, const CarriedOver& carried,
+                               const RecoveryOwner& owner)
 {
-    RecoveryFile recovery(panelPath);
+    RecoveryFile recovery(panelPath, owner);
     std::string damage;
     std::vector<EditRequest> recovered = recovery.Take(damage);
     if (!damage.empty()) std::cerr << "gaugehost: " << damage << '\n';
@@ -179,7 +181,7 @@ void TellEditsKept(PanelEdits& edits, const std::string& panelPath)
 }
 
 Served ServePanel(const GaugeHostOptions& options, const CarriedOver& carried, const BoxedGauges& boxed,
-                  SimulatorModel model, unsigned load)
+                  SimulatorModel model, unsigned load, const RecoveryOwner& owner)
 {
     std::error_code missing;
     if (options.NewPanel && !std::filesystem::exists(PathOf(options.PanelPath), missing))
@@ -191,6 +193,13 @@ Served ServePanel(const GaugeHostOptions& options, const CarriedOver& carried, c
     // Only with --edit is the file opened to be written, and only the file named on the command line.
     std::optional<PanelEditor> editor;
     if (options.Edit) {
+        // As an editor's swap file of another one at work: two serves would
+        // each write their edits over the other's. Served without editing,
+        // the page would look editable to no end; refused, nothing is lost.
+        const RecoveryFile recovery(options.PanelPath, owner);
+        if (const std::optional<RecoveryOwner> other = recovery.HeldElsewhere(); other && load == 1) {
+            return Failed(recovery.HeldNotice(*other) + "; end that serve first, or serve without --edit to look");
+        }
         editor = PanelEditor::Open(options.PanelPath, error);
         if (!editor) return Failed(error);
     } else if (std::error_code unknown;
@@ -203,7 +212,7 @@ Served ServePanel(const GaugeHostOptions& options, const CarriedOver& carried, c
     std::string notice = carried.Notice;
     if (editor) {
         workbench.EnableEditing(std::move(*editor));
-        notice = TakeRecoveredEdits(*workbench.Edits(), options.PanelPath, carried);
+        notice = TakeRecoveredEdits(*workbench.Edits(), options.PanelPath, carried, owner);
         workbench.OnSaving(
             [&watcher](const std::string& path, const std::string& bytes) { watcher->Expect(path, bytes); });
     }
@@ -225,7 +234,8 @@ Served ServePanel(const GaugeHostOptions& options, const CarriedOver& carried, c
     return served;
 }
 
-Served Serve(const GaugeHostOptions& options, const CarriedOver& carried, const BoxedGauges& boxed, unsigned load)
+Served Serve(const GaugeHostOptions& options, const CarriedOver& carried, const BoxedGauges& boxed, unsigned load,
+             const RecoveryOwner& owner)
 {
     std::string error;
     std::optional<SimulatorModel> model = SimulatorModel::LoadOrDefault(options.ModelPath, error);
@@ -233,14 +243,14 @@ Served Serve(const GaugeHostOptions& options, const CarriedOver& carried, const 
     // So that a rebuild can replace a module while it is served.
     if (!options.NoWatch) LoadModulesLeavingFilesFree();
     return options.PanelPath.empty() ? ServeModule(options, carried, std::move(*model), load)
-                                     : ServePanel(options, carried, boxed, std::move(*model), load);
+                                     : ServePanel(options, carried, boxed, std::move(*model), load, owner);
 }
 
 // In the child: serves until the page asks for a reload, a file changes or
 // the parent asks it to stop.
 Served ServeInChild(const ServeRequest& request)
 {
-    return Serve(request.Options, request.Carried, request.Boxed, request.Load);
+    return Serve(request.Options, request.Carried, request.Boxed, request.Load, request.Owner);
 }
 
 constexpr ChildOperation<ServeRequest, Served> ServeOperation{"serve", ServeInChild};
@@ -269,7 +279,8 @@ int RunServe(const GaugeHostOptions& options)
     unsigned load = 0;
     CarriedOver carried; // from a process that ended on a change of its files, to the next
     const std::function<ServeRequest(const BoxedGauges&)> request = [&](const BoxedGauges& boxedNow) {
-        return ServeRequest{.Options = served, .Load = ++load, .Carried = carried, .Boxed = boxedNow};
+        return ServeRequest{
+            .Options = served, .Load = ++load, .Carried = carried, .Boxed = boxedNow, .Owner = ThisProcess()};
     };
     const BoxingRetry retry{.TimeoutSeconds = options.TimeoutSeconds,
                             .Panel = !options.PanelPath.empty(),

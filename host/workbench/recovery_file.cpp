@@ -27,19 +27,32 @@ bool SamePanel(const std::string& kept, const std::string& panelPath)
     return fs::equivalent(kept, panelPath, unknown) && !unknown;
 }
 
-RecoveredEdits Damaged(std::string why) { return {.Edits = {}, .Damage = std::move(why)}; }
+std::optional<RecoveryOwner> OwnerIn(const nlohmann::json& named)
+{
+    const auto is = [&named](const char* field, auto test) { return named.contains(field) && (named[field].*test)(); };
+    if (!named.is_object() || !is("Pid", &nlohmann::json::is_number_integer) ||
+        !is("Machine", &nlohmann::json::is_string) || !is("Boot", &nlohmann::json::is_string) ||
+        !is("Started", &nlohmann::json::is_number_unsigned))
+        return std::nullopt;
+    return named.get<RecoveryOwner>();
+}
+
+RecoveredEdits Damaged(std::string why) { return {.Edits = {}, .Damage = std::move(why), .Owner = std::nullopt}; }
 
 } // namespace
 
 std::string RecoveryPathOf(const std::string& panelPath) { return panelPath + ".recover"; }
 
-std::string RecoveryBytes(const std::string& panelPath, const std::vector<EditRequest>& edits)
+std::string RecoveryBytes(const std::string& panelPath, const std::vector<EditRequest>& edits,
+                          const RecoveryOwner& owner)
 {
     nlohmann::json written = nlohmann::json::array();
     for (const EditRequest& edit : edits)
         written.push_back(edit);
-    const nlohmann::ordered_json kept = {
-        {"recovery_of", AbsolutePath(panelPath)}, {"version", RecoveryVersion}, {"edits", std::move(written)}};
+    const nlohmann::ordered_json kept = {{"recovery_of", AbsolutePath(panelPath)},
+                                         {"version", RecoveryVersion},
+                                         {"written_by", nlohmann::json(owner)},
+                                         {"edits", std::move(written)}};
     return kept.dump(1, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
 }
 
@@ -60,6 +73,11 @@ RecoveredEdits ParseRecovery(std::string_view bytes, const std::string& panelPat
     const nlohmann::json& edits = kept["edits"];
     if (!edits.is_array()) return Damaged("its edits are no list");
     RecoveredEdits read;
+    // A file of a gaugehost before files named their writer belongs to no serve at work.
+    if (kept.contains("written_by")) {
+        read.Owner = OwnerIn(kept["written_by"]);
+        if (!read.Owner) return Damaged("the serve that wrote it is not named as gaugehost names it");
+    }
     for (const nlohmann::json& edit : edits) {
         // Each read as its route reads it: a field of the wrong type is no edit.
         Outcome<EditRequest> request = edit.is_object() ? NamedEditRequest(edit) : BadRequest("not an object");
@@ -72,8 +90,26 @@ RecoveredEdits ParseRecovery(std::string_view bytes, const std::string& panelPat
     return read;
 }
 
-RecoveryFile::RecoveryFile(std::string panelPath) : panelPath_(std::move(panelPath)), path_(RecoveryPathOf(panelPath_))
+RecoveryFile::RecoveryFile(std::string panelPath, RecoveryOwner owner)
+    : panelPath_(std::move(panelPath)), path_(RecoveryPathOf(panelPath_)), owner_(std::move(owner))
 {
+}
+
+std::string RecoveryFile::HeldNotice(const RecoveryOwner& other) const
+{
+    return ShownFileText(path_) + " keeps the unsaved edits of " + OwnerInWords(other) +
+           ", which is editing this panel.cfg";
+}
+
+std::optional<RecoveryOwner> RecoveryFile::HeldElsewhere() const
+{
+    std::string why;
+    const std::optional<std::string> bytes = ReadFileBytes(path_, why);
+    if (!bytes) return std::nullopt;
+    const RecoveredEdits found = ParseRecovery(*bytes, panelPath_);
+    if (!found.Damage.empty() || !found.Owner || *found.Owner == owner_ || !MayBeAlive(*found.Owner))
+        return std::nullopt;
+    return found.Owner;
 }
 
 std::vector<EditRequest> RecoveryFile::Take(std::string& notice)
@@ -83,6 +119,10 @@ std::vector<EditRequest> RecoveryFile::Take(std::string& notice)
     std::string why;
     const std::optional<std::string> bytes = ReadFileBytes(path_, why);
     RecoveredEdits found = bytes ? ParseRecovery(*bytes, panelPath_) : Damaged("it cannot be read: " + why);
+    if (found.Damage.empty() && found.Owner && *found.Owner != owner_ && MayBeAlive(*found.Owner)) {
+        notice = HeldNotice(*found.Owner);
+        return {};
+    }
     if (found.Damage.empty()) return std::move(found.Edits);
     // Kept for whoever wants to look: renamed to a name no serve takes.
     std::string aside = path_ + ".damaged";
@@ -104,12 +144,14 @@ std::vector<EditRequest> RecoveryFile::Take(std::string& notice)
 std::string RecoveryFile::Keep(const std::vector<EditRequest>& edits)
 {
     if (blocked_) return ShownFileText(path_) + " is a damaged file not yet set aside; nothing written over it";
+    if (const std::optional<RecoveryOwner> other = HeldElsewhere())
+        return HeldNotice(*other) + "; nothing written over it";
     if (edits.empty()) {
         std::error_code unknown;
         fs::remove(path_, unknown);
         return unknown ? "cannot remove " + ShownFileText(path_) + ": " + unknown.message() : "";
     }
-    const Completion written = ReplaceFileContents(path_, RecoveryBytes(panelPath_, edits));
+    const Completion written = ReplaceFileContents(path_, RecoveryBytes(panelPath_, edits, owner_));
     return written ? "" : written.Refused().Reason;
 }
 

@@ -7,14 +7,17 @@
 // are, in the JSON of their requests; the file
 // names its panel.cfg and its version, and one that is damaged, of another
 // version or another panel is set aside under a new name, not trusted and
-// never deleted.
+// never deleted. It names the serve that writes it: one of another serve
+// still at work is neither taken nor written over.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "host/panel_edit/panel_editor.h"
+#include "host/workbench/recovery_owner.h"
 
 namespace gaugehost {
 
@@ -24,11 +27,13 @@ inline constexpr int RecoveryVersion = 1;
 std::string RecoveryPathOf(const std::string& panelPath);
 
 // The file's bytes keeping `edits` of the panel.cfg at `panelPath`.
-std::string RecoveryBytes(const std::string& panelPath, const std::vector<EditRequest>& edits);
+std::string RecoveryBytes(const std::string& panelPath, const std::vector<EditRequest>& edits,
+                          const RecoveryOwner& owner = ThisProcess());
 
 struct RecoveredEdits {
     std::vector<EditRequest> Edits;
-    std::string Damage; // why the bytes cannot be trusted; "" when they can
+    std::string Damage;                 // why the bytes cannot be trusted; "" when they can
+    std::optional<RecoveryOwner> Owner; // the serve that wrote them, where the file names it
 };
 
 // The edits `bytes` keep for the panel.cfg at `panelPath`, or why they
@@ -37,23 +42,30 @@ RecoveredEdits ParseRecovery(std::string_view bytes, const std::string& panelPat
 
 class RecoveryFile {
 public:
-    explicit RecoveryFile(std::string panelPath);
+    // Kept for the serve `owner`: its processes, one after another, share the file.
+    explicit RecoveryFile(std::string panelPath, RecoveryOwner owner = ThisProcess());
 
     const std::string& Path() const { return path_; }
 
+    // The serve still at work whose file this is, where it is another's.
+    std::optional<RecoveryOwner> HeldElsewhere() const;
+    // What the builder is told of a file `other` holds.
+    std::string HeldNotice(const RecoveryOwner& other) const;
+
     // What a serve starting on the panel.cfg finds: the edits the last one
     // kept, or none; a file it cannot trust is renamed aside, and `notice`
-    // says so and where it went.
+    // says so and where it went. Another serve's at work is left to it.
     std::vector<EditRequest> Take(std::string& notice);
 
     // "" once the file holds `edits`, written in one step, or is gone for
     // none; else what failed. While a damaged file could not be set aside,
-    // nothing is written over it.
+    // or another serve at work holds it, nothing is written over it.
     std::string Keep(const std::vector<EditRequest>& edits);
 
 private:
     std::string panelPath_;
     std::string path_;
+    RecoveryOwner owner_;
     bool blocked_ = false; // a damaged file stays where this one would go
 };
 

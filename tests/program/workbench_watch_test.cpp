@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "served_workbench.h"
@@ -264,6 +265,43 @@ TEST(WorkbenchWatch, UnsavedEditsOfAServeKilledOrStoppedAreOfferedBackByTheNext)
     ASSERT_EQ(Post(served.client, "/api/panel/save", "{}").first, 200);
     EXPECT_EQ(sim.Bytes(), moved);
     EXPECT_FALSE(fs::exists(recovery));
+}
+
+// Two editing serves of one panel.cfg: the recovery file is the first one's
+// while it runs, neither taken over by a serve started after its edits nor
+// written over by one started before them; once it is gone, the next serve
+// offers its edits back.
+TEST(WorkbenchWatch, TheRecoveryFileOfAServeAtWorkIsNoOtherServesToTakeOrWrite)
+{
+    const SimulatorCopy sim("recover-two");
+    const std::string recovery = sim.Panel() + ".recover";
+    const std::string edit = PanelArgs(sim, " --edit");
+    auto first = std::make_unique<Served>(edit);
+    Served before(edit); // started while the first had no edits yet
+    ASSERT_TRUE(before.started);
+    ASSERT_NO_FATAL_FAILURE(MoveGauge01(*first));
+    ASSERT_TRUE(fs::exists(recovery));
+    const std::string kept = Slurp(recovery);
+
+    const std::string runner = GAUGEHOST_RUNNER;
+    const ProgramRun after =
+        RunProgram((runner.empty() ? "" : Quoted(runner) + " ") + Quoted(GAUGEHOST_PROGRAM) + " serve " + edit);
+    EXPECT_EQ(after.Status, 1);
+    EXPECT_NE(after.Err.find(recovery + " keeps the unsaved edits of gaugehost process "), std::string::npos)
+        << after.Err;
+    EXPECT_NE(after.Err.find("which is editing this panel.cfg; end that serve first, or serve without --edit"),
+              std::string::npos)
+        << after.Err;
+    EXPECT_EQ(Post(before.client, "/api/panel/remove", R"({"window": 0, "gauge": "gauge03"})").first, 200);
+    EXPECT_EQ(Slurp(recovery), kept);
+
+    first.reset(); // killed
+    Served next(edit);
+    ASSERT_TRUE(next.started);
+    const nlohmann::json state = StateWhen(next.client, Loaded(1));
+    EXPECT_EQ(state["edits_aside"], 1);
+    EXPECT_NE(state["notice"].get<std::string>().find("your 1 unsaved edit of panel.cfg was kept"), std::string::npos)
+        << state.dump();
 }
 
 // A batch goes aside as the one edit it was; an edit that changed nothing

@@ -1,0 +1,23 @@
+#include "host/workbench/recovery_owner.h"
+
+#include "host/text/module_text.h"
+
+namespace gaugehost {
+
+bool MayBeAlive(const RecoveryOwner& owner)
+{
+    const RecoveryOwner self = ThisProcess();
+    if (owner.Machine != self.Machine) return true;
+    if (!owner.Boot.empty() && !self.Boot.empty() && owner.Boot != self.Boot) return false;
+    const std::optional<std::uint64_t> started = StartOfProcess(owner.Pid);
+    if (!started) return false;
+    // An id the system gave again to another process since.
+    return owner.Started == 0 || *started == 0 || *started == owner.Started;
+}
+
+std::string OwnerInWords(const RecoveryOwner& owner)
+{
+    return "gaugehost process " + std::to_string(owner.Pid) + " on " + ShownFileText(owner.Machine);
+}
+
+} // namespace gaugehost

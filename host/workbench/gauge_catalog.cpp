@@ -5,6 +5,8 @@
 #include <filesystem>
 #include <system_error>
 
+#include "host/panel_config/panel_text.h"
+#include "host/text/module_text.h"
 #include "host/text/path_text.h"
 #include "host/text/windows_name.h"
 #include "host/workbench/catalog_jobs.h"
@@ -32,6 +34,26 @@ bool PlaceableName(const std::string& name)
 
 std::string ModuleName(const CatalogModule& module) { return TextOf(PathOf(module.File).stem()); }
 
+// Why no panel.cfg line can name the module `name`, or "" where one can: the
+// simulator reads its panel.cfg in Windows-1252, where the editor writes the
+// line, and finds the file by that name as Windows compares names.
+std::string UnplaceableModuleReason(const std::string& name)
+{
+    const bool separated = std::ranges::any_of(name, [](char c) {
+        return static_cast<unsigned char>(c) < 0x20 || c == 0x7F || c == '!' || c == ',' || c == ';' || c == '=';
+    });
+    if (separated) {
+        return "its file name " + ShownFileText(name) +
+               " holds a character (! , ; = or a control character) that cuts a panel.cfg line short; rename the "
+               "file to place it";
+    }
+    if (!PanelBytesFromUtf8(name, PanelEncoding::Windows1252)) {
+        return "its file name " + ShownFileText(name) +
+               " has a character a panel.cfg cannot hold in its code page, Windows-1252; rename the file to place it";
+    }
+    return "";
+}
+
 // The folder's module files, by name, each with its size and time.
 std::vector<CatalogModule> ModuleFiles(const std::string& folder, std::optional<std::string>& problem)
 {
@@ -41,7 +63,9 @@ std::vector<CatalogModule> ModuleFiles(const std::string& folder, std::optional<
         std::error_code statError;
         if (!entry->is_regular_file(statError) || !SameWindowsName(TextOf(entry->path().extension()), ".gau")) continue;
         CatalogModule module{.File = TextOf(entry->path().filename()), .Problem = {}, .Gauges = {}};
-        if (!PlaceableName(ModuleName(module))) continue;
+        module.Problem = UnplaceableModuleReason(ModuleName(module));
+        // Listed with the reason, never read: nothing of it can be placed.
+        module.Read = !module.Problem.empty();
         module.Size = entry->file_size(statError);
         module.Time = entry->last_write_time(statError).time_since_epoch().count();
         modules.push_back(std::move(module));

@@ -183,6 +183,29 @@ TEST_P(ScriptNamed, ServedPanelIsListedEditedSavedWatchedAndStartedAnew)
         ASSERT_TRUE(face);
         EXPECT_EQ(face->status, 200) << face->body;
         EXPECT_EQ(face->body.substr(1, 3), "PNG");
+        // The module named as the aircraft: placeable where the panel.cfg's
+        // code page holds its name, else listed with the reason.
+        const auto named = std::ranges::find(listed["modules"], GetParam().Aircraft, [](const nlohmann::json& module) {
+            return module["module"].get<std::string>();
+        });
+        ASSERT_NE(named, listed["modules"].end()) << catalog;
+        if (GetParam().Utf8Panel) {
+            EXPECT_EQ((*named)["gauges"], nlohmann::json::array()) << named->dump();
+            EXPECT_NE((*named)["problem"].get<std::string>().find("cannot hold in its code page, Windows-1252"),
+                      std::string::npos)
+                << named->dump();
+        } else {
+            EXPECT_EQ((*named)["gauges"], nlohmann::json::array({"selvane"})) << named->dump();
+            EXPECT_EQ((*named)["problem"], nullptr) << named->dump();
+            const nlohmann::json add = {
+                {"window", 0}, {"name", GetParam().Aircraft + "!selvane"}, {"x", 100}, {"y", 20}};
+            const auto [added, addAnswer] = Post(served.client, "/api/panel/add", add.dump());
+            ASSERT_EQ(added, 200) << addAnswer.dump();
+            const nlohmann::json shown = StateWhen(
+                served.client, [](const nlohmann::json& now) { return now["gauges"].size() == 3 && Framed(now); });
+            ASSERT_FALSE(shown.is_null());
+            EXPECT_EQ(shown["gauges"][2]["shown"], true) << shown["gauges"][2].dump();
+        }
 
         const auto [placed, placeAnswer] =
             Post(served.client, "/api/panel/place", R"({"window": 0, "gauge": "gauge00", "x": 710, "y": 50})");
@@ -191,6 +214,9 @@ TEST_P(ScriptNamed, ServedPanelIsListedEditedSavedWatchedAndStartedAnew)
         ASSERT_EQ(saved, 200) << saveAnswer.dump();
         EXPECT_NE(aircraft.Bytes().find("gauge00=selvane!selvane, 710, 50"), std::string::npos) << aircraft.Bytes();
         EXPECT_NE(aircraft.Bytes().find(GetParam().BitmapInPanel), std::string::npos) << "the name's bytes kept";
+        if (!GetParam().Utf8Panel) {
+            EXPECT_NE(aircraft.Bytes().find("=Jet \xC4 2!selvane, 100, 20"), std::string::npos) << aircraft.Bytes();
+        }
 
         std::string changed = aircraft.Bytes();
         changed.replace(changed.find("710, 50"), 7, "720, 60");

@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <map>
 #include <optional>
 #include <regex>
 #include <sstream>
@@ -19,6 +20,7 @@
 #include <vector>
 
 #include "aircraft_folders.h"
+#include "host/text/path_text.h"
 #include "served_workbench.h"
 #include "simulator_copy.h"
 #include "test_folder.h"
@@ -485,6 +487,45 @@ TEST(WorkbenchServe, ListsTheGaugesFolderAndDrawsOnlyWhatItListed)
     }
 }
 
+// Module files named beyond ASCII, as builders name them: one whose name
+// the panel.cfg's code page holds is listed and drawn as any other; one whose
+// name no panel.cfg line can carry is listed with the reason, never dropped.
+TEST(WorkbenchServe, ListsModulesNamedBeyondAsciiAndSaysWhyOneCannotBePlaced)
+{
+    const SimulatorCopy panel("catalog-names");
+    const std::filesystem::path gauges = NewTestFolder("gaugehost-named-gauges");
+    const char* const names[] = {"J\xC3\xBCrgen", "\xD0\xA1\xD0\xB0\xD0\xBC", "left;right"};
+    for (const char* name : names)
+        std::filesystem::copy_file(std::filesystem::path(GAUGE_DIST_DIR) / "selvane.gau",
+                                   PathOf(TextOf(gauges) + "/" + name + ".gau"));
+    Served served(Quoted(panel.Panel()) + " --gauges " + Quoted(TextOf(gauges)) + " --edit");
+    const std::optional<nlohmann::json> catalog = CatalogOnceFramed(served);
+    ASSERT_TRUE(catalog);
+    std::map<std::string, nlohmann::json> listed;
+    for (const nlohmann::json& module : (*catalog)["modules"])
+        listed[module["module"].get<std::string>()] = module;
+    ASSERT_EQ(listed.size(), 3u) << catalog->dump();
+    EXPECT_EQ(listed[names[0]]["gauges"], nlohmann::json::array({"selvane"})) << catalog->dump();
+    EXPECT_EQ(listed[names[0]]["problem"], nullptr);
+    const struct {
+        const char* Name;
+        const char* Says;
+    } refused[] = {
+        {names[1], "has a character a panel.cfg cannot hold in its code page, Windows-1252"},
+        {names[2], "cuts a panel.cfg line short"},
+    };
+    for (const auto& each : refused) {
+        SCOPED_TRACE(each.Says);
+        EXPECT_EQ(listed[each.Name]["gauges"], nlohmann::json::array());
+        EXPECT_NE(listed[each.Name]["problem"].get<std::string>().find(each.Says), std::string::npos)
+            << listed[each.Name].dump();
+    }
+    const httplib::Result face = served.client.Get("/api/panel/gauges/picture?module=J%C3%BCrgen&gauge=selvane");
+    ASSERT_TRUE(face);
+    EXPECT_EQ(face->status, 200) << face->body;
+    EXPECT_EQ(face->body.substr(1, 3), "PNG");
+}
+
 // The catalog kept between serves in the cache folder: a module file of the
 // same size and time is not looked into again (a file changed in place but
 // for those still lists as it did), one whose time changed is; a cache file
@@ -496,7 +537,7 @@ TEST(WorkbenchServe, KeepsTheCatalogByEachFilesSizeAndTime)
     const std::filesystem::path cache = NewTestFolder("gaugehost-kept-cache");
     KeepCatalogsIn(cache.string());
     const auto served = [&] {
-        Served workbench(Quoted(simulator.Panel()) + " --gauges " + Quoted(gauges.string()) + " --edit --no-watch");
+        Served workbench(Quoted(simulator.Panel()) + " --gauges " + Quoted(TextOf(gauges)) + " --edit --no-watch");
         std::optional<nlohmann::json> catalog = CatalogOnceFramed(workbench);
         return catalog ? (*catalog)["modules"] : nlohmann::json();
     };

@@ -1,7 +1,6 @@
 // Checks of what the windows show: each gauge's module and gauge, each
 // window's bitmap, and every gauge inside its window.
 #include "host/checks/panel_check_support.h"
-#include "host/text/module_text.h"
 
 namespace gaugehost {
 namespace {
@@ -39,7 +38,7 @@ void CheckGaugeModules(const PanelCheckSubject& subject, std::vector<PanelFindin
         if (!panel.GaugesFolderThere) {
             // One finding, not one a gauge: every module is missing for the one reason.
             findings.push_back(PanelFindingAt("gauge-modules", panel, {}, FindingSeverity::Failed,
-                                              "the Gauges folder " + ShownFileText(panel.GaugesFolder) +
+                                              "the Gauges folder " + panel.GaugesFolder +
                                                   " is not there; --gauges DIR names the folder of the modules"));
             continue;
         }
@@ -70,8 +69,8 @@ void CheckWindowBitmaps(const PanelCheckSubject& subject, std::vector<PanelFindi
                                                .Window = window.Number,
                                                .Gauge = ""},
                                               FindingSeverity::Failed,
-                                              SectionText(window.Number) + " file=" + ShownFileText(window.File) +
-                                                  ": " + problem + "; the window is drawn without it"));
+                                              SectionText(window.Number) + " file=" + window.File + ": " + problem +
+                                                  "; the window is drawn without it"));
         }
     }
 }

@@ -4,12 +4,14 @@
 // gaugehost, and are proved through it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "checked_aircraft.h"
 #include "host/checks/checked_panel.h"
 #include "host/checks/key_resemblance.h"
 #include "host/checks/panel_checks.h"
+#include "host/text/module_text.h"
 #include "test_folder.h"
 
 namespace gaugehost {
@@ -177,6 +179,54 @@ TEST_F(PanelChecksTest, WhatIsNoPanelIsSaidAsTheOtherCommandsSayIt)
     EXPECT_FALSE(ReadCheckSubject((aircraft_.Aircraft / "Panel" / "gone.cfg").string(), "", "", error, usage));
     EXPECT_FALSE(usage);
     EXPECT_NE(error.find("cannot read the panel configuration"), std::string::npos) << error;
+}
+
+// What a finding quotes is shown escaped wherever it came from: the panel's
+// text, the aircraft.cfg's, or a path that a reason quotes (a folder named
+// with a control byte and a byte that is no UTF-8, where Linux allows it).
+TEST(PanelFindingText, EveryTextAFindingQuotesIsEscaped)
+{
+#ifdef _WIN32
+    const std::string odd = "Sim \xC3\x84";
+#else
+    const std::string odd = "Sim\x1B[31m\xFF";
+#endif
+    const fs::path folder = NewTestFolder("panel-finding-text");
+    const CheckedAircraft aircraft = MakeCheckedAircraft(folder / odd, GAUGE_DIST_DIR);
+    std::string text = CheckedPanelText();
+    for (const auto& [from, to] : {std::pair<std::string, std::string>{"Bitmaps\\main.bmp", "Bitmaps\\gone.bmp"},
+                                   {"gauge01=Selvane", "gauge01=bendix\x81\x1B"},
+                                   {"Window01=Radios\r\n", "Window01=Radios\r\nWindow05=Sp\x1B"
+                                                           "are\r\n"}})
+        text.replace(text.find(from), from.size(), to);
+    WriteBytes(aircraft.Panel, text);
+    WriteBytes(aircraft.Aircraft / "Aircraft.cfg",
+               CheckedAircraftConfig("[fltsim.3]\r\ntitle=Jet \x1B at dusk\r\npanel=Dusk\r\n\r\n"));
+
+    const std::vector<PanelFinding> findings = FindingsWithoutRunning(aircraft.Aircraft.string());
+    ASSERT_EQ(findings.size(), 4u) << Listed(findings);
+    for (const PanelFinding& finding : findings) {
+        SCOPED_TRACE(finding.Check);
+        for (const std::string* shown : {&finding.File, &finding.Key, &finding.Message, &finding.Gauge})
+            EXPECT_EQ(*shown, ShownFileText(*shown));
+        EXPECT_NE(finding.File.find(ShownFileText(odd)), std::string::npos) << finding.File;
+    }
+    const auto message = [&findings](const std::string& check) {
+        const auto found = std::ranges::find(findings, check, &PanelFinding::Check);
+        return found == findings.end() ? std::string() : found->Message;
+    };
+    // The reason quotes the folder it looked in.
+    EXPECT_NE(
+        message("window-bitmaps").find("no file gone.bmp in " + ShownFileText(aircraft.Panel.parent_path().string())),
+        std::string::npos)
+        << message("window-bitmaps");
+    EXPECT_NE(message("gauge-modules").find("gauge01 (bendix\\x81\\x1B): no module bendix\\x81\\x1B in "),
+              std::string::npos)
+        << message("gauge-modules");
+    EXPECT_NE(message("window-titles").find("(\"Sp\\x1Bare\")"), std::string::npos) << message("window-titles");
+    EXPECT_NE(message("variant-panels").find("Panel.Dusk (\"Jet \\x1B at dusk\") is not there"), std::string::npos)
+        << message("variant-panels");
+    fs::remove_all(folder);
 }
 
 // Known keys of later versions and of other sections are nobody's misspelling.

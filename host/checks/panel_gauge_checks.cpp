@@ -1,5 +1,7 @@
 // Checks of what the windows show: each gauge's module and gauge, each
 // window's bitmap, and every gauge inside its window.
+#include <algorithm>
+
 #include "host/checks/panel_check_support.h"
 
 namespace gaugehost {
@@ -36,6 +38,9 @@ void CheckGaugeModules(const PanelCheckSubject& subject, std::vector<PanelFindin
 {
     for (const CheckedPanel& panel : subject.Panels) {
         if (!panel.GaugesFolderThere) {
+            // A panel of bitmaps alone needs no Gauges folder.
+            if (std::ranges::all_of(panel.Config.Windows, [](const PanelWindow& w) { return w.Gauges.empty(); }))
+                continue;
             // One finding, not one a gauge: every module is missing for the one reason.
             findings.push_back(PanelFindingAt("gauge-modules", panel, {}, FindingSeverity::Failed,
                                               "the Gauges folder " + panel.GaugesFolder +

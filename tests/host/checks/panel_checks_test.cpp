@@ -192,6 +192,10 @@ TEST_F(PanelChecksTest, AMissingGaugesFolderIsOneFindingInPlainWords)
     EXPECT_NE(findings[0].Message.find("Gauges is not there; --gauges DIR names the folder of the modules"),
               std::string::npos)
         << findings[0].Message;
+    // A panel of bitmaps alone asks for no module.
+    WriteBytes(aircraft_.Panel, "[Window Titles]\r\nWindow00=Main\r\n\r\n[Window00]\r\nfile=Bitmaps\\main.bmp\r\n");
+    EXPECT_TRUE(FindingsWithoutRunning(aircraft_.Panel.string()).empty())
+        << Listed(FindingsWithoutRunning(aircraft_.Panel.string()));
 }
 
 TEST_F(PanelChecksTest, WhatIsNoPanelIsSaidAsTheOtherCommandsSayIt)

@@ -689,6 +689,8 @@ TEST(GaugehostCheck, ChecksAWholeAircraft)
     EXPECT_EQ(findings.back()["gauge"], "gauge01");
     EXPECT_EQ(document["failed"], 1);
 
+    const std::filesystem::path bare = aircraft.Sim / "Bare";
+    std::filesystem::create_directories(bare / "Panel");
 #ifndef _WIN32
     // Names Linux allows and Windows does not: a control byte, a byte that is no UTF-8.
     const std::string badModule = (aircraft.Sim / "bad\x1B\xFF.gau").string();
@@ -707,6 +709,8 @@ TEST(GaugehostCheck, ChecksAWholeAircraft)
         {"check " + Quoted((aircraft.Aircraft / "Panel" / "gone.cfg").string()), 1,
          "cannot read the panel configuration"},
         {"check " + jet + " --variant Dusk", 2, "has no panel \"Dusk\""},
+        {"check " + Quoted(bare.string()), 2, "Bare is a folder whose Panel folder holds no panel.cfg"},
+        {"check " + Quoted((aircraft.Sim / "gone.gau").string()), 1, "cannot read "},
         // What a refusal quotes of an argument or a file's name is escaped.
         {"check " + jet + " --only " + Quoted("dup\x1B[31m"), 2, "no check named \"dup\\x1B[31m\""},
 #ifndef _WIN32

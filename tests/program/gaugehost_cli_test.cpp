@@ -717,6 +717,10 @@ TEST(GaugehostCheck, ChecksAWholeAircraft)
         {"check " + Quoted(badModule), 1, "bad\\x1B\\xFF.gau is not a usable gauge module: not a Windows DLL"},
         {"panel " + Quoted(oddFolder.string()), 2, "odd\\x1B\\xFF is a folder with no panel.cfg"},
 #endif
+        // A panel.cfg that is not there, by every command that reads one.
+        {"check " + Quoted((aircraft.Sim / "gone\x1B.cfg").string()), 1, "gone\\x1B.cfg"},
+        {"panel " + Quoted((aircraft.Sim / "gone\x1B.cfg").string()), 1, "gone\\x1B.cfg"},
+        {"serve " + Quoted((aircraft.Sim / "gone\x1B.cfg").string()) + " --port 0", 1, "gone\\x1B.cfg"},
     };
     for (const auto& c : refused) {
         SCOPED_TRACE(c.Args);

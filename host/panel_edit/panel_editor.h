@@ -22,7 +22,7 @@
 
 #include "host/panel_config/panel_config.h"
 #include "host/panel_config/panel_text.h"
-#include "host/panel_edit/file_replace.h"
+#include "host/text/file_replace.h"
 #include "host/panel_edit/panel_bitmaps.h"
 #include "host/text/outcome.h"
 

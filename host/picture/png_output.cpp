@@ -2,12 +2,9 @@
 
 #include <stb/stb_image_write.h>
 
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
 #include <utility>
 
-#include "host/text/path_text.h"
+#include "host/text/file_replace.h"
 
 namespace gaugehost {
 namespace {
@@ -26,16 +23,11 @@ bool WritePng(const Picture& picture, const std::string& path, std::string& erro
         error = "cannot write " + path + ": the picture is empty";
         return false;
     }
-    const std::string bytes = EncodePng(picture);
-    errno = 0;
-    std::FILE* file = OpenFile(path, "wb");
-    bool written = file != nullptr && std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
-    if (file != nullptr) written = std::fclose(file) == 0 && written;
-    if (!written) {
-        error = "cannot write " + path + (errno != 0 ? std::string(": ") + std::strerror(errno) : std::string());
-        return false;
-    }
-    return true;
+    // In one step: a viewer or a build step reading the picture while it is
+    // written sees the old file or the new one, whole.
+    const Completion written = ReplaceFileContents(path, EncodePng(picture));
+    if (!written) error = written.Refused().Reason;
+    return static_cast<bool>(written);
 }
 
 std::string EncodePng(const Picture& picture)

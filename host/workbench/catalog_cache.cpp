@@ -11,7 +11,7 @@
 #include <nlohmann/json.hpp>
 
 #include "host/isolation/child_json.h"
-#include "host/panel_edit/file_replace.h"
+#include "host/text/file_replace.h"
 #include "host/text/base64_text.h"
 #include "host/text/file_bytes.h"
 #include "host/text/path_text.h"

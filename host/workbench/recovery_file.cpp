@@ -3,7 +3,7 @@
 #include <filesystem>
 #include <system_error>
 
-#include "host/panel_edit/file_replace.h"
+#include "host/text/file_replace.h"
 #include "host/text/file_bytes.h"
 #include "host/text/module_text.h"
 #include "host/workbench/edit_requests.h"

@@ -1,4 +1,4 @@
-#include "host/panel_edit/file_replace.h"
+#include "host/text/file_replace.h"
 
 #include <algorithm>
 

@@ -288,17 +288,25 @@ EditAnswer PanelEditor::Place(const PlaceRequest& request)
     return {};
 }
 
-EditAnswer PanelEditor::Add(const AddRequest& request)
+std::string PanelEditor::AddProblem(const AddRequest& request) const
 {
     EditAnswer refusal;
+    if (FindWindow(request.Window, refusal) == nullptr) return refusal.Message;
+    if (std::string problem = NameProblem(request.Name); !problem.empty()) return problem;
+    std::string problem = PlacementProblem(request.X, request.Y, request.Width, request.Height, request.Parameter);
+    if (!problem.empty()) return problem;
+    if (!FileBytes(request.Name, "the gauge name", refusal)) return refusal.Message;
+    if (!request.Parameter.empty() && !FileBytes(request.Parameter, "the parameter", refusal)) return refusal.Message;
+    return "";
+}
+
+EditAnswer PanelEditor::Add(const AddRequest& request)
+{
+    if (const std::string problem = AddProblem(request); !problem.empty()) return Refused(problem);
+    EditAnswer refusal;
     const PanelWindow* window = FindWindow(request.Window, refusal);
-    if (window == nullptr) return refusal;
-    if (const std::string problem = NameProblem(request.Name); !problem.empty()) return Refused(problem);
-    const std::string problem =
-        PlacementProblem(request.X, request.Y, request.Width, request.Height, request.Parameter);
-    if (!problem.empty()) return Refused(problem);
     const std::optional<std::string> name = FileBytes(request.Name, "the gauge name", refusal);
-    if (!name) return refusal;
+    if (window == nullptr || !name) return refusal;
     std::vector<std::string> fields = {std::to_string(request.X), std::to_string(request.Y)};
     if (request.Width) fields.push_back(std::to_string(*request.Width));
     if (request.Height) fields.push_back(std::to_string(*request.Height));

@@ -177,6 +177,8 @@ public:
 
     EditAnswer Place(const PlaceRequest& request);
     EditAnswer Add(const AddRequest& request);
+    // Why Add would refuse `request`, or "" where it would make it.
+    std::string AddProblem(const AddRequest& request) const;
     EditAnswer Remove(const RemoveRequest& request);
     // Place, Add or Remove, as `edit` is.
     EditAnswer Make(const GaugeEdit& edit);

@@ -15,7 +15,8 @@ function editorView({ status, stage, catalog, loads }) {
   const conflict = $("conflict"), conflictText = $("conflict-text");
   const lineUps = arrangeBar.querySelectorAll("[data-align]"), spreads = arrangeBar.querySelectorAll("[data-distribute]");
   // shown: the panel state the frames follow; held: a drag has the frames.
-  let editing = false, shown = null, framesKey = "", held = false;
+  // wanted: edit mode is to come on with the next panel shown (a new panel, started from the page).
+  let editing = false, shown = null, framesKey = "", held = false, wanted = false;
   // The keys of the selected gauges, in the order they were selected.
   let selection = new Set();
   let editsSent = 0, editsAnswered = 0, queue = Promise.resolve();
@@ -118,6 +119,10 @@ function editorView({ status, stage, catalog, loads }) {
     shown = next.panel !== undefined ? next : null;
     bar.hidden = !next.editing;
     if (!next.editing && editing) setEditMode(false);
+    if (wanted && next.editing && shown) {
+      wanted = false;
+      setEditMode(true);
+    }
     if (answeredBefore === editsAnswered) showFrames(false);
   }
 
@@ -138,6 +143,8 @@ function editorView({ status, stage, catalog, loads }) {
     if (selection.size === 0) return;
     const window = shown.window, gauges = [...selection];
     select([]);
+    // Gone from the page at once, so that what comes next (a paste) starts from the panel without them.
+    for (const gauge of gauges) frameOf(gauge)?.remove();
     if (gauges.length === 1) await edit("remove", { window, gauge: gauges[0] });
     else await edit("batch", { edits: gauges.map((gauge) => ({ edit: "remove", window, gauge })) });
   }
@@ -156,7 +163,9 @@ function editorView({ status, stage, catalog, loads }) {
   stage.whenZoomed(() => showFrames(true));
 
   return {
-    edit, sendPlaces, select, showEditing, undo, redo, removeSelected,
+    edit, sendPlaces, select, showEditing, undo, redo, removeSelected, save,
+    // The panel the server starts next opens in edit mode.
+    editNextPanel: () => { wanted = true; },
     frameOf, frames, putFrame, placement,
     editing: () => editing,
     // The shown window's panel state, or null where none is shown.

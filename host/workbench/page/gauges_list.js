@@ -1,5 +1,6 @@
 "use strict";
-// The Gauges folder's modules and gauges, each with its picture, from which edit mode adds one where the next click goes.
+// The Gauges folder's modules and gauges, each with its picture, from which
+// edit mode adds one where each click goes, until Escape or another pick.
 function catalogView({ status }) {
   const list = $("catalog-list");
   let picked = null, asked = false;
@@ -41,7 +42,7 @@ function catalogView({ status }) {
   function pick(name) {
     picked = name;
     for (const button of list.querySelectorAll("button")) button.classList.toggle("picked", button.dataset.name === name);
-    if (name) status.say(`click on the panel where ${name} goes`);
+    status.say(name ? `click on the panel where each ${name} goes; Escape stops` : "");
   }
 
   return { show, pick, picked: () => picked };

@@ -117,7 +117,7 @@ Served ServeModule(const GaugeHostOptions& options, const CarriedOver& carried, 
 {
     const std::unique_ptr<FileWatcher> watcher = Watch(options, {options.ModulePath}, load);
     std::string error = UnreadableModuleFile(options.ModulePath);
-    GaugeWorkbench workbench(std::move(model));
+    GaugeWorkbench workbench(std::move(model), std::cerr);
     if (error.empty()) workbench.Start(options.ModulePath, options.GaugeName, error);
     if (!error.empty()) return Failed(error);
     for (const VariableSetting& setting : options.Settings)
@@ -160,7 +160,7 @@ Served ServePanel(const GaugeHostOptions& options, const CarriedOver& carried, c
         editor = PanelEditor::Open(options.PanelPath, error);
         if (!editor) return Failed(error);
     }
-    PanelWorkbench workbench(std::move(model), std::move(panel->Config), panel->GaugesFolder, boxed);
+    PanelWorkbench workbench(std::move(model), std::move(panel->Config), panel->GaugesFolder, boxed, std::cerr);
     if (editor) {
         workbench.EnableEditing(std::move(*editor));
         workbench.SetAside(carried.Aside);

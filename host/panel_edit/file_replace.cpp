@@ -135,43 +135,45 @@ std::string MoveToNew(const std::string& from, const std::string& to, bool& exis
 
 } // namespace
 
-std::string CreateFileContents(const std::string& path, std::string_view bytes, bool& existed)
+Completion CreateFileContents(const std::string& path, std::string_view bytes)
 {
     const std::string lock = path + ".lock";
     bool taken = false;
     if (const std::string error = WrittenLock(lock, bytes, path, taken); !error.empty()) {
         if (!taken) Remove(lock);
-        return "cannot write " + lock + ": " + error + "; " + path + " is not made";
+        return Refusal{500, "cannot write " + lock + ": " + error + "; " + path + " is not made"};
     }
+    bool existed = false;
     if (const std::string error = MoveToNew(lock, path, existed); !error.empty()) {
         Remove(lock);
-        return existed ? path + " is there already, and nothing is written over it"
-                       : "cannot make " + path + " from " + lock + ": " + error;
+        if (existed) return Refusal{409, path + " is there already, and nothing is written over it"};
+        return Refusal{500, "cannot make " + path + " from " + lock + ": " + error};
     }
-    return "";
+    return Done{};
 }
 
-std::string ReplaceFileContents(const std::string& path, std::string_view bytes, const BeforeReplace& beforeReplace)
+Completion ReplaceFileContents(const std::string& path, std::string_view bytes, const BeforeReplace& beforeReplace)
 {
     const std::string lock = path + ".lock";
     bool taken = false;
     if (const std::string error = WrittenLock(lock, bytes, path, taken); !error.empty()) {
         if (taken) {
-            return "cannot save " + path + ": " + lock + " exists, so another save of it is running or one was cut " +
-                   "short; remove " + lock + " if none is running";
+            return Refusal{500, "cannot save " + path + ": " + lock +
+                                    " exists, so another save of it is running or one was cut short; remove " + lock +
+                                    " if none is running"};
         }
         Remove(lock);
-        return "cannot write " + lock + ": " + error + "; " + path + " is as it was";
+        return Refusal{500, "cannot write " + lock + ": " + error + "; " + path + " is as it was"};
     }
     if (beforeReplace && !beforeReplace()) {
         Remove(lock);
-        return "the save of " + path + " was stopped before the file was replaced; it is as it was";
+        return Refusal{500, "the save of " + path + " was stopped before the file was replaced; it is as it was"};
     }
     if (const std::string error = MoveOver(lock, path); !error.empty()) {
         Remove(lock);
-        return "cannot replace " + path + " with " + lock + ": " + error + "; " + path + " is as it was";
+        return Refusal{500, "cannot replace " + path + " with " + lock + ": " + error + "; " + path + " is as it was"};
     }
-    return "";
+    return Done{};
 }
 
 } // namespace gaugehost

@@ -14,14 +14,18 @@
 namespace gaugehost {
 namespace {
 
-EditAnswer Answer(EditStatus status, std::string message)
+EditAnswer Answer(std::string message)
 {
-    return {.Status = status, .Message = std::move(message), .Gauge = "", .Added = {}, .Window = std::nullopt};
+    return {.Message = std::move(message), .Gauge = "", .Added = {}, .Window = std::nullopt};
 }
 
-EditAnswer Refused(std::string why) { return Answer(EditStatus::Refused, std::move(why)); }
+// The refusals an edit answers: one the panel cannot take, one the file on
+// disk stands against, and one the editor or the disk could not carry out.
+Refusal Refused(std::string why) { return {400, std::move(why)}; }
 
-EditAnswer Failed(std::string why) { return Answer(EditStatus::Failed, std::move(why)); }
+Refusal Conflict(std::string why) { return {409, std::move(why)}; }
+
+Refusal Failed(std::string why) { return {500, std::move(why)}; }
 
 // "" when `value` may stand at a place or size, else why not.
 std::string NumberProblem(const char* what, int value, int least)
@@ -214,56 +218,53 @@ void PanelEditor::EraseLine(Lines& lines, std::size_t index)
     lines.erase(lines.begin() + static_cast<std::ptrdiff_t>(index));
 }
 
-std::optional<std::string> PanelEditor::FileBytes(const std::string& text, const std::string& what,
-                                                  EditAnswer& refusal) const
+Outcome<std::string> PanelEditor::FileBytes(const std::string& text, const std::string& what) const
 {
     std::optional<std::string> bytes = PanelBytesFromUtf8(text, encoding_);
-    if (!bytes) {
-        refusal = Refused(what + " \"" + text + "\" has a character " + path_ +
-                          (encoding_ == PanelEncoding::Utf8 ? " cannot hold: it is not UTF-8"
-                                                            : " cannot hold in its code page, Windows-1252"));
-    }
-    return bytes;
+    if (bytes) return std::move(*bytes);
+    return Refused(what + " \"" + text + "\" has a character " + path_ +
+                   (encoding_ == PanelEncoding::Utf8 ? " cannot hold: it is not UTF-8"
+                                                     : " cannot hold in its code page, Windows-1252"));
 }
 
-const PanelWindow* PanelEditor::FindWindow(int number, EditAnswer& refusal) const
+Outcome<const PanelWindow*> PanelEditor::FindWindow(int number) const
 {
     const PanelWindow* window = config_.Window(number);
-    if (window == nullptr) refusal = Refused(config_.NoWindow(number));
+    if (window == nullptr) return Refused(config_.NoWindow(number));
     return window;
 }
 
-const GaugePlacement* PanelEditor::FindGauge(int windowNumber, const std::string& key, EditAnswer& refusal) const
+Outcome<const GaugePlacement*> PanelEditor::FindGauge(int windowNumber, const std::string& key) const
 {
-    const PanelWindow* window = FindWindow(windowNumber, refusal);
-    if (window == nullptr) return nullptr;
+    const Outcome<const PanelWindow*> found = FindWindow(windowNumber);
+    if (!found) return found.Refused();
+    const PanelWindow* window = *found;
     const std::string lower = LowerCase(key);
     const std::string section = "[" + WindowSectionName(windowNumber) + "]";
-    const GaugePlacement* found = nullptr;
+    const GaugePlacement* gauge = nullptr;
     std::string keys;
-    for (const GaugePlacement& gauge : window->Gauges) {
-        keys += (keys.empty() ? "" : ", ") + gauge.Key;
-        if (gauge.Key != lower) continue;
-        if (found != nullptr) {
-            refusal = Refused(path_ + " places " + lower + " twice in " + section + ", on lines " +
-                              std::to_string(found->Line) + " and " + std::to_string(gauge.Line) +
-                              "; it is not clear which to change");
-            return nullptr;
+    for (const GaugePlacement& each : window->Gauges) {
+        keys += (keys.empty() ? "" : ", ") + each.Key;
+        if (each.Key != lower) continue;
+        if (gauge != nullptr) {
+            return Refused(path_ + " places " + lower + " twice in " + section + ", on lines " +
+                           std::to_string(gauge->Line) + " and " + std::to_string(each.Line) +
+                           "; it is not clear which to change");
         }
-        found = &gauge;
+        gauge = &each;
     }
-    if (found == nullptr) {
-        refusal = Refused(section + " of " + path_ + " has no gauge \"" + key + "\"" +
-                          (keys.empty() ? "; it has none" : "; it has " + keys));
+    if (gauge == nullptr) {
+        return Refused(section + " of " + path_ + " has no gauge \"" + key + "\"" +
+                       (keys.empty() ? "; it has none" : "; it has " + keys));
     }
-    return found;
+    return gauge;
 }
 
-EditAnswer PanelEditor::Place(const PlaceRequest& request)
+EditOutcome PanelEditor::Place(const PlaceRequest& request)
 {
-    EditAnswer refusal;
-    const GaugePlacement* gauge = FindGauge(request.Window, request.Gauge, refusal);
-    if (gauge == nullptr) return refusal;
+    const Outcome<const GaugePlacement*> found = FindGauge(request.Window, request.Gauge);
+    if (!found) return found.Refused();
+    const GaugePlacement* gauge = *found;
     const std::optional<int> width = request.Width.After(gauge->Width);
     const std::optional<int> height = request.Height.After(gauge->Height);
     const std::string problem = PlacementProblem(request.X, request.Y, width, height, request.Parameter.value_or(""));
@@ -274,45 +275,50 @@ EditAnswer PanelEditor::Place(const PlaceRequest& request)
     }
     std::optional<std::string> written;
     if (request.Parameter) {
-        written = FileBytes(*request.Parameter, "the parameter", refusal);
-        if (!written) return refusal;
+        Outcome<std::string> bytes = FileBytes(*request.Parameter, "the parameter");
+        if (!bytes) return bytes.Refused();
+        written = std::move(*bytes);
     }
     const auto index = static_cast<std::size_t>(gauge->Line - 1);
     const std::optional<std::string> moved =
         MovedGaugeLine(lines_[index].Text, request.X, request.Y, width, height, written);
     if (!moved) return Failed(gauge->Key + "'s line of " + path_ + " cannot take that place");
-    if (*moved == lines_[index].Text) return {};
+    if (*moved == lines_[index].Text) return EditAnswer{};
     Lines edited = lines_;
     edited[index].Text = *moved;
     ApplyEdit(std::move(edited));
-    return {};
+    return EditAnswer{};
 }
 
 std::string PanelEditor::AddProblem(const AddRequest& request) const
 {
-    EditAnswer refusal;
-    if (FindWindow(request.Window, refusal) == nullptr) return refusal.Message;
+    if (const Outcome<const PanelWindow*> found = FindWindow(request.Window); !found) return found.Refused().Reason;
     if (std::string problem = NameProblem(request.Name); !problem.empty()) return problem;
     std::string problem = PlacementProblem(request.X, request.Y, request.Width, request.Height, request.Parameter);
     if (!problem.empty()) return problem;
-    if (!FileBytes(request.Name, "the gauge name", refusal)) return refusal.Message;
-    if (!request.Parameter.empty() && !FileBytes(request.Parameter, "the parameter", refusal)) return refusal.Message;
+    if (const Outcome<std::string> name = FileBytes(request.Name, "the gauge name"); !name)
+        return name.Refused().Reason;
+    if (!request.Parameter.empty()) {
+        if (const Outcome<std::string> parameter = FileBytes(request.Parameter, "the parameter"); !parameter)
+            return parameter.Refused().Reason;
+    }
     return "";
 }
 
-EditAnswer PanelEditor::Add(const AddRequest& request)
+EditOutcome PanelEditor::Add(const AddRequest& request)
 {
     if (const std::string problem = AddProblem(request); !problem.empty()) return Refused(problem);
-    EditAnswer refusal;
-    const PanelWindow* window = FindWindow(request.Window, refusal);
-    const std::optional<std::string> name = FileBytes(request.Name, "the gauge name", refusal);
-    if (window == nullptr || !name) return refusal;
+    const Outcome<const PanelWindow*> found = FindWindow(request.Window);
+    if (!found) return found.Refused();
+    const PanelWindow* window = *found;
+    const Outcome<std::string> name = FileBytes(request.Name, "the gauge name");
+    if (!name) return name.Refused();
     std::vector<std::string> fields = {std::to_string(request.X), std::to_string(request.Y)};
     if (request.Width) fields.push_back(std::to_string(*request.Width));
     if (request.Height) fields.push_back(std::to_string(*request.Height));
     if (!request.Parameter.empty()) {
-        const std::optional<std::string> parameter = FileBytes(request.Parameter, "the parameter", refusal);
-        if (!parameter) return refusal;
+        const Outcome<std::string> parameter = FileBytes(request.Parameter, "the parameter");
+        if (!parameter) return parameter.Refused();
         fields.push_back(*parameter);
     }
     // After the window's last gauge line, in its style; in a window with no
@@ -336,21 +342,20 @@ EditAnswer PanelEditor::Add(const AddRequest& request)
         redo_.clear();
         return Failed("the new gauge line of " + path_ + " did not read back as a gauge");
     }
-    return {.Status = EditStatus::Done, .Message = "", .Gauge = gauge->Key, .Added = {gauge->Key}, .Window = {}};
+    return EditAnswer{.Message = "", .Gauge = gauge->Key, .Added = {gauge->Key}, .Window = {}};
 }
 
-EditAnswer PanelEditor::Remove(const RemoveRequest& request)
+EditOutcome PanelEditor::Remove(const RemoveRequest& request)
 {
-    EditAnswer refusal;
-    const GaugePlacement* gauge = FindGauge(request.Window, request.Gauge, refusal);
-    if (gauge == nullptr) return refusal;
+    const Outcome<const GaugePlacement*> gauge = FindGauge(request.Window, request.Gauge);
+    if (!gauge) return gauge.Refused();
     Lines edited = lines_;
-    EraseLine(edited, static_cast<std::size_t>(gauge->Line - 1));
+    EraseLine(edited, static_cast<std::size_t>((*gauge)->Line - 1));
     ApplyEdit(std::move(edited));
-    return {};
+    return EditAnswer{};
 }
 
-EditAnswer PanelEditor::Make(const GaugeEdit& edit)
+EditOutcome PanelEditor::Make(const GaugeEdit& edit)
 {
     return std::visit(EachEdit{[this](const PlaceRequest& request) { return Place(request); },
                                [this](const AddRequest& request) { return Add(request); },
@@ -358,7 +363,7 @@ EditAnswer PanelEditor::Make(const GaugeEdit& edit)
                       edit);
 }
 
-EditAnswer PanelEditor::Make(const EditRequest& edit)
+EditOutcome PanelEditor::Make(const EditRequest& edit)
 {
     return std::visit(EachEdit{[this](const PlaceRequest& request) { return Place(request); },
                                [this](const AddRequest& request) { return Add(request); },
@@ -396,7 +401,7 @@ int WindowOf(const EditRequest& edit)
                       edit);
 }
 
-EditAnswer PanelEditor::Batch(const std::vector<GaugeEdit>& edits)
+EditOutcome PanelEditor::Batch(const std::vector<GaugeEdit>& edits)
 {
     if (edits.empty()) return Refused("a batch needs at least one edit");
     const Lines before = lines_;
@@ -404,17 +409,17 @@ EditAnswer PanelEditor::Batch(const std::vector<GaugeEdit>& edits)
     const std::vector<Lines> redo = redo_;
     EditAnswer answer;
     for (std::size_t index = 0; index < edits.size(); ++index) {
-        EditAnswer step = Make(edits[index]);
-        if (step.Status != EditStatus::Done) {
+        const EditOutcome step = Make(edits[index]);
+        if (!step) {
             lines_ = before;
             undo_.resize(undoDepth);
             redo_ = redo;
             Reread();
-            step.Message = "edit " + std::to_string(index + 1) + " of " + std::to_string(edits.size()) +
-                           " of the batch: " + step.Message + "; none of them made";
-            return step;
+            return Refusal{step.Refused().Status,
+                           "edit " + std::to_string(index + 1) + " of " + std::to_string(edits.size()) +
+                               " of the batch: " + step.Refused().Reason + "; none of them made"};
         }
-        answer.Added.insert(answer.Added.end(), step.Added.begin(), step.Added.end());
+        answer.Added.insert(answer.Added.end(), step->Added.begin(), step->Added.end());
     }
     // One step back to the panel before them all.
     undo_.resize(undoDepth);
@@ -426,15 +431,14 @@ EditAnswer PanelEditor::Batch(const std::vector<GaugeEdit>& edits)
     return answer;
 }
 
-std::optional<FolderBitmap> PanelEditor::FolderBitmapNamed(const std::string& name, EditAnswer& refusal) const
+Outcome<FolderBitmap> PanelEditor::FolderBitmapNamed(const std::string& name) const
 {
-    if (std::optional<FolderBitmap> bitmap = BitmapNamed(Folder(), name)) return bitmap;
+    if (std::optional<FolderBitmap> bitmap = BitmapNamed(Folder(), name)) return std::move(*bitmap);
     std::string names;
     for (const FolderBitmap& bitmap : BitmapsIn(Folder()))
         names += (names.empty() ? "" : ", ") + bitmap.Name;
-    refusal = Refused("the panel's folder " + Folder() + " has no bitmap \"" + name + "\"" +
-                      (names.empty() ? "; it has none" : "; it has " + names));
-    return std::nullopt;
+    return Refused("the panel's folder " + Folder() + " has no bitmap \"" + name + "\"" +
+                   (names.empty() ? "; it has none" : "; it has " + names));
 }
 
 void PanelEditor::SetKey(Lines& lines, int number, std::string_view key, const std::optional<std::string>& value) const
@@ -489,14 +493,13 @@ void PanelEditor::SetTitle(Lines& lines, int number, const std::optional<std::st
     InsertLine(lines, before, "[Window Titles]");
 }
 
-EditAnswer PanelEditor::AddWindow(const AddWindowRequest& request)
+EditOutcome PanelEditor::AddWindow(const AddWindowRequest& request)
 {
-    EditAnswer refusal;
     std::optional<WindowSize> size = request.Size;
     std::optional<std::string> file;
     if (!request.File.empty()) {
-        const std::optional<FolderBitmap> found = FolderBitmapNamed(request.File, refusal);
-        if (!found) return refusal;
+        const Outcome<FolderBitmap> found = FolderBitmapNamed(request.File);
+        if (!found) return found.Refused();
         file = found->Name;
         std::string error;
         const std::optional<Dib> bitmap = ReadBmpFile(found->Path, error);
@@ -511,8 +514,16 @@ EditAnswer PanelEditor::AddWindow(const AddWindowRequest& request)
         if (!problem.empty()) return Refused(problem);
     }
     std::optional<std::string> fileBytes, title;
-    if (file && !(fileBytes = FileBytes(*file, "the bitmap's name", refusal))) return refusal;
-    if (!request.Title.empty() && !(title = FileBytes(request.Title, "the title", refusal))) return refusal;
+    if (file) {
+        Outcome<std::string> bytes = FileBytes(*file, "the bitmap's name");
+        if (!bytes) return bytes.Refused();
+        fileBytes = std::move(*bytes);
+    }
+    if (!request.Title.empty()) {
+        Outcome<std::string> bytes = FileBytes(request.Title, "the title");
+        if (!bytes) return bytes.Refused();
+        title = std::move(*bytes);
+    }
     const auto highest = std::ranges::max_element(config_.Windows, {}, &PanelWindow::Number);
     const int number = highest == config_.Windows.end() ? 0 : highest->Number + 1;
     if (number > MostWindowNumber) {
@@ -537,14 +548,14 @@ EditAnswer PanelEditor::AddWindow(const AddWindowRequest& request)
         InsertLine(edited, after++, std::move(line));
     if (title) SetTitle(edited, number, title);
     ApplyEdit(std::move(edited));
-    return {.Status = EditStatus::Done, .Message = "", .Gauge = "", .Added = {}, .Window = number};
+    return EditAnswer{.Message = "", .Gauge = "", .Added = {}, .Window = number};
 }
 
-EditAnswer PanelEditor::RemoveWindow(const RemoveWindowRequest& request)
+EditOutcome PanelEditor::RemoveWindow(const RemoveWindowRequest& request)
 {
-    EditAnswer refusal;
-    const PanelWindow* window = FindWindow(request.Window, refusal);
-    if (window == nullptr) return refusal;
+    const Outcome<const PanelWindow*> found = FindWindow(request.Window);
+    if (!found) return found.Refused();
+    const PanelWindow* window = *found;
     const std::string section = "[" + WindowSectionName(request.Window) + "]";
     if (config_.Windows.size() == 1) return Refused(section + " is the panel's only window; add another first");
     if (window->Sections > 1) {
@@ -571,7 +582,7 @@ EditAnswer PanelEditor::RemoveWindow(const RemoveWindowRequest& request)
     for (const std::size_t line : erased)
         EraseLine(edited, line);
     ApplyEdit(std::move(edited));
-    return {};
+    return EditAnswer{};
 }
 
 struct PanelEditor::SettingChange {
@@ -579,8 +590,7 @@ struct PanelEditor::SettingChange {
     FieldEdit<std::string> Bytes;
 };
 
-std::optional<std::vector<PanelEditor::SettingChange>> PanelEditor::SettingChanges(const WindowSettingsRequest& request,
-                                                                                   EditAnswer& refusal) const
+Outcome<std::vector<PanelEditor::SettingChange>> PanelEditor::SettingChanges(const WindowSettingsRequest& request) const
 {
     std::vector<SettingChange> changes;
     // Each given field, as text, or why it cannot stand.
@@ -597,14 +607,11 @@ std::optional<std::vector<PanelEditor::SettingChange>> PanelEditor::SettingChang
     if (request.BackgroundColour.Value) check(ColourProblem(*request.BackgroundColour.Value));
     if (request.Position.Value && (*request.Position.Value < 0 || *request.Position.Value >= WindowPlaces))
         check("a window's position is one of the nine places, 0 (top left) to 8 (bottom right)");
-    if (!problem.empty()) {
-        refusal = Refused(problem);
-        return std::nullopt;
-    }
+    if (!problem.empty()) return Refused(problem);
     std::optional<std::string> file = request.File.Value;
     if (file) {
-        const std::optional<FolderBitmap> found = FolderBitmapNamed(*file, refusal);
-        if (!found) return std::nullopt;
+        const Outcome<FolderBitmap> found = FolderBitmapNamed(*file);
+        if (!found) return found.Refused();
         file = found->Name;
     }
     add("", request.Title.Given, request.Title.Value);
@@ -619,26 +626,24 @@ std::optional<std::vector<PanelEditor::SettingChange>> PanelEditor::SettingChang
     add("background_color", request.BackgroundColour.Given,
         request.BackgroundColour.Value ? std::optional(ColourText(*request.BackgroundColour.Value)) : std::nullopt);
     if (changes.empty()) {
-        refusal = Refused("a window's settings name at least one of title, file, size_mm, position, visible, ident and "
-                          "background_color");
-        return std::nullopt;
+        return Refused("a window's settings name at least one of title, file, size_mm, position, visible, ident and "
+                       "background_color");
     }
     for (SettingChange& change : changes) {
         if (!change.Bytes.Value) continue;
-        const std::optional<std::string> bytes = FileBytes(
-            *change.Bytes.Value, change.Key.empty() ? "the title" : "the " + std::string(change.Key), refusal);
-        if (!bytes) return std::nullopt;
-        change.Bytes.Value = bytes;
+        Outcome<std::string> bytes =
+            FileBytes(*change.Bytes.Value, change.Key.empty() ? "the title" : "the " + std::string(change.Key));
+        if (!bytes) return bytes.Refused();
+        change.Bytes.Value = std::move(*bytes);
     }
     return changes;
 }
 
-EditAnswer PanelEditor::SetWindow(const WindowSettingsRequest& request)
+EditOutcome PanelEditor::SetWindow(const WindowSettingsRequest& request)
 {
-    EditAnswer refusal;
-    if (FindWindow(request.Window, refusal) == nullptr) return refusal;
-    const std::optional<std::vector<SettingChange>> changes = SettingChanges(request, refusal);
-    if (!changes) return refusal;
+    if (const Outcome<const PanelWindow*> window = FindWindow(request.Window); !window) return window.Refused();
+    const Outcome<std::vector<SettingChange>> changes = SettingChanges(request);
+    if (!changes) return changes.Refused();
     Lines edited = lines_;
     for (const SettingChange& change : *changes) {
         if (change.Key.empty()) {
@@ -648,64 +653,59 @@ EditAnswer PanelEditor::SetWindow(const WindowSettingsRequest& request)
         }
     }
     if (Joined(edited) != Bytes()) ApplyEdit(std::move(edited));
-    return {};
+    return EditAnswer{};
 }
 
-EditAnswer PanelEditor::Create(const std::string& path, const AddWindowRequest& window)
+EditOutcome PanelEditor::Create(const std::string& path, const AddWindowRequest& window)
 {
     PanelEditor editor(path, "");
-    EditAnswer answer = editor.AddWindow(window);
-    if (answer.Status != EditStatus::Done) return answer;
+    EditOutcome answer = editor.AddWindow(window);
+    if (!answer) return answer;
     // A file of the era ends its last line.
     editor.lines_.back().End = "\r\n";
-    bool existed = false;
-    if (const std::string error = CreateFileContents(path, editor.Bytes(), existed); !error.empty()) {
-        return Answer(existed ? EditStatus::Conflict : EditStatus::Failed, error);
-    }
-    answer.Message = "started " + path + " with its [" + WindowSectionName(*answer.Window) + "]";
+    if (const Completion created = CreateFileContents(path, editor.Bytes()); !created) return created.Refused();
+    answer->Message = "started " + path + " with its [" + WindowSectionName(*answer->Window) + "]";
     return answer;
 }
 
-EditAnswer PanelEditor::Undo() { return Step(undo_, redo_, "nothing to undo"); }
+EditOutcome PanelEditor::Undo() { return Step(undo_, redo_, "nothing to undo"); }
 
-EditAnswer PanelEditor::Redo() { return Step(redo_, undo_, "nothing to redo"); }
+EditOutcome PanelEditor::Redo() { return Step(redo_, undo_, "nothing to redo"); }
 
-EditAnswer PanelEditor::Step(std::vector<Lines>& from, std::vector<Lines>& to, const char* none)
+EditOutcome PanelEditor::Step(std::vector<Lines>& from, std::vector<Lines>& to, const char* none)
 {
     if (from.empty()) return Refused(none);
     to.push_back(std::move(lines_));
     lines_ = std::move(from.back());
     from.pop_back();
     Reread();
-    return {};
+    return EditAnswer{};
 }
 
-EditAnswer PanelEditor::Save(const SaveRequest& request)
+EditOutcome PanelEditor::Save(const SaveRequest& request)
 {
     const std::optional<std::string> disk = ReadPanelBytes(path_);
     if (!request.Overwrite && disk != onDisk_) {
-        return Answer(
-            EditStatus::Conflict,
+        return Conflict(
             path_ + (disk ? " changed on disk since it was read, saved by another program" : " can no longer be read") +
-                "; nothing saved. Open it again for that change, or save with overwrite to replace it");
+            "; nothing saved. Open it again for that change, or save with overwrite to replace it");
     }
     std::string message = "saved " + path_;
     std::error_code unknown;
     const bool noBackup =
         std::filesystem::symlink_status(BackupPath(), unknown).type() == std::filesystem::file_type::not_found;
     if (disk && (request.RenewBackup || (!backupChecked_ && noBackup))) {
-        if (const std::string error = ReplaceFileContents(BackupPath(), *disk); !error.empty()) {
-            return Failed("cannot keep the file as it was in " + BackupPath() + ": " + error + "; nothing saved");
+        if (const Completion kept = ReplaceFileContents(BackupPath(), *disk); !kept) {
+            return Failed("cannot keep the file as it was in " + BackupPath() + ": " + kept.Refused().Reason +
+                          "; nothing saved");
         }
         message += "; as it was before, in " + BackupPath();
     }
     backupChecked_ = true;
     const std::string bytes = Bytes();
-    if (const std::string error = ReplaceFileContents(path_, bytes, request.Stop); !error.empty()) {
-        return Failed(error);
-    }
+    if (const Completion saved = ReplaceFileContents(path_, bytes, request.Stop); !saved) return saved.Refused();
     onDisk_ = bytes;
-    return Answer(EditStatus::Done, message);
+    return Answer(message);
 }
 
 } // namespace gaugehost

@@ -197,6 +197,14 @@ nlohmann::json Unnamed(const nlohmann::json& edit)
     return fields;
 }
 
+// A place, an add or a remove, as the gauge edit a batch holds.
+GaugeEdit AsGaugeEdit(EditRequest edit)
+{
+    if (auto* place = std::get_if<PlaceRequest>(&edit)) return std::move(*place);
+    if (auto* add = std::get_if<AddRequest>(&edit)) return std::move(*add);
+    return std::get<RemoveRequest>(std::move(edit));
+}
+
 Outcome<EditRequest> BatchOf(const nlohmann::json& body)
 {
     const auto edits = body.find("edits");
@@ -212,11 +220,7 @@ Outcome<EditRequest> BatchOf(const nlohmann::json& body)
             return BadRequest(where + "\"" + ShownFileText(name) + "\" is no edit a batch holds: place, add or remove");
         Outcome<EditRequest> request = EditRequestOf(*action, Unnamed(edit));
         if (!request) return BadRequest(where + request.Refused().Reason);
-        std::visit(
-            [&batch](auto&& each) {
-                if constexpr (std::is_constructible_v<GaugeEdit, decltype(each)>) batch.Edits.emplace_back(each);
-            },
-            std::move(*request));
+        batch.Edits.push_back(AsGaugeEdit(std::move(*request)));
     }
     return EditRequest(std::move(batch));
 }

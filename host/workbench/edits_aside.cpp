@@ -33,12 +33,12 @@ std::string EditsAside::ApplyTo(PanelEditor& editor, EditJournal& journal)
     std::size_t applied = 0;
     std::string notApplied;
     for (const EditRequest& edit : edits_) {
-        const EditAnswer answer = editor.Make(edit);
-        if (answer.Status == EditStatus::Done) {
+        const EditOutcome made = editor.Make(edit);
+        if (made) {
             journal.Took(edit);
             ++applied;
         } else {
-            notApplied += "; not applied: " + Described(edit) + ": " + answer.Message;
+            notApplied += "; not applied: " + Described(edit) + ": " + made.Refused().Reason;
         }
     }
     const std::string message =

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <iostream>
 #include <iterator>
 #include <stdexcept>
 #include <system_error>
@@ -99,7 +100,7 @@ DrawnGauge FacePicture(const GaugeToDraw& request)
 // or its face, where it does not run.
 DrawnGauge DrawGauge(const GaugeToDraw& request)
 {
-    GaugeWorkbench workbench(SimulatorModel::Default());
+    GaugeWorkbench workbench(SimulatorModel::Default(), std::cerr);
     DrawnGauge drawn;
     if (!workbench.Start(request.ModulePath, request.Gauge, drawn.Problem)) return FacePicture(request);
     workbench.Frame();
@@ -162,7 +163,7 @@ GaugeCatalogDocument GaugeCatalog::Listing()
     return *listing_;
 }
 
-std::string GaugeCatalog::Picture(const std::string& module, const std::string& gauge, Refusal& refusal)
+Outcome<std::string> GaugeCatalog::Picture(const std::string& module, const std::string& gauge)
 {
     const std::lock_guard lock(mutex_);
     if (!listing_) ListLocked();
@@ -171,23 +172,19 @@ std::string GaugeCatalog::Picture(const std::string& module, const std::string& 
                                      [&](const CatalogModuleEntry& entry) { return entry.Module == module; });
     if (file == files_.end() || listed == listing_->Modules.end() ||
         std::find(listed->Gauges.begin(), listed->Gauges.end(), gauge) == listed->Gauges.end()) {
-        refusal = {404, "no gauge \"" + gauge + "\" of a module \"" + module + "\" in the list of " + folder_};
-        return {};
+        return Refusal{404, "no gauge \"" + gauge + "\" of a module \"" + module + "\" in the list of " + folder_};
     }
     const std::pair key{module, gauge};
     if (const auto drawn = pictures_.find(key); drawn != pictures_.end()) return drawn->second;
-    if (const auto failed = pictureProblems_.find(key); failed != pictureProblems_.end()) {
-        refusal = {500, failed->second};
-        return {};
-    }
+    if (const auto failed = pictureProblems_.find(key); failed != pictureProblems_.end())
+        return Refusal{500, failed->second};
     const ChildResult<DrawnGauge> drawn =
         RunInChild(DrawOperation, {.ModulePath = file->second, .Gauge = gauge}, ChildTimeoutSeconds);
     if (!drawn.Value || drawn.Value->Png.empty()) {
         const std::string problem =
             module + "!" + gauge + " cannot be drawn: " + (drawn.Value ? drawn.Value->Problem : drawn.Problem);
         pictureProblems_[key] = problem;
-        refusal = {500, problem};
-        return {};
+        return Refusal{500, problem};
     }
     return pictures_[key] = drawn.Value->Png;
 }

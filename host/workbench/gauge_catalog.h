@@ -31,7 +31,7 @@ public:
     // PNG bytes of gauge `gauge` of module `module`, drawn after one frame;
     // only names the listing gave are looked up (404 for any other), and
     // nothing of either name reaches a path.
-    std::string Picture(const std::string& module, const std::string& gauge, Refusal& refusal);
+    Outcome<std::string> Picture(const std::string& module, const std::string& gauge);
 
 private:
     void ListLocked();

@@ -1,13 +1,12 @@
 #include "host/workbench/gauge_workbench.h"
 
-#include <iostream>
-
 #include "host/report/workbench_documents.h"
 
 namespace gaugehost {
 
-GaugeWorkbench::GaugeWorkbench(SimulatorModel model)
-    : gauge_(
+GaugeWorkbench::GaugeWorkbench(SimulatorModel model, std::ostream& messages)
+    : messages_(messages),
+      gauge_(
           std::move(model),
           {.Called = {}, .Stepped = [this](const GaugeStep& step) { record_.Add(step); }, .Unshown = {}, .Stopped = {}})
 {
@@ -33,7 +32,7 @@ void GaugeWorkbench::Preset(uint32_t id, double value)
 
 bool GaugeWorkbench::Said(bool ok) const
 {
-    if (!ok) std::cerr << "gaugehost: " << gauge_.Fault() << '\n';
+    if (!ok) messages_ << "gaugehost: " << gauge_.Fault() << '\n';
     return ok;
 }
 

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <ostream>
 #include <string>
 
 #include "host/gauge_set/single_gauge.h"
@@ -17,7 +18,8 @@ namespace gaugehost {
 
 class GaugeWorkbench : public DrawingWorkbench {
 public:
-    explicit GaugeWorkbench(SimulatorModel model);
+    // A fault of the module is told on `messages` as well as in the state.
+    GaugeWorkbench(SimulatorModel model, std::ostream& messages);
 
     // Loads, installs and initializes the gauge. False with `error` for a
     // file that is not a usable module; a fault on the way shows in State().
@@ -44,6 +46,7 @@ private:
     bool FrameLocked();
     void Draw();
 
+    std::ostream& messages_;
     WorkbenchRecord record_;
     SingleGauge gauge_;
     PanelRenderer renderer_;

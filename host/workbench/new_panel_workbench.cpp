@@ -30,10 +30,10 @@ Refusal NewPanelWorkbench::NothingToRun() const
 Outcome<NewPanelAnswer> NewPanelWorkbench::StartPanel(const AddWindowRequest& window)
 {
     const std::lock_guard lock(mutex_);
-    const EditAnswer answer = PanelEditor::Create(panelPath_, window);
-    if (answer.Status != EditStatus::Done) return RefusalOf(answer);
+    const EditOutcome answer = PanelEditor::Create(panelPath_, window);
+    if (!answer) return answer.Refused();
     started_ = true;
-    return NewPanelAnswer{.NewPanel = panelPath_, .Window = answer.Window.value_or(0), .Message = answer.Message};
+    return NewPanelAnswer{.NewPanel = panelPath_, .Window = answer->Window.value_or(0), .Message = answer->Message};
 }
 
 bool NewPanelWorkbench::Started()

@@ -3,23 +3,6 @@
 #include "host/workbench/edit_requests.h"
 
 namespace gaugehost {
-namespace {
-
-int HttpStatusOf(EditStatus status)
-{
-    switch (status) {
-    case EditStatus::Done: return 200;
-    case EditStatus::Refused: return 400;
-    case EditStatus::Conflict: return 409;
-    case EditStatus::Failed: break;
-    }
-    return 500;
-}
-
-} // namespace
-
-Refusal RefusalOf(const EditAnswer& answer) { return {HttpStatusOf(answer.Status), answer.Message}; }
-
 PanelEdits::PanelEdits(PanelEditor editor, std::string gaugesFolder)
     : editor_(std::move(editor)), catalog_(std::move(gaugesFolder)), bitmaps_(editor_.Folder())
 {
@@ -44,8 +27,9 @@ Outcome<EditMade> PanelEdits::Edit(const EditRequest& edit)
     const EditAction action = ActionOf(edit);
     // So that whoever watches the file takes the save for no change made elsewhere.
     if (action == EditAction::Save && saving_) saving_(editor_.Path(), before);
-    const EditAnswer answer = editor_.Make(edit);
-    if (answer.Status != EditStatus::Done) return RefusalOf(answer);
+    const EditOutcome outcome = editor_.Make(edit);
+    if (!outcome) return outcome.Refused();
+    const EditAnswer& answer = *outcome;
     const bool changed = editor_.Bytes() != before;
     // An edit that left the panel as it was made no undo step, so the
     // journal keeps none either, or an undo would take the wrong one back.
@@ -82,11 +66,9 @@ Outcome<EditMade> PanelEdits::Aside(bool apply)
     const std::lock_guard lock(mutex_);
     if (aside_.Count() == 0) return NoEditsAside();
     const std::string message = apply ? aside_.ApplyTo(editor_, journal_) : aside_.Discard();
-    return EditMade{
-        .Answer = AnswerLocked(
-            "aside", {.Status = EditStatus::Done, .Message = message, .Gauge = "", .Added = {}, .Window = {}}),
-        .Changed = apply ? std::optional(editor_.Config()) : std::nullopt,
-        .Window = -1};
+    return EditMade{.Answer = AnswerLocked("aside", {.Message = message, .Gauge = "", .Added = {}, .Window = {}}),
+                    .Changed = apply ? std::optional(editor_.Config()) : std::nullopt,
+                    .Window = -1};
 }
 
 std::size_t PanelEdits::AsideCount()

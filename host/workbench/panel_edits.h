@@ -23,9 +23,6 @@
 
 namespace gaugehost {
 
-// An edit's answer that is no success as the server answers it: 400, 409 or 500 with its message.
-Refusal RefusalOf(const EditAnswer& answer);
-
 // What an edit made: its answer, and, where it changed the panel, the panel
 // now, with the window whose gauges changed (-1: every window's).
 struct EditMade {

@@ -1,22 +1,22 @@
 #include "host/workbench/panel_workbench.h"
 
-#include <iostream>
-
 #include "host/isolation/child_process.h"
 #include "host/report/workbench_documents.h"
 
 namespace gaugehost {
-PanelWorkbench::PanelWorkbench(SimulatorModel model, PanelConfig config, std::string gaugesFolder, BoxedGauges boxed)
+PanelWorkbench::PanelWorkbench(SimulatorModel model, PanelConfig config, std::string gaugesFolder, BoxedGauges boxed,
+                               std::ostream& messages)
     : gauges_(
           std::move(model),
           {.Called = {},
            .Stepped = [this](const GaugeStep& step) { record_.Add(step); },
            .Unshown =
-               [](int window, const std::string& problem) {
-                   std::cerr << "gaugehost: " << WindowSectionName(window) << ": " << WithHowShown(problem, false)
-                             << '\n';
+               [&messages](int window, const std::string& problem) {
+                   messages << "gaugehost: " << WindowSectionName(window) << ": " << WithHowShown(problem, false)
+                            << '\n';
                },
-           .Stopped = [](const std::string& news) { std::cerr << "gaugehost: " << WithHowShown(news, true) << '\n'; }},
+           .Stopped =
+               [&messages](const std::string& news) { messages << "gaugehost: " << WithHowShown(news, true) << '\n'; }},
           std::move(config), std::move(gaugesFolder), std::move(boxed), ReportRunningGauge)
 {
 }

@@ -14,6 +14,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -28,8 +29,10 @@ namespace gaugehost {
 
 class PanelWorkbench : public DrawingWorkbench {
 public:
-    // The boxed gauges are not run at all.
-    PanelWorkbench(SimulatorModel model, PanelConfig config, std::string gaugesFolder, BoxedGauges boxed = {});
+    // The boxed gauges are not run at all; a gauge that cannot be shown, or
+    // stops, is told on `messages` as well as in the state.
+    PanelWorkbench(SimulatorModel model, PanelConfig config, std::string gaugesFolder, BoxedGauges boxed,
+                   std::ostream& messages);
 
     // Shows window `number`, loading its gauges the first time; refused
     // (404) when the panel has no such window.

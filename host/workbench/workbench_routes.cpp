@@ -105,10 +105,9 @@ Reply PanelText(PanelEdits& edits)
 
 Reply CatalogPicture(PanelEdits& edits, const RouteRequest& request)
 {
-    Refusal refusal;
-    std::string png = edits.Catalog().Picture(request.Parameter("module"), request.Parameter("gauge"), refusal);
-    if (refusal.Status != 0) return refusal;
-    return Content{.Bytes = std::move(png), .Type = "image/png", .Headers = {}};
+    Outcome<std::string> png = edits.Catalog().Picture(request.Parameter("module"), request.Parameter("gauge"));
+    if (!png) return png.Refused();
+    return Content{.Bytes = std::move(*png), .Type = "image/png", .Headers = {}};
 }
 
 Reply BitmapPicture(BitmapCatalog& bitmaps, const RouteRequest& request)

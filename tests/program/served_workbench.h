@@ -140,15 +140,20 @@ inline std::function<bool(const nlohmann::json&)> Loaded(int load)
     return [load](const nlohmann::json& state) { return state["load"] == load && Framed(state); };
 }
 
-// A served workbench and a client for it, its first load framed.
+// A served workbench and a client for it, once `ready` holds of its state:
+// unless said otherwise, once its first load has run a frame. `first` is
+// that state; null, and not started, when it never came.
 struct Served {
-    explicit Served(const std::string& args) : workbench(args), client("127.0.0.1", workbench.Port())
+    explicit Served(const std::string& args, const std::function<bool(const nlohmann::json&)>& ready = Loaded(1))
+        : workbench(args), client("127.0.0.1", workbench.Port())
     {
         client.set_read_timeout(60, 0);
-        started = !StateWhen(client, Loaded(1)).is_null();
+        if (workbench.Port() != 0) first = StateWhen(client, ready);
+        started = !first.is_null();
     }
     ServedWorkbench workbench;
     httplib::Client client;
+    nlohmann::json first;
     bool started = false;
 };
 

@@ -18,6 +18,7 @@
 
 #include "aircraft_folders.h"
 #include "served_workbench.h"
+#include "simulator_copy.h"
 #include "test_folder.h"
 
 namespace gaugehost {
@@ -86,11 +87,9 @@ private:
 
 TEST(WorkbenchServe, AnswersClicksAndSettingsThroughTheModel)
 {
-    ServedWorkbench workbench(Dist("torvik.gau") + " --set 103=1");
-    ASSERT_NE(workbench.Port(), 0);
-    httplib::Client client("127.0.0.1", workbench.Port());
-    client.set_read_timeout(60, 0);
-    ASSERT_FALSE(StateWhen(client, Framed).is_null());
+    Served served(Dist("torvik.gau") + " --set 103=1");
+    ASSERT_TRUE(served.started);
+    httplib::Client& client = served.client;
 
     // HDG: the engage event, which the model answers; the next frame lights the lamp.
     const httplib::Result click = client.Post("/api/click", R"({"x": 310, "y": 80})", Json);
@@ -119,12 +118,10 @@ TEST(WorkbenchServe, AnswersClicksAndSettingsThroughTheModel)
 TEST(WorkbenchServe, ShowsThePanelsWindowsOneAtATime)
 {
     const std::string panel = std::string(PANEL_FIXTURE_DIR) + "/Aircraft/Fixture/Panel/panel.cfg";
-    ServedWorkbench workbench(Quoted(panel) + " --gauges " + Quoted(GAUGE_DIST_DIR));
-    ASSERT_NE(workbench.Port(), 0);
-    httplib::Client client("127.0.0.1", workbench.Port());
-    client.set_read_timeout(60, 0);
-    const nlohmann::json main = StateWhen(client, Framed);
-    ASSERT_FALSE(main.is_null());
+    Served served(Quoted(panel) + " --gauges " + Quoted(GAUGE_DIST_DIR));
+    ASSERT_TRUE(served.started);
+    httplib::Client& client = served.client;
+    const nlohmann::json& main = served.first;
     EXPECT_EQ(main["window"], 0);
     EXPECT_EQ(main["windows"].size(), 2u);
     EXPECT_EQ(main["gauges"].size(), 5u);
@@ -147,39 +144,16 @@ TEST(WorkbenchServe, ServesTheVariantsPanelOfAnAircraftsFolder)
     const AircraftFolders aircraft = MakeAircraftFolders(
         TempPath("aircraft_serve"), std::string(PANEL_FIXTURE_DIR) + "/Aircraft/Fixture/Panel", GAUGE_DIST_DIR);
     {
-        ServedWorkbench workbench(Quoted(aircraft.Jet.string()) + " --variant Night --edit");
-        ASSERT_NE(workbench.Port(), 0);
-        httplib::Client client("127.0.0.1", workbench.Port());
-        client.set_read_timeout(60, 0);
-        const nlohmann::json night = StateWhen(client, Framed);
-        ASSERT_FALSE(night.is_null());
+        Served served(Quoted(aircraft.Jet.string()) + " --variant Night --edit");
+        ASSERT_TRUE(served.started);
+        httplib::Client& client = served.client;
+        const nlohmann::json& night = served.first;
         ASSERT_EQ(night["gauges"].size(), 1u) << night.dump();
         EXPECT_EQ(night["gauges"][0]["name"], "selvane!selvane");
         EXPECT_NE(PanelText(client).find("gauge00=selvane!selvane, 25, 15"), std::string::npos);
     }
     std::filesystem::remove_all(aircraft.Sim);
 }
-
-// A copy of the test panel's folder that a test may edit, gone afterwards.
-class PanelCopy {
-public:
-    explicit PanelCopy(const std::string& name) : folder_(NewTestFolder("gaugehost-" + name))
-    {
-        std::filesystem::copy(std::string(PANEL_FIXTURE_DIR) + "/Aircraft/Fixture/Panel", folder_);
-    }
-    ~PanelCopy()
-    {
-        std::error_code ignored;
-        std::filesystem::remove_all(folder_, ignored);
-    }
-    std::string Path() const { return (folder_ / "panel.cfg").string(); }
-    std::string Backup() const { return Path() + ".bak"; }
-    std::string Bytes() const { return Slurp(Path()); }
-    void Write(const std::string& bytes) const { std::ofstream(Path(), std::ios::binary) << bytes; }
-
-private:
-    std::filesystem::path folder_;
-};
 
 std::vector<std::string> SplitLines(const std::string& text)
 {
@@ -196,9 +170,9 @@ std::vector<std::string> SplitLines(const std::string& text)
 // editing on, and the window says where the page is and how to stop it.
 TEST(WorkbenchServe, ADroppedPanelOpensTheWorkbenchWithEditingOn)
 {
-    const PanelCopy panel("dropped");
+    const SimulatorCopy panel("dropped");
     const BrowserStandIn browser;
-    const ProgramInOwnConsole program(Quoted(GAUGEHOST_PROGRAM) + " " + Quoted(panel.Path()));
+    const ProgramInOwnConsole program(Quoted(GAUGEHOST_PROGRAM) + " " + Quoted(panel.Panel()));
     ASSERT_TRUE(program.Started());
     const std::string url = browser.Opened();
     std::smatch found;
@@ -216,14 +190,12 @@ TEST(WorkbenchServe, ADroppedPanelOpensTheWorkbenchWithEditingOn)
 
 TEST(WorkbenchServe, WithoutEditRefusesEveryEditAndLeavesTheFileAlone)
 {
-    const PanelCopy panel("read-only");
+    const SimulatorCopy panel("read-only");
     const std::string bytes = panel.Bytes();
-    const auto written = std::filesystem::last_write_time(panel.Path());
-    ServedWorkbench workbench(Quoted(panel.Path()) + " --gauges " + Quoted(GAUGE_DIST_DIR));
-    ASSERT_NE(workbench.Port(), 0);
-    httplib::Client client("127.0.0.1", workbench.Port());
-    client.set_read_timeout(60, 0);
-    ASSERT_FALSE(StateWhen(client, Framed).is_null());
+    const auto written = std::filesystem::last_write_time(panel.Panel());
+    Served served(Quoted(panel.Panel()) + " --gauges " + Quoted(GAUGE_DIST_DIR));
+    ASSERT_TRUE(served.started);
+    httplib::Client& client = served.client;
 
     const std::pair<const char*, const char*> edits[] = {
         {"/api/panel/place", R"({"window": 0, "gauge": "gauge01", "x": 1, "y": 2})"},
@@ -252,20 +224,18 @@ TEST(WorkbenchServe, WithoutEditRefusesEveryEditAndLeavesTheFileAlone)
         EXPECT_EQ(answer->status, 403) << path;
     }
     EXPECT_EQ(panel.Bytes(), bytes);
-    EXPECT_EQ(std::filesystem::last_write_time(panel.Path()), written);
+    EXPECT_EQ(std::filesystem::last_write_time(panel.Panel()), written);
     EXPECT_FALSE(std::filesystem::exists(panel.Backup()));
 }
 
 TEST(WorkbenchServe, EditsThePanelAndSavesItOnlyOverItsOwnReading)
 {
-    const PanelCopy panel("edit");
+    const SimulatorCopy panel("edit");
     const std::string original = panel.Bytes();
     // Unwatched, so that the change made on disk below meets the editor's own check on save.
-    ServedWorkbench workbench(Quoted(panel.Path()) + " --gauges " + Quoted(GAUGE_DIST_DIR) + " --edit --no-watch");
-    ASSERT_NE(workbench.Port(), 0);
-    httplib::Client client("127.0.0.1", workbench.Port());
-    client.set_read_timeout(60, 0);
-    ASSERT_FALSE(StateWhen(client, Framed).is_null());
+    Served served(Quoted(panel.Panel()) + " --gauges " + Quoted(GAUGE_DIST_DIR) + " --edit --no-watch");
+    ASSERT_TRUE(served.started);
+    httplib::Client& client = served.client;
     ASSERT_EQ(PanelText(client), original);
 
     // Exactly one line changes, and the live window shows the gauge moved.
@@ -342,9 +312,9 @@ TEST(WorkbenchServe, EditsThePanelAndSavesItOnlyOverItsOwnReading)
 // batch with one edit refused makes none of them.
 TEST(WorkbenchServe, ABatchMovesAndCopiesGaugesAsOneEditOrNotAtAll)
 {
-    const PanelCopy panel("batch");
+    const SimulatorCopy panel("batch");
     const std::string original = panel.Bytes();
-    Served served(Quoted(panel.Path()) + " --gauges " + Quoted(GAUGE_DIST_DIR) + " --edit --no-watch");
+    Served served(Quoted(panel.Panel()) + " --gauges " + Quoted(GAUGE_DIST_DIR) + " --edit --no-watch");
     ASSERT_TRUE(served.started);
     httplib::Client& client = served.client;
 
@@ -387,11 +357,11 @@ TEST(WorkbenchServe, ABatchMovesAndCopiesGaugesAsOneEditOrNotAtAll)
 // and a picture of each; a name the list lacks reaches no file.
 // The catalog of the workbench's Gauges folder, asked for once it draws;
 // null (with the failures said) where it does not serve or answer.
-std::optional<nlohmann::json> CatalogOnceFramed(const ServedWorkbench& workbench, httplib::Client& client)
+std::optional<nlohmann::json> CatalogOnceFramed(Served& served)
 {
-    EXPECT_NE(workbench.Port(), 0);
-    if (workbench.Port() == 0 || StateWhen(client, Framed).is_null()) return std::nullopt;
-    const httplib::Result listing = client.Get("/api/panel/gauges");
+    EXPECT_TRUE(served.started);
+    if (!served.started) return std::nullopt;
+    const httplib::Result listing = served.client.Get("/api/panel/gauges");
     EXPECT_TRUE(listing && listing->status == 200) << (listing ? listing->body : "no answer");
     if (!listing || listing->status != 200) return std::nullopt;
     return nlohmann::json::parse(listing->body);
@@ -399,11 +369,10 @@ std::optional<nlohmann::json> CatalogOnceFramed(const ServedWorkbench& workbench
 
 TEST(WorkbenchServe, ListsTheGaugesFolderAndDrawsOnlyWhatItListed)
 {
-    const PanelCopy panel("catalog");
-    ServedWorkbench workbench(Quoted(panel.Path()) + " --gauges " + Quoted(GAUGE_DIST_DIR) + " --edit");
-    httplib::Client client("127.0.0.1", workbench.Port());
-    client.set_read_timeout(60, 0);
-    const std::optional<nlohmann::json> catalog = CatalogOnceFramed(workbench, client);
+    const SimulatorCopy panel("catalog");
+    Served served(Quoted(panel.Panel()) + " --gauges " + Quoted(GAUGE_DIST_DIR) + " --edit");
+    httplib::Client& client = served.client;
+    const std::optional<nlohmann::json> catalog = CatalogOnceFramed(served);
     ASSERT_TRUE(catalog);
     EXPECT_EQ((*catalog)["problem"], nullptr);
     const nlohmann::json modules = {
@@ -431,13 +400,11 @@ TEST(WorkbenchServe, ListsTheGaugesFolderAndDrawsOnlyWhatItListed)
 // picture of each.
 TEST(WorkbenchServe, EditsTheWindowsAndTheShownWindowFollows)
 {
-    const PanelCopy panel("windows");
+    const SimulatorCopy panel("windows");
     const std::string original = panel.Bytes();
-    ServedWorkbench workbench(Quoted(panel.Path()) + " --gauges " + Quoted(GAUGE_DIST_DIR) + " --edit --no-watch");
-    ASSERT_NE(workbench.Port(), 0);
-    httplib::Client client("127.0.0.1", workbench.Port());
-    client.set_read_timeout(60, 0);
-    ASSERT_FALSE(StateWhen(client, Framed).is_null());
+    Served served(Quoted(panel.Panel()) + " --gauges " + Quoted(GAUGE_DIST_DIR) + " --edit --no-watch");
+    ASSERT_TRUE(served.started);
+    httplib::Client& client = served.client;
 
     const httplib::Result listing = client.Get("/api/panel/bitmaps");
     ASSERT_TRUE(listing && listing->status == 200) << (listing ? listing->body : "no answer");
@@ -496,14 +463,12 @@ TEST(WorkbenchServe, StartsANewPanelFromABitmapOfItsFolder)
     std::filesystem::copy_file(std::string(PANEL_FIXTURE_DIR) + "/Aircraft/Fixture/Panel/panel.bmp",
                                folder / "Main.bmp");
     {
-        ServedWorkbench workbench(Quoted(folder.string()) + " --gauges " + Quoted(GAUGE_DIST_DIR) + " --edit");
-        ASSERT_NE(workbench.Port(), 0);
-        httplib::Client client("127.0.0.1", workbench.Port());
-        client.set_read_timeout(60, 0);
+        Served served(Quoted(folder.string()) + " --gauges " + Quoted(GAUGE_DIST_DIR) + " --edit",
+                      [](const nlohmann::json& state) { return state.contains("new_panel"); });
+        ASSERT_TRUE(served.started);
+        httplib::Client& client = served.client;
         const std::string path = (folder / "panel.cfg").string();
-        const nlohmann::json waiting =
-            StateWhen(client, [](const nlohmann::json& state) { return state.contains("new_panel"); });
-        ASSERT_FALSE(waiting.is_null());
+        const nlohmann::json& waiting = served.first;
         EXPECT_EQ(waiting["new_panel"], path);
         EXPECT_EQ(Post(client, "/api/click", R"({"x": 1, "y": 1})").first, 409);
         const httplib::Result listing = client.Get("/api/panel/bitmaps");
@@ -517,12 +482,12 @@ TEST(WorkbenchServe, StartsANewPanelFromABitmapOfItsFolder)
         EXPECT_EQ(answer["new_panel"], path);
         EXPECT_EQ(Slurp(path), "[Window Titles]\r\nWindow00=Main panel\r\n\r\n[Window00]\r\nfile=Main.bmp\r\n"
                                "size_mm=400,160\r\n");
-        const nlohmann::json served = StateWhen(client, [](const nlohmann::json& state) {
+        const nlohmann::json started = StateWhen(client, [](const nlohmann::json& state) {
             return state.value("editing", false) && state.contains("windows") && Framed(state);
         });
-        ASSERT_FALSE(served.is_null());
-        EXPECT_EQ(served["width"], 400);
-        EXPECT_EQ(served["windows"][0]["title"], "Main panel");
+        ASSERT_FALSE(started.is_null());
+        EXPECT_EQ(started["width"], 400);
+        EXPECT_EQ(started["windows"][0]["title"], "Main panel");
         // The panel is there now: no second start, and its edits go on.
         EXPECT_EQ(Post(client, "/api/panel/new", R"({"file": "Main.bmp"})").first, 403);
         EXPECT_EQ(Post(client, "/api/panel/set_window", R"({"window": 0, "position": 7})").first, 200);
@@ -535,14 +500,12 @@ TEST(WorkbenchServe, StartsANewPanelFromABitmapOfItsFolder)
 TEST(WorkbenchServe, OpenShowsThePageInTheBrowserOnceItIsServed)
 {
     const BrowserStandIn browser;
-    ServedWorkbench workbench(Dist("selvane.gau") + " --open");
-    ASSERT_NE(workbench.Port(), 0);
-    EXPECT_EQ(browser.Opened(), "http://127.0.0.1:" + std::to_string(workbench.Port()) + "/\n");
+    Served served(Dist("selvane.gau") + " --open");
+    ASSERT_TRUE(served.started);
+    EXPECT_EQ(browser.Opened(), "http://127.0.0.1:" + std::to_string(served.workbench.Port()) + "/\n");
     // Only the page asked for: a reload starts a new process, not a new page.
-    httplib::Client client("127.0.0.1", workbench.Port());
-    client.set_read_timeout(60, 0);
-    EXPECT_EQ(Post(client, "/api/reload", "{}").first, 200);
-    ASSERT_FALSE(StateWhen(client, Framed).is_null());
+    EXPECT_EQ(Post(served.client, "/api/reload", "{}").first, 200);
+    ASSERT_FALSE(StateWhen(served.client, Loaded(2)).is_null());
 }
 
 // The width and height a PNG's header gives.
@@ -562,17 +525,15 @@ std::pair<int, int> PngSize(const std::string& png)
 // places a gauge that does not run at that size, shown by its face.
 TEST(WorkbenchServe, ListsEveryGaugeOfModulesThatDoNotRunAndAddsThemByTheirFaces)
 {
-    const PanelCopy panel("faces");
+    const SimulatorCopy panel("faces");
 #ifdef _WIN32
     const std::string here = "";
 #else
     const std::string here = " --no-wine"; // the bench keeps them, with only their faces to show
 #endif
-    ServedWorkbench workbench(Quoted(panel.Path()) + " --gauges " + Quoted(FACE_MODULE_DIR) + " --edit --no-watch" +
-                              here);
-    httplib::Client client("127.0.0.1", workbench.Port());
-    client.set_read_timeout(60, 0);
-    const std::optional<nlohmann::json> catalog = CatalogOnceFramed(workbench, client);
+    Served served(Quoted(panel.Panel()) + " --gauges " + Quoted(FACE_MODULE_DIR) + " --edit --no-watch" + here);
+    httplib::Client& client = served.client;
+    const std::optional<nlohmann::json> catalog = CatalogOnceFramed(served);
     ASSERT_TRUE(catalog);
     const nlohmann::json modules = {
         {{"module", "era"}, {"gauges", {"era"}}, {"problem", nullptr}},
@@ -627,11 +588,11 @@ TEST(WorkbenchServe, ListsEveryGaugeOfModulesThatDoNotRunAndAddsThemByTheirFaces
 // and with it the server on the port.
 TEST(WorkbenchServe, KilledItLeavesNoServerBehind)
 {
-    ServedWorkbench workbench(Dist("selvane.gau"));
-    ASSERT_NE(workbench.Port(), 0);
-    httplib::Client client("127.0.0.1", workbench.Port());
+    Served served(Dist("selvane.gau"));
+    ASSERT_TRUE(served.started);
+    ServedWorkbench& workbench = served.workbench;
+    httplib::Client& client = served.client;
     client.set_connection_timeout(2, 0);
-    ASSERT_FALSE(StateWhen(client, Framed).is_null());
     workbench.Kill();
     bool gone = false;
     for (int tries = 0; tries < 300 && !gone; ++tries) {

@@ -9,46 +9,13 @@
 #include <string>
 
 #include "served_workbench.h"
-#include "test_folder.h"
+#include "simulator_copy.h"
 
 namespace gaugehost {
 namespace {
 
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
-
-// A simulator folder of its own, gone afterwards: the test panel in
-// Aircraft/Fixture/Panel, both modules in Gauges.
-class SimulatorCopy {
-public:
-    explicit SimulatorCopy(const std::string& name) : folder_(NewTestFolder("gaugehost-watch-" + name))
-    {
-        fs::create_directories(PanelFolder());
-        fs::create_directories(Gauges());
-        fs::copy(std::string(PANEL_FIXTURE_DIR) + "/Aircraft/Fixture/Panel", PanelFolder());
-        for (const char* module : {"torvik.gau", "selvane.gau"})
-            fs::copy_file(std::string(GAUGE_DIST_DIR) + "/" + module, Gauges() / module);
-    }
-    ~SimulatorCopy()
-    {
-        std::error_code ignored;
-        fs::remove_all(folder_, ignored);
-    }
-    fs::path PanelFolder() const { return folder_ / "Aircraft" / "Fixture" / "Panel"; }
-    fs::path Gauges() const { return folder_ / "Gauges"; }
-    std::string Panel() const { return (PanelFolder() / "panel.cfg").string(); }
-    std::string Bytes() const { return Slurp(Panel()); }
-    // As a text editor saves: a new file renamed over the old one.
-    void Save(const std::string& bytes) const
-    {
-        const std::string written = Panel() + ".new";
-        std::ofstream(written, std::ios::binary) << bytes;
-        fs::rename(written, Panel());
-    }
-
-private:
-    fs::path folder_;
-};
 
 // `module` rebuilt as `build`, as a build tool writes it: a new file renamed over the old one.
 void Rebuild(const fs::path& module, const fs::path& build)
@@ -78,7 +45,7 @@ std::string PanelArgs(const SimulatorCopy& sim, const std::string& more = "") { 
 
 TEST(WorkbenchWatch, PanelChangedOnDiskShowsInANewLoad)
 {
-    const SimulatorCopy sim("panel");
+    const SimulatorCopy sim("watch-panel");
     Served served(PanelArgs(sim));
     ASSERT_TRUE(served.started);
 
@@ -107,7 +74,7 @@ TEST(WorkbenchWatch, PanelChangedOnDiskShowsInANewLoad)
 
 TEST(WorkbenchWatch, RebuiltOrNewModulesLoadAgain)
 {
-    const SimulatorCopy sim("modules");
+    const SimulatorCopy sim("watch-modules");
     Served served(PanelArgs(sim));
     ASSERT_TRUE(served.started);
     // The panel's gauge04 is of a module not there yet.
@@ -128,7 +95,7 @@ TEST(WorkbenchWatch, RebuiltOrNewModulesLoadAgain)
 
 TEST(WorkbenchWatch, LoneModuleRebuiltLoadsAgain)
 {
-    const SimulatorCopy sim("module");
+    const SimulatorCopy sim("watch-module");
     const std::string module = (sim.Gauges() / "torvik.gau").string();
     Served served(Quoted(module));
     ASSERT_TRUE(served.started);
@@ -152,7 +119,7 @@ void MoveGauge01(Served& served)
 
 TEST(WorkbenchWatch, UnsavedEditsAreKeptAsideAndApplyToTheNewText)
 {
-    const SimulatorCopy sim("aside");
+    const SimulatorCopy sim("watch-aside");
     Served served(PanelArgs(sim, " --edit"));
     ASSERT_NO_FATAL_FAILURE(MoveGauge01(served));
     httplib::Client& client = served.client;
@@ -199,7 +166,7 @@ TEST(WorkbenchWatch, UnsavedEditsAreKeptAsideAndApplyToTheNewText)
 // it step over the batch, not over it.
 TEST(WorkbenchWatch, ABatchIsKeptAsideAsOneEditAndOneThatChangedNothingNotAtAll)
 {
-    const SimulatorCopy sim("batch-aside");
+    const SimulatorCopy sim("watch-batch-aside");
     Served served(PanelArgs(sim, " --edit"));
     ASSERT_NO_FATAL_FAILURE(MoveGauge01(served));
     httplib::Client& client = served.client;
@@ -230,7 +197,7 @@ TEST(WorkbenchWatch, ABatchIsKeptAsideAsOneEditAndOneThatChangedNothingNotAtAll)
 // arrive whole, every byte of each.
 TEST(WorkbenchWatch, EditsAsideLongerThanACommandLineAllArrive)
 {
-    const SimulatorCopy sim("long-aside");
+    const SimulatorCopy sim("watch-long-aside");
     Served served(PanelArgs(sim, " --edit"));
     ASSERT_TRUE(served.started);
     httplib::Client& client = served.client;
@@ -262,7 +229,7 @@ TEST(WorkbenchWatch, EditsAsideLongerThanACommandLineAllArrive)
 
 TEST(WorkbenchWatch, ItsOwnSaveIsNoChange)
 {
-    const SimulatorCopy sim("save");
+    const SimulatorCopy sim("watch-save");
     Served served(PanelArgs(sim, " --edit"));
     ASSERT_NO_FATAL_FAILURE(MoveGauge01(served));
     httplib::Client& client = served.client;
@@ -280,7 +247,7 @@ TEST(WorkbenchWatch, ItsOwnSaveIsNoChange)
 
 TEST(WorkbenchWatch, NoWatchLoadsNothingAgain)
 {
-    const SimulatorCopy sim("no-watch");
+    const SimulatorCopy sim("watch-no-watch");
     Served served(PanelArgs(sim, " --no-watch"));
     ASSERT_TRUE(served.started);
     sim.Save(sim.Bytes() + "; changed elsewhere\n");

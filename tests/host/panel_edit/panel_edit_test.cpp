@@ -40,8 +40,8 @@ TEST(PanelEdit, OpenedAndSavedWithNoEditEveryFileKeepsItsBytes)
         ASSERT_TRUE(editor);
         EXPECT_EQ(editor->Bytes(), bytes);
         EXPECT_FALSE(editor->Changed());
-        const EditAnswer saved = editor->Save();
-        EXPECT_EQ(saved.Status, EditStatus::Done) << saved.Message;
+        const EditOutcome saved = editor->Save();
+        EXPECT_EQ(StatusOf(saved), 200) << MessageOf(saved);
         EXPECT_EQ(panel.OnDisk(), bytes);
         EXPECT_EQ(panel.Files(), (std::vector<std::string>{"panel.cfg", "panel.cfg.bak"}));
     }
@@ -100,8 +100,8 @@ TEST(PanelEdit, AMoveRewritesOnlyItsGaugesNumbersInItsLine)
         const EditedPanel panel(each.File);
         std::optional<PanelEditor> editor = panel.Open();
         ASSERT_TRUE(editor);
-        const EditAnswer answer = editor->Place(each.Request);
-        ASSERT_EQ(answer.Status, EditStatus::Done) << answer.Message;
+        const EditOutcome answer = editor->Place(each.Request);
+        ASSERT_EQ(StatusOf(answer), 200) << MessageOf(answer);
         ExpectOneLineChanged(each.File, editor->Bytes(), each.LineStart, each.Text);
         const PanelWindow* window = editor->Config().Window(each.Request.Window);
         ASSERT_NE(window, nullptr);
@@ -109,7 +109,7 @@ TEST(PanelEdit, AMoveRewritesOnlyItsGaugesNumbersInItsLine)
         ASSERT_NE(moved, window->Gauges.end());
         EXPECT_EQ(moved->X, each.Request.X);
         EXPECT_EQ(moved->Y, each.Request.Y);
-        ASSERT_EQ(editor->Save().Status, EditStatus::Done);
+        ASSERT_EQ(StatusOf(editor->Save()), 200);
         ExpectOneLineChanged(each.File, panel.OnDisk(), each.LineStart, each.Text);
     }
 }
@@ -150,9 +150,9 @@ TEST(PanelEdit, RefusesWhatWouldNotReadBackAndChangesNothing)
         const AddRequest add{0, std::string(name), 1, 1, {}, {}, ""};
         // The check a paste asks beforehand is the add's own.
         const std::string problem = editor->AddProblem(add);
-        const EditAnswer answer = editor->Add(add);
-        EXPECT_EQ(answer.Status, EditStatus::Refused);
-        EXPECT_EQ(problem, answer.Message);
+        const EditOutcome answer = editor->Add(add);
+        EXPECT_EQ(StatusOf(answer), 400);
+        EXPECT_EQ(problem, MessageOf(answer));
     }
     EXPECT_EQ(editor->AddProblem({0, "selvane!selvane", 1, 1, 50, 20, "engine2"}), "");
     EXPECT_EQ(editor->Bytes(), Styles1252);
@@ -165,15 +165,15 @@ TEST(PanelEdit, AddAndRemoveChangeOnlyTheirLineAndUndoRedoGiveTheExactBytes)
     std::optional<PanelEditor> editor = panel.Open();
     ASSERT_TRUE(editor);
     std::vector<std::string> states = {std::string(Styles1252)};
-    const auto expectDone = [&](const EditAnswer& answer) {
-        EXPECT_EQ(answer.Status, EditStatus::Done) << answer.Message;
+    const auto expectDone = [&](const EditOutcome& answer) {
+        EXPECT_EQ(StatusOf(answer), 200) << MessageOf(answer);
         states.push_back(editor->Bytes());
     };
 
     // After the window's last gauge line, in its style; the name in the file's code page.
-    const EditAnswer added = editor->Add({0, "H\xC3\xA9lice!dial", 5, 6, {}, {}, ""});
+    const EditOutcome added = editor->Add({0, "H\xC3\xA9lice!dial", 5, 6, {}, {}, ""});
     expectDone(added);
-    EXPECT_EQ(added.Gauge, "gauge03");
+    EXPECT_EQ(added->Gauge, "gauge03");
     std::vector<std::string> lines = LinesOf(Styles1252);
     const std::size_t lastGauge = LineStarting(Styles1252, "Gauge02 =");
     const std::size_t gauge01 = LineStarting(Styles1252, "gauge01 =");
@@ -196,12 +196,12 @@ TEST(PanelEdit, AddAndRemoveChangeOnlyTheirLineAndUndoRedoGiveTheExactBytes)
     expectDone(editor->Place({0, "gauge03", 7, 8, {}, {}, {}}));
 
     for (std::size_t state = states.size() - 1; state-- > 0;) {
-        ASSERT_EQ(editor->Undo().Status, EditStatus::Done);
+        ASSERT_EQ(StatusOf(editor->Undo()), 200);
         EXPECT_EQ(editor->Bytes(), states[state]) << "undone to " << state;
     }
     EXPECT_FALSE(editor->CanUndo());
     for (std::size_t state = 1; state < states.size(); ++state) {
-        ASSERT_EQ(editor->Redo().Status, EditStatus::Done);
+        ASSERT_EQ(StatusOf(editor->Redo()), 200);
         EXPECT_EQ(editor->Bytes(), states[state]) << "redone to " << state;
     }
     // A new edit after an undo ends what could be redone.
@@ -215,9 +215,9 @@ TEST(PanelEdit, AWindowWithoutGaugesTakesOneAfterItsLastLineAndAUtf8FileKeepsIts
     const EditedPanel panel(StylesUtf8);
     std::optional<PanelEditor> editor = panel.Open();
     ASSERT_TRUE(editor);
-    const EditAnswer added = editor->Add({1, "\xE6\x97\xA5\xE6\x9C\xAC!dial", 1, 2, {}, {}, ""});
-    ASSERT_EQ(added.Status, EditStatus::Done) << added.Message;
-    EXPECT_EQ(added.Gauge, "gauge00");
+    const EditOutcome added = editor->Add({1, "\xE6\x97\xA5\xE6\x9C\xAC!dial", 1, 2, {}, {}, ""});
+    ASSERT_EQ(StatusOf(added), 200) << MessageOf(added);
+    EXPECT_EQ(added->Gauge, "gauge00");
     EXPECT_EQ(editor->Bytes(), std::string(StylesUtf8) + "gauge00=\xE6\x97\xA5\xE6\x9C\xAC!dial, 1, 2\n");
 }
 
@@ -248,9 +248,9 @@ TEST(PanelEdit, AnAddWritesTheSizeAndParameterItCarriesAsACopyOfAGaugeHasThem)
         const EditedPanel panel(Styles1252);
         std::optional<PanelEditor> editor = panel.Open();
         ASSERT_TRUE(editor);
-        const EditAnswer added = editor->Add(each.Request);
-        ASSERT_EQ(added.Status, EditStatus::Done) << added.Message;
-        EXPECT_EQ(added.Added, std::vector<std::string>{"gauge03"});
+        const EditOutcome added = editor->Add(each.Request);
+        ASSERT_EQ(StatusOf(added), 200) << MessageOf(added);
+        EXPECT_EQ(added->Added, std::vector<std::string>{"gauge03"});
         std::vector<std::string> lines = LinesOf(Styles1252);
         lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(LineStarting(Styles1252, "Gauge02 =")) + 1,
                      std::string(each.Line));
@@ -281,9 +281,9 @@ TEST(PanelEdit, AnAddWritesTheSizeAndParameterItCarriesAsACopyOfAGaugeHasThem)
     };
     for (const auto& each : refused) {
         SCOPED_TRACE(each.Says);
-        const EditAnswer answer = editor->Add(each.Request);
-        EXPECT_EQ(answer.Status, EditStatus::Refused);
-        EXPECT_NE(answer.Message.find(each.Says), std::string::npos) << answer.Message;
+        const EditOutcome answer = editor->Add(each.Request);
+        EXPECT_EQ(StatusOf(answer), 400);
+        EXPECT_NE(MessageOf(answer).find(each.Says), std::string::npos) << MessageOf(answer);
     }
     EXPECT_EQ(editor->Bytes(), Styles1252);
     EXPECT_FALSE(editor->CanUndo());
@@ -304,9 +304,9 @@ TEST(PanelEdit, ABatchChangesOnlyItsGaugesLinesAndIsUndoneAndRedoneAsOneEdit)
         RemoveRequest{0, "gauge01"},
         PlaceRequest{1, "gauge08", 61, 71, {}, {}, {}},
     };
-    const EditAnswer answer = editor->Batch(batch);
-    ASSERT_EQ(answer.Status, EditStatus::Done) << answer.Message;
-    EXPECT_EQ(answer.Added, (std::vector<std::string>{"gauge08", "gauge09"}));
+    const EditOutcome answer = editor->Batch(batch);
+    ASSERT_EQ(StatusOf(answer), 200) << MessageOf(answer);
+    EXPECT_EQ(answer->Added, (std::vector<std::string>{"gauge08", "gauge09"}));
 
     std::vector<std::string> lines = LinesOf(Styles1252);
     lines[LineStarting(Styles1252, "\tGauge00=")] = "\tGauge00=torvik!TAVO_TORVIK,30,50\r\n";
@@ -319,13 +319,13 @@ TEST(PanelEdit, ABatchChangesOnlyItsGaugesLinesAndIsUndoneAndRedoneAsOneEdit)
     EXPECT_EQ(LinesOf(editor->Bytes()), lines);
     const std::string batched = editor->Bytes();
 
-    ASSERT_EQ(editor->Undo().Status, EditStatus::Done);
+    ASSERT_EQ(StatusOf(editor->Undo()), 200);
     EXPECT_EQ(editor->Bytes(), Styles1252);
     EXPECT_FALSE(editor->CanUndo());
-    ASSERT_EQ(editor->Redo().Status, EditStatus::Done);
+    ASSERT_EQ(StatusOf(editor->Redo()), 200);
     EXPECT_EQ(editor->Bytes(), batched);
     EXPECT_FALSE(editor->CanRedo());
-    ASSERT_EQ(editor->Save().Status, EditStatus::Done);
+    ASSERT_EQ(StatusOf(editor->Save()), 200);
     EXPECT_EQ(panel.OnDisk(), batched);
 }
 
@@ -334,10 +334,10 @@ TEST(PanelEdit, ABatchWithOneEditRefusedMakesNoneAndKeepsWhatCouldBeUndoneAndRed
     const EditedPanel panel(Styles1252);
     std::optional<PanelEditor> editor = panel.Open();
     ASSERT_TRUE(editor);
-    ASSERT_EQ(editor->Place({0, "gauge00", 1, 2, {}, {}, {}}).Status, EditStatus::Done);
+    ASSERT_EQ(StatusOf(editor->Place({0, "gauge00", 1, 2, {}, {}, {}})), 200);
     const std::string placed = editor->Bytes();
-    ASSERT_EQ(editor->Place({0, "gauge00", 3, 4, {}, {}, {}}).Status, EditStatus::Done);
-    ASSERT_EQ(editor->Undo().Status, EditStatus::Done);
+    ASSERT_EQ(StatusOf(editor->Place({0, "gauge00", 3, 4, {}, {}, {}})), 200);
+    ASSERT_EQ(StatusOf(editor->Undo()), 200);
 
     const AddRequest copy{1, "selvane", 1, 1, 50, 20, ""};
     const struct {
@@ -354,16 +354,16 @@ TEST(PanelEdit, ABatchWithOneEditRefusedMakesNoneAndKeepsWhatCouldBeUndoneAndRed
     };
     for (const auto& each : cases) {
         SCOPED_TRACE(each.Says);
-        const EditAnswer answer = editor->Batch(each.Batch);
-        EXPECT_EQ(answer.Status, EditStatus::Refused);
-        EXPECT_NE(answer.Message.find(each.Says), std::string::npos) << answer.Message;
-        EXPECT_TRUE(answer.Added.empty());
+        const EditOutcome answer = editor->Batch(each.Batch);
+        EXPECT_EQ(StatusOf(answer), 400);
+        EXPECT_NE(MessageOf(answer).find(each.Says), std::string::npos) << MessageOf(answer);
+        EXPECT_FALSE(answer); // a refusal, which adds no gauge
         EXPECT_EQ(editor->Bytes(), placed);
         EXPECT_EQ(editor->Config().Window(1)->Gauges.size(), 1u);
     }
-    ASSERT_EQ(editor->Redo().Status, EditStatus::Done);
-    ASSERT_EQ(editor->Undo().Status, EditStatus::Done);
-    ASSERT_EQ(editor->Undo().Status, EditStatus::Done);
+    ASSERT_EQ(StatusOf(editor->Redo()), 200);
+    ASSERT_EQ(StatusOf(editor->Undo()), 200);
+    ASSERT_EQ(StatusOf(editor->Undo()), 200);
     EXPECT_EQ(editor->Bytes(), Styles1252);
     EXPECT_FALSE(editor->CanUndo());
 }
@@ -373,29 +373,29 @@ TEST(PanelEdit, ASaveStoppedBeforeTheReplaceLeavesTheFileWhole)
     const EditedPanel panel(Styles1252);
     std::optional<PanelEditor> editor = panel.Open();
     ASSERT_TRUE(editor);
-    ASSERT_EQ(editor->Place({0, "gauge00", 1, 2, {}, {}, {}}).Status, EditStatus::Done);
+    ASSERT_EQ(StatusOf(editor->Place({0, "gauge00", 1, 2, {}, {}, {}})), 200);
     const fs::path lock = panel.File().string() + ".lock";
     bool stopped = false;
-    const EditAnswer answer = editor->Save({.Overwrite = false, .RenewBackup = false, .Stop = [&] {
-                                                stopped = true;
-                                                EXPECT_EQ(panel.OnDisk(), Styles1252);
-                                                EXPECT_EQ(ReadAll(lock), editor->Bytes());
-                                                return false;
-                                            }});
+    const EditOutcome answer = editor->Save({.Overwrite = false, .RenewBackup = false, .Stop = [&] {
+                                                 stopped = true;
+                                                 EXPECT_EQ(panel.OnDisk(), Styles1252);
+                                                 EXPECT_EQ(ReadAll(lock), editor->Bytes());
+                                                 return false;
+                                             }});
     EXPECT_TRUE(stopped);
-    EXPECT_EQ(answer.Status, EditStatus::Failed);
-    EXPECT_NE(answer.Message.find("stopped before the file was replaced"), std::string::npos) << answer.Message;
+    EXPECT_EQ(StatusOf(answer), 500);
+    EXPECT_NE(MessageOf(answer).find("stopped before the file was replaced"), std::string::npos) << MessageOf(answer);
     EXPECT_EQ(panel.OnDisk(), Styles1252);
     EXPECT_EQ(panel.Files(), (std::vector<std::string>{"panel.cfg", "panel.cfg.bak"}));
 
     // A lock left by a save cut short stops the next one, which says how to go on.
     WriteAll(lock, "half a file");
-    const EditAnswer locked = editor->Save();
-    EXPECT_EQ(locked.Status, EditStatus::Failed);
-    EXPECT_NE(locked.Message.find("remove " + lock.string()), std::string::npos) << locked.Message;
+    const EditOutcome locked = editor->Save();
+    EXPECT_EQ(StatusOf(locked), 500);
+    EXPECT_NE(MessageOf(locked).find("remove " + lock.string()), std::string::npos) << MessageOf(locked);
     EXPECT_EQ(panel.OnDisk(), Styles1252);
     fs::remove(lock);
-    ASSERT_EQ(editor->Save().Status, EditStatus::Done);
+    ASSERT_EQ(StatusOf(editor->Save()), 200);
     EXPECT_EQ(panel.OnDisk(), editor->Bytes());
     EXPECT_FALSE(editor->Changed());
 }
@@ -405,16 +405,16 @@ TEST(PanelEdit, AChangeMadeOnDiskIsNeverSavedOverUnlessAsked)
     const EditedPanel panel(Styles1252);
     std::optional<PanelEditor> editor = panel.Open();
     ASSERT_TRUE(editor);
-    ASSERT_EQ(editor->Place({0, "gauge00", 1, 2, {}, {}, {}}).Status, EditStatus::Done);
+    ASSERT_EQ(StatusOf(editor->Place({0, "gauge00", 1, 2, {}, {}, {}})), 200);
     const std::string outside = std::string(Styles1252) + "\r\n; added in another editor\r\n";
     WriteAll(panel.File(), outside);
-    const EditAnswer refused = editor->Save();
-    EXPECT_EQ(refused.Status, EditStatus::Conflict);
-    EXPECT_NE(refused.Message.find("changed on disk"), std::string::npos) << refused.Message;
+    const EditOutcome refused = editor->Save();
+    EXPECT_EQ(StatusOf(refused), 409);
+    EXPECT_NE(MessageOf(refused).find("changed on disk"), std::string::npos) << MessageOf(refused);
     EXPECT_EQ(panel.OnDisk(), outside);
     EXPECT_EQ(panel.Files(), std::vector<std::string>{"panel.cfg"});
 
-    ASSERT_EQ(editor->Save({.Overwrite = true, .RenewBackup = false, .Stop = {}}).Status, EditStatus::Done);
+    ASSERT_EQ(StatusOf(editor->Save({.Overwrite = true, .RenewBackup = false, .Stop = {}})), 200);
     EXPECT_EQ(panel.OnDisk(), editor->Bytes());
     // The backup holds the file as the save found it.
     EXPECT_EQ(ReadAll(panel.File().string() + ".bak"), outside);
@@ -427,21 +427,21 @@ TEST(PanelEdit, TheBackupIsTheFirstOriginalAndIsKeptUnlessRenewed)
     {
         std::optional<PanelEditor> editor = panel.Open();
         ASSERT_TRUE(editor);
-        ASSERT_EQ(editor->Place({0, "gauge00", 1, 1, {}, {}, {}}).Status, EditStatus::Done);
-        ASSERT_EQ(editor->Save().Status, EditStatus::Done);
-        ASSERT_EQ(editor->Place({0, "gauge00", 2, 2, {}, {}, {}}).Status, EditStatus::Done);
-        ASSERT_EQ(editor->Save().Status, EditStatus::Done);
+        ASSERT_EQ(StatusOf(editor->Place({0, "gauge00", 1, 1, {}, {}, {}})), 200);
+        ASSERT_EQ(StatusOf(editor->Save()), 200);
+        ASSERT_EQ(StatusOf(editor->Place({0, "gauge00", 2, 2, {}, {}, {}})), 200);
+        ASSERT_EQ(StatusOf(editor->Save()), 200);
         EXPECT_EQ(ReadAll(backup), StylesUtf8);
     }
     std::optional<PanelEditor> editor = panel.Open();
     ASSERT_TRUE(editor);
     const std::string secondOriginal = panel.OnDisk();
-    ASSERT_EQ(editor->Place({0, "gauge00", 3, 3, {}, {}, {}}).Status, EditStatus::Done);
-    ASSERT_EQ(editor->Save().Status, EditStatus::Done);
+    ASSERT_EQ(StatusOf(editor->Place({0, "gauge00", 3, 3, {}, {}, {}})), 200);
+    ASSERT_EQ(StatusOf(editor->Save()), 200);
     EXPECT_EQ(ReadAll(backup), StylesUtf8);
-    ASSERT_EQ(editor->Place({0, "gauge00", 4, 4, {}, {}, {}}).Status, EditStatus::Done);
+    ASSERT_EQ(StatusOf(editor->Place({0, "gauge00", 4, 4, {}, {}, {}})), 200);
     const std::string beforeRenewal = panel.OnDisk();
-    ASSERT_EQ(editor->Save({.Overwrite = false, .RenewBackup = true, .Stop = {}}).Status, EditStatus::Done);
+    ASSERT_EQ(StatusOf(editor->Save({.Overwrite = false, .RenewBackup = true, .Stop = {}})), 200);
     EXPECT_EQ(ReadAll(backup), beforeRenewal);
     EXPECT_NE(beforeRenewal, secondOriginal);
 }

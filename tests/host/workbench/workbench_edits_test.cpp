@@ -11,6 +11,7 @@
 #include "host/workbench/edit_journal.h"
 #include "host/workbench/edit_requests.h"
 #include "host/workbench/edits_aside.h"
+#include "host/workbench/panel_edits.h"
 
 namespace gaugehost {
 namespace {
@@ -221,6 +222,49 @@ TEST(WorkbenchEdits, EditsKeptAsideAreMadeAgainEachBatchWhollyOrNotAtAll)
     aside.Keep({ReadNamed(gone), ReadNamed(moved)});
     const std::string named = aside.ApplyTo(*editor, journal);
     EXPECT_EQ(named.rfind("1 of 2 edits kept aside applied; not applied: place gauge05 of window 0: ", 0), 0u) << named;
+}
+
+// The editor hands the panel an edit leaves, with the window whose gauges
+// changed, to the view that shows it; an edit that changes nothing, or is
+// refused, hands none, and journals nothing.
+TEST(WorkbenchEdits, AnEditGivesItsOwnerThePanelItLeaves)
+{
+    const fs::path file = fs::path(testing::TempDir()) / "workbench_edits_owner_panel.cfg";
+    std::ofstream(file, std::ios::binary) << "[Window00]\r\ngauge00=torvik, 0, 0\r\n\r\n[Window01]\r\n"
+                                             "gauge00=selvane, 700, 40\r\n";
+    std::string error;
+    std::optional<PanelEditor> editor = PanelEditor::Open(file.string(), error);
+    fs::remove(file);
+    ASSERT_TRUE(editor) << error;
+    PanelEdits edits(std::move(*editor), testing::TempDir());
+
+    const Outcome<EditMade> moved =
+        edits.Edit(Read(EditAction::Place, {{"window", 1}, {"gauge", "gauge00"}, {"x", 5}, {"y", 6}}));
+    ASSERT_TRUE(moved) << moved.Refused().Reason;
+    ASSERT_TRUE(moved->Changed);
+    EXPECT_EQ(moved->Window, 1);
+    EXPECT_EQ(moved->Changed->Window(1)->Gauges[0].X, 5);
+    EXPECT_EQ(moved->Answer.Edit, "place");
+    EXPECT_TRUE(moved->Answer.Unsaved);
+
+    const Outcome<EditMade> unchanged =
+        edits.Edit(Read(EditAction::Place, {{"window", 1}, {"gauge", "gauge00"}, {"x", 5}, {"y", 6}}));
+    ASSERT_TRUE(unchanged);
+    EXPECT_FALSE(unchanged->Changed);
+
+    const Outcome<EditMade> refused = edits.Edit(Read(EditAction::Remove, {{"window", 2}, {"gauge", "gauge00"}}));
+    ASSERT_FALSE(refused);
+    EXPECT_EQ(refused.Refused().Status, 400);
+
+    const Outcome<EditMade> added = edits.Edit(Read(EditAction::AddWindow, {{"size_mm", {10, 10}}}));
+    ASSERT_TRUE(added) << added.Refused().Reason;
+    EXPECT_EQ(added->Window, 2); // the window it made is the one to load
+
+    const std::optional<std::vector<EditRequest>> kept = edits.EditsToKeep();
+    ASSERT_TRUE(kept);
+    ASSERT_EQ(kept->size(), 2u);
+    EXPECT_EQ(ActionOf((*kept)[0]), EditAction::Place);
+    EXPECT_EQ(ActionOf((*kept)[1]), EditAction::AddWindow);
 }
 
 TEST(WorkbenchEdits, NoticeSaysWhatBecameOfTheUnsavedEdits)

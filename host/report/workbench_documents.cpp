@@ -82,7 +82,11 @@ void to_json(Json& json, const PanelWorkbenchState& state)
             {"load", state.Load},
             {"editing", state.Editing},
             {"notice", Nullable(state.Notice)},
-            {"edits_aside", state.EditsAside}};
+            {"edits_aside", state.EditsAside},
+            {"unsaved", state.Unsaved},
+            {"can_undo", state.CanUndo},
+            {"can_redo", state.CanRedo},
+            {"request_limit", state.RequestLimit}};
 }
 
 void to_json(Json& json, const GaugeClickAnswer& answer)

@@ -72,7 +72,10 @@ void to_json(nlohmann::ordered_json& json, const GaugeWorkbenchState& state);
 // problems, key_events, variables, frame, crashed, fault (null: a gauge's
 // fault boxes that gauge alone), draw_error, load, editing (serve runs with
 // --edit, and the page may offer its edit mode), notice, edits_aside (how
-// many unsaved edits were kept aside when the panel.cfg changed on disk).
+// many unsaved edits were kept aside when the panel.cfg changed on disk),
+// unsaved, can_undo and can_redo (the editor's, as an edit's answer has them;
+// false while not editing), request_limit (the largest body a request may
+// carry, so that the page refuses a larger edit before sending it).
 struct PanelWorkbenchState {
     PanelWindowDocument Shown;
     std::vector<WindowEntry> Windows;
@@ -86,6 +89,10 @@ struct PanelWorkbenchState {
     bool Editing = false;
     std::optional<std::string> Notice;
     std::size_t EditsAside = 0;
+    bool Unsaved = false;
+    bool CanUndo = false;
+    bool CanRedo = false;
+    std::size_t RequestLimit = 0;
 };
 void to_json(nlohmann::ordered_json& json, const PanelWorkbenchState& state);
 

@@ -77,6 +77,12 @@ std::size_t PanelEdits::AsideCount()
     return aside_.Count();
 }
 
+EditHistory PanelEdits::History()
+{
+    const std::lock_guard lock(mutex_);
+    return {.Unsaved = editor_.Changed(), .CanUndo = editor_.CanUndo(), .CanRedo = editor_.CanRedo()};
+}
+
 void PanelEdits::SetAside(std::vector<EditRequest> edits)
 {
     const std::lock_guard lock(mutex_);

@@ -31,6 +31,13 @@ struct EditMade {
     int Window = -1;
 };
 
+// What the page's Undo, Redo and "unsaved changes" follow: the editor's own.
+struct EditHistory {
+    bool Unsaved = false;
+    bool CanUndo = false;
+    bool CanRedo = false;
+};
+
 class PanelEdits {
 public:
     // What it may add comes from `gaugesFolder`.
@@ -48,6 +55,7 @@ public:
     // The edits kept aside made on the file as it is now (`apply`), or dropped.
     Outcome<EditMade> Aside(bool apply);
     std::size_t AsideCount();
+    EditHistory History();
 
     // Edits kept aside by the process before this one: its unsaved edits,
     // which were made on another text of the panel.cfg.

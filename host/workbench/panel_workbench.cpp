@@ -2,6 +2,7 @@
 
 #include "host/isolation/child_process.h"
 #include "host/report/workbench_documents.h"
+#include "host/workbench/workbench_server.h"
 
 namespace gaugehost {
 PanelWorkbench::PanelWorkbench(SimulatorModel model, PanelConfig config, std::string gaugesFolder, BoxedGauges boxed,
@@ -60,6 +61,7 @@ void PanelWorkbench::Frame()
 WorkbenchStateDocument PanelWorkbench::StateLocked(unsigned load)
 {
     const PanelConfig& config = gauges_.Config();
+    const EditHistory history = edits_ ? edits_->History() : EditHistory{};
     // The page lists the panel's key events once, not under each gauge.
     PanelWorkbenchState state{.Shown = gauges_.Document([](const PlacedGauge&) { return std::nullopt; }, true),
                               .Windows = {},
@@ -72,7 +74,11 @@ WorkbenchStateDocument PanelWorkbench::StateLocked(unsigned load)
                               .Load = load,
                               .Editing = edits_ != nullptr,
                               .Notice = UnlessEmpty(notice_),
-                              .EditsAside = edits_ ? edits_->AsideCount() : 0};
+                              .EditsAside = edits_ ? edits_->AsideCount() : 0,
+                              .Unsaved = history.Unsaved,
+                              .CanUndo = history.CanUndo,
+                              .CanRedo = history.CanRedo,
+                              .RequestLimit = MaxRequestBody};
     for (const PanelWindow& window : config.Windows) {
         std::vector<int> size;
         if (window.SizeWidth) size.push_back(*window.SizeWidth);

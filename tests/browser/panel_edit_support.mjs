@@ -104,7 +104,8 @@ export const readPanel = (path) => readFileSync(path, "latin1");
 // Each case of the file with simulator folders, a server and a page of its
 // own, in edit mode, from the test panel as committed: the object returned
 // holds the running case's (root, panelPath, original, served, port, page).
-export function panelForEachCase({ playwrightDir, dist, gaugehost, runner }) {
+// `watch`: the server watches the panel's files, as it does unless told not to.
+export function panelForEachCase({ playwrightDir, dist, gaugehost, runner }, { watch = false } = {}) {
   const panel = {};
   let browser;
   before(async () => { browser = await launchChromium(playwrightDir); });
@@ -115,8 +116,8 @@ export function panelForEachCase({ playwrightDir, dist, gaugehost, runner }) {
     Object.assign(panel, simulatorFolders(dist));
     panel.original = readPanel(panel.panelPath);
     const { panelPath } = panel;
-    // Not watched: an outside write must reach the save's 409, not a reload.
-    panel.served = await serve({ gaugehost, runner }, panelPath, "--edit", "--no-watch");
+    // Not watched unless asked: an outside write must reach the save's 409, not a reload.
+    panel.served = await serve({ gaugehost, runner }, panelPath, "--edit", ...(watch ? [] : ["--no-watch"]));
     panel.port = panel.served.port;
     panel.page = await openPage(browser, panel.served.url);
     await panel.page.locator("#edit-bar").waitFor();

@@ -134,6 +134,9 @@ inline nlohmann::json StateWhen(httplib::Client& client, const std::function<boo
 
 inline bool Framed(const nlohmann::json& state) { return state["frame"].get<int>() > 0; }
 
+// Any state: the server answers, whatever became of the module.
+inline bool Answering(const nlohmann::json&) { return true; }
+
 // The module's `load`th start on the port, once it has run a frame.
 inline std::function<bool(const nlohmann::json&)> Loaded(int load)
 {

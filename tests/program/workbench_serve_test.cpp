@@ -500,7 +500,8 @@ TEST(WorkbenchServe, StartsANewPanelFromABitmapOfItsFolder)
 TEST(WorkbenchServe, OpenShowsThePageInTheBrowserOnceItIsServed)
 {
     const BrowserStandIn browser;
-    Served served(Dist("selvane.gau") + " --open");
+    // Served, not framed: the page opens whether or not the module's first load returns.
+    Served served(Dist("selvane.gau") + " --open", Answering);
     ASSERT_TRUE(served.started);
     EXPECT_EQ(browser.Opened(), "http://127.0.0.1:" + std::to_string(served.workbench.Port()) + "/\n");
     // Only the page asked for: a reload starts a new process, not a new page.

@@ -124,6 +124,11 @@ TEST(WorkbenchWatch, UnsavedEditsAreKeptAsideAndApplyToTheNewText)
     ASSERT_NO_FATAL_FAILURE(MoveGauge01(served));
     httplib::Client& client = served.client;
     ASSERT_EQ(Post(client, "/api/panel/remove", R"({"window": 0, "gauge": "gauge03"})").first, 200);
+    // The state carries the edit history as the edits' answers do.
+    const nlohmann::json edited = StateWhen(client, Loaded(1));
+    EXPECT_EQ(edited["unsaved"], true);
+    EXPECT_EQ(edited["can_undo"], true);
+    EXPECT_EQ(edited["can_redo"], false);
 
     // Meanwhile another program takes gauge03 out itself, leaving a comment.
     const std::string outside =
@@ -132,6 +137,9 @@ TEST(WorkbenchWatch, UnsavedEditsAreKeptAsideAndApplyToTheNewText)
     const nlohmann::json state = StateWhen(client, Loaded(2));
     ASSERT_FALSE(state.is_null());
     EXPECT_EQ(state["edits_aside"], 2);
+    // The new process has no history of its own yet.
+    EXPECT_EQ(state["unsaved"], false);
+    EXPECT_EQ(state["can_undo"], false);
     EXPECT_EQ(state["notice"], "panel.cfg changed on disk; your 2 unsaved edits are kept aside: apply them to the "
                                "file as it is now, or discard them");
     EXPECT_EQ(PanelText(client), outside);
@@ -145,7 +153,8 @@ TEST(WorkbenchWatch, UnsavedEditsAreKeptAsideAndApplyToTheNewText)
     EXPECT_EQ(PanelText(client),
               Replaced(outside, "gauge01=Selvane!SELVANE, 700, 40", "gauge01=Selvane!SELVANE, 710, 50"));
     EXPECT_FALSE(StateWhen(client, [](const nlohmann::json& now) {
-                     return now["edits_aside"] == 0 && now["gauges"][1]["x"] == 710;
+                     return now["edits_aside"] == 0 && now["gauges"][1]["x"] == 710 && now["unsaved"] == true &&
+                            now["can_undo"] == true;
                  }).is_null());
 
     // Changed on disk again: the applied edit, unsaved, goes aside once more; discarded, the file stays as it is.

@@ -58,7 +58,7 @@ function clipboardView({ status, editor }) {
       await navigator.clipboard.writeText(copiedText());
       copiedSay(count);
     } catch (error) {
-      status.say(`the browser keeps the clipboard from the page (${error.message}): press Ctrl+C instead`);
+      status.fail(`the browser keeps the clipboard from the page (${error.message}): press Ctrl+C instead`);
     }
   }
 
@@ -90,7 +90,7 @@ function clipboardView({ status, editor }) {
     try {
       read = await api("/api/panel/gauge_lines", { window: shown.window, text });
     } catch (error) {
-      return status.say(error.message);
+      return status.fail(error.message);
     }
     const sized = read.gauges.map((gauge) => {
       const same = shown.gauges.find((each) => each.name.toLowerCase() === gauge.name.toLowerCase());
@@ -116,7 +116,8 @@ function clipboardView({ status, editor }) {
     const answer = await addCopies(fitted.gauges, 0);
     if (!answer && fitted.gauges.length) return; // the refusal is said
     const added = answer ? `pasted ${answer.added.length} gauge${answer.added.length === 1 ? "" : "s"}` : "pasted nothing";
-    status.say([added, ...words].join("; "));
+    // Lines refused or a gauge moved to the window's corner: said so that it stands out.
+    (words.length ? status.fail : status.say)([added, ...words].join("; "));
   }
 
   // The Paste button: the browser's clipboard API, which asks the user first.
@@ -124,7 +125,7 @@ function clipboardView({ status, editor }) {
     try {
       await pasteText(await navigator.clipboard.readText());
     } catch (error) {
-      status.say(`the browser keeps the clipboard from the page (${error.message}): press Ctrl+V instead`);
+      status.fail(`the browser keeps the clipboard from the page (${error.message}): press Ctrl+V instead`);
     }
   }
 

@@ -14,22 +14,40 @@ function editorView({ status, stage, catalog, loads }) {
   const copyButton = $("copy"), duplicateButton = $("duplicate");
   const conflict = $("conflict"), conflictText = $("conflict-text");
   const lineUps = arrangeBar.querySelectorAll("[data-align]"), spreads = arrangeBar.querySelectorAll("[data-distribute]");
-  // shown: the panel state the frames follow; held: a drag has the frames.
+  // shown: the panel state the frames follow; held: a drag has the frames; unsaved: as the server last said;
   // wanted: edit mode is to come on with the next panel shown (a new panel, started from the page).
-  let editing = false, shown = null, framesKey = "", held = false, wanted = false;
+  let editing = false, shown = null, framesKey = "", held = false, unsaved = false, wanted = false;
+  // The largest request body the server takes, as its state says.
+  let requestLimit = Infinity;
   // The keys of the selected gauges, in the order they were selected.
   let selection = new Set();
   let editsSent = 0, editsAnswered = 0, queue = Promise.resolve();
   const selected = [];
 
+  // From an edit's answer, and from every state asked once the edits sent were answered.
   function showEditState(answer) {
     undoButton.disabled = !answer.can_undo;
     redoButton.disabled = !answer.can_redo;
-    state.textContent = answer.unsaved ? "unsaved changes" : "saved";
+    unsaved = answer.unsaved;
+    const said = unsaved ? "unsaved changes" : "saved";
+    if (state.textContent !== said) state.textContent = said;
+  }
+
+  // An edit the server would refuse for its size, said here instead of sent; the frames go back to the state's.
+  function tooLarge(body) {
+    const size = new TextEncoder().encode(JSON.stringify(body)).length;
+    if (size <= requestLimit) return false;
+    const what = body.edits ? `${body.edits.length} gauges in one edit are` : "this edit is";
+    status.fail(`Not sent: ${what} ${Math.ceil(size / 1024)} KiB, more than the ${Math.floor(requestLimit / 1024)} KiB ` +
+      "the workbench takes in one request; do it in smaller parts.");
+    framesKey = "";
+    showFrames(true);
+    return true;
   }
 
   // Sends one edit after those before it; its answer, or null with the reason shown.
   function edit(action, body) {
+    if (tooLarge(body)) return Promise.resolve(null);
     ++editsSent;
     const done = queue.then(async () => {
       try {
@@ -38,7 +56,8 @@ function editorView({ status, stage, catalog, loads }) {
         status.say(answer.message);
         return answer;
       } catch (error) {
-        status.say(error.message);
+        // A save that failed must not pass for one that was made.
+        status.fail(action === "save" ? "The panel.cfg is not saved: " + error.message : error.message);
         if (action === "save" && error.status === 409) {
           conflictText.textContent = error.message + " ";
           conflict.hidden = false;
@@ -123,6 +142,12 @@ function editorView({ status, stage, catalog, loads }) {
       wanted = false;
       setEditMode(true);
     }
+    if (next.editing) {
+      requestLimit = next.request_limit ?? Infinity;
+      if (answeredBefore === editsAnswered && editsSent === editsAnswered) showEditState(next);
+    } else {
+      unsaved = false; // a lone gauge, or a panel whose process is gone with its edits
+    }
     if (answeredBefore === editsAnswered) showFrames(false);
   }
 
@@ -168,6 +193,7 @@ function editorView({ status, stage, catalog, loads }) {
     editNextPanel: () => { wanted = true; },
     frameOf, frames, putFrame, placement,
     editing: () => editing,
+    unsaved: () => unsaved,
     // The shown window's panel state, or null where none is shown.
     shown: () => shown,
     selection: () => selection,

@@ -42,6 +42,7 @@ function catalogView({ status }) {
   function pick(name) {
     picked = name;
     for (const button of list.querySelectorAll("button")) button.classList.toggle("picked", button.dataset.name === name);
+    // A pick lasts until Escape or another; what it asked for goes with it.
     status.say(name ? `click on the panel where each ${name} goes; Escape stops` : "");
   }
 

@@ -1,6 +1,6 @@
 "use strict";
 // What the module reads and does, beside the picture: its variables (which the page can set), its key events, its elements.
-function readoutsView() {
+function readoutsView({ status }) {
   const variables = $("variables").tBodies[0], events = $("events"), elements = $("elements").tBodies[0];
   let elementsKey = "", newestEvent = -1;
 
@@ -24,10 +24,13 @@ function readoutsView() {
     try {
       await api("/api/set", { id: Number(input.dataset.id), value: input.value.trim() });
       input.classList.remove("refused");
+      input.title = "";
       input.blur();
+      status.say("");
     } catch (error) {
       input.classList.add("refused");
       input.title = error.message;
+      status.fail(`var ${input.dataset.id}: ${error.message}`);
     }
   }
 

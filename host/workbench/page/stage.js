@@ -72,7 +72,7 @@ function stageView({ status }) {
       const result = await api("/api/click", { x, y });
       status.say(result.record === null ? `the click at ${x},${y} is in no mouse box` : "");
     } catch (error) {
-      status.say(error.message);
+      status.fail(error.message);
     }
   });
   // The zoom `to`, the point of the picture at `anchor` (a place in the

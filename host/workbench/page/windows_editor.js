@@ -120,7 +120,7 @@ function windowsEditor({ status, editor }) {
   async function addWindow(body) {
     const named = newTitle.value.trim();
     const answer = await editor.edit("add_window", named === "" ? body : { ...body, title: named });
-    if (answer) await api("/api/window", { number: answer.window }).catch((error) => status.say(error.message));
+    if (answer) await api("/api/window", { number: answer.window }).catch((error) => status.fail(error.message));
   }
   const addOverBitmap = (file) => addWindow({ file });
   $("add-blank").addEventListener("click", () => addWindow({
@@ -150,7 +150,7 @@ function newPanelView({ status, loads, editor }) {
         loads.expectAnother(); // the server starts again on the new file
         editor.editNextPanel();
       } catch (error) {
-        status.say(error.message);
+        status.fail(error.message);
       }
     }).then((list) => { if (list === null) listed = false; });
   }

@@ -13,12 +13,12 @@ function loadsView({ status }) {
 
   async function reload() {
     leaving = shown;
-    status.say("loading the module again…");
+    status.awaiting("loading the module again…");
     try {
       await api("/api/reload", {});
     } catch (error) {
       leaving = null;
-      status.say(error.message);
+      status.fail(error.message);
     }
   }
 
@@ -36,7 +36,7 @@ function loadsView({ status }) {
       shown = load;
       if (leaving === null || load !== leaving) {
         leaving = null;
-        status.say("");
+        status.passed();
       }
     },
   };
@@ -81,13 +81,21 @@ function frameLoop({ status, loads, stage, readouts, picker, editor, windows, ne
       notice.show(state);
       loads.showing(state.load);
     } catch (error) {
-      if (!loads.waiting()) status.say("The workbench does not answer: " + error.message);
+      if (!loads.waiting()) status.trouble("The workbench does not answer: " + error.message);
       await new Promise((resume) => setTimeout(resume, period));
     }
   }
 
-  $("reload").addEventListener("click", loads.reload);
-  $("reload-panel").addEventListener("click", loads.reload);
+  // Loading again discards the unsaved edits, which the user must choose.
+  function reloadAsked() {
+    if (editor.unsaved() && !confirm("The panel.cfg has unsaved changes, which loading it again discards. Load it again?")) {
+      status.say("Not loaded again: the unsaved changes are kept.");
+      return;
+    }
+    loads.reload();
+  }
+  $("reload").addEventListener("click", reloadAsked);
+  $("reload-panel").addEventListener("click", reloadAsked);
   return async () => {
     for (;;) await showNextFrame();
   };
@@ -104,7 +112,7 @@ function frameLoop({ status, loads, stage, readouts, picker, editor, windows, ne
   const clipboard = clipboardView({ status, editor });
   selectionCommands({ editor, clipboard, pointer, catalog });
   fieldsBox({ editor });
-  const run = frameLoop({ status, loads, stage, readouts: readoutsView(), picker: windowPicker({ status }), editor,
-    windows: windowsEditor({ status, editor }), newPanel: newPanelView({ status, loads, editor }), notice: noticeView({ loads }) });
+  const run = frameLoop({ status, loads, stage, readouts: readoutsView({ status }), picker: windowPicker({ status, loads }), editor,
+    windows: windowsEditor({ status, editor }), newPanel: newPanelView({ status, loads, editor }), notice: noticeView() });
   run();
 })();

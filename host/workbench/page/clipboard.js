@@ -79,6 +79,40 @@ function clipboardView({ status, editor }) {
     return answer;
   }
 
+  // The server's reading of `text`'s lines for `window`, in as many requests
+  // as the workbench's limit on one asks, numbered as the text's; null, with
+  // the reason said, where it cannot be read.
+  async function readLines(window, text) {
+    const lines = text.split(/\r\n|\r|\n/), read = { gauges: [], refused: [] };
+    const bodySize = (part) => new TextEncoder().encode(JSON.stringify({ window, text: part.join("\n") })).length;
+    // Far from the limit a part is built a line at a time: its JSON grows by each line's and a line end.
+    const room = editor.requestLimit() - 64;
+    let first = 0;
+    while (first < lines.length) {
+      let end = first, size = bodySize([]);
+      while (end < lines.length && size + bodySize([lines[end]]) - bodySize([]) + 2 <= room) {
+        size += bodySize([lines[end]]) - bodySize([]) + 2;
+        ++end;
+      }
+      if (end === first) {
+        read.refused.push({ line: first + 1, text: lines[first].slice(0, 40) + "…",
+          reason: "longer than the workbench takes in one request" });
+        first += 1;
+        continue;
+      }
+      try {
+        const part = await api("/api/panel/gauge_lines", { window, text: lines.slice(first, end).join("\n") });
+        read.gauges.push(...part.gauges.map((gauge) => ({ ...gauge, line: gauge.line + first })));
+        read.refused.push(...part.refused.map((line) => ({ ...line, line: line.line + first })));
+      } catch (error) {
+        status.fail(error.message);
+        return null;
+      }
+      first = end;
+    }
+    return read;
+  }
+
   // Gauge lines from any program: those that read placed inside the shown
   // window; where a gauge of the same name is at the place of one, the
   // paste steps on until none is, so that a copy pasted into its own window
@@ -86,12 +120,8 @@ function clipboardView({ status, editor }) {
   async function pasteText(text) {
     const shown = editor.shown();
     if (!shown) return;
-    let read;
-    try {
-      read = await api("/api/panel/gauge_lines", { window: shown.window, text });
-    } catch (error) {
-      return status.fail(error.message);
-    }
+    const read = await readLines(shown.window, text);
+    if (!read) return;
     const sized = read.gauges.map((gauge) => {
       const same = shown.gauges.find((each) => each.name.toLowerCase() === gauge.name.toLowerCase());
       // A line without its size: the size a gauge of that name has here, where one is.

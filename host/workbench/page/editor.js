@@ -194,6 +194,7 @@ function editorView({ status, stage, catalog, loads }) {
     frameOf, frames, putFrame, placement,
     editing: () => editing,
     unsaved: () => unsaved,
+    requestLimit: () => requestLimit,
     // The shown window's panel state, or null where none is shown.
     shown: () => shown,
     selection: () => selection,

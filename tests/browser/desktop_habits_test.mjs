@@ -270,6 +270,9 @@ test("zoom: 50 % to 400 % by steps, Ctrl+wheel and Ctrl+plus around the pointer,
   assert.ok(fitted > 0.5 && fitted < 4, `fitted at ${fitted}`);
   assert.ok(area.x + area.width <= side.x && area.y + area.height <= 900, "the whole picture should show beside the side column");
   assert.match(await page.locator("#zoom option:checked").textContent(), /^\d+ %$/);
+  await page.locator("#zoom-fit").click(); // fitted again, the picker still says so
+  assert.equal(await zoom(), fitted);
+  assert.equal(await page.locator("#zoom option:checked").textContent(), `${Math.round(fitted * 100)} %`);
 });
 
 test("grid: a size kept between sessions, moves snapping to it beside the edges; a resize snaps to an edge with a guide", async () => {

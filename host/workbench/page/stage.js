@@ -102,8 +102,9 @@ function stageView({ status }) {
 
   // The picker shows the zoom, a step of it or the one fitting the page.
   function showZoom() {
+    const fitted = zoomPicker.querySelector("option.fitted");
+    if (fitted && Number(fitted.value) !== zoom) fitted.remove();
     let option = [...zoomPicker.options].find((each) => Number(each.value) === zoom);
-    zoomPicker.querySelector("option.fitted")?.remove();
     if (!option) {
       option = new Option(Math.round(zoom * 100) + " %", String(zoom));
       option.className = "fitted";
@@ -129,7 +130,10 @@ function stageView({ status }) {
 
   zoomPicker.replaceChildren(...zoomSteps.map((step) => new Option(step * 100 + " %", String(step))));
   zoomPicker.value = "1";
-  zoomPicker.addEventListener("change", () => setZoom(Number(zoomPicker.value)));
+  zoomPicker.addEventListener("change", () => {
+    setZoom(Number(zoomPicker.value));
+    zoomPicker.blur(); // the keys are the gauges' again
+  });
   $("zoom-in").addEventListener("click", () => setZoom(stepped(true)));
   $("zoom-out").addEventListener("click", () => setZoom(stepped(false)));
   $("zoom-fit").addEventListener("click", fit);

@@ -42,7 +42,7 @@ function loadsView({ status }) {
   };
 }
 
-function frameLoop({ status, loads, stage, readouts, picker, editor, windows, newPanel, notice }) {
+function frameLoop({ status, loads, stage, readouts, picker, editor, windows, newPanel, notice, findings }) {
   const module = $("module"), fault = $("fault"), faultText = $("fault-text");
 
   function moduleText(state) {
@@ -76,6 +76,7 @@ function frameLoop({ status, loads, stage, readouts, picker, editor, windows, ne
       readouts.showEvents(state.key_events);
       readouts.showElements(state.gauges ? panelElements(state.gauges) : state.elements);
       editor.showEditing(state, answeredBefore);
+      findings.show(state);
       windows.show(state, answeredBefore);
       newPanel.show(state);
       notice.show(state);
@@ -113,6 +114,7 @@ function frameLoop({ status, loads, stage, readouts, picker, editor, windows, ne
   selectionCommands({ editor, clipboard, pointer, catalog });
   fieldsBox({ editor });
   const run = frameLoop({ status, loads, stage, readouts: readoutsView({ status }), picker: windowPicker({ status, loads }), editor,
-    windows: windowsEditor({ status, editor }), newPanel: newPanelView({ status, loads, editor }), notice: noticeView() });
+    windows: windowsEditor({ status, editor }), newPanel: newPanelView({ status, loads, editor }), notice: noticeView(),
+    findings: panelFindings({ status, stage, editor }) });
   run();
 })();

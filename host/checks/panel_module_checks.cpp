@@ -65,6 +65,12 @@ void AddModuleFindings(const UsedModule& module, const std::vector<ModuleResult>
             name + " does not run here: " + loads->Result.Detail + "; the checks that run it were not made");
         return;
     }
+    // One whose imports this host has no stand-ins for is not loaded at all;
+    // the check says so, and which host does load it.
+    if (loads != results.end() && loads->Result.Outcome == CheckOutcome::Skipped) {
+        add(FindingSeverity::Warning, name + " is " + loads->Result.Detail + "; the checks that run it were skipped");
+        return;
+    }
     bool failed = false;
     for (const ModuleResult& each : results) {
         if (each.Result.Outcome != CheckOutcome::Failed) continue;

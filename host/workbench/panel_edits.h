@@ -20,6 +20,7 @@
 #include "host/workbench/edit_journal.h"
 #include "host/workbench/edits_aside.h"
 #include "host/workbench/gauge_catalog.h"
+#include "host/workbench/recovery_file.h"
 
 namespace gaugehost {
 
@@ -64,12 +65,22 @@ public:
     // for the next process; null when the unsaved ones cannot be told apart
     // (an undo went back past a save).
     std::optional<std::vector<EditRequest>> EditsToKeep();
+    // From here on every change of the edits to keep (made, undone, saved,
+    // applied or discarded) is written to `recovery` as it happens, and the
+    // file goes once none are left to keep.
+    void KeepForRecovery(RecoveryFile recovery);
+    // How many edits the recovery file holds for the next serve, or null when
+    // it holds not all of them: none is kept, or the last write failed.
+    std::optional<std::size_t> EditsRecovered();
     // Told the bytes a save is about to write to the panel.cfg, before it does.
     void OnSaving(std::function<void(const std::string& path, const std::string& bytes)> saving);
 
 private:
     // The answer to an edit, with the gauges or window it made.
     EditAnswerDocument AnswerLocked(std::string edit, const EditAnswer& answer) const;
+    std::optional<std::vector<EditRequest>> EditsToKeepLocked() const;
+    // The recovery file brought up to the edits to keep; a failure told once on stderr.
+    void RecoverLocked();
 
     std::mutex mutex_;
     PanelEditor editor_;
@@ -78,6 +89,9 @@ private:
     EditJournal journal_;
     EditsAside aside_;
     std::function<void(const std::string& path, const std::string& bytes)> saving_;
+    std::optional<RecoveryFile> recovery_;
+    std::optional<std::size_t> recovered_ = 0; // as EditsRecovered() tells it
+    std::string recoveryProblem_;              // the last one told
 };
 
 } // namespace gaugehost

@@ -188,8 +188,9 @@ TEST(EraModulePanel, IsCheckedWholeWhereverItRuns)
     EXPECT_NE(run.Err.find("Wine is not installed here (no wine on PATH); checking the panel here"), std::string::npos)
         << run.Err;
     EXPECT_EQ(run.Out, "warning module-checks: " + panel +
-                           ":6: gauge00: era.gau does not run here: unresolved import "
-                           "\"KERNEL32.dll!DeleteCriticalSection\"; the checks that run it were not made\n"
+                           ":6: gauge00: era.gau is not loaded here: it imports "
+                           "KERNEL32.dll!DeleteCriticalSection and 28 more functions the Linux gaugehost has no "
+                           "stand-ins for; gaugehost.exe loads it; the checks that run it were skipped\n"
                            "9 passed, 0 failed, 1 warned\n");
 #endif
     std::filesystem::remove_all(folder);

@@ -657,7 +657,12 @@ TEST(GaugehostCheck, ChecksAWholeAircraft)
                  ":13: gauge00: broken.gau: routines: gauge \"TAVO_TORVIK\": OnInstall: InstallMouseList: mouse record "
                  "2 "
                  "has unknown kind 9\n",
+#ifdef _WIN32
              "warning module-checks: " + panel + ":21: gauge01: kinds.gau does not run here: ",
+#else
+             // Its C runtime's imports keep it from loading here at all.
+             "warning module-checks: " + panel + ":21: gauge01: kinds.gau is not loaded here: it imports ",
+#endif
          }) {
         EXPECT_NE(out.find(line), std::string::npos) << line << "\nnot in\n" << out;
     }

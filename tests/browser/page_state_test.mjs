@@ -4,7 +4,8 @@
 // server's edits after a page reload and after the panel.cfg changed on
 // disk, and the window shown stays shown; Load again with unsaved edits asks
 // first; a paste too large for one request is refused before it is sent,
-// with the reason. Each case has a server, watching the panel's files, and a
+// with the reason; a window too large to draw is said as that, not as a
+// module's fault. Each case has a server, watching the panel's files, and a
 // page of its own.
 //
 // node page_state_test.mjs PLAYWRIGHT_DIR DIST_DIR GAUGEHOST [RUNNER]
@@ -131,4 +132,16 @@ test("a paste too large for one request is refused before it is sent, with the r
   assert.equal((await gauges(port)).length, before);
   assert.notEqual((await get(port, "/api/panel/text")).body, original); // the forty, unsaved
   assert.equal(readPanel(panelPath), original);
+});
+
+test("a window the file has that is larger than gaugehost draws is said as such, not as a module's fault", async () => {
+  const { page, port, panelPath, original } = panel;
+  const huge = original.replace("[Window00]\nfile=panel.bmp\nsize_mm=800\n", "[Window00]\nfile=panel.bmp\nsize_mm=5000,5000\n");
+  assert.notEqual(huge, original);
+  writeFileSync(panelPath, huge, "latin1");
+  await stateWhen(port, (now) => now.load === 2 && now.draw_error, "the window drawn again");
+  await page.waitForFunction(() => document.getElementById("fault").className === "shown");
+  const said = await page.locator("#fault-text").textContent();
+  assert.match(said, /^Not drawn: gaugehost cannot draw .*larger than gaugehost draws/);
+  assert.doesNotMatch(said, /module faulted/);
 });

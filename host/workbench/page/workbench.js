@@ -67,7 +67,9 @@ function frameLoop({ status, loads, stage, readouts, picker, editor, windows, ne
       picker.show(state);
       const faulted = state.fault || state.draw_error;
       // A crash's text says what happened itself: "...: the module crashed the host process (signal 11)".
-      faultText.textContent = !faulted ? "" : state.crashed ? faulted : "The module faulted: " + faulted;
+      // A picture that cannot be drawn (a window larger than gaugehost draws) is no module's fault.
+      faultText.textContent = !faulted ? "" : state.crashed ? faulted
+        : state.fault ? "The module faulted: " + state.fault : "Not drawn: gaugehost " + state.draw_error;
       fault.className = faulted ? "shown" : "";
       stage.hide(state.crashed || state.new_panel !== undefined);
       if (state.crashed) readouts.forgetVariables();

@@ -53,7 +53,7 @@ const IntroducedIn Introductions[] = {
      "CreateProcessA CreateProcessW CreateSemaphoreA DeleteCriticalSection DeleteFileA DeleteFileW DuplicateHandle "
      "EnterCriticalSection EnumResourceNamesA EnumResourceNamesW FileTimeToSystemTime FindClose FindFirstFileW "
      "FindNextFileW FindResourceA FindResourceW FlushConsoleInputBuffer FlushFileBuffers FormatMessageA "
-     "FormatMessageW FreeLibrary GetCommandLineW GetConsoleMode GetConsoleOutputCP GetCurrentProcess "
+     "FormatMessageW FreeLibrary GetCommandLineW GetComputerNameW GetConsoleMode GetConsoleOutputCP GetCurrentProcess "
      "GetCurrentProcessId GetCurrentThread GetCurrentThreadId GetDiskFreeSpaceExW GetEnvironmentVariableW "
      "GetExitCodeProcess GetFileAttributesW GetFileAttributesExW GetFileInformationByHandle GetFileType "
      "GetFullPathNameA GetFullPathNameW GetHandleInformation GetLastError GetModuleFileNameA GetModuleFileNameW "

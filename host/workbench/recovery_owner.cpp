@@ -1,13 +1,15 @@
 #include "host/workbench/recovery_owner.h"
 
 #include "host/text/module_text.h"
+#include "host/text/windows_name.h"
 
 namespace gaugehost {
 
 bool MayBeAlive(const RecoveryOwner& owner)
 {
     const RecoveryOwner self = ThisProcess();
-    if (owner.Machine != self.Machine) return true;
+    // Wine names this machine in capitals, as Windows does.
+    if (!SameWindowsName(owner.Machine, self.Machine)) return true;
     if (!owner.Boot.empty() && !self.Boot.empty() && owner.Boot != self.Boot) return false;
     const std::optional<std::uint64_t> started = StartOfProcess(owner.Pid);
     if (!started) return false;

@@ -149,5 +149,50 @@ TEST_F(Recovery, ADamagedFileIsSetAsideEachUnderANameOfItsOwnAndNeverWrittenOver
               (std::vector<std::string>{"panel.cfg", "panel.cfg.recover.damaged", "panel.cfg.recover.damaged-2"}));
 }
 
+// A file names the serve that wrote it: one still running keeps it (no
+// other serve takes its edits or writes over them); one that ended, or whose
+// id a new process has since, leaves it to the next serve.
+TEST_F(Recovery, AFileOfAServeStillRunningIsNeitherTakenNorWrittenOver)
+{
+    const RecoveryOwner running = ThisProcess();
+    RecoveryOwner ended = running, reused = running, elsewhere = running;
+    ended.Pid = 0x7FFFFFF0;
+    reused.Started = running.Started + 1;
+    elsewhere.Machine = running.Machine + "-elsewhere";
+    const RecoveryOwner other{.Pid = 1, .Machine = running.Machine, .Boot = running.Boot, .Started = 1};
+    const struct {
+        const char* What;
+        RecoveryOwner Writer;
+        bool Held;
+    } cases[] = {
+        {"running", running, true},
+        {"ended", ended, false},
+        {"its id reused", reused, running.Started == 0},
+        {"on another machine", elsewhere, true},
+    };
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.What);
+        const std::string bytes = RecoveryBytes(panel_, Edits, each.Writer);
+        Write(panel_ + ".recover", bytes);
+        RecoveryFile next(panel_, other);
+        EXPECT_EQ(next.HeldElsewhere().has_value(), each.Held);
+        std::string notice;
+        const std::vector<EditRequest> taken = next.Take(notice);
+        if (each.Held) {
+            EXPECT_TRUE(taken.empty());
+            EXPECT_NE(notice.find("keeps the unsaved edits of gaugehost process " + std::to_string(each.Writer.Pid)),
+                      std::string::npos)
+                << notice;
+            EXPECT_NE(next.Keep({}).find("nothing written over it"), std::string::npos);
+            EXPECT_EQ(Read(panel_ + ".recover"), bytes);
+        } else {
+            EXPECT_EQ(Written(taken), Written(Edits));
+            EXPECT_EQ(notice, "");
+            EXPECT_EQ(next.Keep(Edits), "");
+            EXPECT_EQ(ParseRecovery(Read(panel_ + ".recover"), panel_).Owner, other);
+        }
+    }
+}
+
 } // namespace
 } // namespace gaugehost

@@ -102,7 +102,7 @@ DrawnGauge DrawGauge(const GaugeToDraw& request)
 {
     GaugeWorkbench workbench(SimulatorModel::Default(), std::cerr);
     DrawnGauge drawn;
-    if (!workbench.Start(request.ModulePath, request.Gauge, drawn.Problem)) return FacePicture(request);
+    if (!workbench.Start(request.ModulePath, request.Gauge)) return FacePicture(request);
     workbench.Frame();
     drawn.Png = workbench.Picture();
     if (drawn.Png.empty()) {

@@ -42,7 +42,7 @@ function loadsView({ status }) {
   };
 }
 
-function frameLoop({ status, loads, stage, readouts, picker, editor, windows, newPanel, notice }) {
+function frameLoop({ status, loads, stage, readouts, picker, editor, windows, newPanel, notice, elsewhere }) {
   const module = $("module"), fault = $("fault"), faultText = $("fault-text");
 
   function moduleText(state) {
@@ -79,6 +79,7 @@ function frameLoop({ status, loads, stage, readouts, picker, editor, windows, ne
       windows.show(state, answeredBefore);
       newPanel.show(state);
       notice.show(state);
+      elsewhere.show(state);
       loads.showing(state.load);
     } catch (error) {
       if (!loads.waiting()) status.trouble("The workbench does not answer: " + error.message);
@@ -107,12 +108,14 @@ function frameLoop({ status, loads, stage, readouts, picker, editor, windows, ne
   const loads = loadsView({ status });
   const stage = stageView({ status });
   const catalog = catalogView({ status });
-  const editor = editorView({ status, stage, catalog, loads });
+  const elsewhere = editsElsewhereView({ status });
+  const editor = editorView({ status, stage, catalog, loads, elsewhere });
   framePointer({ stage, editor, catalog });
   const clipboard = clipboardView({ status, editor });
   selectionCommands({ editor, clipboard });
   fieldsBox({ editor });
   const run = frameLoop({ status, loads, stage, readouts: readoutsView({ status }), picker: windowPicker({ status, loads }), editor,
-    windows: windowsEditor({ status, editor }), newPanel: newPanelView({ status, loads }), notice: noticeView() });
+    windows: windowsEditor({ status, editor }), newPanel: newPanelView({ status, loads }), notice: noticeView({ elsewhere }),
+    elsewhere });
   run();
 })();

@@ -16,7 +16,7 @@ endif()
 # same pixels.
 add_library(stb_image_part OBJECT program/stb_image_impl.cpp)
 add_executable(gaugehost_platforms_test program/gaugehost_platforms_test.cpp $<TARGET_OBJECTS:stb_image_part>)
-target_link_libraries(gaugehost_platforms_test PRIVATE GTest::gtest_main)
+target_link_libraries(gaugehost_platforms_test PRIVATE GTest::gtest_main text)
 target_include_directories(gaugehost_platforms_test PRIVATE ${CMAKE_SOURCE_DIR})
 target_compile_options(gaugehost_platforms_test PRIVATE ${BENCH_WARNINGS})
 add_dependencies(gaugehost_platforms_test gaugehost)

@@ -15,6 +15,7 @@
 #include "host/file_watch/file_watcher.h"
 #include "host/loader/loaded_module.h"
 #include "host/panel_window/panel_files.h"
+#include "host/text/path_text.h"
 #include "host/workbench/crashed_workbench.h"
 #include "host/workbench/edit_requests.h"
 #include "host/workbench/edits_aside.h"
@@ -66,7 +67,7 @@ std::function<bool()> ChangeSeen(FileWatcher& watcher, std::string& changed)
     return [&watcher, &changed] {
         const std::vector<std::string> files = watcher.Changed();
         if (files.empty()) return false;
-        changed = std::filesystem::path(files.front()).filename().string();
+        changed = TextOf(PathOf(files.front()).filename());
         return true;
     };
 }
@@ -149,7 +150,7 @@ Served ServePanel(const GaugeHostOptions& options, const CarriedOver& carried, c
                   SimulatorModel model, unsigned load)
 {
     std::error_code missing;
-    if (options.NewPanel && !std::filesystem::exists(options.PanelPath, missing))
+    if (options.NewPanel && !std::filesystem::exists(PathOf(options.PanelPath), missing))
         return ServeNewPanel(options, carried, load);
     std::string error;
     std::optional<ChosenPanel> panel = ChoosePanel(options, std::cerr, error);

@@ -15,6 +15,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -68,7 +69,7 @@ void ReportRunningGauge(const std::string& runningGauge);
 // this process is a child started to run one, runs it and returns true with
 // `exitStatus` for main to return. Only a re-executed child (Windows) is
 // started this way; a fork runs the job it was given.
-bool RunChildJobIfAsked(int argc, char** argv, std::span<const ChildJob> jobs, int& exitStatus);
+bool RunChildJobIfAsked(const std::vector<std::string>& args, std::span<const ChildJob> jobs, int& exitStatus);
 
 // "5 s", "0.5 s".
 std::string SecondsText(double seconds);

@@ -154,6 +154,6 @@ ChildEnd RunChildProcess(const ChildJob& job, const std::string& request, ChildW
     return end;
 }
 
-bool RunChildJobIfAsked(int, char**, std::span<const ChildJob>, int&) { return false; }
+bool RunChildJobIfAsked(const std::vector<std::string>&, std::span<const ChildJob>, int&) { return false; }
 
 } // namespace gaugehost

@@ -14,6 +14,7 @@
 #include "host/isolation/child_outcome.h"
 #include "host/isolation/child_process.h"
 #include "host/isolation/child_protocol.h"
+#include "host/text/path_text.h"
 
 namespace gaugehost {
 namespace {
@@ -176,25 +177,25 @@ ChildEnd RunChildProcess(const ChildJob& job, const std::string& request, ChildW
         return end;
     }
     SetHandleInformation(requestWrite, HANDLE_FLAG_INHERIT, 0);
-    char self[MAX_PATH * 4];
-    const DWORD length = GetModuleFileNameA(nullptr, self, sizeof self);
-    std::string command = CommandLineArgument(std::string(self, length)) + " " + ChildJobOption + " " +
+    // A long path and any script: the folder gaugehost.exe lies in is the user's.
+    std::wstring self(32768, L'\0');
+    self.resize(GetModuleFileNameW(nullptr, self.data(), static_cast<DWORD>(self.size())));
+    std::string command = CommandLineArgument(Utf8Text(self)) + " " + ChildJobOption + " " +
                           CommandLineArgument(job.Name) + " " + HandleArgument(writeEnd) + " " +
                           HandleArgument(requestRead);
 
     NoErrorDialogs(); // the child inherits the error mode
-    STARTUPINFOA startup{};
+    STARTUPINFOW startup{};
     startup.cb = sizeof startup;
     startup.dwFlags = STARTF_USESTDHANDLES;
     startup.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
     startup.hStdOutput = GetStdHandle(STD_OUTPUT_HANDLE);
     startup.hStdError = GetStdHandle(STD_ERROR_HANDLE);
     PROCESS_INFORMATION process{};
-    std::vector<char> line(command.begin(), command.end());
-    line.push_back('\0');
+    std::wstring line = WideText(command);
     // Suspended until it is in the job, so that none of its code runs outside.
-    const BOOL started = CreateProcessA(self, line.data(), nullptr, nullptr, TRUE, CREATE_SUSPENDED, nullptr, nullptr,
-                                        &startup, &process);
+    const BOOL started = CreateProcessW(self.c_str(), line.data(), nullptr, nullptr, TRUE, CREATE_SUSPENDED, nullptr,
+                                        nullptr, &startup, &process);
     const DWORD startError = GetLastError();
     CloseHandle(writeEnd);
     CloseHandle(requestRead);
@@ -242,19 +243,19 @@ ChildEnd RunChildProcess(const ChildJob& job, const std::string& request, ChildW
     return end;
 }
 
-bool RunChildJobIfAsked(int argc, char** argv, std::span<const ChildJob> jobs, int& exitStatus)
+bool RunChildJobIfAsked(const std::vector<std::string>& args, std::span<const ChildJob> jobs, int& exitStatus)
 {
-    if (argc != 5 || std::string(argv[1]) != ChildJobOption) return false;
+    if (args.size() != 5 || args[1] != ChildJobOption) return false;
     NoErrorDialogs();
     SetUnhandledExceptionFilter(EndWithTheException);
-    const HANDLE pipe = HandleOfArgument(argv[3]);
-    const HANDLE requestPipe = HandleOfArgument(argv[4]);
+    const HANDLE pipe = HandleOfArgument(args[3].c_str());
+    const HANDLE requestPipe = HandleOfArgument(args[4].c_str());
     PipeChannel channel(pipe);
     std::string request, problem;
     const bool read = ReadRequest(requestPipe, request, problem);
     CloseHandle(requestPipe);
     if (read) {
-        AnswerInChild(jobs, argv[2], request, channel);
+        AnswerInChild(jobs, args[2], request, channel);
     } else {
         AnswerProblemInChild(problem, channel);
     }

@@ -9,6 +9,7 @@
 #include "host/panel_edit/gauge_line.h"
 #include "host/panel_edit/setting_line.h"
 #include "host/resources/bmp_file.h"
+#include "host/text/path_text.h"
 #include "host/text/windows_name.h"
 
 namespace gaugehost {
@@ -681,7 +682,7 @@ EditOutcome PanelEditor::Save(const SaveRequest& request)
     std::string message = "saved " + path_;
     std::error_code unknown;
     const bool noBackup =
-        std::filesystem::symlink_status(BackupPath(), unknown).type() == std::filesystem::file_type::not_found;
+        std::filesystem::symlink_status(PathOf(BackupPath()), unknown).type() == std::filesystem::file_type::not_found;
     if (disk && (request.RenewBackup || (!backupChecked_ && noBackup))) {
         if (const Completion kept = ReplaceFileContents(BackupPath(), *disk); !kept) {
             return Failed("cannot keep the file as it was in " + BackupPath() + ": " + kept.Refused().Reason +

@@ -73,6 +73,7 @@ void to_json(Json& json, const PanelWorkbenchState& state)
             {"gauges", shown.Gauges},
             {"mouse_boxes", state.MouseBoxes},
             {"problems", state.Problems},
+            {"findings", state.Findings},
             {"key_events", state.KeyEvents},
             {"variables", state.Variables},
             {"frame", state.Frame},

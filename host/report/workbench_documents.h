@@ -12,6 +12,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "host/report/panel_check_report.h"
 #include "host/report/state_documents.h"
 
 namespace gaugehost {
@@ -83,6 +84,7 @@ struct PanelWorkbenchState {
     std::vector<WindowEntry> Windows;
     std::vector<MouseBoxEntry> MouseBoxes;
     std::vector<std::string> Problems;
+    std::vector<PanelFinding> Findings;
     std::vector<KeyEventEntry> KeyEvents;
     std::vector<VariableEntry> Variables;
     uint64_t Frame = 0;

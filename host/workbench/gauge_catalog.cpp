@@ -14,6 +14,7 @@
 #include "host/picture/png_output.h"
 #include "host/simulator/simulator_model.h"
 #include "host/text/base64_text.h"
+#include "host/text/path_text.h"
 #include "host/text/windows_name.h"
 #include "host/workbench/gauge_workbench.h"
 
@@ -120,8 +121,8 @@ std::vector<fs::path> ModuleFiles(const std::string& folder, std::string& proble
 {
     std::vector<fs::path> files;
     std::error_code error;
-    for (fs::directory_iterator entry(folder, error), end; !error && entry != end; entry.increment(error)) {
-        if (entry->is_regular_file(error) && SameWindowsName(entry->path().extension().string(), ".gau"))
+    for (fs::directory_iterator entry(PathOf(folder), error), end; !error && entry != end; entry.increment(error)) {
+        if (entry->is_regular_file(error) && SameWindowsName(TextOf(entry->path().extension()), ".gau"))
             files.push_back(entry->path());
     }
     if (error) problem = "cannot list " + folder + ": " + error.message();
@@ -140,13 +141,13 @@ void GaugeCatalog::ListLocked()
     GaugeCatalogDocument listing{.Folder = folder_, .Problem = {}, .Modules = {}};
     std::string problem;
     for (const fs::path& file : ModuleFiles(folder_, problem)) {
-        CatalogModuleEntry entry{.Module = file.stem().string(), .Gauges = {}, .Problem = {}};
+        CatalogModuleEntry entry{.Module = TextOf(file.stem()), .Gauges = {}, .Problem = {}};
         if (!PlaceableName(entry.Module)) continue;
-        const ChildResult<ModuleGauges> found = RunInChild(ListOperation, file.string(), ChildTimeoutSeconds);
+        const ChildResult<ModuleGauges> found = RunInChild(ListOperation, TextOf(file), ChildTimeoutSeconds);
         if (found.Value && found.Value->Loaded) {
             std::copy_if(found.Value->Names.begin(), found.Value->Names.end(), std::back_inserter(entry.Gauges),
                          PlaceableName);
-            files_[entry.Module] = file.string();
+            files_[entry.Module] = TextOf(file);
         } else {
             entry.Problem = found.Value ? found.Value->Problem : found.Problem;
         }

@@ -1,5 +1,6 @@
 #include "host/workbench/panel_workbench.h"
 
+#include "host/checks/panel_checks.h"
 #include "host/isolation/child_process.h"
 #include "host/report/workbench_documents.h"
 #include "host/workbench/workbench_server.h"
@@ -18,7 +19,8 @@ PanelWorkbench::PanelWorkbench(SimulatorModel model, PanelConfig config, std::st
                },
            .Stopped =
                [&messages](const std::string& news) { messages << "gaugehost: " << WithHowShown(news, true) << '\n'; }},
-          std::move(config), std::move(gaugesFolder), std::move(boxed), ReportRunningGauge)
+          std::move(config), std::move(gaugesFolder), std::move(boxed), ReportRunningGauge),
+      findings_(PanelFindingsWithoutRunning(gauges_.Config(), gauges_.GaugesFolder()))
 {
 }
 
@@ -64,6 +66,7 @@ WorkbenchStateDocument PanelWorkbench::StateLocked(unsigned load)
                               .Windows = {},
                               .MouseBoxes = gauges_.MouseBoxes(),
                               .Problems = config.Problems,
+                              .Findings = findings_,
                               .KeyEvents = record_.Events(),
                               .Variables = record_.Variables(gauges_),
                               .Frame = frames_,
@@ -164,6 +167,7 @@ Outcome<EditAnswerDocument> PanelWorkbench::Shown(Outcome<EditMade> made)
         if (const Completion shown = gauges_.Replace(std::move(*made->Changed), made->Window); !shown)
             return Refusal{500,
                            "the edit was made, but the panel cannot be shown as it is now: " + shown.Refused().Reason};
+        findings_ = PanelFindingsWithoutRunning(gauges_.Config(), gauges_.GaugesFolder());
         Draw();
     }
     return std::move(made->Answer);

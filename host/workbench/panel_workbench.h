@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "host/checks/panel_checks.h"
 #include "host/gauge_set/window_gauges.h"
 #include "host/gauge_set/workbench_record.h"
 #include "host/panel_config/panel_config.h"
@@ -75,6 +76,9 @@ private:
     PanelRenderer renderer_;
     uint64_t frames_ = 0;
     std::string notice_;
+    // What the panel's checks that run no module find, for the page to list
+    // beside the window; made again when an edit changes the panel.
+    std::vector<PanelFinding> findings_;
     std::unique_ptr<PanelEdits> edits_; // set once, before the server starts
     std::mutex editing_;                // an edit and the panel it leaves shown, one edit at a time
 };

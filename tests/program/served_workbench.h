@@ -34,18 +34,14 @@ public:
             (runner.empty() ? "" : Quoted(runner) + " ") + Quoted(GAUGEHOST_PROGRAM) + " serve " + args + " --port 0";
 #ifdef _WIN32
         SECURITY_ATTRIBUTES inherit{.nLength = sizeof inherit, .lpSecurityDescriptor = nullptr, .bInheritHandle = TRUE};
-        HANDLE out = CreateFileA(out_.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, &inherit,
-                                 CREATE_ALWAYS, 0, nullptr);
-        STARTUPINFOA startup{};
+        HANDLE out = OutputFile(out_, inherit, FILE_SHARE_READ | FILE_SHARE_WRITE);
+        STARTUPINFOW startup{};
         startup.cb = sizeof startup;
         startup.dwFlags = STARTF_USESTDHANDLES;
         startup.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
         startup.hStdOutput = out;
         startup.hStdError = GetStdHandle(STD_ERROR_HANDLE);
-        std::vector<char> line(command.begin(), command.end());
-        line.push_back('\0');
-        if (!CreateProcessA(nullptr, line.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup, &process_))
-            process_ = {};
+        if (!StartProcess(command, startup, 0, process_)) process_ = {};
         CloseHandle(out);
         // A new process under Wine in an emulator takes a while to say where it is.
         for (int tries = 0; tries < 1200 && process_.hProcess != nullptr && port_ == 0; ++tries) {

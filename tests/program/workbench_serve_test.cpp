@@ -307,6 +307,36 @@ TEST(WorkbenchServe, EditsThePanelAndSavesItOnlyOverItsOwnReading)
     EXPECT_EQ(Slurp(panel.Backup()), original);
 }
 
+// The state lists what the panel's checks find, as `check` names it, and
+// finds it again on the panel an edit leaves.
+TEST(WorkbenchServe, ListsThePanelsFindingsAndFindsThemAgainAfterAnEdit)
+{
+    const SimulatorCopy panel("findings");
+    Served served(Quoted(panel.Panel()) + " --gauges " + Quoted(GAUGE_DIST_DIR) + " --edit --no-watch");
+    ASSERT_TRUE(served.started);
+    httplib::Client& client = served.client;
+    const auto missing = [](const nlohmann::json& state) {
+        for (const nlohmann::json& finding : state["findings"]) {
+            if (finding["check"] == "gauge-modules") return finding;
+        }
+        return nlohmann::json();
+    };
+    const nlohmann::json first =
+        StateWhen(client, [&](const nlohmann::json& state) { return !missing(state).is_null(); });
+    ASSERT_FALSE(first.is_null());
+    const nlohmann::json finding = missing(first);
+    EXPECT_EQ(finding["severity"], "failed");
+    EXPECT_EQ(finding["line"], 21);
+    EXPECT_EQ(finding["key"], "gauge04");
+    EXPECT_EQ(finding["window"], 0);
+    EXPECT_EQ(finding["gauge"], "gauge04");
+    EXPECT_EQ(finding["message"].get<std::string>().rfind("gauge04 (bendix!ADF): no module bendix in ", 0), 0u)
+        << finding.dump();
+
+    ASSERT_EQ(Post(client, "/api/panel/remove", R"({"window": 0, "gauge": "gauge04"})").first, 200);
+    EXPECT_FALSE(StateWhen(client, [&](const nlohmann::json& state) { return missing(state).is_null(); }).is_null());
+}
+
 // Gauges moved together and copied into another window with their size:
 // one edit, its lines alone changed, shown live, undone in one step; a
 // batch with one edit refused makes none of them.

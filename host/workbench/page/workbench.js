@@ -42,7 +42,7 @@ function loadsView({ status }) {
   };
 }
 
-function frameLoop({ status, loads, stage, readouts, picker, editor, windows, newPanel, notice, elsewhere }) {
+function frameLoop({ status, loads, stage, readouts, picker, editor, windows, newPanel, notice, findings, elsewhere }) {
   const module = $("module"), fault = $("fault"), faultText = $("fault-text");
 
   function moduleText(state) {
@@ -76,6 +76,7 @@ function frameLoop({ status, loads, stage, readouts, picker, editor, windows, ne
       readouts.showEvents(state.key_events);
       readouts.showElements(state.gauges ? panelElements(state.gauges) : state.elements);
       editor.showEditing(state, answeredBefore);
+      findings.show(state);
       windows.show(state, answeredBefore);
       newPanel.show(state);
       notice.show(state);
@@ -116,6 +117,6 @@ function frameLoop({ status, loads, stage, readouts, picker, editor, windows, ne
   fieldsBox({ editor });
   const run = frameLoop({ status, loads, stage, readouts: readoutsView({ status }), picker: windowPicker({ status, loads }), editor,
     windows: windowsEditor({ status, editor }), newPanel: newPanelView({ status, loads }), notice: noticeView({ elsewhere }),
-    elsewhere });
+    findings: panelFindings({ status, stage, editor }), elsewhere });
   run();
 })();

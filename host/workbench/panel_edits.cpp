@@ -24,7 +24,7 @@ EditAnswerDocument PanelEdits::AnswerLocked(std::string edit, const EditAnswer& 
             .CanUndo = history.CanUndo,
             .CanRedo = history.CanRedo,
             .Revision = history.Revision,
-            .Load = 0};
+            .Load = 0}; // which load this process is, the route answering it knows
 }
 
 EditHistory PanelEdits::HistoryLocked() const

@@ -15,6 +15,7 @@
 #include "host/file_watch/file_watcher.h"
 #include "host/loader/loaded_module.h"
 #include "host/panel_window/panel_files.h"
+#include "host/text/module_text.h"
 #include "host/text/path_text.h"
 #include "host/workbench/crashed_workbench.h"
 #include "host/workbench/edit_requests.h"
@@ -23,6 +24,7 @@
 #include "host/workbench/new_panel_workbench.h"
 #include "host/workbench/page_opener.h"
 #include "host/workbench/panel_workbench.h"
+#include "host/workbench/recovery_file.h"
 #include "host/workbench/request_rules.h"
 #include "host/workbench/stop_requests.h"
 #include "host/workbench/workbench_server.h"
@@ -146,6 +148,37 @@ Served ServeNewPanel(const GaugeHostOptions& options, const CarriedOver& carried
     });
 }
 
+// The edits the last serve of the panel.cfg left in its recovery file, however
+// it ended, kept aside to be applied or discarded, or those a process that
+// ended on a change of the file handed on; the notice for the page.
+std::string TakeRecoveredEdits(PanelEdits& edits, const std::string& panelPath, const CarriedOver& carried)
+{
+    RecoveryFile recovery(panelPath);
+    std::string damage;
+    std::vector<EditRequest> recovered = recovery.Take(damage);
+    if (!damage.empty()) std::cerr << "gaugehost: " << damage << '\n';
+    // The file holds all the process before kept, those it handed on too.
+    const std::size_t count = recovered.size();
+    edits.SetAside(count > 0 ? std::move(recovered) : carried.Aside);
+    edits.KeepForRecovery(std::move(recovery));
+    std::string notice = carried.Notice;
+    if (notice.empty() && count > 0) notice = RecoveredNotice(panelPath, count);
+    if (!damage.empty()) notice += (notice.empty() ? "" : "; ") + damage;
+    return notice;
+}
+
+// On Ctrl-C: what becomes of the edits not saved.
+void TellEditsKept(PanelEdits& edits, const std::string& panelPath)
+{
+    const std::optional<std::size_t> kept = edits.EditsRecovered();
+    if (kept && *kept > 0) {
+        std::cout << "gaugehost: " << KeptForNextTimeNote(panelPath, *kept) << '\n';
+    } else if (!kept && edits.Unsaved()) {
+        std::cout << "gaugehost: the unsaved edits of " << ShownFileText(panelPath)
+                  << " are not kept: the recovery file could not hold them\n";
+    }
+}
+
 Served ServePanel(const GaugeHostOptions& options, const CarriedOver& carried, const BoxedGauges& boxed,
                   SimulatorModel model, unsigned load)
 {
@@ -161,27 +194,36 @@ Served ServePanel(const GaugeHostOptions& options, const CarriedOver& carried, c
     if (options.Edit) {
         editor = PanelEditor::Open(options.PanelPath, error);
         if (!editor) return Failed(error);
+    } else if (std::error_code unknown;
+               load == 1 && std::filesystem::exists(RecoveryPathOf(options.PanelPath), unknown)) {
+        // Left as it is: only an editing serve takes it, or sets it aside.
+        std::cerr << "gaugehost: " << ShownFileText(RecoveryPathOf(options.PanelPath))
+                  << " keeps unsaved edits of an earlier serve; serve with --edit to apply or discard them\n";
     }
     PanelWorkbench workbench(std::move(model), std::move(panel->Config), panel->GaugesFolder, boxed, std::cerr);
+    std::string notice = carried.Notice;
     if (editor) {
         workbench.EnableEditing(std::move(*editor));
-        workbench.SetAside(carried.Aside);
+        notice = TakeRecoveredEdits(*workbench.Edits(), options.PanelPath, carried);
         workbench.OnSaving(
             [&watcher](const std::string& path, const std::string& bytes) { watcher->Expect(path, bytes); });
     }
     for (const VariableSetting& setting : options.Settings)
         workbench.Preset(setting.Id, setting.Value);
-    workbench.SetNotice(carried.Notice);
+    workbench.SetNotice(notice);
     if (const Outcome<WindowAnswer> shown = workbench.ShowWindow(panel->Window); !shown)
         return Failed(shown.Refused().Reason);
     workbench.Frame();
-    return ServeUntilEnd(workbench, options.Port, load, *watcher, [&workbench](const std::string& changed) {
+    Served served = ServeUntilEnd(workbench, options.Port, load, *watcher, [&workbench](const std::string& changed) {
         // The next process reads the files afresh; edits not saved go to it aside, not lost.
         std::optional<std::vector<EditRequest>> aside = workbench.EditsToKeep();
         return CarriedOver{
             .Notice = LoadedAgainNotice(changed, aside ? std::optional(aside->size()) : std::optional<std::size_t>()),
             .Aside = aside ? std::move(*aside) : std::vector<EditRequest>{}};
     });
+    if (served.End == ServeEnd::Stopped && workbench.Edits() != nullptr)
+        TellEditsKept(*workbench.Edits(), options.PanelPath);
+    return served;
 }
 
 Served Serve(const GaugeHostOptions& options, const CarriedOver& carried, const BoxedGauges& boxed, unsigned load)

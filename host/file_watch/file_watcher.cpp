@@ -74,7 +74,8 @@ std::vector<std::string> FileWatcher::Changed()
     for (Watched& file : files_) {
         std::optional<std::string> now = ReadFileAnyCase(file.Path);
         if (now == file.Seen) continue;
-        const bool ours = now == file.Expected;
+        // Only bytes this program said it writes; a file gone is never its own.
+        const bool ours = file.Expected && now == file.Expected;
         file.Seen = std::move(now);
         file.Expected.reset();
         if (!ours) changed.push_back(file.Path);

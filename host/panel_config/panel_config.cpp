@@ -191,6 +191,16 @@ private:
             if (const std::string problem = ReadPlacement(value, placement); !problem.empty()) {
                 return Problem(key + ": " + problem, key);
             }
+            // Both stay, so that the editor can move or rename either; the
+            // second is listed, since a key names one gauge of its window.
+            const auto first = std::ranges::find(window.Gauges, key, &GaugePlacement::Key);
+            if (first != window.Gauges.end()) {
+                config_.Problems.push_back(fileName_ + ":" + std::to_string(line_) + ": " + key +
+                                           " is used twice in [" + WindowSectionName(window.Number) +
+                                           "], first on line " + std::to_string(first->Line) +
+                                           ": the simulator may show only one of them; give this line a key of "
+                                           "its own");
+            }
             window.Gauges.push_back(std::move(placement));
         } else {
             config_.Unknown.push_back({sectionName_, key, line_});

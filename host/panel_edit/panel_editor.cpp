@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "host/panel_config/config_line.h"
+#include "host/panel_config/window_size.h"
 #include "host/panel_edit/gauge_line.h"
 #include "host/panel_edit/setting_line.h"
 #include "host/resources/bmp_file.h"
@@ -235,7 +236,8 @@ Outcome<const PanelWindow*> PanelEditor::FindWindow(int number) const
     return window;
 }
 
-Outcome<const GaugePlacement*> PanelEditor::FindGauge(int windowNumber, const std::string& key) const
+Outcome<const GaugePlacement*> PanelEditor::FindGauge(int windowNumber, const std::string& key,
+                                                      std::optional<int> line) const
 {
     const Outcome<const PanelWindow*> found = FindWindow(windowNumber);
     if (!found) return found.Refused();
@@ -246,26 +248,46 @@ Outcome<const GaugePlacement*> PanelEditor::FindGauge(int windowNumber, const st
     std::string keys;
     for (const GaugePlacement& each : window->Gauges) {
         keys += (keys.empty() ? "" : ", ") + each.Key;
-        if (each.Key != lower) continue;
+        if (each.Key != lower || (line && each.Line != *line)) continue;
         if (gauge != nullptr) {
             return Refused(path_ + " places " + lower + " twice in " + section + ", on lines " +
                            std::to_string(gauge->Line) + " and " + std::to_string(each.Line) +
-                           "; it is not clear which to change");
+                           "; name the line to change");
         }
         gauge = &each;
     }
     if (gauge == nullptr) {
         return Refused(section + " of " + path_ + " has no gauge \"" + key + "\"" +
+                       (line ? " on line " + std::to_string(*line) : "") +
                        (keys.empty() ? "; it has none" : "; it has " + keys));
     }
     return gauge;
 }
 
+std::string PanelEditor::NewKeyProblem(int windowNumber, const GaugePlacement& gauge, const std::string& key) const
+{
+    const std::string lower = LowerCase(key);
+    const std::string section = "[" + WindowSectionName(windowNumber) + "]";
+    // gaugeNN as the reader takes it, so that the line reads back under that key.
+    if (!Numbered(lower, "gauge")) return "a gauge's key is gauge and a number, such as gauge07, not \"" + key + "\"";
+    for (const GaugePlacement& other : config_.Window(windowNumber)->Gauges) {
+        if (&other != &gauge && other.Key == lower) {
+            return section + " uses " + lower + " already, on line " + std::to_string(other.Line) +
+                   "; a key names one gauge of its window";
+        }
+    }
+    return "";
+}
+
 EditOutcome PanelEditor::Place(const PlaceRequest& request)
 {
-    const Outcome<const GaugePlacement*> found = FindGauge(request.Window, request.Gauge);
+    const Outcome<const GaugePlacement*> found = FindGauge(request.Window, request.Gauge, request.Line);
     if (!found) return found.Refused();
     const GaugePlacement* gauge = *found;
+    if (request.NewKey) {
+        if (std::string problem = NewKeyProblem(request.Window, *gauge, *request.NewKey); !problem.empty())
+            return Refused(problem);
+    }
     const std::optional<int> width = request.Width.After(gauge->Width);
     const std::optional<int> height = request.Height.After(gauge->Height);
     const std::string problem = PlacementProblem(request.X, request.Y, width, height, request.Parameter.value_or(""));
@@ -281,9 +303,9 @@ EditOutcome PanelEditor::Place(const PlaceRequest& request)
         written = std::move(*bytes);
     }
     const auto index = static_cast<std::size_t>(gauge->Line - 1);
-    const std::optional<std::string> moved =
-        MovedGaugeLine(lines_[index].Text, request.X, request.Y, width, height, written);
+    std::optional<std::string> moved = MovedGaugeLine(lines_[index].Text, request.X, request.Y, width, height, written);
     if (!moved) return Failed(gauge->Key + "'s line of " + path_ + " cannot take that place");
+    if (request.NewKey) moved = RekeyedGaugeLine(*moved, *request.NewKey);
     if (*moved == lines_[index].Text) return EditAnswer{};
     Lines edited = lines_;
     edited[index].Text = *moved;
@@ -336,7 +358,7 @@ EditOutcome PanelEditor::Add(const AddRequest& request)
 
 EditOutcome PanelEditor::Remove(const RemoveRequest& request)
 {
-    const Outcome<const GaugePlacement*> gauge = FindGauge(request.Window, request.Gauge);
+    const Outcome<const GaugePlacement*> gauge = FindGauge(request.Window, request.Gauge, request.Line);
     if (!gauge) return gauge.Refused();
     Lines edited = lines_;
     EraseLine(edited, static_cast<std::size_t>((*gauge)->Line - 1));
@@ -428,6 +450,28 @@ Outcome<FolderBitmap> PanelEditor::FolderBitmapNamed(const std::string& name) co
         names += (names.empty() ? "" : ", ") + bitmap.Name;
     return Refused("the panel's folder " + Folder() + " has no bitmap \"" + name + "\"" +
                    (names.empty() ? "; it has none" : "; it has " + names));
+}
+
+std::string PanelEditor::DrawnSizeProblem(const Lines& lines, int number) const
+{
+    const PanelConfig config = ParsePanelConfig(Joined(lines), path_);
+    const PanelWindow* window = config.Window(number);
+    if (window == nullptr) return "";
+    std::optional<WindowExtent> background;
+    if (!window->File.empty()) {
+        std::string ignored;
+        if (const std::optional<FolderBitmap> found = BitmapNamed(Folder(), window->File)) {
+            if (const std::optional<Dib> bitmap = ReadBmpFile(found->Path, ignored))
+                background = WindowExtent{bitmap->Width, bitmap->Height < 0 ? -bitmap->Height : bitmap->Height};
+        }
+    }
+    // Only the gauges whose size the file gives: the others' sizes are their modules'.
+    WindowExtent reach;
+    for (const GaugePlacement& gauge : window->Gauges) {
+        if (gauge.Width) reach.Width = std::max(reach.Width, gauge.X + *gauge.Width);
+        if (gauge.Height) reach.Height = std::max(reach.Height, gauge.Y + *gauge.Height);
+    }
+    return WindowSizeProblem(number, WindowDrawnSize(*window, background, reach));
 }
 
 void PanelEditor::SetKey(Lines& lines, int number, std::string_view key, const std::optional<std::string>& value) const
@@ -536,6 +580,7 @@ EditOutcome PanelEditor::AddWindow(const AddWindowRequest& request)
     for (std::string& line : added)
         InsertLine(edited, after++, std::move(line));
     if (title) SetTitle(edited, number, title);
+    if (std::string problem = DrawnSizeProblem(edited, number); !problem.empty()) return Refused(problem);
     ApplyEdit(std::move(edited));
     return EditAnswer{.Message = "", .Gauge = "", .Added = {}, .Window = number};
 }
@@ -641,7 +686,13 @@ EditOutcome PanelEditor::SetWindow(const WindowSettingsRequest& request)
             SetKey(edited, request.Window, change.Key, change.Bytes.Value);
         }
     }
-    if (Joined(edited) != Bytes()) ApplyEdit(std::move(edited));
+    if (Joined(edited) == Bytes()) return EditAnswer{};
+    // A window the file already has too large may still take its other settings.
+    if (std::string problem = DrawnSizeProblem(edited, request.Window);
+        !problem.empty() && problem != DrawnSizeProblem(lines_, request.Window)) {
+        return Refused(problem);
+    }
+    ApplyEdit(std::move(edited));
     return EditAnswer{};
 }
 

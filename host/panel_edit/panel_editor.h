@@ -62,6 +62,8 @@ struct PlaceRequest {
     SizeEdit Width;
     SizeEdit Height;
     std::optional<std::string> Parameter; // UTF-8; null: as written; "": taken out
+    std::optional<int> Line;              // which line, where the window uses the key twice
+    std::optional<std::string> NewKey;    // "gauge07": the line's key renamed
 };
 
 // A new gaugeNN in [WindowNN], numbered after the highest there; with a
@@ -79,6 +81,7 @@ struct AddRequest {
 struct RemoveRequest {
     int Window = 0;
     std::string Gauge;
+    std::optional<int> Line; // which line, where the window uses the key twice
 };
 
 // What may be done to gauges together, as one edit.
@@ -205,8 +208,10 @@ private:
     PanelEditor(std::string path, std::string bytes);
     // The window, or a refusal naming the windows there are.
     Outcome<const PanelWindow*> FindWindow(int number) const;
-    // The gauge of that window, or a refusal.
-    Outcome<const GaugePlacement*> FindGauge(int window, const std::string& key) const;
+    // The gauge of that window, or a refusal; `line` picks one of a key used twice.
+    Outcome<const GaugePlacement*> FindGauge(int window, const std::string& key, std::optional<int> line) const;
+    // "" when `gauge` of that window may take `key`, else why not.
+    std::string NewKeyProblem(int window, const GaugePlacement& gauge, const std::string& key) const;
     // Keeps the lines as they are for Undo, then takes `edited`.
     void ApplyEdit(Lines edited);
     void Reread();
@@ -228,6 +233,9 @@ private:
     // null with a refusal naming the first that cannot stand.
     struct SettingChange;
     Outcome<std::vector<SettingChange>> SettingChanges(const WindowSettingsRequest& request) const;
+    // "" when window `number` of `lines` is no larger than gaugehost draws,
+    // else why not: refused before the picture would fail to draw it.
+    std::string DrawnSizeProblem(const Lines& lines, int number) const;
     // A bitmap of the panel's folder by its name, whatever its case, or a refusal.
     Outcome<FolderBitmap> FolderBitmapNamed(const std::string& name) const;
 

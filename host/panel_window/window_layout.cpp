@@ -9,19 +9,6 @@
 #include "host/text/path_text.h"
 
 namespace gaugehost {
-namespace {
-
-// b * numerator / denominator, to the nearest whole number. Held far below
-// the int's reach, so that a place plus a size of absurd proportions (a
-// bitmap one pixel wide scaled up) still adds up; the picture refuses it.
-int Scaled(int b, int numerator, int denominator)
-{
-    constexpr int64_t Most = int64_t{1} << 24;
-    return static_cast<int>(std::clamp((int64_t{b} * numerator + denominator / 2) / denominator, -Most, Most));
-}
-
-} // namespace
-
 std::optional<Dib> ReadWindowBackground(const PanelConfig& config, const PanelWindow& window, std::string& error)
 {
     error.clear();
@@ -39,7 +26,7 @@ GaugePlace PlaceGauge(const GaugePlacement& placement, const std::optional<Pixel
     const int naturalWidth = natural ? natural->Width : UnknownGaugeWidth;
     const int naturalHeight = natural ? natural->Height : UnknownGaugeHeight;
     const int width = std::max(1, placement.Width.value_or(naturalWidth));
-    const int height = std::max(1, placement.Height.value_or(Scaled(naturalHeight, width, naturalWidth)));
+    const int height = std::max(1, placement.Height.value_or(ScaledUnits(naturalHeight, width, naturalWidth)));
     return {
         {placement.X, placement.Y, width, height}, natural ? naturalWidth : width, natural ? naturalHeight : height};
 }
@@ -47,21 +34,15 @@ GaugePlace PlaceGauge(const GaugePlacement& placement, const std::optional<Pixel
 WindowExtent ExtentOfWindow(const PanelWindow& window, const std::optional<Dib>& background,
                             std::span<const GaugePlace> gauges)
 {
-    WindowExtent extent;
-    if (background) {
-        const int rows = background->Height < 0 ? -background->Height : background->Height;
-        extent.Width = window.SizeWidth.value_or(background->Width);
-        extent.Height =
-            window.SizeHeight.value_or(window.SizeWidth ? Scaled(rows, *window.SizeWidth, background->Width) : rows);
-        return extent;
-    }
+    std::optional<WindowExtent> bitmap;
+    if (background)
+        bitmap = WindowExtent{background->Width, background->Height < 0 ? -background->Height : background->Height};
+    WindowExtent reach;
     for (const GaugePlace& gauge : gauges) {
-        extent.Width = std::max(extent.Width, gauge.Window.X + gauge.Window.Width);
-        extent.Height = std::max(extent.Height, gauge.Window.Y + gauge.Window.Height);
+        reach.Width = std::max(reach.Width, gauge.Window.X + gauge.Window.Width);
+        reach.Height = std::max(reach.Height, gauge.Window.Y + gauge.Window.Height);
     }
-    extent.Width = window.SizeWidth.value_or(extent.Width);
-    extent.Height = window.SizeHeight.value_or(extent.Height);
-    return extent;
+    return WindowDrawnSize(window, bitmap, reach);
 }
 
 } // namespace gaugehost

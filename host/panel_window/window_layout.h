@@ -10,6 +10,7 @@
 #include <string>
 
 #include "host/panel_config/panel_config.h"
+#include "host/panel_config/window_size.h"
 #include "host/picture/gauge_place.h"
 #include "host/resources/dib.h"
 
@@ -30,11 +31,6 @@ std::string NotOfThisFormat(const std::string& error);
 // The size the panel.cfg gives, the gauge's own (`natural`; none where it
 // could not be had), or its own scaled to the width given.
 GaugePlace PlaceGauge(const GaugePlacement& placement, const std::optional<PixelRect>& natural);
-
-struct WindowExtent {
-    int Width = 0;
-    int Height = 0;
-};
 
 // size_mm units across, the background scaled to it; without a background,
 // as far as the gauges reach, unless size_mm says.

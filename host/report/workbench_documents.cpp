@@ -126,6 +126,14 @@ void to_json(Json& json, const FramePictureDocument& document)
 
 void to_json(Json& json, const FrameAnswer& answer) { json = {{"state", answer.State}, {"picture", answer.Picture}}; }
 
+void to_json(Json& json, const SentFrameAnswer& answer)
+{
+    json = {{"state_id", answer.StateId},
+            {"state", Nullable(answer.State)},
+            {"state_changes", Nullable(answer.StateChanges)},
+            {"picture", answer.Picture}};
+}
+
 void to_json(Json& json, const WorkbenchStateDocument& state)
 {
     std::visit([&json](const auto& document) { json = document; }, state);

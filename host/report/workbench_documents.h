@@ -242,6 +242,18 @@ struct FrameAnswer {
 };
 void to_json(nlohmann::ordered_json& json, const FrameAnswer& answer);
 
+// GET /api/frame as the server sends it: state_id (the number of the state
+// it brings), that state either whole (state) or as what changed since the
+// state the page named (state_changes, a JSON Patch), the other null, and
+// picture.
+struct SentFrameAnswer {
+    uint64_t StateId = 0;
+    std::optional<nlohmann::ordered_json> State;
+    std::optional<nlohmann::ordered_json> StateChanges;
+    FramePictureDocument Picture;
+};
+void to_json(nlohmann::ordered_json& json, const SentFrameAnswer& answer);
+
 // POST /api/click on a gauge or on a panel's window.
 using ClickAnswerDocument = std::variant<GaugeClickAnswer, PanelClickAnswer>;
 void to_json(nlohmann::ordered_json& json, const ClickAnswerDocument& answer);

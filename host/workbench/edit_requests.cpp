@@ -124,6 +124,16 @@ std::optional<std::optional<std::string>> ParameterField(const nlohmann::json& b
     return text;
 }
 
+// Absent or null: none; text: that.
+std::optional<std::optional<std::string>> OptionalTextField(const nlohmann::json& body, const char* name)
+{
+    const auto found = body.find(name);
+    if (found == body.end() || found->is_null()) return std::optional<std::string>{};
+    const std::optional<std::string> text = TextOf(*found);
+    if (!text) return std::nullopt;
+    return text;
+}
+
 // The fields an edit takes: any other is refused by its name, so that a
 // request is never made as something other than what it spelled out.
 std::optional<Refusal> UnknownField(EditAction action, const nlohmann::json& body,
@@ -146,10 +156,12 @@ Outcome<EditRequest> PlaceOf(const nlohmann::json& body)
     const std::optional<SizeEdit> width = SizeField(body, "width");
     const std::optional<SizeEdit> height = SizeField(body, "height");
     const std::optional<std::optional<std::string>> parameter = ParameterField(body);
-    if (!at || !gauge || !width || !height || !parameter) {
+    const std::optional<std::optional<int>> line = OptionalWholeField(body, "line");
+    const std::optional<std::optional<std::string>> newKey = OptionalTextField(body, "new_key");
+    if (!at || !gauge || !width || !height || !parameter || !line || !newKey) {
         return BadRequest("a place needs window (a whole number from 0 to 99), gauge (its key, \"gauge01\"), whole "
-                          "numbers x and y, and, if given, width and height as whole numbers or null and parameter "
-                          "as text or null");
+                          "numbers x and y, and, if given, width and height as whole numbers or null, parameter "
+                          "as text or null, line as a whole number and new_key as text");
     }
     return EditRequest(PlaceRequest{.Window = at->Window,
                                     .Gauge = *gauge,
@@ -157,7 +169,9 @@ Outcome<EditRequest> PlaceOf(const nlohmann::json& body)
                                     .Y = at->Y,
                                     .Width = *width,
                                     .Height = *height,
-                                    .Parameter = *parameter});
+                                    .Parameter = *parameter,
+                                    .Line = *line,
+                                    .NewKey = *newKey});
 }
 
 Outcome<EditRequest> AddOf(const nlohmann::json& body)
@@ -184,9 +198,12 @@ Outcome<EditRequest> RemoveOf(const nlohmann::json& body)
 {
     const std::optional<int> window = WindowField(body);
     const std::optional<std::string> gauge = TextField(body, "gauge");
-    if (!window || !gauge)
-        return BadRequest("a remove needs window (a whole number from 0 to 99) and gauge (its key, \"gauge01\")");
-    return EditRequest(RemoveRequest{.Window = *window, .Gauge = *gauge});
+    const std::optional<std::optional<int>> line = OptionalWholeField(body, "line");
+    if (!window || !gauge || !line) {
+        return BadRequest("a remove needs window (a whole number from 0 to 99) and gauge (its key, \"gauge01\"), "
+                          "and, if given, line as a whole number");
+    }
+    return EditRequest(RemoveRequest{.Window = *window, .Gauge = *gauge, .Line = *line});
 }
 
 // The body without its "edit", which names the action in an edit's own form.
@@ -287,9 +304,9 @@ struct EditReader {
 };
 
 const EditReader EditReaders[] = {
-    {EditAction::Place, PlaceOf, {"window", "gauge", "x", "y", "width", "height", "parameter"}},
+    {EditAction::Place, PlaceOf, {"window", "gauge", "x", "y", "width", "height", "parameter", "line", "new_key"}},
     {EditAction::Add, AddOf, {"window", "name", "x", "y", "width", "height", "parameter"}},
-    {EditAction::Remove, RemoveOf, {"window", "gauge"}},
+    {EditAction::Remove, RemoveOf, {"window", "gauge", "line"}},
     {EditAction::Batch, BatchOf, {"edits"}},
     {EditAction::AddWindow,
      [](const nlohmann::json& body) -> Outcome<EditRequest> {
@@ -336,6 +353,8 @@ void PutFields(nlohmann::json& json, const PlaceRequest& edit)
     PutField(json, "width", edit.Width, AsIs);
     PutField(json, "height", edit.Height, AsIs);
     if (edit.Parameter) json["parameter"] = *edit.Parameter;
+    if (edit.Line) json["line"] = *edit.Line;
+    if (edit.NewKey) json["new_key"] = *edit.NewKey;
 }
 
 void PutFields(nlohmann::json& json, const AddRequest& edit)
@@ -349,6 +368,7 @@ void PutFields(nlohmann::json& json, const AddRequest& edit)
 void PutFields(nlohmann::json& json, const RemoveRequest& edit)
 {
     json.update({{"window", edit.Window}, {"gauge", edit.Gauge}});
+    if (edit.Line) json["line"] = *edit.Line;
 }
 
 void PutFields(nlohmann::json& json, const BatchRequest& edit)

@@ -1,7 +1,10 @@
 #include "host/workbench/edits_aside.h"
 
+#include <filesystem>
+
 #include "host/text/module_text.h"
 #include "host/workbench/edit_requests.h"
+#include "host/workbench/recovery_file.h"
 
 namespace gaugehost {
 namespace {
@@ -52,6 +55,32 @@ std::string EditsAside::Discard()
     const std::string message = std::to_string(edits_.size()) + " edits kept aside discarded";
     edits_.clear();
     return message;
+}
+
+namespace {
+
+std::string EditsCounted(std::size_t count)
+{
+    return std::to_string(count) + (count == 1 ? " unsaved edit" : " unsaved edits");
+}
+
+std::string FileNameOf(const std::string& path) { return std::filesystem::path(path).filename().string(); }
+
+} // namespace
+
+std::string RecoveredNotice(const std::string& panelPath, std::size_t count)
+{
+    return "your " + EditsCounted(count) + " of " + ShownFileText(FileNameOf(panelPath)) +
+           (count == 1 ? " was" : " were") + " kept from the last serve in " +
+           ShownFileText(FileNameOf(RecoveryPathOf(panelPath))) + ": apply them to the file as it is now, or " +
+           "discard them";
+}
+
+std::string KeptForNextTimeNote(const std::string& panelPath, std::size_t count)
+{
+    return EditsCounted(count) + " of " + ShownFileText(panelPath) + (count == 1 ? " is" : " are") +
+           " kept for next time in " + ShownFileText(RecoveryPathOf(panelPath)) +
+           "; serve it again with --edit to apply or discard them";
 }
 
 std::string LoadedAgainNotice(const std::string& changed) { return changed + " changed on disk; loaded again"; }

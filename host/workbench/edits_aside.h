@@ -38,4 +38,10 @@ std::string LoadedAgainNotice(const std::string& changed);
 // edits: how many are kept aside, or, when null, that they are lost.
 std::string LoadedAgainNotice(const std::string& changed, std::optional<std::size_t> aside);
 
+// The page's notice on a serve that found `count` edits of `panelPath` kept
+// in its recovery file by a serve before that did not save them.
+std::string RecoveredNotice(const std::string& panelPath, std::size_t count);
+// What Ctrl-C says of the `count` edits kept in the recovery file for the next serve.
+std::string KeptForNextTimeNote(const std::string& panelPath, std::size_t count);
+
 } // namespace gaugehost

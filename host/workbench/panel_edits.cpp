@@ -1,5 +1,8 @@
 #include "host/workbench/panel_edits.h"
 
+#include <iostream>
+
+#include "host/text/module_text.h"
 #include "host/workbench/edit_requests.h"
 
 namespace gaugehost {
@@ -50,6 +53,7 @@ Outcome<EditMade> PanelEdits::Edit(const EditRequest& edit)
     // An edit that left the panel as it was made no undo step, so the
     // journal keeps none either, or an undo would take the wrong one back.
     if (changed || !IsChange(action)) journal_.Took(edit);
+    RecoverLocked();
     EditMade made{.Answer = AnswerLocked(std::string(NameOf(action)), answer), .Changed = {}, .Window = -1};
     if (changed) {
         made.Changed = editor_.Config();
@@ -76,6 +80,7 @@ Outcome<EditMade> PanelEdits::Aside(bool apply)
     const std::lock_guard lock(mutex_);
     if (aside_.Count() == 0) return NoEditsAside();
     const std::string message = apply ? aside_.ApplyTo(editor_, journal_) : aside_.Discard();
+    RecoverLocked();
     return EditMade{.Answer = AnswerLocked("aside", {.Message = message, .Gauge = "", .Added = {}, .Window = {}}),
                     .Changed = apply ? std::optional(editor_.Config()) : std::nullopt,
                     .Window = -1};
@@ -97,17 +102,52 @@ void PanelEdits::SetAside(std::vector<EditRequest> edits)
 {
     const std::lock_guard lock(mutex_);
     aside_.Keep(std::move(edits));
+    RecoverLocked();
 }
 
 std::optional<std::vector<EditRequest>> PanelEdits::EditsToKeep()
 {
     const std::lock_guard lock(mutex_);
+    return EditsToKeepLocked();
+}
+
+std::optional<std::vector<EditRequest>> PanelEdits::EditsToKeepLocked() const
+{
     std::vector<EditRequest> edits = aside_.Edits();
     if (!editor_.Changed()) return edits;
     std::optional<std::vector<EditRequest>> unsaved = journal_.Unsaved();
     if (!unsaved) return std::nullopt;
     edits.insert(edits.end(), unsaved->begin(), unsaved->end());
     return edits;
+}
+
+void PanelEdits::KeepForRecovery(RecoveryFile recovery)
+{
+    const std::lock_guard lock(mutex_);
+    recovery_ = std::move(recovery);
+    RecoverLocked();
+}
+
+std::optional<std::size_t> PanelEdits::EditsRecovered()
+{
+    const std::lock_guard lock(mutex_);
+    return recovered_;
+}
+
+void PanelEdits::RecoverLocked()
+{
+    if (!recovery_) return;
+    const std::optional<std::vector<EditRequest>> edits = EditsToKeepLocked();
+    // No list of edits on the saved text makes the panel as it is now; a
+    // stale list would make something else, so none is kept.
+    std::string problem = recovery_->Keep(edits.value_or(std::vector<EditRequest>{}));
+    if (!edits && problem.empty()) {
+        problem = "the unsaved edits of " + ShownFileText(editor_.Path()) +
+                  " can no longer be kept for recovery: an undo went back past the last save; save to keep them";
+    }
+    recovered_ = problem.empty() ? std::optional(edits->size()) : std::nullopt;
+    if (!problem.empty() && problem != recoveryProblem_) std::cerr << "gaugehost: " << problem << '\n';
+    recoveryProblem_ = problem;
 }
 
 void PanelEdits::OnSaving(std::function<void(const std::string& path, const std::string& bytes)> saving)

@@ -21,6 +21,7 @@
 #include "host/workbench/edit_journal.h"
 #include "host/workbench/edits_aside.h"
 #include "host/workbench/gauge_catalog.h"
+#include "host/workbench/recovery_file.h"
 
 namespace gaugehost {
 
@@ -67,6 +68,13 @@ public:
     // for the next process; null when the unsaved ones cannot be told apart
     // (an undo went back past a save).
     std::optional<std::vector<EditRequest>> EditsToKeep();
+    // From here on every change of the edits to keep (made, undone, saved,
+    // applied or discarded) is written to `recovery` as it happens, and the
+    // file goes once none are left to keep.
+    void KeepForRecovery(RecoveryFile recovery);
+    // How many edits the recovery file holds for the next serve, or null when
+    // it holds not all of them: none is kept, or the last write failed.
+    std::optional<std::size_t> EditsRecovered();
     // Told the bytes a save is about to write to the panel.cfg, before it does.
     void OnSaving(std::function<void(const std::string& path, const std::string& bytes)> saving);
 
@@ -74,6 +82,9 @@ private:
     // The answer to an edit made, with the gauges or window it made; counts it.
     EditAnswerDocument AnswerLocked(std::string edit, const EditAnswer& answer);
     EditHistory HistoryLocked() const;
+    std::optional<std::vector<EditRequest>> EditsToKeepLocked() const;
+    // The recovery file brought up to the edits to keep; a failure told once on stderr.
+    void RecoverLocked();
 
     std::mutex mutex_;
     PanelEditor editor_;
@@ -84,6 +95,9 @@ private:
     uint64_t revision_ = 0;
     std::string lastEdit_;
     std::function<void(const std::string& path, const std::string& bytes)> saving_;
+    std::optional<RecoveryFile> recovery_;
+    std::optional<std::size_t> recovered_ = 0; // as EditsRecovered() tells it
+    std::string recoveryProblem_;              // the last one told
 };
 
 } // namespace gaugehost

@@ -1,6 +1,7 @@
 #include "host/workbench/workbench_routes.h"
 
 #include <limits>
+#include <memory>
 #include <optional>
 
 #include "host/report/workbench_documents.h"
@@ -10,6 +11,7 @@
 #include "host/workbench/gauge_catalog.h"
 #include "host/workbench/json_fields.h"
 #include "host/workbench/panel_edits.h"
+#include "host/workbench/sent_states.h"
 
 namespace gaugehost {
 
@@ -56,21 +58,31 @@ Reply ThePicture(WorkbenchView& view)
     return Content{.Bytes = std::move(png), .Type = "image/png", .Headers = {NotStored}};
 }
 
-// Held until a draw after the one the page shows (`after`), then the state
-// with what the page lacks of the picture. A page of an earlier load of the
-// module names a draw this one has not made: it is answered at once, with
-// the whole picture.
-Reply NextFrame(WorkbenchView& view, unsigned load, const RouteSignals& signals, const RouteRequest& request)
+// Held until a draw after the one the page shows (`after`), then what the
+// page lacks of the state it holds (`state`, the state_id of the last answer
+// it applied; none: the whole state) and of the picture. A page of an
+// earlier load of the module names a draw this one has not made: it is
+// answered at once, with the whole picture.
+Reply NextFrame(WorkbenchView& view, unsigned load, const RouteSignals& signals, SentStates& sent,
+                const RouteRequest& request)
 {
     const std::optional<uint64_t> after = ParseWholeInteger<uint64_t>(request.Parameter("after"));
     if (!after) return Refusal{400, "say which draw the page shows: after, a whole number from 0"};
+    const std::string heldText = request.Parameter("state");
+    const std::optional<uint64_t> held = ParseWholeInteger<uint64_t>(heldText);
+    if (!heldText.empty() && !held) return Refusal{400, "say which state the page holds: state, a whole number"};
     signals.StateAsked();
     signals.AwaitDraw([&view, shown = *after] {
         const uint64_t draws = view.Draws();
         return draws > shown || draws < shown;
     });
     signals.StateAsked();
-    return Json(view.FrameSince(load, *after));
+    FrameAnswer frame = view.FrameSince(load, *after);
+    SentStates::Sent state = sent.Answer(Json(frame.State), held);
+    return Json(SentFrameAnswer{.StateId = state.Id,
+                                .State = std::move(state.Whole),
+                                .StateChanges = std::move(state.Changes),
+                                .Picture = std::move(frame.Picture)});
 }
 
 Reply Click(WorkbenchView& view, const nlohmann::json& body)
@@ -167,8 +179,8 @@ std::vector<Route> WorkbenchRoutes(WorkbenchView& view, unsigned load, RouteSign
         {.Verb = Method::Get,
          .Path = "/api/frame",
          .Edits = false,
-         .Answer = [&view, load,
-                    signals](const RouteRequest& request) { return NextFrame(view, load, signals, request); }},
+         .Answer = [&view, load, signals, sent = std::make_shared<SentStates>()](
+                       const RouteRequest& request) { return NextFrame(view, load, signals, *sent, request); }},
         {.Verb = Method::Get,
          .Path = "/api/picture.png",
          .Edits = false,
@@ -187,12 +199,15 @@ std::vector<Route> WorkbenchRoutes(WorkbenchView& view, unsigned load, RouteSign
          .Answer = [&view](const RouteRequest& request) { return ShowWindow(view, request.Body); }},
         // The module afresh, in a new process: the server stops and serve
         // starts it again on the same port. The editor lives in this
-        // process: unsaved edits go with it, and the answer says so.
+        // process: unsaved edits reach the next one through the recovery
+        // file, which offers them back; where that holds not all of them,
+        // they go with this process, and the answer says so.
         {.Verb = Method::Post,
          .Path = "/api/reload",
          .Edits = false,
          .Answer = [&view, reload = signals.ReloadAsked](const RouteRequest& request) -> Reply {
-             const bool discarded = request.Edits != nullptr && request.Edits->Unsaved();
+             const bool discarded =
+                 request.Edits != nullptr && request.Edits->Unsaved() && !request.Edits->EditsRecovered();
              reload();
              return Json(ReloadAnswer{discarded});
          }},

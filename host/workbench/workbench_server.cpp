@@ -141,6 +141,10 @@ ServeEnd ServeWorkbench(WorkbenchView& view, uint16_t port, unsigned load, std::
 {
     httplib::Server server;
     server.set_payload_max_length(MaxRequestBody);
+    // A frame is a small answer now, written as headers and body apart: with
+    // Nagle's wait the body would sit for the page's delayed ACK, up to 40 ms.
+    // Accepted sockets take it from the listening one.
+    server.set_tcp_nodelay(true);
     // The port is this server's alone; on Windows no other program may bind it too.
     server.set_socket_options([](socket_t socket) {
         int yes = 1;

@@ -81,10 +81,12 @@ public:
     }
 
 #ifndef _WIN32
-    // Ctrl-C; gaugehost's exit status.
-    int Stop()
+    // Ctrl-C; gaugehost's exit status, and in `said`, where given, what it printed after.
+    int Stop(std::string* said = nullptr)
     {
         kill(pid_, SIGINT);
+        for (std::string line; said != nullptr && !(line = Line()).empty();)
+            *said += line;
         const int status = pclose(pipe_);
         pipe_ = nullptr;
         return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);

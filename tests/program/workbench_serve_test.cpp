@@ -5,10 +5,12 @@
 // is killed.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iostream>
 #include <optional>
 #include <regex>
 #include <sstream>
@@ -135,6 +137,63 @@ TEST(WorkbenchServe, ShowsThePanelsWindowsOneAtATime)
     const httplib::Result missing = client.Post("/api/window", R"({"number": 7})", Json);
     ASSERT_TRUE(missing);
     EXPECT_EQ(missing->status, 404);
+}
+
+// A frame carries what changed of the state since the one the page holds:
+// for an idle window of 60 gauges a few KiB, where the whole state is over
+// a hundred; applied in order, the changes make the state the server holds.
+TEST(WorkbenchServe, AFrameCarriesOnlyWhatChangedOfTheStateThePageHolds)
+{
+    const std::filesystem::path folder = NewTestFolder("gaugehost-crowded");
+    std::ofstream cfg(folder / "panel.cfg", std::ios::binary);
+    cfg << "[Window00]\r\nsize_mm=1020\r\nvisible=1\r\n";
+    for (int i = 0; i < 60; ++i) {
+        const int x = i % 6 * 170, y = i / 6 * 70;
+        cfg << "gauge" << (i < 10 ? "0" : "") << i << "=" << (i % 2 == 0 ? "torvik!TAVO_TORVIK, " : "selvane!SELVANE, ")
+            << x << ", " << y << ", " << (i % 2 == 0 ? 160 : 60) << "\r\n";
+    }
+    cfg.close();
+    ServedWorkbench workbench(Quoted((folder / "panel.cfg").string()) + " --gauges " + Quoted(GAUGE_DIST_DIR));
+    ASSERT_NE(workbench.Port(), 0);
+    httplib::Client client("127.0.0.1", workbench.Port());
+    client.set_read_timeout(60, 0);
+    ASSERT_FALSE(StateWhen(client, Framed).is_null());
+    const auto frame = [&client](const std::string& query) {
+        const httplib::Result got = client.Get("/api/frame?" + query);
+        EXPECT_TRUE(got && got->status == 200) << (got ? got->body : "no answer");
+        return std::pair{got ? got->body.size() : 0, got ? nlohmann::json::parse(got->body) : nlohmann::json()};
+    };
+
+    auto [wholeSize, answer] = frame("after=0");
+    ASSERT_TRUE(answer["state"].is_object());
+    EXPECT_TRUE(answer["state_changes"].is_null());
+    nlohmann::json held = answer["state"];
+    EXPECT_EQ(held["gauges"].size(), 60u);
+    EXPECT_GT(wholeSize, 64u * 1024) << "the whole state of 60 gauges, the picture with it";
+    uint64_t id = answer["state_id"], draw = answer["picture"]["draw"];
+    std::size_t largest = 0;
+    for (int each = 0; each < 20; ++each) {
+        auto [size, changes] = frame("after=" + std::to_string(draw) + "&state=" + std::to_string(id));
+        ASSERT_TRUE(changes["state"].is_null()) << "changes, not the whole state";
+        held = held.patch(changes["state_changes"]);
+        id = changes["state_id"];
+        draw = changes["picture"]["draw"];
+        largest = std::max(largest, size);
+    }
+    EXPECT_LE(largest, 8u * 1024);
+    std::cout << "an idle frame of 60 gauges: at most " << largest << " bytes, the first " << wholeSize << "\n";
+    // The state held after them is the one the server sends whole to a page that holds none.
+    auto [size, whole] = frame("after=" + std::to_string(draw) + "&state=0");
+    (void)size;
+    ASSERT_TRUE(whole["state"].is_object());
+    held.erase("frame");
+    whole["state"].erase("frame");
+    EXPECT_EQ(held["gauges"], whole["state"]["gauges"]);
+    EXPECT_EQ(held, whole["state"]);
+    EXPECT_EQ(client.Get("/api/frame?after=0&state=soon")->status, 400);
+    workbench.Kill();
+    std::error_code ignored;
+    std::filesystem::remove_all(folder, ignored);
 }
 
 // An aircraft's folder serves the panel of the variant asked for, and its
@@ -463,6 +522,17 @@ TEST(WorkbenchServe, EditsTheWindowsAndTheShownWindowFollows)
           R"({"window": 0, "background_color": [1, 2]})", R"({"window": 0})", R"({"window": 0, "file": "nope.bmp"})"}) {
         EXPECT_EQ(Post(client, "/api/panel/set_window", bad).first, 400) << bad;
     }
+    // A size the file holds but the picture would not draw is refused before it is made, with the limit.
+    for (const auto& [route, huge] :
+         {std::pair{"/api/panel/set_window", R"({"window": 0, "size_mm": [5000, 5000]})"},
+          std::pair{"/api/panel/add_window", R"({"size_mm": [5000, 5000], "background_color": [0, 0, 0]})"}}) {
+        const auto [status, refusal] = Post(client, route, huge);
+        EXPECT_EQ(status, 400) << huge;
+        EXPECT_NE(refusal.value("error", "").find("5000 x 5000 pixels is larger than gaugehost draws (16777216 pixels"),
+                  std::string::npos)
+            << refusal.dump();
+    }
+    EXPECT_EQ(StateWhen(client, Framed)["draw_error"], nullptr);
 
     const auto [added, addAnswer] =
         Post(client, "/api/panel/add_window",

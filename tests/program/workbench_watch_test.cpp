@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 
 #include "served_workbench.h"
@@ -70,6 +71,44 @@ TEST(WorkbenchWatch, PanelChangedOnDiskShowsInANewLoad)
     sim.Save(sim.Bytes());
     std::this_thread::sleep_for(std::chrono::milliseconds(800));
     EXPECT_FALSE(StateWhen(served.client, Loaded(2)).is_null());
+}
+
+// A window's background removed, renamed, or put back under its name loads
+// the panel again, and one not there is listed as missing.
+TEST(WorkbenchWatch, ABackgroundRemovedRenamedOrPutBackLoadsAgain)
+{
+    const SimulatorCopy sim("background");
+    Served served(PanelArgs(sim, " --edit"));
+    ASSERT_TRUE(served.started);
+    const fs::path bitmap = sim.PanelFolder() / "panel.bmp";
+    const auto missingListed = [](const nlohmann::json& state) {
+        for (const nlohmann::json& problem : state["problems"])
+            if (problem.get<std::string>().find("panel.bmp") != std::string::npos) return true;
+        return false;
+    };
+    const auto backgroundBitmapListed = [&](bool listed) {
+        const httplib::Result got = served.client.Get("/api/panel/bitmaps");
+        ASSERT_TRUE(got && got->status == 200);
+        EXPECT_EQ(nlohmann::json::parse(got->body)["bitmaps"].size(), listed ? 1u : 0u) << got->body;
+    };
+    const struct {
+        std::function<void()> Change;
+        bool Missing;
+    } steps[] = {
+        {[&] { fs::rename(bitmap, sim.PanelFolder() / "old panel.bmp"); }, true},
+        {[&] { fs::rename(sim.PanelFolder() / "old panel.bmp", bitmap); }, false},
+        {[&] { fs::remove(bitmap); }, true},
+    };
+    int load = 1;
+    for (const auto& step : steps) {
+        SCOPED_TRACE(load);
+        step.Change();
+        const nlohmann::json state = StateWhen(served.client, Loaded(++load));
+        ASSERT_FALSE(state.is_null());
+        EXPECT_EQ(state["notice"], "panel.bmp changed on disk; loaded again");
+        EXPECT_EQ(missingListed(state), step.Missing) << state["problems"].dump();
+    }
+    ASSERT_NO_FATAL_FAILURE(backgroundBitmapListed(false));
 }
 
 TEST(WorkbenchWatch, RebuiltOrNewModulesLoadAgain)
@@ -175,6 +214,63 @@ TEST(WorkbenchWatch, UnsavedEditsAreKeptAsideAndApplyToTheNewText)
     EXPECT_EQ(StateWhen(client, Loaded(3))["edits_aside"], 0);
     EXPECT_EQ(Post(client, "/api/panel/aside", R"({"apply": false})").first, 400);
     EXPECT_EQ(Post(client, "/api/panel/aside", R"({"apply": "yes"})").first, 400);
+}
+
+// However a serve ends, killed with SIGKILL, Ctrl-C or Load again, its
+// unsaved edits wait beside the panel.cfg, never in it, and the next serve
+// offers them back; the recovery file goes once they are saved.
+TEST(WorkbenchWatch, UnsavedEditsOfAServeKilledOrStoppedAreOfferedBackByTheNext)
+{
+    const SimulatorCopy sim("recover");
+    const std::string original = sim.Bytes();
+    const std::string recovery = sim.Panel() + ".recover";
+    const std::string moved =
+        Replaced(original, "gauge01=Selvane!SELVANE, 700, 40", "gauge01=Selvane!SELVANE, 710, 50");
+    const auto expectOffered = [&](Served& served, int load) {
+        const nlohmann::json state = StateWhen(served.client, Loaded(load));
+        ASSERT_FALSE(state.is_null());
+        EXPECT_EQ(state["edits_aside"], 1);
+        EXPECT_EQ(state["notice"], "your 1 unsaved edit of panel.cfg was kept from the last serve in "
+                                   "panel.cfg.recover: apply them to the file as it is now, or discard them");
+        EXPECT_EQ(PanelText(served.client), original);
+    };
+    {
+        Served served(PanelArgs(sim, " --edit"));
+        ASSERT_NO_FATAL_FAILURE(MoveGauge01(served));
+        served.workbench.Kill();
+    }
+    EXPECT_EQ(sim.Bytes(), original);
+    ASSERT_TRUE(fs::exists(recovery));
+    {
+        Served served(PanelArgs(sim, " --edit"));
+        ASSERT_TRUE(served.started);
+        ASSERT_NO_FATAL_FAILURE(expectOffered(served, 1));
+        // Load again starts a new process that reads the file afresh; the edits go with the recovery file.
+        const auto [reloaded, reloadAnswer] = Post(served.client, "/api/reload", "{}");
+        ASSERT_EQ(reloaded, 200);
+        EXPECT_EQ(reloadAnswer["discarded_edits"], false);
+        ASSERT_NO_FATAL_FAILURE(expectOffered(served, 2));
+#ifndef _WIN32
+        std::string said;
+        EXPECT_EQ(served.workbench.Stop(&said), 0);
+        EXPECT_NE(said.find("gaugehost: 1 unsaved edit of " + sim.Panel() + " is kept for next time in " + recovery),
+                  std::string::npos)
+            << said;
+#else
+        served.workbench.Kill();
+#endif
+    }
+    Served served(PanelArgs(sim, " --edit"));
+    ASSERT_TRUE(served.started);
+    ASSERT_NO_FATAL_FAILURE(expectOffered(served, 1));
+    const auto [applied, answer] = Post(served.client, "/api/panel/aside", R"({"apply": true})");
+    ASSERT_EQ(applied, 200) << answer.dump();
+    EXPECT_EQ(answer["message"], "1 of 1 edits kept aside applied");
+    EXPECT_EQ(PanelText(served.client), moved);
+    EXPECT_TRUE(fs::exists(recovery)); // applied, still unsaved
+    ASSERT_EQ(Post(served.client, "/api/panel/save", "{}").first, 200);
+    EXPECT_EQ(sim.Bytes(), moved);
+    EXPECT_FALSE(fs::exists(recovery));
 }
 
 // A batch goes aside as the one edit it was; an edit that changed nothing

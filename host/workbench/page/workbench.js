@@ -42,7 +42,8 @@ function loadsView({ status }) {
   };
 }
 
-function frameLoop({ status, loads, stage, readouts, picker, editor, windows, newPanel, notice, findings, elsewhere }) {
+function frameLoop({ status, loads, stage, readouts, picker, editor, windows, newPanel, notice, findings, frameState,
+  elsewhere }) {
   const module = $("module"), fault = $("fault"), faultText = $("fault-text");
 
   function moduleText(state) {
@@ -55,7 +56,8 @@ function frameLoop({ status, loads, stage, readouts, picker, editor, windows, ne
   async function showNextFrame() {
     try {
       const answeredBefore = editor.editsAnswered();
-      const { state, picture } = await api("/api/frame?after=" + stage.drawShown());
+      const answer = await api("/api/frame?after=" + stage.drawShown() + frameState.query());
+      const state = frameState.take(answer), picture = answer.picture;
       // The draws of another load of the module: its picture afresh, whole.
       if (loads.isAnother(state.load) && stage.drawShown() !== 0) {
         stage.forgetDraw();
@@ -117,6 +119,6 @@ function frameLoop({ status, loads, stage, readouts, picker, editor, windows, ne
   fieldsBox({ editor });
   const run = frameLoop({ status, loads, stage, readouts: readoutsView({ status }), picker: windowPicker({ status, loads }), editor,
     windows: windowsEditor({ status, editor }), newPanel: newPanelView({ status, loads }), notice: noticeView({ elsewhere }),
-    findings: panelFindings({ status, stage, editor }), elsewhere });
+    findings: panelFindings({ status, stage, editor }), frameState: frameStateView(), elsewhere });
   run();
 })();

@@ -55,43 +55,49 @@ TEST(PanelEdit, AMoveRewritesOnlyItsGaugesNumbersInItsLine)
         std::string_view LineStart; // of the line the gauge is on
         std::string_view Text;
     } cases[] = {
-        {Styles1252, {0, "GAUGE00", 25, -40, {}, {}, {}}, "\tGauge00=", "\tGauge00=torvik!TAVO_TORVIK,25,-40\r\n"},
-        {Styles1252, {0, "gauge00", 25, 40, 120, {}, {}}, "\tGauge00=", "\tGauge00=torvik!TAVO_TORVIK,25,40,120\r\n"},
         {Styles1252,
-         {0, "gauge01", 410, 40, {}, 60, {}},
+         {0, "GAUGE00", 25, -40, {}, {}, {}, {}, {}},
+         "\tGauge00=",
+         "\tGauge00=torvik!TAVO_TORVIK,25,-40\r\n"},
+        {Styles1252,
+         {0, "gauge00", 25, 40, 120, {}, {}, {}, {}},
+         "\tGauge00=",
+         "\tGauge00=torvik!TAVO_TORVIK,25,40,120\r\n"},
+        {Styles1252,
+         {0, "gauge01", 410, 40, {}, 60, {}, {}, {}},
          "gauge01 =",
          "gauge01 = selvane!selvane , 410 , 40 , 100 , 60 ; top right\r\n"},
         {Styles1252,
-         {0, "gauge01", 400, 40, SizeEdit::Removed(), {}, {}},
+         {0, "gauge01", 400, 40, SizeEdit::Removed(), {}, {}, {}, {}},
          "gauge01 =",
          "gauge01 = selvane!selvane , 400 , 40 ; top right\r\n"},
         {Styles1252,
-         {0, "gauge02", 710, 5, {}, {}, {}},
+         {0, "gauge02", 710, 5, {}, {}, {}, {}, {}},
          "Gauge02 =",
          "Gauge02 =  selvane!selvane ,710, 5 , 50,20, engine2   // right engine\r\n"},
         {Styles1252,
-         {0, "gauge02", 700, 100, 60, 30, {}},
+         {0, "gauge02", 700, 100, 60, 30, {}, {}, {}},
          "Gauge02 =",
          "Gauge02 =  selvane!selvane ,700, 100 , 60,30, engine2   // right engine\r\n"},
         {Styles1252,
-         {1, "gauge07", -32767, 32767, 1, 32767, {}},
+         {1, "gauge07", -32767, 32767, 1, 32767, {}, {}, {}},
          "gauge07=",
          "gauge07=h\xE9lice, -32767, 32767, 1, 32767"},
         // A parameter set, changed and taken out; the rest of the line as it was.
         {Styles1252,
-         {0, "gauge01", 400, 40, {}, 60, "left, 2"},
+         {0, "gauge01", 400, 40, {}, 60, "left, 2", {}, {}},
          "gauge01 =",
          "gauge01 = selvane!selvane , 400 , 40 , 100 , 60 , left, 2 ; top right\r\n"},
         {Styles1252,
-         {0, "gauge02", 700, 100, {}, {}, "engine3"},
+         {0, "gauge02", 700, 100, {}, {}, "engine3", {}, {}},
          "Gauge02 =",
          "Gauge02 =  selvane!selvane ,700, 100 , 50,20, engine3   // right engine\r\n"},
         {Styles1252,
-         {0, "gauge02", 700, 100, {}, {}, ""},
+         {0, "gauge02", 700, 100, {}, {}, "", {}, {}},
          "Gauge02 =",
          "Gauge02 =  selvane!selvane ,700, 100 , 50,20   // right engine\r\n"},
         {StylesUtf8,
-         {0, "gauge01", 1, 2, {}, {}, {}},
+         {0, "gauge01", 1, 2, {}, {}, {}, {}, {}},
          "gauge01=",
          "gauge01=selvane!selvane, 1, 2  // \xE6\x97\xA5\xE6\x9C\xAC\n"},
     };
@@ -123,21 +129,21 @@ TEST(PanelEdit, RefusesWhatWouldNotReadBackAndChangesNothing)
         PlaceRequest Request;
         std::string_view Says;
     } places[] = {
-        {{5, "gauge00", 0, 0, {}, {}, {}}, "has no [Window05]"},
-        {{0, "gauge09", 0, 0, {}, {}, {}}, "it has gauge00, gauge01, gauge02"},
-        {{0, "gauge00", 32768, 0, {}, {}, {}}, "X 32768"},
-        {{0, "gauge00", 0, 0, 0, {}, {}}, "the width 0"},
-        {{0, "gauge00", 0, 0, {}, 10, {}}, "only with a width"},
-        {{0, "gauge02", 0, 0, {}, SizeEdit::Removed(), {}}, "its parameter, engine2"},
-        {{0, "gauge00", 0, 0, {}, {}, "p"}, "a parameter only with a width and a height"},
-        {{0, "gauge02", 0, 0, {}, {}, "a;b"}, "would start a comment"},
-        {{0, "gauge02", 0, 0, {}, {}, "\xE6\x97\xA5"}, "cannot hold in its code page"},
+        {{5, "gauge00", 0, 0, {}, {}, {}, {}, {}}, "has no [Window05]"},
+        {{0, "gauge09", 0, 0, {}, {}, {}, {}, {}}, "it has gauge00, gauge01, gauge02"},
+        {{0, "gauge00", 32768, 0, {}, {}, {}, {}, {}}, "X 32768"},
+        {{0, "gauge00", 0, 0, 0, {}, {}, {}, {}}, "the width 0"},
+        {{0, "gauge00", 0, 0, {}, 10, {}, {}, {}}, "only with a width"},
+        {{0, "gauge02", 0, 0, {}, SizeEdit::Removed(), {}, {}, {}}, "its parameter, engine2"},
+        {{0, "gauge00", 0, 0, {}, {}, "p", {}, {}}, "a parameter only with a width and a height"},
+        {{0, "gauge02", 0, 0, {}, {}, "a;b", {}, {}}, "would start a comment"},
+        {{0, "gauge02", 0, 0, {}, {}, "\xE6\x97\xA5", {}, {}}, "cannot hold in its code page"},
     };
     for (const auto& each : places) {
         SCOPED_TRACE(each.Says);
         ExpectRefused(editor->Place(each.Request), each.Says);
     }
-    ExpectRefused(editor->Remove({0, "gauge09"}), "has no gauge \"gauge09\"");
+    ExpectRefused(editor->Remove({0, "gauge09", {}}), "has no gauge \"gauge09\"");
     ExpectRefused(editor->Add({0, "selvane", 0, -32768, {}, {}, ""}), "Y -32768");
     ExpectRefused(editor->Add({3, "selvane", 0, 0, {}, {}, ""}), "has no [Window03]");
     ExpectRefused(editor->Undo(), "nothing to undo");
@@ -182,12 +188,12 @@ TEST(PanelEdit, AddAndRemoveChangeOnlyTheirLineAndUndoRedoGiveTheExactBytes)
     // The last line had no line end: it takes the file's, and the new last line has none.
     expectDone(editor->Add({1, "selvane", 30, 40, {}, {}, ""}));
     EXPECT_TRUE(editor->Bytes().ends_with("gauge07=h\xE9lice, 10, 10\r\ngauge08=selvane, 30, 40"));
-    expectDone(editor->Remove({1, "gauge08"}));
+    expectDone(editor->Remove({1, "gauge08", {}}));
     EXPECT_EQ(editor->Bytes(), states[1]);
-    expectDone(editor->Remove({0, "Gauge01"}));
+    expectDone(editor->Remove({0, "Gauge01", {}}));
     lines.erase(lines.begin() + gauge01);
     EXPECT_EQ(LinesOf(editor->Bytes()), lines);
-    expectDone(editor->Place({0, "gauge03", 7, 8, {}, {}, {}}));
+    expectDone(editor->Place({0, "gauge03", 7, 8, {}, {}, {}, {}, {}}));
 
     for (std::size_t state = states.size() - 1; state-- > 0;) {
         ASSERT_EQ(StatusOf(editor->Undo()), 200);
@@ -200,8 +206,52 @@ TEST(PanelEdit, AddAndRemoveChangeOnlyTheirLineAndUndoRedoGiveTheExactBytes)
     }
     // A new edit after an undo ends what could be redone.
     editor->Undo();
-    expectDone(editor->Remove({0, "gauge00"}));
+    expectDone(editor->Remove({0, "gauge00", {}}));
     EXPECT_FALSE(editor->CanRedo());
+}
+
+// A key written twice in one window: the reader lists the second line and
+// keeps both; each line is moved, renamed or removed by its number.
+TEST(PanelEdit, AKeyUsedTwiceIsListedAndEachOfItsLinesIsEditedOnItsOwn)
+{
+    constexpr std::string_view twice = "[Window00]\r\n"
+                                       "gauge03=torvik, 10, 10\r\n"
+                                       "gauge01=selvane, 50, 10\r\n"
+                                       "Gauge03 = selvane , 90, 10   // pasted\r\n";
+    const EditedPanel panel(twice);
+    std::optional<PanelEditor> editor = panel.Open();
+    ASSERT_TRUE(editor);
+    const std::vector<std::string>& problems = editor->Config().Problems;
+    ASSERT_EQ(problems.size(), 1u);
+    EXPECT_NE(problems[0].find(":4: gauge03 is used twice in [Window00], first on line 2"), std::string::npos)
+        << problems[0];
+    ASSERT_EQ(editor->Config().Window(0)->Gauges.size(), 3u);
+
+    ExpectRefused(editor->Place({0, "gauge03", 1, 1, {}, {}, {}, {}, {}}), "on lines 2 and 4; name the line");
+    ExpectRefused(editor->Remove({0, "gauge03", {}}), "on lines 2 and 4");
+    ExpectRefused(editor->Place({0, "gauge03", 1, 1, {}, {}, {}, 3, {}}), "has no gauge \"gauge03\" on line 3");
+    const struct {
+        std::string_view Key;
+        std::string_view Says;
+    } badKeys[] = {{"gauge01", "uses gauge01 already, on line 3"},
+                   {"gauge03", "uses gauge03 already, on line 2"},
+                   {"dial", "gauge and a number"},
+                   {"gauge", "gauge and a number"},
+                   {"gauge0x", "gauge and a number"}};
+    for (const auto& each : badKeys) {
+        SCOPED_TRACE(each.Key);
+        ExpectRefused(editor->Place({0, "gauge03", 90, 10, {}, {}, {}, 4, std::string(each.Key)}), each.Says);
+    }
+    EXPECT_EQ(editor->Bytes(), twice);
+
+    // The second moved and renamed in one edit, its spacing and comment kept; the first untouched.
+    EXPECT_EQ(StatusOf(editor->Place({0, "gauge03", 95, 12, {}, {}, {}, 4, "gauge04"})), 200);
+    ExpectOneLineChanged(twice, editor->Bytes(), "Gauge03", "gauge04 = selvane , 95, 12   // pasted\r\n");
+    EXPECT_TRUE(editor->Config().Problems.empty());
+    editor->Undo();
+    EXPECT_EQ(StatusOf(editor->Remove({0, "gauge03", 2})), 200);
+    EXPECT_EQ(LinesOf(editor->Bytes()), (std::vector<std::string>{"[Window00]\r\n", "gauge01=selvane, 50, 10\r\n",
+                                                                  "Gauge03 = selvane , 90, 10   // pasted\r\n"}));
 }
 
 TEST(PanelEdit, AWindowWithoutGaugesTakesOneAfterItsLastLineAndAUtf8FileKeepsItsCharacters)
@@ -291,12 +341,12 @@ TEST(PanelEdit, ABatchChangesOnlyItsGaugesLinesAndIsUndoneAndRedoneAsOneEdit)
     // Two gauges moved together, one copied into the other window with its
     // size and parameter, one removed, and the copy moved on.
     const std::vector<GaugeEdit> batch = {
-        PlaceRequest{0, "gauge00", 30, 50, {}, {}, {}},
-        PlaceRequest{0, "gauge02", 710, 110, {}, {}, {}},
+        PlaceRequest{0, "gauge00", 30, 50, {}, {}, {}, {}, {}},
+        PlaceRequest{0, "gauge02", 710, 110, {}, {}, {}, {}, {}},
         AddRequest{1, "selvane!selvane", 60, 70, 50, 20, "engine2"},
         AddRequest{1, "selvane!selvane", 60, 100, 50, 20, "engine2"},
-        RemoveRequest{0, "gauge01"},
-        PlaceRequest{1, "gauge08", 61, 71, {}, {}, {}},
+        RemoveRequest{0, "gauge01", {}},
+        PlaceRequest{1, "gauge08", 61, 71, {}, {}, {}, {}, {}},
     };
     const EditOutcome answer = editor->Batch(batch);
     ASSERT_EQ(StatusOf(answer), 200) << MessageOf(answer);
@@ -328,9 +378,9 @@ TEST(PanelEdit, ABatchWithOneEditRefusedMakesNoneAndKeepsWhatCouldBeUndoneAndRed
     const EditedPanel panel(Styles1252);
     std::optional<PanelEditor> editor = panel.Open();
     ASSERT_TRUE(editor);
-    ASSERT_EQ(StatusOf(editor->Place({0, "gauge00", 1, 2, {}, {}, {}})), 200);
+    ASSERT_EQ(StatusOf(editor->Place({0, "gauge00", 1, 2, {}, {}, {}, {}, {}})), 200);
     const std::string placed = editor->Bytes();
-    ASSERT_EQ(StatusOf(editor->Place({0, "gauge00", 3, 4, {}, {}, {}})), 200);
+    ASSERT_EQ(StatusOf(editor->Place({0, "gauge00", 3, 4, {}, {}, {}, {}, {}})), 200);
     ASSERT_EQ(StatusOf(editor->Undo()), 200);
 
     const AddRequest copy{1, "selvane", 1, 1, 50, 20, ""};
@@ -339,12 +389,14 @@ TEST(PanelEdit, ABatchWithOneEditRefusedMakesNoneAndKeepsWhatCouldBeUndoneAndRed
         std::string_view Says;
     } cases[] = {
         {{}, "a batch needs at least one edit"},
-        {{PlaceRequest{0, "gauge01", 5, 5, {}, {}, {}}, copy, PlaceRequest{0, "gauge09", 0, 0, {}, {}, {}}},
+        {{PlaceRequest{0, "gauge01", 5, 5, {}, {}, {}, {}, {}}, copy,
+          PlaceRequest{0, "gauge09", 0, 0, {}, {}, {}, {}, {}}},
          "edit 3 of 3 of the batch: [Window00] of"},
-        {{copy, RemoveRequest{0, "gauge02"}, RemoveRequest{0, "gauge02"}}, "edit 3 of 3 of the batch: [Window00]"},
+        {{copy, RemoveRequest{0, "gauge02", {}}, RemoveRequest{0, "gauge02", {}}},
+         "edit 3 of 3 of the batch: [Window00]"},
         {{copy, AddRequest{1, "a;b", 1, 1, {}, {}, ""}, copy}, "edit 2 of 3 of the batch: the gauge name"},
         // The copy the batch made is there for the next edit, which is refused all the same.
-        {{copy, PlaceRequest{1, "gauge08", 1, 1, 0, {}, {}}}, "edit 2 of 2 of the batch: the width 0"},
+        {{copy, PlaceRequest{1, "gauge08", 1, 1, 0, {}, {}, {}, {}}}, "edit 2 of 2 of the batch: the width 0"},
     };
     for (const auto& each : cases) {
         SCOPED_TRACE(each.Says);
@@ -367,7 +419,7 @@ TEST(PanelEdit, ASaveStoppedBeforeTheReplaceLeavesTheFileWhole)
     const EditedPanel panel(Styles1252);
     std::optional<PanelEditor> editor = panel.Open();
     ASSERT_TRUE(editor);
-    ASSERT_EQ(StatusOf(editor->Place({0, "gauge00", 1, 2, {}, {}, {}})), 200);
+    ASSERT_EQ(StatusOf(editor->Place({0, "gauge00", 1, 2, {}, {}, {}, {}, {}})), 200);
     const fs::path lock = panel.File().string() + ".lock";
     bool stopped = false;
     const EditOutcome answer = editor->Save({.Overwrite = false, .RenewBackup = false, .Stop = [&] {
@@ -399,7 +451,7 @@ TEST(PanelEdit, AChangeMadeOnDiskIsNeverSavedOverUnlessAsked)
     const EditedPanel panel(Styles1252);
     std::optional<PanelEditor> editor = panel.Open();
     ASSERT_TRUE(editor);
-    ASSERT_EQ(StatusOf(editor->Place({0, "gauge00", 1, 2, {}, {}, {}})), 200);
+    ASSERT_EQ(StatusOf(editor->Place({0, "gauge00", 1, 2, {}, {}, {}, {}, {}})), 200);
     const std::string outside = std::string(Styles1252) + "\r\n; added in another editor\r\n";
     WriteAll(panel.File(), outside);
     const EditOutcome refused = editor->Save();
@@ -421,19 +473,19 @@ TEST(PanelEdit, TheBackupIsTheFirstOriginalAndIsKeptUnlessRenewed)
     {
         std::optional<PanelEditor> editor = panel.Open();
         ASSERT_TRUE(editor);
-        ASSERT_EQ(StatusOf(editor->Place({0, "gauge00", 1, 1, {}, {}, {}})), 200);
+        ASSERT_EQ(StatusOf(editor->Place({0, "gauge00", 1, 1, {}, {}, {}, {}, {}})), 200);
         ASSERT_EQ(StatusOf(editor->Save()), 200);
-        ASSERT_EQ(StatusOf(editor->Place({0, "gauge00", 2, 2, {}, {}, {}})), 200);
+        ASSERT_EQ(StatusOf(editor->Place({0, "gauge00", 2, 2, {}, {}, {}, {}, {}})), 200);
         ASSERT_EQ(StatusOf(editor->Save()), 200);
         EXPECT_EQ(ReadAll(backup), StylesUtf8);
     }
     std::optional<PanelEditor> editor = panel.Open();
     ASSERT_TRUE(editor);
     const std::string secondOriginal = panel.OnDisk();
-    ASSERT_EQ(StatusOf(editor->Place({0, "gauge00", 3, 3, {}, {}, {}})), 200);
+    ASSERT_EQ(StatusOf(editor->Place({0, "gauge00", 3, 3, {}, {}, {}, {}, {}})), 200);
     ASSERT_EQ(StatusOf(editor->Save()), 200);
     EXPECT_EQ(ReadAll(backup), StylesUtf8);
-    ASSERT_EQ(StatusOf(editor->Place({0, "gauge00", 4, 4, {}, {}, {}})), 200);
+    ASSERT_EQ(StatusOf(editor->Place({0, "gauge00", 4, 4, {}, {}, {}, {}, {}})), 200);
     const std::string beforeRenewal = panel.OnDisk();
     ASSERT_EQ(StatusOf(editor->Save({.Overwrite = false, .RenewBackup = true, .Stop = {}})), 200);
     EXPECT_EQ(ReadAll(backup), beforeRenewal);

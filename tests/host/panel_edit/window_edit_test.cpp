@@ -229,6 +229,19 @@ TEST(WindowEdit, RefusesWhatCannotStandAndChangesNothing)
                   }),
          "the window's height 40000"},
         {Settings(0, [](WindowSettingsRequest& r) { r.BackgroundColour = 0x1000000u; }), "R,G,B"},
+        // Sizes the file can hold but the picture would not draw, refused with the limit.
+        {Settings(0,
+                  [](WindowSettingsRequest& r) {
+                      r.Size = WindowSize{5000, 5000};
+                  }),
+         "window 0 of 5000 x 5000 pixels is larger than gaugehost draws (16777216 pixels"},
+        // Its height from the 40 x 30 bitmap's proportions: 20000 x 15000.
+        {Settings(0,
+                  [](WindowSettingsRequest& r) {
+                      r.File = "panel2.bmp";
+                      r.Size = WindowSize{20000, std::nullopt};
+                  }),
+         "of 20000 x 15000 pixels is larger than gaugehost draws"},
         // The first problem stops the edit before any line changes.
         {Settings(0,
                   [](WindowSettingsRequest& r) {
@@ -255,6 +268,10 @@ TEST(WindowEdit, RefusesWhatCannotStandAndChangesNothing)
         {{.File = "panel2.bmp", .Size = std::nullopt, .BackgroundColour = std::nullopt, .Title = "a;b"},
          "would start a comment"},
         {{.File = "", .Size = WindowSize{10, 10}, .BackgroundColour = 0xFFFFFFFFu, .Title = ""}, "R,G,B"},
+        {{.File = "", .Size = WindowSize{5000, 5000}, .BackgroundColour = std::nullopt, .Title = ""},
+         "of 5000 x 5000 pixels is larger than gaugehost draws"},
+        {{.File = "panel2.bmp", .Size = WindowSize{6000, std::nullopt}, .BackgroundColour = std::nullopt, .Title = ""},
+         "of 6000 x 4500 pixels is larger than gaugehost draws"},
     };
     for (const auto& each : adds) {
         SCOPED_TRACE(each.Says);

@@ -49,12 +49,15 @@ std::map<std::string, Json> SampleAnswers()
         .Notice = "panel.cfg changed on disk; loaded again"};
     std::map<std::string, Json> answers{
         {"GET /api/state", state},
-        {"GET /api/frame?after=DRAW",
-         FrameAnswer{.State = state,
-                     .Picture = {.Draw = 8,
-                                 .Width = 64,
-                                 .Height = 32,
-                                 .Tiles = {{.X = 0, .Y = 0, .Width = 64, .Height = 32, .Png = "iVBORw0KGgo="}}}}},
+        // Both forms of the state at once, so that each field the table names is written.
+        {"GET /api/frame?after=DRAW&state=ID",
+         SentFrameAnswer{.StateId = 7,
+                         .State = Json(state),
+                         .StateChanges = Json::array({{{"op", "replace"}, {"path", "/frame"}, {"value", 3}}}),
+                         .Picture = {.Draw = 8,
+                                     .Width = 64,
+                                     .Height = 32,
+                                     .Tiles = {{.X = 0, .Y = 0, .Width = 64, .Height = 32, .Png = "iVBORw0KGgo="}}}}},
         {"POST /api/click", GaugeClickAnswer{.Record = 1, .KeyEvents = {event}, .Fault = {}}},
         {"POST /api/set", SetAnswer{109, 24000}},
         {"POST /api/reload", ReloadAnswer{true}},

@@ -50,9 +50,11 @@ TEST(WorkbenchEdits, EachEditReadsBackAsItsActionAndTheSameFields)
          {"y", -2},
          {"width", nullptr},
          {"height", 30},
-         {"parameter", "engine2"}},
+         {"parameter", "engine2"},
+         {"line", 12},
+         {"new_key", "gauge09"}},
         {{"window", 1}, {"name", "selvane!selvane"}, {"x", 3}, {"y", 4}, {"width", 50}},
-        {{"window", 0}, {"gauge", "GAUGE02"}},
+        {{"window", 0}, {"gauge", "GAUGE02"}, {"line", 14}},
         {{"edits", json::array({{{"edit", "remove"}, {"window", 0}, {"gauge", "gauge01"}},
                                 {{"edit", "add"}, {"window", 2}, {"name", "torvik"}, {"x", 0}, {"y", 0}}})}},
         {{"size_mm", {400, 300}}, {"background_color", {0, 128, 255}}, {"title", "Main"}},
@@ -294,7 +296,7 @@ TEST(WorkbenchEdits, NoticeSaysWhatBecameOfTheUnsavedEdits)
     }
     EXPECT_EQ(LoadedAgainNotice("torvik.gau"), "torvik.gau changed on disk; loaded again");
 
-    const EditRequest edit = RemoveRequest{.Window = 0, .Gauge = "gauge03"};
+    const EditRequest edit = RemoveRequest{.Window = 0, .Gauge = "gauge03", .Line = {}};
     EditsAside aside;
     aside.Keep({edit, edit});
     EXPECT_EQ(aside.Count(), 2u);

@@ -157,6 +157,12 @@ instruction-bench: packages
 bench: modules instruction-bench
 	$(INSTRUCTION_BENCH) dist/torvik.gau dist/selvane.gau
 
+# The workbench's catalog of a 300-module Gauges folder, timed natively and
+# under Wine (docs/workbench.md); a benchmark, not a test.
+.PHONY: catalog-bench
+catalog-bench: gaugehost windows-bench
+	node tools/catalog-bench.mjs
+
 # Each module's sections, imports and size without its artwork.
 .PHONY: size
 size: modules

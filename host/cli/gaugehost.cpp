@@ -17,7 +17,7 @@
 #include "host/commands/wine_handover.h"
 #include "host/isolation/child_process.h"
 #include "host/simulator/simulator_model.h"
-#include "host/workbench/gauge_catalog.h"
+#include "host/workbench/catalog_jobs.h"
 #include "program_version.h"
 
 int main(int argc, char** argv)
@@ -25,8 +25,8 @@ try {
     using namespace gaugehost;
     // Every job this program runs in a child process, for a re-executed
     // child to find its own by name.
-    const ChildJob jobs[] = {RunChildJob(), ServeChildJob(), CheckChildJob(), ListGaugesChildJob(),
-                             DrawGaugeChildJob()};
+    const ChildJob jobs[] = {RunChildJob(), ServeChildJob(), CheckChildJob(), ReadFacesChildJob(),
+                             DrawGaugesChildJob()};
     std::vector<std::string> args = ProgramArguments(argc, argv);
     if (int status = 0; RunChildJobIfAsked(args, jobs, status)) return status;
     ShowOutputAsText();

@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "host/isolation/child_process.h"
 
@@ -26,13 +27,14 @@ struct ChildOutcome {
 struct ChildReport {
     bool Finished = false; // the result mark came
     std::string Result;
-    std::size_t ProgressMarks = 0; // running gauges included
-    std::string RunningGauge;      // the last whole one
+    std::size_t ProgressMarks = 0;  // running gauges included
+    std::string RunningGauge;       // the last whole one
+    std::vector<std::string> Parts; // whole parts not yet taken, as ChildJsonText wrote them
     void Read(std::string_view bytes);
 
 private:
-    bool inRunningGauge_ = false;
-    std::string runningGauge_; // while it comes
+    char inLine_ = 0;  // the mark of the line that comes, or 0
+    std::string line_; // while it comes
 };
 
 // What came from a running child, and by when its next sign of progress is
@@ -41,9 +43,9 @@ class ChildWatch {
 public:
     using Clock = std::chrono::steady_clock;
 
-    explicit ChildWatch(double timeoutSeconds);
-    // Reads `bytes` into Report; a sign of progress among them moves the
-    // deadline a whole timeout on.
+    explicit ChildWatch(double timeoutSeconds, ChildPartHandler onPart = {});
+    // Reads `bytes` into Report, handing each whole part to the handler; a
+    // sign of progress among them moves the deadline a whole timeout on.
     void Read(std::string_view bytes);
     // As the child starts: until its job says it runs, the time a process
     // takes to start counts, not the module's; a new process under Wine on a
@@ -68,6 +70,7 @@ private:
 
     std::chrono::milliseconds timeout_;
     Clock::time_point deadline_;
+    ChildPartHandler onPart_;
     bool pipeClosed_ = false;
 };
 

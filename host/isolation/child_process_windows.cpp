@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <mutex>
 #include <thread>
 #include <vector>
 
@@ -159,6 +160,13 @@ ChildEnd RunChildProcess(const ChildJob& job, const std::string& request, ChildW
                          const ChildEndRequest& endRequest)
 {
     ChildEnd end;
+    // Every handle that may be inherited is, by whichever child starts while
+    // it is open: a child started beside this one would hold this one's
+    // request pipe open, and this child would wait for its request's end as
+    // long as the other lives. Children therefore start one at a time, and
+    // the ends they inherit are closed here before the next one starts.
+    static std::mutex starting;
+    std::unique_lock startLock(starting);
     SECURITY_ATTRIBUTES inherit{.nLength = sizeof inherit, .lpSecurityDescriptor = nullptr, .bInheritHandle = TRUE};
     HANDLE readEnd = nullptr, writeEnd = nullptr;
     // Room for a job's whole answer (a gauge's picture, say), so that the
@@ -199,6 +207,7 @@ ChildEnd RunChildProcess(const ChildJob& job, const std::string& request, ChildW
     const DWORD startError = GetLastError();
     CloseHandle(writeEnd);
     CloseHandle(requestRead);
+    startLock.unlock();
     if (!started) {
         end.StartProblem = "cannot start a child process (error " + std::to_string(startError) + ")";
         CloseHandle(readEnd);

@@ -160,7 +160,11 @@ void to_json(Json& json, const CatalogModuleEntry& entry)
 
 void to_json(Json& json, const GaugeCatalogDocument& document)
 {
-    json = {{"folder", document.Folder}, {"problem", Nullable(document.Problem)}, {"modules", document.Modules}};
+    json = {{"folder", document.Folder},
+            {"problem", Nullable(document.Problem)},
+            {"modules", document.Modules},
+            {"pictures", document.Pictures},
+            {"complete", document.Complete}};
 }
 
 void to_json(Json& json, const BitmapEntry& entry)

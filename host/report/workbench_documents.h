@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <optional>
 #include <string>
 #include <variant>
@@ -194,11 +195,16 @@ struct CatalogModuleEntry {
 void to_json(nlohmann::ordered_json& json, const CatalogModuleEntry& entry);
 
 // GET /api/panel/gauges: folder, problem (why the folder cannot be listed,
-// else null), modules.
+// else null), modules (those read so far, in the folder's order), pictures
+// (by MODULE!GAUGE, what its picture is now: "face", "live", or "none" where
+// none could be drawn; a gauge not in it has none yet), complete (nothing
+// more will come: every module read, every gauge that runs drawn).
 struct GaugeCatalogDocument {
     std::string Folder;
     std::optional<std::string> Problem;
     std::vector<CatalogModuleEntry> Modules;
+    std::map<std::string, std::string> Pictures;
+    bool Complete = false;
 };
 void to_json(nlohmann::ordered_json& json, const GaugeCatalogDocument& document);
 

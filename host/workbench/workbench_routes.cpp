@@ -116,7 +116,8 @@ Reply PanelText(PanelEdits& edits)
 
 Reply CatalogPicture(PanelEdits& edits, const RouteRequest& request)
 {
-    Outcome<std::string> png = edits.Catalog().Picture(request.Parameter("module"), request.Parameter("gauge"));
+    Outcome<std::string> png = edits.Catalog().Picture(request.Parameter("module"), request.Parameter("gauge"),
+                                                       request.Parameter("stage") == "face");
     if (!png) return png.Refused();
     return Content{.Bytes = std::move(*png), .Type = "image/png", .Headers = {}};
 }

@@ -171,13 +171,14 @@ TEST_P(ScriptNamed, ServedPanelIsListedEditedSavedWatchedAndStartedAnew)
         const httplib::Result listing = served.client.Get("/api/panel/bitmaps");
         ASSERT_TRUE(listing && listing->status == 200);
         EXPECT_EQ(nlohmann::json::parse(listing->body)["bitmaps"][0]["file"], GetParam().Bitmap) << listing->body;
-        const httplib::Result catalog = served.client.Get("/api/panel/gauges");
-        ASSERT_TRUE(catalog && catalog->status == 200);
-        const nlohmann::json listed = nlohmann::json::parse(catalog->body);
-        EXPECT_EQ(listed["folder"], aircraft.Gauges()) << catalog->body;
-        EXPECT_EQ(listed["problem"], nullptr) << catalog->body;
+        // The catalog is read behind the server: as it stands once complete, answered 200.
+        const std::string catalog = CatalogWhenComplete(served.client);
+        ASSERT_NE(catalog, "");
+        const nlohmann::json listed = nlohmann::json::parse(catalog);
+        EXPECT_EQ(listed["folder"], aircraft.Gauges()) << catalog;
+        EXPECT_EQ(listed["problem"], nullptr) << catalog;
         const nlohmann::json selvane = {{"module", "selvane"}, {"gauges", {"selvane"}}, {"problem", nullptr}};
-        EXPECT_NE(std::ranges::find(listed["modules"], selvane), listed["modules"].end()) << catalog->body;
+        EXPECT_NE(std::ranges::find(listed["modules"], selvane), listed["modules"].end()) << catalog;
         const httplib::Result face = served.client.Get("/api/panel/gauges/picture?module=selvane&gauge=selvane");
         ASSERT_TRUE(face);
         EXPECT_EQ(face->status, 200) << face->body;

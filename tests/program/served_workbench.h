@@ -15,6 +15,7 @@
 #include <thread>
 
 #include "program_run.h"
+#include "test_folder.h"
 
 #ifndef _WIN32
 #include <csignal>
@@ -24,11 +25,28 @@
 
 namespace gaugehost {
 
+// For every gaugehost served from now on: the Gauges folders' catalogs kept
+// in `folder`.
+inline void KeepCatalogsIn(const std::string& folder)
+{
+#ifdef _WIN32
+    _putenv_s("GAUGEHOST_CACHE_DIR", folder.c_str());
+#else
+    setenv("GAUGEHOST_CACHE_DIR", folder.c_str(), 1);
+#endif
+}
+
 class ServedWorkbench {
 public:
     // `args`: the module or panel.cfg, and options, each Quoted where needed.
     explicit ServedWorkbench(const std::string& args)
     {
+        // A test's catalogs never go to the user's cache, unless it chose a folder.
+        static const bool keptAside = [] {
+            if (std::getenv("GAUGEHOST_CACHE_DIR") == nullptr) KeepCatalogsIn(NewTestFolder("catalogs").string());
+            return true;
+        }();
+        (void)keptAside;
         const std::string runner = GAUGEHOST_RUNNER;
         const std::string command =
             (runner.empty() ? "" : Quoted(runner) + " ") + Quoted(GAUGEHOST_PROGRAM) + " serve " + args + " --port 0";
@@ -128,6 +146,20 @@ inline nlohmann::json StateWhen(httplib::Client& client, const std::function<boo
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
     }
     return nullptr;
+}
+
+// The Gauges folder's catalog, as /api/panel/gauges answers it once
+// complete, within a limit long enough for an emulator; "" when it never was.
+inline std::string CatalogWhenComplete(httplib::Client& client)
+{
+    for (int tries = 0; tries < 600; ++tries) {
+        const httplib::Result got = client.Get("/api/panel/gauges");
+        if (!got || got->status != 200) return "";
+        const nlohmann::json catalog = nlohmann::json::parse(got->body, nullptr, false);
+        if (!catalog.is_discarded() && catalog["complete"] == true) return got->body;
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    return "";
 }
 
 inline bool Framed(const nlohmann::json& state) { return state["frame"].get<int>() > 0; }

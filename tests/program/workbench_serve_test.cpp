@@ -444,16 +444,17 @@ TEST(WorkbenchServe, ABatchMovesAndCopiesGaugesAsOneEditOrNotAtAll)
 
 // What an edit may add: each module of the Gauges folder with its gauges,
 // and a picture of each; a name the list lacks reaches no file.
-// The catalog of the workbench's Gauges folder, asked for once it draws;
-// null (with the failures said) where it does not serve or answer.
+// The catalog of the workbench's Gauges folder, asked for once it draws,
+// as it stands once complete; null (with the failures said) where it does
+// not serve or answer.
 std::optional<nlohmann::json> CatalogOnceFramed(Served& served)
 {
     EXPECT_TRUE(served.started);
     if (!served.started) return std::nullopt;
-    const httplib::Result listing = served.client.Get("/api/panel/gauges");
-    EXPECT_TRUE(listing && listing->status == 200) << (listing ? listing->body : "no answer");
-    if (!listing || listing->status != 200) return std::nullopt;
-    return nlohmann::json::parse(listing->body);
+    const std::string listing = CatalogWhenComplete(served.client);
+    EXPECT_NE(listing, "") << "no complete catalog";
+    if (listing.empty()) return std::nullopt;
+    return nlohmann::json::parse(listing);
 }
 
 TEST(WorkbenchServe, ListsTheGaugesFolderAndDrawsOnlyWhatItListed)
@@ -482,6 +483,70 @@ TEST(WorkbenchServe, ListsTheGaugesFolderAndDrawsOnlyWhatItListed)
         ASSERT_TRUE(refused) << unlisted;
         EXPECT_EQ(refused->status, 404) << unlisted << ": " << refused->body;
     }
+}
+
+// The catalog kept between serves in the cache folder: a module file of the
+// same size and time is not looked into again (a file changed in place but
+// for those still lists as it did), one whose time changed is; a cache file
+// that is damaged is ignored and written anew.
+TEST(WorkbenchServe, KeepsTheCatalogByEachFilesSizeAndTime)
+{
+    const SimulatorCopy simulator("kept-catalog");
+    const std::filesystem::path gauges = simulator.Gauges();
+    const std::filesystem::path cache = NewTestFolder("gaugehost-kept-cache");
+    KeepCatalogsIn(cache.string());
+    const auto served = [&] {
+        Served workbench(Quoted(simulator.Panel()) + " --gauges " + Quoted(gauges.string()) + " --edit --no-watch");
+        std::optional<nlohmann::json> catalog = CatalogOnceFramed(workbench);
+        return catalog ? (*catalog)["modules"] : nlohmann::json();
+    };
+    const auto cacheFiles = [&] {
+        std::vector<std::filesystem::path> files;
+        for (const auto& entry : std::filesystem::directory_iterator(cache))
+            if (entry.path().extension() == ".json") files.push_back(entry.path());
+        return files;
+    };
+    const nlohmann::json listed = {
+        {{"module", "selvane"}, {"gauges", {"selvane"}}, {"problem", nullptr}},
+        {{"module", "torvik"}, {"gauges", {"TAVO_TORVIK"}}, {"problem", nullptr}},
+    };
+    EXPECT_EQ(served(), listed);
+    ASSERT_EQ(cacheFiles().size(), 1u);
+    const std::filesystem::path kept = cacheFiles()[0];
+
+    // Not a module any more, but of the same size and time.
+    const std::filesystem::path selvane = gauges / "selvane.gau";
+    const auto time = std::filesystem::last_write_time(selvane);
+    const std::string bytes = Slurp(selvane.string());
+    std::ofstream(selvane, std::ios::binary) << std::string(bytes.size(), 'x');
+    std::filesystem::last_write_time(selvane, time);
+    EXPECT_EQ(served(), listed);
+
+    std::filesystem::last_write_time(selvane, time + std::chrono::seconds(10));
+    const nlohmann::json refreshed = served();
+    ASSERT_EQ(refreshed.size(), 2u) << refreshed.dump();
+    EXPECT_EQ(refreshed[0]["gauges"], nlohmann::json::array()) << refreshed.dump();
+    EXPECT_TRUE(refreshed[0]["problem"].is_string()) << refreshed.dump();
+    EXPECT_EQ(refreshed[1], listed[1]);
+
+    // A lock left by a serve killed while it wrote the cache keeps no later
+    // serve from writing it.
+    const std::filesystem::path lock = kept.string() + ".lock";
+    std::ofstream(lock) << "cut";
+    std::filesystem::last_write_time(lock, std::filesystem::file_time_type::clock::now() - std::chrono::hours(1));
+    std::filesystem::remove(kept);
+    served();
+    EXPECT_TRUE(std::filesystem::exists(kept));
+
+    // The module back, and the cache cut short and then not JSON at all:
+    // each time ignored, the folder read afresh and kept again.
+    std::ofstream(selvane, std::ios::binary) << bytes;
+    for (const std::string& damaged : {Slurp(kept.string()).substr(0, 100), std::string("\xFF\x00 not a cache")}) {
+        std::ofstream(kept, std::ios::binary) << damaged;
+        EXPECT_EQ(served(), listed);
+        EXPECT_GT(std::filesystem::file_size(kept), damaged.size());
+    }
+    std::filesystem::remove_all(cache);
 }
 
 // A window's settings edited and a window added and taken out, the live

@@ -104,6 +104,40 @@ TEST(ChildProcess, ReportsWhatBecameOfTheChild)
     }
 }
 
+std::string PartsThenCrash(const Strings& args)
+{
+    for (const std::string& arg : args)
+        ReportChildPart(arg);
+    if (args.size() > 1) std::raise(SIGSEGV);
+    return "all";
+}
+
+// Parts handed over early reach the parent whole, bytes and all, even from a
+// child that then goes down.
+TEST(ChildProcess, HandsOverPartsAsTheyCome)
+{
+    constexpr ChildOperation<Strings, std::string> job{"parts", PartsThenCrash};
+    const struct {
+        Strings Request;
+        Expected Outcome;
+    } cases[] = {
+        {{"one"}, {true, "all", "", ""}},
+        {{std::string("a\0\n", 3), "\xFF", "z"}, {false, "", "the module crashed the host process (signal 11)", ""}},
+    };
+    for (const auto& c : cases) {
+        Strings parts;
+        ExpectResult(RunInChild(job, c.Request, 2, {},
+                                [&](const nlohmann::json& part) { parts.push_back(part.get<std::string>()); }),
+                     c.Outcome);
+        EXPECT_EQ(parts, c.Request);
+    }
+    // A part torn by the child's end, or not JSON, is not handed on.
+    Strings parts;
+    ChildWatch watch(1, [&](const nlohmann::json& part) { parts.push_back(part.get<std::string>()); });
+    watch.Read(std::string("PA\"kept\"\nAnot json\nA\"torn"));
+    EXPECT_EQ(parts, Strings{"kept"});
+}
+
 // The deadline both mechanisms keep: the start's allowance, a whole timeout
 // after each sign of progress, and once the pipe closes a whole timeout for
 // the exit, however long ago the last progress was, given only once.

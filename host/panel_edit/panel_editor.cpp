@@ -10,6 +10,7 @@
 #include "host/panel_edit/gauge_line.h"
 #include "host/panel_edit/setting_line.h"
 #include "host/resources/bmp_file.h"
+#include "host/text/module_text.h"
 #include "host/text/path_text.h"
 #include "host/text/windows_name.h"
 
@@ -153,7 +154,7 @@ std::optional<PanelEditor> PanelEditor::Open(const std::string& path, std::strin
 {
     std::optional<std::string> bytes = ReadPanelBytes(path);
     if (!bytes) {
-        error = "cannot read the panel configuration " + path;
+        error = "cannot read the panel configuration " + ShownFileText(path);
         return std::nullopt;
     }
     return PanelEditor(path, std::move(*bytes));

@@ -113,12 +113,13 @@ function frameLoop({ status, loads, stage, readouts, picker, editor, windows, ne
   const catalog = catalogView({ status });
   const elsewhere = editsElsewhereView({ status });
   const editor = editorView({ status, stage, catalog, loads, elsewhere });
-  framePointer({ stage, editor, catalog });
+  const pointer = framePointer({ stage, editor, catalog, grid: gridView({ stage }) });
   const clipboard = clipboardView({ status, editor });
-  selectionCommands({ editor, clipboard });
+  selectionCommands({ editor, clipboard, pointer, catalog });
   fieldsBox({ editor });
   const run = frameLoop({ status, loads, stage, readouts: readoutsView({ status }), picker: windowPicker({ status, loads }), editor,
-    windows: windowsEditor({ status, editor }), newPanel: newPanelView({ status, loads }), notice: noticeView({ elsewhere }),
-    findings: panelFindings({ status, stage, editor }), frameState: frameStateView(), elsewhere });
+    windows: windowsEditor({ status, editor }), newPanel: newPanelView({ status, loads, editor }),
+    notice: noticeView({ elsewhere }), findings: panelFindings({ status, stage, editor }), frameState: frameStateView(),
+    elsewhere });
   run();
 })();

@@ -4,6 +4,7 @@
 import { spawn } from "node:child_process";
 import { readdirSync, readFileSync, writeFileSync } from "node:fs";
 import { request } from "node:http";
+import { tmpdir } from "node:os";
 import { join } from "node:path";
 import { pathToFileURL } from "node:url";
 import assert from "node:assert/strict";
@@ -71,6 +72,14 @@ export async function countFrames(page, { server, port }, span) {
   const seen = await page.evaluate(() => [...window.framesSeen]);
   const shown = seen.filter((frame) => frame > ranBefore && frame <= ranAfter).length;
   return { ran: ranAfter - ranBefore, shown, seconds, cpu };
+}
+
+// The folder for the files a server is to read. A server in the Wine guest
+// sees only the source folder, so its test names one there
+// (WORKBENCH_SERVER_TEMP); the browser keeps the system's temporary folder,
+// where the path of its singleton socket stays within a socket's 107 bytes.
+export function serverTempDir() {
+  return process.env.WORKBENCH_SERVER_TEMP || tmpdir();
 }
 
 // Debian's chromium, headless, through playwright-core from `playwrightDir`.

@@ -2,6 +2,11 @@
 # dist/gaugehost, dist/gaugehost.exe and the previews; `make test` builds and runs every test.
 # Both install the Debian packages they need first. `make release` packs the
 # modules for users.
+#
+# Every file goes into dist/ through COPY, beside the old one and renamed
+# over it: a gaugehost that is running from dist/ (a `serve` left open)
+# keeps its file, and the build goes on.
+COPY := tools/copy-atomically.sh
 
 JOBS ?= $(shell nproc)
 MODULES_BUILD := build/modules
@@ -25,11 +30,12 @@ modules: packages
 	$(CONFIGURE) -S . -B $(MODULES_BUILD) -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-i686.cmake -DCMAKE_BUILD_TYPE=Release
 	cmake --build $(MODULES_BUILD) -j $(JOBS)
 	mkdir -p dist
-	cp $(MODULES_BUILD)/selvane/selvane.gau $(MODULES_BUILD)/torvik/torvik.gau dist/
+	$(COPY) $(MODULES_BUILD)/selvane/selvane.gau $(MODULES_BUILD)/torvik/torvik.gau dist/
 
 # The Linux bench runs the Windows bench's suites under Wine where it can,
-# and the instruction benchmark as a test of the budgets.
-linux-bench: packages
+# and the instruction benchmark as a test of the budgets, so that every bench
+# it configures finds the benchmark built.
+linux-bench: packages instruction-bench
 	$(CONFIGURE) -S . -B $(BENCH_BUILD) -DCMAKE_TOOLCHAIN_FILE=cmake/linux-i386.cmake -DCMAKE_BUILD_TYPE=RelWithDebInfo \
 		-DWINDOWS_BENCH_DIR=$(CURDIR)/$(WINDOWS_BENCH_BUILD) -DINSTRUCTION_BENCH=$(CURDIR)/$(INSTRUCTION_BENCH) \
 		-DMODULES_BUILD_DIR=$(CURDIR)/$(MODULES_BUILD) -DWINDOWS_SUITES_IN_GUEST=$(WINDOWS_SUITES_IN_GUEST)
@@ -43,7 +49,7 @@ windows-bench: packages
 		-DCMAKE_BUILD_TYPE=RelWithDebInfo -DMODULES_BUILD_DIR=$(CURDIR)/$(MODULES_BUILD)
 	cmake --build $(WINDOWS_BENCH_BUILD) -j $(JOBS)
 	mkdir -p dist
-	cp $(WINDOWS_BENCH_BUILD)/host/gaugehost.exe dist/
+	$(COPY) $(WINDOWS_BENCH_BUILD)/host/gaugehost.exe dist/
 
 # gaugehost outside the build tree: the i386 program and a launcher that runs
 # it natively or through qemu-i386, whichever this machine needs.
@@ -51,8 +57,8 @@ GAUGEHOST := dist/gaugehost
 
 gaugehost: linux-bench
 	mkdir -p dist
-	cp $(BENCH_BUILD)/host/gaugehost dist/gaugehost-i386
-	cp tools/release/gaugehost.sh $(GAUGEHOST)
+	$(COPY) $(BENCH_BUILD)/host/gaugehost dist/gaugehost-i386
+	$(COPY) tools/release/gaugehost.sh $(GAUGEHOST)
 
 # Its manual page, made by help2man from its own --help and --version, with
 # each command's help as a section.
@@ -62,7 +68,8 @@ man: gaugehost
 	tools/release/command-help-h2m.sh $(GAUGEHOST) >$(BENCH_BUILD)/gaugehost-commands.h2m
 	GAUGEHOST=$(GAUGEHOST) help2man --no-info --name="runs a flight simulator's panel gauges without the simulator" \
 		--include=tools/release/gaugehost.h2m --include=$(BENCH_BUILD)/gaugehost-commands.h2m \
-		--output=$(MANPAGE) tools/release/man-help.sh
+		--output=$(BENCH_BUILD)/gaugehost.1 tools/release/man-help.sh
+	$(COPY) $(BENCH_BUILD)/gaugehost.1 $(MANPAGE)
 
 # gaugehost on this machine's PATH: the launcher in bin/, the programs it
 # runs (and gaugehost.exe, for modules on a C runtime) in lib/gaugehost/, the
@@ -118,7 +125,7 @@ release: previews windows-bench
 # Labels `linux` and `windows` (the Wine runs) end ctest's report with a
 # summary per label; one line says first where the Windows suites run, and
 # one at the end how long they took.
-test: modules linux-bench windows-bench instruction-bench man
+test: modules linux-bench windows-bench man
 	@cat $(BENCH_BUILD)/windows-runs 2>/dev/null || true
 	status=0; (cd $(BENCH_BUILD) && ctest --output-on-failure -j $(JOBS)) || status=$$?; \
 		tools/windows-suites-summary.sh $(BENCH_BUILD); exit $$status
@@ -149,6 +156,12 @@ instruction-bench: packages
 
 bench: modules instruction-bench
 	$(INSTRUCTION_BENCH) dist/torvik.gau dist/selvane.gau
+
+# The workbench's catalog of a 300-module Gauges folder, timed natively and
+# under Wine (docs/workbench.md); a benchmark, not a test.
+.PHONY: catalog-bench
+catalog-bench: gaugehost windows-bench
+	node tools/catalog-bench.mjs
 
 # Each module's sections, imports and size without its artwork.
 .PHONY: size

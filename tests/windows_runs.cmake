@@ -16,7 +16,7 @@ endif()
 # same pixels.
 add_library(stb_image_part OBJECT program/stb_image_impl.cpp)
 add_executable(gaugehost_platforms_test program/gaugehost_platforms_test.cpp $<TARGET_OBJECTS:stb_image_part>)
-target_link_libraries(gaugehost_platforms_test PRIVATE GTest::gtest_main)
+target_link_libraries(gaugehost_platforms_test PRIVATE GTest::gtest_main text)
 target_include_directories(gaugehost_platforms_test PRIVATE ${CMAKE_SOURCE_DIR})
 target_compile_options(gaugehost_platforms_test PRIVATE ${BENCH_WARNINGS})
 add_dependencies(gaugehost_platforms_test gaugehost)
@@ -169,6 +169,9 @@ add_test(NAME windows.workbench_arrange_browser COMMAND node ${CMAKE_CURRENT_SOU
 add_test(NAME windows.workbench_window_browser COMMAND node ${CMAKE_CURRENT_SOURCE_DIR}/browser/window_edit_test.mjs
     ${PLAYWRIGHT_DIR} ${GAUGE_DIST_DIR}
     ${WINDOWS_BENCH_DIR}/host/gaugehost.exe ${WINE})
+add_test(NAME windows.workbench_page_state_browser COMMAND node ${CMAKE_CURRENT_SOURCE_DIR}/browser/page_state_test.mjs
+    ${PLAYWRIGHT_DIR} ${GAUGE_DIST_DIR}
+    ${WINDOWS_BENCH_DIR}/host/gaugehost.exe ${WINE})
 set_tests_properties(windows.workbench_browser windows.workbench_edit_browser windows.workbench_window_browser
-    windows.workbench_arrange_browser PROPERTIES
+    windows.workbench_arrange_browser windows.workbench_page_state_browser PROPERTIES
     ENVIRONMENT "${wine_environment}" FIXTURES_REQUIRED wine LABELS "windows;browser" TIMEOUT 600)

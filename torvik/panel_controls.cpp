@@ -2,6 +2,7 @@
 // LookupVar, changes it only through key events, and returns 1.
 #include "../frame/module_exports.h"
 #include "../frame/zero_tests.h"
+#include "autothrottle_arming.h"
 #include "torvik.h"
 
 namespace {
@@ -36,14 +37,7 @@ uint32_t Send(uint32_t eventId)
     Host().TriggerKeyEvent(eventId, 0);
     return 1;
 }
-
-[[gnu::always_inline]] inline void ArmIfOff()
-{
-    if (IsTruncatedZero(AutothrottleVar.Value)) Host().TriggerKeyEvent(0x10144, 1);
-}
 } // namespace
-
-void ArmAutothrottleIfOff() { ArmIfOff(); }
 
 uint32_t GAUGE_CALL OnKtsButton(uint32_t, uint32_t)
 {
@@ -63,7 +57,7 @@ uint32_t GAUGE_CALL OnBcButton(uint32_t, uint32_t) { return ToggleMode(BcModeVar
 uint32_t GAUGE_CALL OnMachButton(uint32_t, uint32_t)
 {
     ToggleSpeedMode(MachModeVar, 0x10230, 0x10231, WriteMachText);
-    ArmIfOff();
+    ArmAutothrottleIfOffInline();
     return 1;
 }
 

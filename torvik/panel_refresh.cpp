@@ -3,6 +3,7 @@
 #include "../frame/module_exports.h"
 #include "../frame/truncation.h"
 #include "../frame/zero_tests.h"
+#include "autothrottle_arming.h"
 #include "display_format.h"
 #include "torvik.h"
 
@@ -50,6 +51,8 @@ void Recolour(uint32_t colour)
     WriteInteger(display, format, TruncateToInt32(var.Value));
 }
 } // namespace
+
+void ArmAutothrottleIfOff() { ArmAutothrottleIfOffInline(); }
 
 void InitializeAdditions()
 {

@@ -71,5 +71,3 @@ void WriteIasText();
 void WriteMachText();
 // Refreshes the quantity SpeedDisplayMode names and writes it.
 void RefreshSpeedText();
-// Sends 0x10144 with value 1 while the autothrottle, as last refreshed, is off.
-void ArmAutothrottleIfOff();

@@ -15,8 +15,8 @@ CheckResult FeedEachElement(const std::string& path, uint32_t kind, const char* 
                             const std::function<std::string(PanelHost&, ElementHeader&, const AdversarialValue&)>& feed)
 {
     return ForEachGauge(path, [&](PanelHost& host) {
-        const std::string failure = StartGauge(host);
-        if (!failure.empty()) return Skipped("the gauge does not start: " + failure);
+        if (const Completion started = StartGauge(host); !started)
+            return Skipped("the gauge does not start: " + started.Refused().Reason);
         std::size_t fed = 0;
         for (const PlacedElement& placed : PlacedElementTree(host.Gauge())) {
             if (placed.Element->ElementKind != kind) continue;
@@ -60,8 +60,8 @@ CheckResult CheckIconCallbacks(const std::string& path)
 CheckResult CheckMouseHandlers(const std::string& path)
 {
     return ForEachGauge(path, [](PanelHost& host) {
-        const std::string failure = StartGauge(host);
-        if (!failure.empty()) return Skipped("the gauge does not start: " + failure);
+        if (const Completion started = StartGauge(host); !started)
+            return Skipped("the gauge does not start: " + started.Refused().Reason);
         int handlers = 0, keyEvents = 0;
         for (const MouseRect* rect = host.RegisteredMouseTable(); rect && rect->RectKind != MouseTableEnd; ++rect) {
             if (rect->RectKind != MouseChild) continue;
@@ -76,8 +76,8 @@ CheckResult CheckMouseHandlers(const std::string& path)
         if (handlers == 0) return Skipped(found);
         const uint32_t arguments[][2] = {{0, 0}, {1, 1}, {0xFFFFFFFF, 0xFFFFFFFF}, {0x80000000, 0x7FFFFFFF}};
         for (const auto& pair : arguments) {
-            const std::string problem = CallEveryHandler(host, pair[0], pair[1]);
-            if (!problem.empty()) return Failed(problem);
+            if (const Completion called = CallEveryHandler(host, pair[0], pair[1]); !called)
+                return Failed(called.Refused().Reason);
             if (!UnterminatedText(host).empty())
                 return Failed("after the handlers, " + UnterminatedText(host) + " has no end inside its buffer");
         }
@@ -88,11 +88,11 @@ CheckResult CheckMouseHandlers(const std::string& path)
 CheckResult CheckAdversarialVariables(const std::string& path)
 {
     return ForEachGauge(path, [](PanelHost& host) {
-        const std::string failure = StartGauge(host);
-        if (!failure.empty()) return Skipped("the gauge does not start: " + failure);
+        if (const Completion started = StartGauge(host); !started)
+            return Skipped("the gauge does not start: " + started.Refused().Reason);
         // A handler may look up variables no update reads.
-        if (const std::string problem = CallEveryHandler(host); !problem.empty())
-            return Skipped("its handlers fail: " + problem);
+        if (const Completion called = CallEveryHandler(host); !called)
+            return Skipped("its handlers fail: " + called.Refused().Reason);
         const std::set<uint32_t> ids = VariablesRead(host, host.Calls());
         if (ids.empty()) return Skipped("the gauge reads no variable");
         for (const AdversarialValue& value : AdversarialValues()) {
@@ -100,7 +100,8 @@ CheckResult CheckAdversarialVariables(const std::string& path)
                 host.SetVar(id, value.Value);
             const std::string what = std::string("every variable ") + value.Name + ": ";
             if (!host.Update() || !host.RefreshElements()) return Failed(what + host.Failure());
-            if (const std::string problem = CallEveryHandler(host); !problem.empty()) return Failed(what + problem);
+            if (const Completion called = CallEveryHandler(host); !called)
+                return Failed(what + called.Refused().Reason);
             if (const std::string place = UnterminatedText(host); !place.empty())
                 return Failed(what + place + " has no end inside its buffer");
         }

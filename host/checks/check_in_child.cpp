@@ -40,4 +40,22 @@ CheckResult RunCheckInChild(const ModuleCheck& check, const std::string& moduleP
     return *result.Value;
 }
 
+void RunModuleChecksInChildren(const std::string& modulePath, const std::string& only, double timeoutSeconds,
+                               const ModuleCheckListener& each)
+{
+    std::string gateFailure; // once a gate fails, the rest have nothing to run on
+    std::string gateSkipped; // nor once one is skipped, for the reason it gives
+    for (const ModuleCheck& check : ModuleChecks()) {
+        if (!only.empty() && only != check.Name) continue;
+        const bool runs = (gateFailure.empty() && gateSkipped.empty()) || check.WithoutRunning;
+        const CheckResult result = runs ? RunCheckInChild(check, modulePath, timeoutSeconds)
+                                   : gateSkipped.empty()
+                                       ? CheckResult{CheckOutcome::Skipped, "after " + gateFailure + " failed"}
+                                       : CheckResult{CheckOutcome::Skipped, gateSkipped};
+        if (check.Gate && result.Outcome == CheckOutcome::Skipped && gateSkipped.empty()) gateSkipped = result.Detail;
+        if (result.Outcome == CheckOutcome::Failed && check.Gate && gateFailure.empty()) gateFailure = check.Name;
+        each(check, result);
+    }
+}
+
 } // namespace gaugehost

@@ -3,6 +3,7 @@
 // process (signal 11)" or "did not return within 5 s" among them.
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "host/checks/module_checks.h"
@@ -14,5 +15,12 @@ namespace gaugehost {
 ChildJob CheckChildJob();
 
 CheckResult RunCheckInChild(const ModuleCheck& check, const std::string& modulePath, double timeoutSeconds);
+
+// Every check, or only the one named, each in a child of its own, in order;
+// once a gate has failed, those after it that would run the module are
+// skipped. `each` hears each as it ends.
+using ModuleCheckListener = std::function<void(const ModuleCheck& check, const CheckResult& result)>;
+void RunModuleChecksInChildren(const std::string& modulePath, const std::string& only, double timeoutSeconds,
+                               const ModuleCheckListener& each);
 
 } // namespace gaugehost

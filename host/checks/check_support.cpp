@@ -50,26 +50,24 @@ CheckResult ForEachGauge(const std::string& modulePath, const std::function<Chec
     return Passed(join(passed));
 }
 
-std::string StartGauge(PanelHost& host)
+Completion StartGauge(PanelHost& host)
 {
-    if (!host.Install()) return host.Failure();
-    if (!host.Initialize()) return host.Failure();
-    if (!host.Update()) return host.Failure();
-    if (!host.RefreshElements()) return host.Failure();
-    return "";
+    if (!host.Install() || !host.Initialize() || !host.Update() || !host.RefreshElements())
+        return Refusal{500, host.Failure()};
+    return Done{};
 }
 
-std::string CallEveryHandler(PanelHost& host, uint32_t first, uint32_t second)
+Completion CallEveryHandler(PanelHost& host, uint32_t first, uint32_t second)
 {
     const MouseRect* table = host.RegisteredMouseTable();
     for (int i = 0; table != nullptr && table[i].RectKind != MouseTableEnd; ++i) {
         if (table[i].RectKind != MouseChild || table[i].ClickHandler == nullptr) continue;
         uint32_t result = 0;
         const std::string what = "mouse record " + std::to_string(i + 1) + ": ";
-        if (!host.CallHandler(table[i], first, second, &result)) return what + host.Failure();
-        if (result != 1) return what + "its handler returned " + std::to_string(result) + ", not 1";
+        if (!host.CallHandler(table[i], first, second, &result)) return Refusal{500, what + host.Failure()};
+        if (result != 1) return Refusal{500, what + "its handler returned " + std::to_string(result) + ", not 1"};
     }
-    return "";
+    return Done{};
 }
 
 std::string UnterminatedText(const PanelHost& host)

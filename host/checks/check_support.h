@@ -10,6 +10,7 @@
 #include "host/checks/module_checks.h"
 #include "host/module_host/panel_host.h"
 #include "host/module_host/variables_read.h"
+#include "host/text/outcome.h"
 
 namespace gaugehost {
 
@@ -25,11 +26,11 @@ CheckResult Skipped(std::string detail);
 // least passes, and is skipped when every gauge skips it.
 CheckResult ForEachGauge(const std::string& modulePath, const std::function<CheckResult(PanelHost&)>& check);
 
-// install, initialize, update and the host's refresh; "" or what failed.
-std::string StartGauge(PanelHost& host);
+// install, initialize, update and the host's refresh; done, or what failed.
+Completion StartGauge(PanelHost& host);
 
-// Every handler of the registered mouse table once; "" or what failed.
-std::string CallEveryHandler(PanelHost& host, uint32_t first = 0, uint32_t second = 0);
+// Every handler of the registered mouse table once; done, or what failed.
+Completion CallEveryHandler(PanelHost& host, uint32_t first = 0, uint32_t second = 0);
 
 // The place of a text element whose buffer holds no terminating zero, or "".
 std::string UnterminatedText(const PanelHost& host);

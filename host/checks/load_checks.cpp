@@ -7,8 +7,28 @@
 
 namespace gaugehost {
 
+namespace {
+
+// Why a sound module does not load here, short enough to stand on every
+// check it keeps from running (stderr lists every import): "it imports
+// KERNEL32.dll!Sleep and 12 more functions the Linux gaugehost has no
+// stand-ins for".
+std::string NoStandInsReason(const std::vector<ImportName>& unbound)
+{
+    const std::string first = EscapedModuleText(unbound.front().Dll + "!" + unbound.front().Name);
+    const std::size_t more = unbound.size() - 1;
+    return "not loaded here: it imports " + first + (more > 0 ? " and " + Counted(more, "more function") : "") +
+           " the Linux gaugehost has no stand-ins for; gaugehost.exe loads it";
+}
+
+} // namespace
+
 CheckResult CheckModuleLoads(const std::string& path)
 {
+    // A module on a C runtime is no less sound for needing the system's
+    // own DLLs: what needs it loaded is skipped, not failed.
+    if (const std::vector<ImportName> unbound = ImportsThisLoaderCannotBind(path); !unbound.empty())
+        return Skipped(NoStandInsReason(unbound));
     std::string error;
     const std::unique_ptr<LoadedModule> module = LoadModule(path, error);
     if (!module) return Failed(error);

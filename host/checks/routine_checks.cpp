@@ -27,11 +27,10 @@ CheckResult CheckServiceSlots(const std::string& path)
 {
     return ForEachGauge(path, [](PanelHost& host) {
         std::vector<ServiceCall> calls;
-        std::string failure = StartGauge(host);
-        if (failure.empty()) failure = CallEveryHandler(host);
-        if (failure.empty() && !(host.Generate() && host.Draw() && host.Query() && host.Kill())) {
-            failure = host.Failure();
-        }
+        Completion ran = StartGauge(host);
+        if (ran) ran = CallEveryHandler(host);
+        std::string failure = ran ? "" : ran.Refused().Reason;
+        if (ran && !(host.Generate() && host.Draw() && host.Query() && host.Kill())) failure = host.Failure();
         // A slot the host does not offer ends the call that used it; the
         // host's message names the slot.
         if (failure.find("which the host does not offer") != std::string::npos) return Failed(failure);
@@ -49,8 +48,8 @@ CheckResult CheckServiceSlots(const std::string& path)
 CheckResult CheckKillReleases(const std::string& path)
 {
     return ForEachGauge(path, [](PanelHost& host) {
-        const std::string failure = StartGauge(host);
-        if (!failure.empty()) return Skipped("the gauge does not start: " + failure);
+        if (const Completion started = StartGauge(host); !started)
+            return Skipped("the gauge does not start: " + started.Refused().Reason);
         const bool registered = host.RegisteredMouseTable() != nullptr;
         host.ClearRecords();
         if (!host.Kill()) return Failed(host.Failure());
@@ -76,9 +75,9 @@ CheckResult CheckReinstall(const std::string& path)
         bool registeredFirst = false;
         for (int round = 1; round <= Rounds; ++round) {
             host.ClearRecords();
-            const std::string failure = StartGauge(host);
+            const Completion started = StartGauge(host);
             const std::string when = "install " + std::to_string(round) + ": ";
-            if (!failure.empty()) return Failed(when + failure);
+            if (!started) return Failed(when + started.Refused().Reason);
             if (!Called(host.Calls(), Slot::InstallElementList)) return Failed(when + "no element list installed");
             const bool registered = host.RegisteredMouseTable() != nullptr;
             if (round == 1) registeredFirst = registered;

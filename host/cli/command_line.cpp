@@ -7,11 +7,13 @@
 #include <filesystem>
 
 #include "host/checks/module_checks.h"
+#include "host/checks/panel_checks.h"
 #include "host/cli/command_line_help.h"
 #include "host/cli/command_line_terms.h"
 #include "host/cli/command_line_usage.h"
 #include "host/cli/command_line_values.h"
 #include "host/panel_window/panel_folder.h"
+#include "host/text/path_text.h"
 
 namespace gaugehost {
 namespace {
@@ -53,14 +55,26 @@ public:
         AddNoWine(run);
 
         CLI::App& check = AddCommand("check", Command::Check,
-                                     "run the validator's checks on a module (also: --check FILE.gau)", CheckFooter);
-        check.add_option("FILE.gau", options_.ModulePath, "the gauge module (a 32-bit Windows DLL)");
+                                     "run the validator's checks on a module (also: --check FILE.gau), or the "
+                                     "panel's checks on an aircraft's panel",
+                                     CheckFooter);
+        check.add_option("FILE.gau|PANEL.CFG|FOLDER", checkFile_,
+                         "the gauge module (a 32-bit Windows DLL), or an aircraft's PANEL.CFG, its Panel folder or "
+                         "its own folder");
         const auto known = [](std::string& name) {
-            return FindModuleCheck(name) ? "" : "no check named \"" + name + "\"; 'gaugehost --list-checks' lists them";
+            return FindModuleCheck(name) || FindPanelCheck(name)
+                       ? ""
+                       : "no check named \"" + name + "\"; 'gaugehost --list-checks' lists them";
         };
         check.add_option("--only", options_.OnlyCheck, "run only the check NAME")
             ->type_name("NAME")
             ->check(CLI::Validator(known, "", ""));
+        AddTextOption(check, "--gauges", options_.GaugesFolder, "DIR", "folder",
+                      "a panel's: the folder of the gauge modules; default: <panel folder>/../../../Gauges");
+        AddTextOption(check, "--variant", options_.Variant, "NAME", "NAME",
+                      "an aircraft's: check only the panel folder Panel.NAME its aircraft.cfg names; default: every "
+                      "variant's");
+        check.add_flag("--json", options_.Json, "a panel's: print its checks and findings as one JSON document");
         AddTimeout(check, "one check");
         AddNoWine(check);
 
@@ -213,12 +227,17 @@ private:
 
     // serve's FILE: a panel.cfg by its name, as the simulator names it, or a
     // folder of a panel; else a module.
-    std::string AssignServeFile()
+    static bool NamesPanel(const std::string& file)
     {
-        std::string ending = serveFile_.size() < 4 ? "" : serveFile_.substr(serveFile_.size() - 4);
+        std::string ending = file.size() < 4 ? "" : file.substr(file.size() - 4);
         std::transform(ending.begin(), ending.end(), ending.begin(), [](unsigned char c) { return std::tolower(c); });
         std::error_code ignored;
-        const bool panel = ending == ".cfg" || std::filesystem::is_directory(serveFile_, ignored);
+        return ending == ".cfg" || std::filesystem::is_directory(PathOf(file), ignored);
+    }
+
+    std::string AssignServeFile()
+    {
+        const bool panel = NamesPanel(serveFile_);
         (panel ? options_.PanelPath : options_.ModulePath) = serveFile_;
         if (serveFile_.empty()) return "no module file given";
         if (!panel && (options_.Window || !options_.GaugesFolder.empty() || !options_.Variant.empty()))
@@ -226,6 +245,26 @@ private:
         if (!panel && options_.Edit) return "--edit is for a panel.cfg, not a module";
         if (panel && !options_.GaugeName.empty()) return "--gauge is for a module; a panel.cfg names its own gauges";
         return FindPanelFile();
+    }
+
+    // check's FILE: as serve's. A panel stays as given, for the check to
+    // read every variant of an aircraft.
+    std::string AssignCheckFile()
+    {
+        if (checkFile_.empty()) return options_.ModulePath.empty() ? "no module file given" : "";
+        const bool panel = NamesPanel(checkFile_);
+        (panel ? options_.PanelPath : options_.ModulePath) = checkFile_;
+        if (!panel) {
+            if (!options_.GaugesFolder.empty() || !options_.Variant.empty() || options_.Json)
+                return "--gauges, --variant and --json are for a panel, not a module";
+            if (!options_.OnlyCheck.empty() && FindModuleCheck(options_.OnlyCheck) == nullptr)
+                return "--only " + options_.OnlyCheck + " is a panel's check, not a module's";
+            return "";
+        }
+        if (!options_.OnlyCheck.empty() && FindPanelCheck(options_.OnlyCheck) == nullptr)
+            return "--only " + options_.OnlyCheck +
+                   " is a module's check; a panel runs its modules' checks as module-checks";
+        return "";
     }
 
     // A folder or an aircraft.cfg stands for its panel.cfg from here on, for
@@ -261,7 +300,7 @@ private:
                                                             : "--version takes no module and no other option";
         case Command::Serve: return AssignServeFile();
         case Command::Panel: return options_.PanelPath.empty() ? "no panel.cfg given" : FindPanelFile();
-        case Command::Check:
+        case Command::Check: return AssignCheckFile();
         case Command::Run: break;
         }
         return options_.ModulePath.empty() ? "no module file given" : "";
@@ -270,6 +309,7 @@ private:
     GaugeHostOptions& options_;
     CLI::App app_{"", "gaugehost"};
     std::string serveFile_;
+    std::string checkFile_;
 };
 
 } // namespace

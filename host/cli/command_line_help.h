@@ -70,14 +70,25 @@ the panel.cfg or its window cannot be had, or the port is taken; 2 bad
 arguments.)help";
 
 inline constexpr char CheckFooter[] =
-    R"help(Loads the module, checks its records before any of its code runs, then drives
-every gauge through its routines, callbacks and handlers with adversarial
-values, one line per check (passed, failed or skipped) and "N passed,
-N failed" last. 'gaugehost --list-checks' names them. Each check runs in a
-process of its own: one whose module crashes that process, or does not
-return within --timeout, fails, and the others still run.
+    R"help(On a module: loads it, checks its records before any of its code runs, then
+drives every gauge through its routines, callbacks and handlers with
+adversarial values, one line per check (passed, failed or skipped) and "N
+passed, N failed" last. Each check runs in a process of its own: one whose
+module crashes that process, or does not return within --timeout, fails,
+and the others still run.
 
-Exit status: 0 every check passed; 1 a check failed; 2 bad arguments.)help";
+On a panel (a PANEL.CFG, its Panel folder, or an aircraft's folder with every
+variant's panel, or only --variant's): the panel's checks over everything the
+simulator reads, its lines, keys and numbers, its windows' bitmaps, each
+gauge's module and place, and each module's own checks as above. One line a
+finding, FAILED or warning (where the simulator still loads the panel), with
+its check, file, line and key, then "N passed, M failed, K warned"; --json
+prints the checks and findings as one document instead.
+
+'gaugehost --list-checks' names every check of both.
+
+Exit status: 0 no check failed; 1 a check failed, or the panel.cfg cannot be
+read; 2 bad arguments, or a folder that is no panel.)help";
 
 inline constexpr char PanelFooter[] = R"help(A folder stands for the panel in it: a Panel folder for its panel.cfg, an
 aircraft's folder for its Panel folder's; where the aircraft.cfg's variants

@@ -5,6 +5,7 @@
 #include <iostream>
 
 #include "host/cli/console_window.h"
+#include "host/text/path_text.h"
 #include "host/text/windows_name.h"
 
 namespace gaugehost {
@@ -29,8 +30,8 @@ void KeepWindowOpen()
 bool NamesAPanel(const std::string& path)
 {
     std::error_code ignored;
-    return std::filesystem::is_directory(path, ignored) ||
-           SameWindowsName(std::filesystem::path(path).extension().string(), ".cfg");
+    return std::filesystem::is_directory(PathOf(path), ignored) ||
+           SameWindowsName(TextOf(PathOf(path).extension()), ".cfg");
 }
 
 } // namespace

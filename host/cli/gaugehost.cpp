@@ -8,14 +8,16 @@
 #include "host/checks/check_in_child.h"
 #include "host/cli/command_line.h"
 #include "host/cli/desktop_start.h"
+#include "host/cli/program_text.h"
 #include "host/commands/check_command.h"
 #include "host/commands/exit_status.h"
+#include "host/commands/panel_check_command.h"
 #include "host/commands/run_command.h"
 #include "host/commands/serve_command.h"
 #include "host/commands/wine_handover.h"
 #include "host/isolation/child_process.h"
 #include "host/simulator/simulator_model.h"
-#include "host/workbench/gauge_catalog.h"
+#include "host/workbench/catalog_jobs.h"
 #include "program_version.h"
 
 int main(int argc, char** argv)
@@ -23,10 +25,12 @@ try {
     using namespace gaugehost;
     // Every job this program runs in a child process, for a re-executed
     // child to find its own by name.
-    const ChildJob jobs[] = {RunChildJob(), ServeChildJob(), CheckChildJob(), ListGaugesChildJob(),
-                             DrawGaugeChildJob()};
-    if (int status = 0; RunChildJobIfAsked(argc, argv, jobs, status)) return status;
-    std::vector<std::string> args(argv + std::min(argc, 1), argv + argc);
+    const ChildJob jobs[] = {RunChildJob(), ServeChildJob(), CheckChildJob(), ReadFacesChildJob(),
+                             DrawGaugesChildJob()};
+    std::vector<std::string> args = ProgramArguments(argc, argv);
+    if (int status = 0; RunChildJobIfAsked(args, jobs, status)) return status;
+    ShowOutputAsText();
+    if (!args.empty()) args.erase(args.begin());
     if (const std::optional<int> status = StartAsFromTheDesktop(args, std::cout)) return *status;
     std::string error;
     const std::optional<GaugeHostOptions> options = ParseCommandLine(args, error);
@@ -46,6 +50,7 @@ try {
         std::cout << "gaugehost " GAUGEHOST_VERSION " (commit " GAUGEHOST_COMMIT ")\n";
         return 0;
     case Command::Check:
+        if (!options->PanelPath.empty()) return RunPanelChecks(*options, std::cout, std::cerr);
         return RunChecks(options->ModulePath, options->OnlyCheck, options->TimeoutSeconds, std::cout, std::cerr);
     case Command::Serve: return RunServe(*options);
     case Command::Panel:

@@ -1,10 +1,10 @@
 #include "host/commands/check_command.h"
 
 #include <iomanip>
-#include <vector>
 
 #include "host/checks/check_in_child.h"
 #include "host/checks/module_checks.h"
+#include "host/checks/panel_checks.h"
 #include "host/commands/module_file.h"
 
 namespace gaugehost {
@@ -29,28 +29,22 @@ int RunChecks(const std::string& modulePath, const std::string& only, double tim
         err << "gaugehost: " << problem << '\n';
         return 1;
     }
-    std::vector<const ModuleCheck*> checks;
-    for (const ModuleCheck& check : ModuleChecks()) {
-        if (only.empty() || only == check.Name) checks.push_back(&check);
-    }
     int passed = 0, failed = 0, skipped = 0;
-    std::string gateFailure; // once a gate fails, the rest have nothing to run on
-    for (const ModuleCheck* check : checks) {
-        const CheckResult result = gateFailure.empty() || check->WithoutRunning
-                                       ? RunCheckInChild(*check, modulePath, timeoutSeconds)
-                                       : CheckResult{CheckOutcome::Skipped, "after " + gateFailure + " failed"};
-        out << std::left << std::setw(8) << OutcomeWord(result.Outcome) << check->Name
-            << (result.Detail.empty() ? "" : ": " + result.Detail) << std::endl; // each as it ends
-        if (result.Outcome == CheckOutcome::Failed) {
-            ++failed;
-            if (check->Gate && gateFailure.empty()) {
-                gateFailure = check->Name;
-                err << "gaugehost: " << modulePath << " is not a usable gauge module: " << result.Detail << '\n';
+    bool gateFailed = false;
+    RunModuleChecksInChildren(
+        modulePath, only, timeoutSeconds, [&](const ModuleCheck& check, const CheckResult& result) {
+            out << std::left << std::setw(8) << OutcomeWord(result.Outcome) << check.Name
+                << (result.Detail.empty() ? "" : ": " + result.Detail) << std::endl; // each as it ends
+            if (result.Outcome == CheckOutcome::Failed) {
+                ++failed;
+                if (check.Gate && !gateFailed) {
+                    gateFailed = true;
+                    err << "gaugehost: " << modulePath << " is not a usable gauge module: " << result.Detail << '\n';
+                }
+            } else {
+                ++(result.Outcome == CheckOutcome::Passed ? passed : skipped);
             }
-        } else {
-            ++(result.Outcome == CheckOutcome::Passed ? passed : skipped);
-        }
-    }
+        });
     out << passed << " passed, " << failed << " failed";
     if (skipped > 0) out << ", " << skipped << " skipped";
     out << '\n';
@@ -59,7 +53,11 @@ int RunChecks(const std::string& modulePath, const std::string& only, double tim
 
 void ListChecks(std::ostream& out)
 {
+    out << "On a module (check FILE.gau):\n";
     for (const ModuleCheck& check : ModuleChecks())
+        out << std::left << std::setw(16) << check.Name << check.Description << '\n';
+    out << "\nOn a panel (check PANEL.CFG|FOLDER):\n";
+    for (const PanelCheck& check : PanelChecks())
         out << std::left << std::setw(16) << check.Name << check.Description << '\n';
 }
 

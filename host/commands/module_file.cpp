@@ -6,6 +6,8 @@
 #include <fstream>
 
 #include "host/panel_window/panel_folder.h"
+#include "host/text/module_text.h"
+#include "host/text/path_text.h"
 #include "host/text/windows_name.h"
 
 namespace gaugehost {
@@ -13,19 +15,26 @@ namespace gaugehost {
 std::string UnreadableModuleFile(const std::string& path)
 {
     std::error_code ignored;
-    const std::filesystem::path file(path);
-    const bool folder = std::filesystem::is_directory(path, ignored);
+    const std::filesystem::path file = PathOf(path);
+    const bool folder = std::filesystem::is_directory(file, ignored);
     std::string noPanel;
     const bool panel =
         folder ? FindPanel(path, "", noPanel).has_value()
-               : SameWindowsName(file.extension().string(), ".cfg") && std::filesystem::is_regular_file(path, ignored);
+               : SameWindowsName(TextOf(file.extension()), ".cfg") && std::filesystem::is_regular_file(file, ignored);
     if (panel) {
         return path + " is " + (folder ? "a panel's folder" : "a panel configuration") +
                ", not a gauge module; 'gaugehost panel " + path + "' draws it, 'gaugehost serve " + path +
                "' shows it live";
     }
     if (folder) return NotAPanelOrModule(path, "a folder, not a gauge module");
-    if (!std::ifstream(path, std::ios::binary)) return "cannot read " + path + ": " + std::strerror(errno);
+    std::ifstream bytes(file, std::ios::binary);
+    if (!bytes) return "cannot read " + path + ": " + std::strerror(errno);
+    // A picture or a text dropped on the program is no damaged module: it is
+    // told what gaugehost takes. A file that begins as a Windows program does
+    // is left to the loader, which says what is wrong with it.
+    char start[2] = {};
+    if (!bytes.read(start, sizeof start) || start[0] != 'M' || start[1] != 'Z')
+        return NotAPanelOrModule(ShownFileText(path), "not a usable gauge module: it is not a Windows DLL");
     return "";
 }
 

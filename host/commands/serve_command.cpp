@@ -15,12 +15,16 @@
 #include "host/file_watch/file_watcher.h"
 #include "host/loader/loaded_module.h"
 #include "host/panel_window/panel_files.h"
+#include "host/text/module_text.h"
+#include "host/text/path_text.h"
 #include "host/workbench/crashed_workbench.h"
+#include "host/workbench/edit_requests.h"
 #include "host/workbench/edits_aside.h"
 #include "host/workbench/gauge_workbench.h"
 #include "host/workbench/new_panel_workbench.h"
 #include "host/workbench/page_opener.h"
 #include "host/workbench/panel_workbench.h"
+#include "host/workbench/recovery_file.h"
 #include "host/workbench/request_rules.h"
 #include "host/workbench/stop_requests.h"
 #include "host/workbench/workbench_server.h"
@@ -33,11 +37,11 @@ namespace {
 // same port, and starts the module again when the page asks.
 
 // What a serving process that ended on a change of its files hands the next:
-// why it starts, for the page, and the panel's unsaved edits (EditJournal's
-// form), which the new process keeps aside.
+// why it starts, for the page, and the panel's unsaved edits, which the new
+// process keeps aside.
 struct CarriedOver {
     std::string Notice;
-    nlohmann::json Aside;
+    std::vector<EditRequest> Aside;
 };
 NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE(CarriedOver, Notice, Aside)
 
@@ -52,32 +56,11 @@ struct ServeRequest {
 };
 NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE(ServeRequest, Options, Load, Carried, Boxed)
 
-enum class ServedEnd { Stopped, Reload, Failed };
-NLOHMANN_JSON_SERIALIZE_ENUM(ServedEnd, {{ServedEnd::Stopped, "stopped"},
-                                         {ServedEnd::Reload, "reload"},
-                                         {ServedEnd::Failed, "failed"}})
-
 struct Served {
-    ServedEnd End = ServedEnd::Failed;
+    ServeEnd End = ServeEnd::Failed;
     CarriedOver Carried; // to the next process, after a reload
 };
 NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE(Served, End, Carried)
-
-Served ServedAs(ServeEnd end)
-{
-    switch (end) {
-    case ServeEnd::Stopped: return {.End = ServedEnd::Stopped, .Carried = {}};
-    case ServeEnd::ReloadAsked: return {.End = ServedEnd::Reload, .Carried = {}};
-    case ServeEnd::CannotListen: break;
-    }
-    return {.End = ServedEnd::Failed, .Carried = {}};
-}
-
-Served ReloadOnChange(CarriedOver carried)
-{
-    std::cerr << "gaugehost: " << carried.Notice << '\n';
-    return {.End = ServedEnd::Reload, .Carried = std::move(carried)};
-}
 
 // Asked every frame period: true once the watched files changed, with the
 // changed one's name in `changed`.
@@ -86,7 +69,7 @@ std::function<bool()> ChangeSeen(FileWatcher& watcher, std::string& changed)
     return [&watcher, &changed] {
         const std::vector<std::string> files = watcher.Changed();
         if (files.empty()) return false;
-        changed = std::filesystem::path(files.front()).filename().string();
+        changed = TextOf(PathOf(files.front()).filename());
         return true;
     };
 }
@@ -94,7 +77,30 @@ std::function<bool()> ChangeSeen(FileWatcher& watcher, std::string& changed)
 Served Failed(const std::string& error)
 {
     std::cerr << "gaugehost: " << error << '\n';
-    return {.End = ServedEnd::Failed, .Carried = {}};
+    return {.End = ServeEnd::Failed, .Carried = {}};
+}
+
+// What a change of the watched files hands the next process; none when the
+// change is no reason to load again.
+using ChangeCarried = std::function<std::optional<CarriedOver>(const std::string& changed)>;
+
+// Every serve, of a module, a panel, a new panel or a crash: `view` served
+// on `port` until it ends, or until a file `watcher` watches changes, which
+// ends it as a reload carrying what `carry` makes of the change.
+Served ServeUntilEnd(WorkbenchView& view, uint16_t port, unsigned load, FileWatcher& watcher,
+                     const ChangeCarried& carry)
+{
+    std::string changed;
+    const ServeEnd end = ServeWorkbench(view, port, load, std::cout, std::cerr, ChangeSeen(watcher, changed));
+    std::optional<CarriedOver> carried = changed.empty() ? std::nullopt : carry(changed);
+    if (!carried) return {.End = end, .Carried = {}};
+    std::cerr << "gaugehost: " << carried->Notice << '\n';
+    return {.End = ServeEnd::Reload, .Carried = std::move(*carried)};
+}
+
+std::optional<CarriedOver> LoadedAgain(const std::string& changed)
+{
+    return CarriedOver{.Notice = LoadedAgainNotice(changed), .Aside = {}};
 }
 
 // Watching from before the files are read, so that a change made while
@@ -114,7 +120,7 @@ Served ServeModule(const GaugeHostOptions& options, const CarriedOver& carried, 
 {
     const std::unique_ptr<FileWatcher> watcher = Watch(options, {options.ModulePath}, load);
     std::string error = UnreadableModuleFile(options.ModulePath);
-    GaugeWorkbench workbench(std::move(model));
+    GaugeWorkbench workbench(std::move(model), std::cerr);
     if (error.empty()) workbench.Start(options.ModulePath, options.GaugeName, error);
     if (!error.empty()) return Failed(error);
     for (const VariableSetting& setting : options.Settings)
@@ -122,11 +128,7 @@ Served ServeModule(const GaugeHostOptions& options, const CarriedOver& carried, 
     workbench.SetNotice(carried.Notice);
     // A fault from here on shows on the page, and the server stays up to say so.
     workbench.Frame();
-    std::string changed;
-    const ServeEnd end =
-        ServeWorkbench(workbench, options.Port, load, std::cout, std::cerr, ChangeSeen(*watcher, changed));
-    if (changed.empty()) return ServedAs(end);
-    return ReloadOnChange({.Notice = LoadedAgainNotice(changed), .Aside = nullptr});
+    return ServeUntilEnd(workbench, options.Port, load, *watcher, LoadedAgain);
 }
 
 // A Panel folder without its panel.cfg: the page starts one, and the next
@@ -139,19 +141,48 @@ Served ServeNewPanel(const GaugeHostOptions& options, const CarriedOver& carried
         std::cerr << "gaugehost: " << options.PanelPath
                   << " is not there yet; the page starts it from a bitmap of its folder\n";
     }
-    std::string changed;
-    const ServeEnd end =
-        ServeWorkbench(workbench, options.Port, load, std::cout, std::cerr, ChangeSeen(*watcher, changed));
-    // The file the page started is no change made elsewhere.
-    if (changed.empty() || workbench.Started()) return ServedAs(end);
-    return ReloadOnChange({.Notice = LoadedAgainNotice(changed), .Aside = nullptr});
+    return ServeUntilEnd(workbench, options.Port, load, *watcher, [&workbench](const std::string& changed) {
+        // The file the page started is no change made elsewhere.
+        return workbench.Started() ? std::nullopt : LoadedAgain(changed);
+    });
+}
+
+// The edits the last serve of the panel.cfg left in its recovery file, however
+// it ended, kept aside to be applied or discarded, or those a process that
+// ended on a change of the file handed on; the notice for the page.
+std::string TakeRecoveredEdits(PanelEdits& edits, const std::string& panelPath, const CarriedOver& carried)
+{
+    RecoveryFile recovery(panelPath);
+    std::string damage;
+    std::vector<EditRequest> recovered = recovery.Take(damage);
+    if (!damage.empty()) std::cerr << "gaugehost: " << damage << '\n';
+    // The file holds all the process before kept, those it handed on too.
+    const std::size_t count = recovered.size();
+    edits.SetAside(count > 0 ? std::move(recovered) : carried.Aside);
+    edits.KeepForRecovery(std::move(recovery));
+    std::string notice = carried.Notice;
+    if (notice.empty() && count > 0) notice = RecoveredNotice(panelPath, count);
+    if (!damage.empty()) notice += (notice.empty() ? "" : "; ") + damage;
+    return notice;
+}
+
+// On Ctrl-C: what becomes of the edits not saved.
+void TellEditsKept(PanelEdits& edits, const std::string& panelPath)
+{
+    const std::optional<std::size_t> kept = edits.EditsRecovered();
+    if (kept && *kept > 0) {
+        std::cout << "gaugehost: " << KeptForNextTimeNote(panelPath, *kept) << '\n';
+    } else if (!kept && edits.Unsaved()) {
+        std::cout << "gaugehost: the unsaved edits of " << ShownFileText(panelPath)
+                  << " are not kept: the recovery file could not hold them\n";
+    }
 }
 
 Served ServePanel(const GaugeHostOptions& options, const CarriedOver& carried, const BoxedGauges& boxed,
                   SimulatorModel model, unsigned load)
 {
     std::error_code missing;
-    if (options.NewPanel && !std::filesystem::exists(options.PanelPath, missing))
+    if (options.NewPanel && !std::filesystem::exists(PathOf(options.PanelPath), missing))
         return ServeNewPanel(options, carried, load);
     std::string error;
     std::optional<ChosenPanel> panel = ChoosePanel(options, std::cerr, error);
@@ -162,27 +193,36 @@ Served ServePanel(const GaugeHostOptions& options, const CarriedOver& carried, c
     if (options.Edit) {
         editor = PanelEditor::Open(options.PanelPath, error);
         if (!editor) return Failed(error);
+    } else if (std::error_code unknown;
+               load == 1 && std::filesystem::exists(RecoveryPathOf(options.PanelPath), unknown)) {
+        // Left as it is: only an editing serve takes it, or sets it aside.
+        std::cerr << "gaugehost: " << ShownFileText(RecoveryPathOf(options.PanelPath))
+                  << " keeps unsaved edits of an earlier serve; serve with --edit to apply or discard them\n";
     }
-    PanelWorkbench workbench(std::move(model), std::move(panel->Config), panel->GaugesFolder, boxed);
+    PanelWorkbench workbench(std::move(model), std::move(panel->Config), panel->GaugesFolder, boxed, std::cerr);
+    std::string notice = carried.Notice;
     if (editor) {
         workbench.EnableEditing(std::move(*editor));
-        workbench.SetAside(carried.Aside);
+        notice = TakeRecoveredEdits(*workbench.Edits(), options.PanelPath, carried);
         workbench.OnSaving(
             [&watcher](const std::string& path, const std::string& bytes) { watcher->Expect(path, bytes); });
     }
     for (const VariableSetting& setting : options.Settings)
         workbench.Preset(setting.Id, setting.Value);
-    workbench.SetNotice(carried.Notice);
-    workbench.Show(panel->Window, error);
+    workbench.SetNotice(notice);
+    if (const Outcome<WindowAnswer> shown = workbench.ShowWindow(panel->Window); !shown)
+        return Failed(shown.Refused().Reason);
     workbench.Frame();
-    std::string changed;
-    const ServeEnd end =
-        ServeWorkbench(workbench, options.Port, load, std::cout, std::cerr, ChangeSeen(*watcher, changed));
-    if (changed.empty()) return ServedAs(end);
-    // The next process reads the files afresh; edits not saved go to it aside, not lost.
-    const std::optional<nlohmann::json> aside = workbench.EditsToKeep();
-    return ReloadOnChange(
-        {.Notice = LoadedAgainNotice(changed, aside), .Aside = aside.value_or(nlohmann::json::array())});
+    Served served = ServeUntilEnd(workbench, options.Port, load, *watcher, [&workbench](const std::string& changed) {
+        // The next process reads the files afresh; edits not saved go to it aside, not lost.
+        std::optional<std::vector<EditRequest>> aside = workbench.EditsToKeep();
+        return CarriedOver{
+            .Notice = LoadedAgainNotice(changed, aside ? std::optional(aside->size()) : std::optional<std::size_t>()),
+            .Aside = aside ? std::move(*aside) : std::vector<EditRequest>{}};
+    });
+    if (served.End == ServeEnd::Stopped && workbench.Edits() != nullptr)
+        TellEditsKept(*workbench.Edits(), options.PanelPath);
+    return served;
 }
 
 Served Serve(const GaugeHostOptions& options, const CarriedOver& carried, const BoxedGauges& boxed, unsigned load)
@@ -240,26 +280,19 @@ int RunServe(const GaugeHostOptions& options)
         const RetriedChild<Served> run = RunBoxingCrashedGauges(ServeOperation, request, retry, boxed);
         if (run.EndRequested) return 0;
         const ChildResult<Served>& outcome = run.Outcome;
-        carried = {};
-        if (outcome.Value && outcome.Value->End == ServedEnd::Reload) {
-            carried = outcome.Value->Carried;
-            boxed.clear();
-            continue;
+        Served ended;
+        if (outcome.Value) {
+            ended = *outcome.Value;
+        } else {
+            std::cerr << "gaugehost: " << path << ": " << outcome.Problem << "; the page offers to load it again\n";
+            CrashedWorkbench crashed(path, outcome.Problem);
+            // A rebuilt module, or a mended panel.cfg, loads again by itself.
+            FileWatcher watcher(options.NoWatch ? std::vector<std::string>{} : std::vector<std::string>{path});
+            ended = ServeUntilEnd(crashed, port, load, watcher, LoadedAgain);
         }
-        if (outcome.Value) return outcome.Value->End == ServedEnd::Stopped ? 0 : 1;
-        std::cerr << "gaugehost: " << path << ": " << outcome.Problem << "; the page offers to load it again\n";
-        CrashedWorkbench crashed(path, outcome.Problem);
-        // A rebuilt module, or a mended panel.cfg, loads again by itself.
-        FileWatcher watcher(options.NoWatch ? std::vector<std::string>{} : std::vector<std::string>{path});
-        std::string changed;
-        switch (ServeWorkbench(crashed, port, load, std::cout, std::cerr, ChangeSeen(watcher, changed))) {
-        case ServeEnd::Stopped: return 0;
-        case ServeEnd::ReloadAsked:
-            if (!changed.empty()) carried = {.Notice = LoadedAgainNotice(changed), .Aside = nlohmann::json::array()};
-            boxed.clear();
-            continue;
-        case ServeEnd::CannotListen: return 1;
-        }
+        if (ended.End != ServeEnd::Reload) return ended.End == ServeEnd::Stopped ? 0 : 1;
+        carried = std::move(ended.Carried);
+        boxed.clear();
     }
 }
 

@@ -15,6 +15,7 @@
 
 #include "host/commands/chosen_panel.h"
 #include "host/commands/exit_status.h"
+#include "host/commands/panel_check_command.h"
 #include "host/loader/stand_ins/missing_stand_ins.h"
 #include "host/panel_window/gauges_folder.h"
 #include "host/text/module_text.h"
@@ -51,8 +52,9 @@ std::vector<std::string> PanelModules(const GaugeHostOptions& options)
 std::vector<std::string> CommandModules(const GaugeHostOptions& options)
 {
     switch (options.Action) {
-    case Command::Run:
-    case Command::Check: return {options.ModulePath};
+    case Command::Run: return {options.ModulePath};
+    case Command::Check:
+        return options.PanelPath.empty() ? std::vector{options.ModulePath} : CheckedPanelModules(options);
     case Command::Serve: return options.PanelPath.empty() ? std::vector{options.ModulePath} : PanelModules(options);
     case Command::Panel: return PanelModules(options);
     case Command::ListChecks:
@@ -191,12 +193,19 @@ std::optional<int> HandOverToWineIfNeeded(const GaugeHostOptions& options, std::
         err << "gaugehost: --no-wine: running it here all the same, where it cannot load\n";
         return std::nullopt;
     }
+    // A panel's check goes on here without them: each such module's own
+    // checks are a warning that says why, and every other check is made.
+    const auto cannot = [&](const std::string& why) -> std::optional<int> {
+        if (options.Action != Command::Check || options.PanelPath.empty()) return CannotHandOver(foreign, why, err);
+        SayMissingImports(foreign, err);
+        err << "gaugehost: " << why << "; checking the panel here, where those modules do not run\n";
+        return std::nullopt;
+    };
     const std::optional<std::string> wine = FindOnPath("wine");
-    if (!wine) return CannotHandOver(foreign, "Wine is not installed here (no wine on PATH)", err);
-    if (!WineStarts(*wine))
-        return CannotHandOver(foreign, "Wine does not start here (" + ShownFileText(*wine) + " --version fails)", err);
+    if (!wine) return cannot("Wine is not installed here (no wine on PATH)");
+    if (!WineStarts(*wine)) return cannot("Wine does not start here (" + ShownFileText(*wine) + " --version fails)");
     const std::optional<std::string> exe = FindGaugehostExe();
-    if (!exe) return CannotHandOver(foreign, "gaugehost.exe is neither beside gaugehost nor in its build", err);
+    if (!exe) return cannot("gaugehost.exe is neither beside gaugehost nor in its build");
 
     std::string clauses;
     for (const ForeignModule& module : foreign)

@@ -4,6 +4,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "host/text/path_text.h"
 #include "host/text/windows_name.h"
 
 namespace gaugehost {
@@ -20,7 +21,7 @@ std::optional<std::string> ReadFile(const fs::path& path)
 
 fs::path FolderOf(const std::string& file)
 {
-    const fs::path folder = fs::path(file).parent_path();
+    const fs::path folder = PathOf(file).parent_path();
     return folder.empty() ? fs::path(".") : folder;
 }
 
@@ -29,10 +30,10 @@ fs::path FolderOf(const std::string& file)
 std::optional<std::string> ReadFileAnyCase(const std::string& path)
 {
     std::error_code error;
-    if (fs::is_regular_file(path, error)) return ReadFile(path);
-    const std::string name = fs::path(path).filename().string();
+    if (fs::is_regular_file(PathOf(path), error)) return ReadFile(PathOf(path));
+    const std::string name = TextOf(PathOf(path).filename());
     for (const fs::directory_entry& entry : fs::directory_iterator(FolderOf(path), error)) {
-        if (SameWindowsName(entry.path().filename().string(), name) && entry.is_regular_file(error))
+        if (SameWindowsName(TextOf(entry.path().filename()), name) && entry.is_regular_file(error))
             return ReadFile(entry.path());
     }
     return std::nullopt;
@@ -42,14 +43,14 @@ FileWatcher::FileWatcher(const std::vector<std::string>& files)
 {
     std::vector<std::string> folders;
     for (const std::string& file : files) {
-        const std::string folder = FolderOf(file).string();
+        const std::string folder = TextOf(FolderOf(file));
         std::size_t index = 0;
         while (index < folders.size() && folders[index] != folder)
             ++index;
         if (index == folders.size()) folders.push_back(folder);
         files_.push_back({.Path = file,
                           .Folder = index,
-                          .Name = fs::path(file).filename().string(),
+                          .Name = TextOf(PathOf(file).filename()),
                           .Seen = ReadFileAnyCase(file),
                           .Expected = std::nullopt});
     }
@@ -73,7 +74,8 @@ std::vector<std::string> FileWatcher::Changed()
     for (Watched& file : files_) {
         std::optional<std::string> now = ReadFileAnyCase(file.Path);
         if (now == file.Seen) continue;
-        const bool ours = now == file.Expected;
+        // Only bytes this program said it writes; a file gone is never its own.
+        const bool ours = file.Expected && now == file.Expected;
         file.Seen = std::move(now);
         file.Expected.reset();
         if (!ours) changed.push_back(file.Path);

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "host/file_watch/folder_events.h"
+#include "host/text/path_text.h"
 #include "host/text/windows_error.h"
 
 namespace gaugehost {
@@ -24,14 +25,6 @@ struct WatchedFolder {
     }
 };
 
-std::string NarrowName(const wchar_t* name, int length)
-{
-    const int size = WideCharToMultiByte(CP_ACP, 0, name, length, nullptr, 0, nullptr, nullptr);
-    std::string narrow(static_cast<std::size_t>(size > 0 ? size : 0), '\0');
-    if (size > 0) WideCharToMultiByte(CP_ACP, 0, name, length, narrow.data(), size, nullptr, nullptr);
-    return narrow;
-}
-
 } // namespace
 
 struct FolderEvents::Platform {
@@ -43,7 +36,7 @@ FolderEvents::FolderEvents(const std::vector<std::string>& folders) : platform_(
     for (std::size_t index = 0; index < folders.size(); ++index) {
         auto watched = std::make_unique<WatchedFolder>();
         watched->Index = index;
-        watched->Folder = CreateFileA(folders[index].c_str(), FILE_LIST_DIRECTORY,
+        watched->Folder = CreateFileW(WideText(folders[index]).c_str(), FILE_LIST_DIRECTORY,
                                       FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
                                       FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OVERLAPPED, nullptr);
         if (watched->Folder == INVALID_HANDLE_VALUE) {
@@ -85,7 +78,7 @@ std::vector<FolderEvent> FolderEvents::Take()
         for (DWORD at = 0; length != 0 && at + sizeof(FILE_NOTIFY_INFORMATION) <= length;) {
             const auto* entry = reinterpret_cast<const FILE_NOTIFY_INFORMATION*>(watched->Buffer + at);
             events.push_back({watched->Index,
-                              NarrowName(entry->FileName, static_cast<int>(entry->FileNameLength / sizeof(wchar_t)))});
+                              Utf8Text(std::wstring_view(entry->FileName, entry->FileNameLength / sizeof(wchar_t)))});
             if (entry->NextEntryOffset == 0) break;
             at += entry->NextEntryOffset;
         }

@@ -42,6 +42,12 @@ void ReportRunningGauge(const std::string& runningGauge)
     channel->Write(line + '\n');
 }
 
+void ReportChildPart(const nlohmann::json& part)
+{
+    if (channel == nullptr) return;
+    channel->Write(PartMark + ChildJsonText(part) + '\n');
+}
+
 std::string AnswerChildRequest(std::span<const ChildJob> jobs, std::string_view name, std::string_view request)
 {
     const auto job = std::find_if(jobs.begin(), jobs.end(), [&](const ChildJob& known) { return known.Name == name; });

@@ -1,8 +1,9 @@
 // The JSON text a request or a result crosses between the processes as.
 // Their strings hold whatever bytes a module or a file gave (a gauge's name,
 // a path, PNG bytes), which JSON's strings of Unicode cannot: each byte goes
-// as the code point of its value, U+0000 to U+00FF, and the text is plain
-// ASCII, which survives a command line on any code page.
+// as the code point of its value, U+0000 to U+00FF. The text is plain ASCII,
+// every code point above U+007F escaped; the pipes it crosses carry any byte,
+// so nothing depends on that, and either form reads back the same.
 #pragma once
 
 #include <string>

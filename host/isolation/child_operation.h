@@ -43,9 +43,11 @@ ChildResult<Result> ResultAs(ChildResult<nlohmann::json> answer)
 
 template <class Request, class Result>
 ChildResult<Result> RunInChild(const ChildOperation<Request, Result>& operation, const Request& request,
-                               double timeoutSeconds, const ChildEndRequest& endRequest = {})
+                               double timeoutSeconds, const ChildEndRequest& endRequest = {},
+                               const ChildPartHandler& onPart = {})
 {
-    return ResultAs<Result>(RunJobInChild(operation.Job(), nlohmann::json(request), timeoutSeconds, endRequest));
+    return ResultAs<Result>(
+        RunJobInChild(operation.Job(), nlohmann::json(request), timeoutSeconds, endRequest, onPart));
 }
 
 } // namespace gaugehost

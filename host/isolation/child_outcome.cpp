@@ -18,16 +18,20 @@ void ChildReport::Read(std::string_view bytes)
     for (const char c : bytes) {
         if (Finished) {
             Result += c;
-        } else if (inRunningGauge_) {
+        } else if (inLine_ != 0) {
             if (c != '\n') {
-                runningGauge_ += c;
+                line_ += c;
                 continue;
             }
-            inRunningGauge_ = false;
-            RunningGauge = std::exchange(runningGauge_, {});
+            if (inLine_ == RunningGaugeMark) {
+                RunningGauge = std::exchange(line_, {});
+            } else {
+                Parts.push_back(std::exchange(line_, {}));
+            }
+            inLine_ = 0;
             ++ProgressMarks;
-        } else if (c == RunningGaugeMark) {
-            inRunningGauge_ = true;
+        } else if (c == RunningGaugeMark || c == PartMark) {
+            inLine_ = c;
         } else if (c == ResultMark) {
             Finished = true;
         } else {
@@ -36,8 +40,9 @@ void ChildReport::Read(std::string_view bytes)
     }
 }
 
-ChildWatch::ChildWatch(double timeoutSeconds)
-    : timeout_(static_cast<long long>(timeoutSeconds * 1000.0)), deadline_(Clock::now() + timeout_)
+ChildWatch::ChildWatch(double timeoutSeconds, ChildPartHandler onPart)
+    : timeout_(static_cast<long long>(timeoutSeconds * 1000.0)), deadline_(Clock::now() + timeout_),
+      onPart_(std::move(onPart))
 {
 }
 
@@ -46,6 +51,25 @@ void ChildWatch::Read(std::string_view bytes)
     const std::size_t marks = Report.ProgressMarks;
     Report.Read(bytes);
     if (Report.ProgressMarks != marks) Restart();
+    for (const std::string& part : std::exchange(Report.Parts, {})) {
+        if (!onPart_) continue;
+        // A part that is not JSON is the child's fault, as a malformed
+        // answer is; it is dropped, and the answer says what became of the job.
+        nlohmann::json value;
+        try {
+            value = ParseChildJson(part);
+        } catch (const std::exception&) {
+            continue;
+        }
+        onPart_(value);
+    }
+}
+
+void ChildWatch::PipeClosed()
+{
+    if (pipeClosed_) return;
+    pipeClosed_ = true;
+    Restart();
 }
 
 ChildOutcome InterpretChildEnd(const ChildEnd& end, const ChildReport& report, double timeoutSeconds)
@@ -104,14 +128,14 @@ std::string MalformedAnswer(const std::exception& why)
 }
 
 ChildResult<nlohmann::json> RunJobInChild(const ChildJob& job, const nlohmann::json& request, double timeoutSeconds,
-                                          const ChildEndRequest& endRequest)
+                                          const ChildEndRequest& endRequest, const ChildPartHandler& onPart)
 {
     // Whatever the parent has buffered would come after the child's output,
     // or, from a fork, twice.
     std::cout.flush();
     std::cerr.flush();
     std::fflush(nullptr);
-    ChildWatch watch(timeoutSeconds);
+    ChildWatch watch(timeoutSeconds, onPart);
     const ChildEnd end = RunChildProcess(job, ChildJsonText(request), watch, endRequest);
     return ReadChildAnswer(InterpretChildEnd(end, watch.Report, timeoutSeconds));
 }

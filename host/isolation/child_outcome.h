@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "host/isolation/child_process.h"
 
@@ -26,13 +27,14 @@ struct ChildOutcome {
 struct ChildReport {
     bool Finished = false; // the result mark came
     std::string Result;
-    std::size_t ProgressMarks = 0; // running gauges included
-    std::string RunningGauge;      // the last whole one
+    std::size_t ProgressMarks = 0;  // running gauges included
+    std::string RunningGauge;       // the last whole one
+    std::vector<std::string> Parts; // whole parts not yet taken, as ChildJsonText wrote them
     void Read(std::string_view bytes);
 
 private:
-    bool inRunningGauge_ = false;
-    std::string runningGauge_; // while it comes
+    char inLine_ = 0;  // the mark of the line that comes, or 0
+    std::string line_; // while it comes
 };
 
 // What came from a running child, and by when its next sign of progress is
@@ -41,17 +43,21 @@ class ChildWatch {
 public:
     using Clock = std::chrono::steady_clock;
 
-    explicit ChildWatch(double timeoutSeconds);
-    // Reads `bytes` into Report; a sign of progress among them moves the
-    // deadline a whole timeout on.
+    explicit ChildWatch(double timeoutSeconds, ChildPartHandler onPart = {});
+    // Reads `bytes` into Report, handing each whole part to the handler; a
+    // sign of progress among them moves the deadline a whole timeout on.
     void Read(std::string_view bytes);
     // As the child starts: until its job says it runs, the time a process
     // takes to start counts, not the module's; a new process under Wine on a
     // busy or emulated machine can take longer than a module may hang.
     void AwaitStart() { deadline_ = Clock::now() + std::max(timeout_, StartAllowance); }
-    // A whole timeout from now: for a child that closed its pipe and has yet
-    // to exit.
-    void Restart() { deadline_ = Clock::now() + timeout_; }
+    // The child closed its pipe, having said all it will: its exit is due a
+    // whole timeout from now, however long ago its last sign of progress
+    // came. Both mechanisms call it when they see the close; only the first
+    // call counts, so that a child that never exits cannot be given time
+    // again and again.
+    void PipeClosed();
+    bool IsPipeClosed() const { return pipeClosed_; }
     Clock::time_point Deadline() const { return deadline_; }
     bool Overdue() const { return Clock::now() >= deadline_; }
 
@@ -60,8 +66,12 @@ public:
     static constexpr std::chrono::milliseconds StartAllowance{60'000};
 
 private:
+    void Restart() { deadline_ = Clock::now() + timeout_; }
+
     std::chrono::milliseconds timeout_;
     Clock::time_point deadline_;
+    ChildPartHandler onPart_;
+    bool pipeClosed_ = false;
 };
 
 // What a mechanism saw of its child's end, in no platform's terms.

@@ -15,6 +15,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -48,17 +49,25 @@ struct ChildResult {
 // request to stop, on Windows it is ended at once.
 using ChildEndRequest = std::function<bool()>;
 
+// Given, in the parent, each part of its result a job hands over with
+// ReportChildPart, as it comes and in order: what a child did before it went
+// down is not lost with it.
+using ChildPartHandler = std::function<void(const nlohmann::json& part)>;
+
 // Runs `job` with `request` in a child process. The child is ended when
 // `timeoutSeconds` pass without a sign of progress from it (the job's start,
 // or a ReportChildProgress call), or when `endRequest` asks. The process's
 // own start, before its job runs, may take a minute: "the child process did
-// not start within 60 s".
+// not start within 60 s". Parts the job hands over go to `onPart`.
 ChildResult<nlohmann::json> RunJobInChild(const ChildJob& job, const nlohmann::json& request, double timeoutSeconds,
-                                          const ChildEndRequest& endRequest = {});
+                                          const ChildEndRequest& endRequest = {}, const ChildPartHandler& onPart = {});
 
 // In a job running in a child: restarts the parent's clock. Cheap enough to
 // call after every step of a run; outside a child it does nothing.
 void ReportChildProgress();
+// In a job running in a child: a part of its result, for the parent at once
+// (a sign of progress too). Outside a child it does nothing.
+void ReportChildPart(const nlohmann::json& part);
 // In a job running in a child: whose code runs from now on ("" for none), so
 // that a crash or hang can be put down to it. Written only when it changes,
 // as a sign of progress too; a line of text. Outside a child it does nothing.
@@ -68,7 +77,7 @@ void ReportRunningGauge(const std::string& runningGauge);
 // this process is a child started to run one, runs it and returns true with
 // `exitStatus` for main to return. Only a re-executed child (Windows) is
 // started this way; a fork runs the job it was given.
-bool RunChildJobIfAsked(int argc, char** argv, std::span<const ChildJob> jobs, int& exitStatus);
+bool RunChildJobIfAsked(const std::vector<std::string>& args, std::span<const ChildJob> jobs, int& exitStatus);
 
 // "5 s", "0.5 s".
 std::string SecondsText(double seconds);

@@ -13,6 +13,7 @@
 #include <chrono>
 #include <csignal>
 #include <cstring>
+#include <mutex>
 #include <optional>
 
 #include "host/guard/fault_handlers.h"
@@ -106,6 +107,12 @@ ChildEnd RunChildProcess(const ChildJob& job, const std::string& request, ChildW
                          const ChildEndRequest& endRequest)
 {
     ChildEnd end;
+    // A fork takes every open descriptor, close-on-exec or not: a child forked
+    // beside this one would hold this one's pipe open, and the read here
+    // would wait for that child's end too. Children therefore fork one at a
+    // time, each after the last one's write end is closed here.
+    static std::mutex forking;
+    std::unique_lock forkLock(forking);
     int fds[2];
     if (pipe2(fds, O_CLOEXEC) != 0) {
         end.StartProblem = std::string("cannot open a pipe to a child process: ") + std::strerror(errno);
@@ -120,17 +127,20 @@ ChildEnd RunChildProcess(const ChildJob& job, const std::string& request, ChildW
         return end;
     }
     if (pid == 0) {
+        // The child's job may start children of its own (serve's catalog does).
+        forkLock.unlock();
         close(fds[0]);
         BeChild(job, request, fds[1], parent);
     }
     close(fds[1]);
+    forkLock.unlock();
 
     watch.AwaitStart();
     const bool closed = ReadUntilClosed(fds[0], pid, watch, endRequest);
     close(fds[0]);
     std::optional<int> status;
     if (closed) {
-        watch.Restart();
+        watch.PipeClosed();
         status = WaitForExit(pid, watch.Deadline());
     }
     if (!status) {
@@ -154,6 +164,6 @@ ChildEnd RunChildProcess(const ChildJob& job, const std::string& request, ChildW
     return end;
 }
 
-bool RunChildJobIfAsked(int, char**, std::span<const ChildJob>, int&) { return false; }
+bool RunChildJobIfAsked(const std::vector<std::string>&, std::span<const ChildJob>, int&) { return false; }
 
 } // namespace gaugehost

@@ -8,12 +8,14 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <mutex>
 #include <thread>
 #include <vector>
 
 #include "host/isolation/child_outcome.h"
 #include "host/isolation/child_process.h"
 #include "host/isolation/child_protocol.h"
+#include "host/text/path_text.h"
 
 namespace gaugehost {
 namespace {
@@ -132,19 +134,20 @@ bool ReadRequest(HANDLE pipe, std::string& request, std::string& problem)
     }
 }
 
-void ReadAvailable(HANDLE pipe, ChildWatch& watch, bool& closed)
+// What the pipe holds now, into `watch`, which hears of the pipe's close.
+void ReadAvailable(HANDLE pipe, ChildWatch& watch)
 {
     char buffer[4096];
     for (;;) {
         DWORD available = 0;
         if (!PeekNamedPipe(pipe, nullptr, 0, nullptr, &available, nullptr)) {
-            closed = true;
+            watch.PipeClosed();
             return;
         }
         if (available == 0) return;
         DWORD got = 0;
         if (!ReadFile(pipe, buffer, std::min<DWORD>(available, sizeof buffer), &got, nullptr) || got == 0) {
-            closed = true;
+            watch.PipeClosed();
             return;
         }
         watch.Read({buffer, got});
@@ -157,6 +160,13 @@ ChildEnd RunChildProcess(const ChildJob& job, const std::string& request, ChildW
                          const ChildEndRequest& endRequest)
 {
     ChildEnd end;
+    // Every handle that may be inherited is, by whichever child starts while
+    // it is open: a child started beside this one would hold this one's
+    // request pipe open, and this child would wait for its request's end as
+    // long as the other lives. Children therefore start one at a time, and
+    // the ends they inherit are closed here before the next one starts.
+    static std::mutex starting;
+    std::unique_lock startLock(starting);
     SECURITY_ATTRIBUTES inherit{.nLength = sizeof inherit, .lpSecurityDescriptor = nullptr, .bInheritHandle = TRUE};
     HANDLE readEnd = nullptr, writeEnd = nullptr;
     // Room for a job's whole answer (a gauge's picture, say), so that the
@@ -175,28 +185,29 @@ ChildEnd RunChildProcess(const ChildJob& job, const std::string& request, ChildW
         return end;
     }
     SetHandleInformation(requestWrite, HANDLE_FLAG_INHERIT, 0);
-    char self[MAX_PATH * 4];
-    const DWORD length = GetModuleFileNameA(nullptr, self, sizeof self);
-    std::string command = CommandLineArgument(std::string(self, length)) + " " + ChildJobOption + " " +
+    // A long path and any script: the folder gaugehost.exe lies in is the user's.
+    std::wstring self(32768, L'\0');
+    self.resize(GetModuleFileNameW(nullptr, self.data(), static_cast<DWORD>(self.size())));
+    std::string command = CommandLineArgument(Utf8Text(self)) + " " + ChildJobOption + " " +
                           CommandLineArgument(job.Name) + " " + HandleArgument(writeEnd) + " " +
                           HandleArgument(requestRead);
 
     NoErrorDialogs(); // the child inherits the error mode
-    STARTUPINFOA startup{};
+    STARTUPINFOW startup{};
     startup.cb = sizeof startup;
     startup.dwFlags = STARTF_USESTDHANDLES;
     startup.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
     startup.hStdOutput = GetStdHandle(STD_OUTPUT_HANDLE);
     startup.hStdError = GetStdHandle(STD_ERROR_HANDLE);
     PROCESS_INFORMATION process{};
-    std::vector<char> line(command.begin(), command.end());
-    line.push_back('\0');
+    std::wstring line = WideText(command);
     // Suspended until it is in the job, so that none of its code runs outside.
-    const BOOL started = CreateProcessA(self, line.data(), nullptr, nullptr, TRUE, CREATE_SUSPENDED, nullptr, nullptr,
-                                        &startup, &process);
+    const BOOL started = CreateProcessW(self.c_str(), line.data(), nullptr, nullptr, TRUE, CREATE_SUSPENDED, nullptr,
+                                        nullptr, &startup, &process);
     const DWORD startError = GetLastError();
     CloseHandle(writeEnd);
     CloseHandle(requestRead);
+    startLock.unlock();
     if (!started) {
         end.StartProblem = "cannot start a child process (error " + std::to_string(startError) + ")";
         CloseHandle(readEnd);
@@ -209,13 +220,13 @@ ChildEnd RunChildProcess(const ChildJob& job, const std::string& request, ChildW
     std::thread requestWriter(WriteRequest, requestWrite, std::cref(request));
 
     watch.AwaitStart();
-    bool closed = false, exited = false, endSent = false;
+    bool exited = false, endSent = false;
     while (!exited) {
         if (!endSent && endRequest && endRequest()) {
             TerminateProcess(process.hProcess, 0);
             endSent = true;
         }
-        if (!closed) ReadAvailable(readEnd, watch, closed);
+        if (!watch.IsPipeClosed()) ReadAvailable(readEnd, watch);
         // An anonymous pipe cannot be waited on. Twenty looks a second keep
         // the end request's promise and leave the CPU to the child (under
         // Wine each look is two calls to its server); the child's end still
@@ -223,7 +234,7 @@ ChildEnd RunChildProcess(const ChildJob& job, const std::string& request, ChildW
         exited = WaitForSingleObject(process.hProcess, 50) == WAIT_OBJECT_0;
         if (!exited && watch.Overdue()) break;
     }
-    if (exited && !closed) ReadAvailable(readEnd, watch, closed);
+    if (exited && !watch.IsPipeClosed()) ReadAvailable(readEnd, watch);
     CloseHandle(readEnd);
     DWORD code = 0;
     if (!exited) {
@@ -241,19 +252,19 @@ ChildEnd RunChildProcess(const ChildJob& job, const std::string& request, ChildW
     return end;
 }
 
-bool RunChildJobIfAsked(int argc, char** argv, std::span<const ChildJob> jobs, int& exitStatus)
+bool RunChildJobIfAsked(const std::vector<std::string>& args, std::span<const ChildJob> jobs, int& exitStatus)
 {
-    if (argc != 5 || std::string(argv[1]) != ChildJobOption) return false;
+    if (args.size() != 5 || args[1] != ChildJobOption) return false;
     NoErrorDialogs();
     SetUnhandledExceptionFilter(EndWithTheException);
-    const HANDLE pipe = HandleOfArgument(argv[3]);
-    const HANDLE requestPipe = HandleOfArgument(argv[4]);
+    const HANDLE pipe = HandleOfArgument(args[3].c_str());
+    const HANDLE requestPipe = HandleOfArgument(args[4].c_str());
     PipeChannel channel(pipe);
     std::string request, problem;
     const bool read = ReadRequest(requestPipe, request, problem);
     CloseHandle(requestPipe);
     if (read) {
-        AnswerInChild(jobs, argv[2], request, channel);
+        AnswerInChild(jobs, args[2], request, channel);
     } else {
         AnswerProblemInChild(problem, channel);
     }

@@ -1,5 +1,7 @@
 // Between a child and its parent: a pipe that carries a byte for each sign of
-// progress and a line for each change of the running gauge, then the answer
+// progress, a line for each change of the running gauge and a line for each
+// part of the result handed over early (ChildJsonText's, which holds no line
+// end), then the answer
 // behind a mark: {"result": ...}, or {"problem": "..."} when the child could
 // not run the job, as child_json.h writes them. The child's side, which both
 // mechanisms share; the parent's reading is in child_outcome.h.
@@ -16,6 +18,7 @@ namespace gaugehost {
 inline constexpr char ProgressMark = 'P';
 inline constexpr char ResultMark = 'R';
 inline constexpr char RunningGaugeMark = 'S'; // the running gauge follows, up to a newline
+inline constexpr char PartMark = 'A';         // a part of the result follows, up to a newline
 
 // The child's end of the pipe.
 class ChildChannel {

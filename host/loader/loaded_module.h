@@ -67,6 +67,13 @@ public:
 // saying why when the file is not a module that can be loaded.
 std::unique_ptr<LoadedModule> LoadModule(const std::string& path, std::string& error);
 
+// The functions the module file at `path` imports that this build's loader
+// has nothing to bind to, read without loading it: on the bench's own
+// loader, those with no stand-in (a module built on a C runtime); the
+// Windows loader binds to the system's DLLs, so none there. Empty, too, for
+// a file that is no module, which the load then reports in its own words.
+std::vector<ImportName> ImportsThisLoaderCannotBind(const std::string& path);
+
 // The module file at `path` mapped and relocated by the host's own PE loader,
 // on every build, without running any of it: its imports left unresolved, its
 // entry never called, its pages not executable. What it offers is its records

@@ -13,6 +13,8 @@ struct AircraftVariant {
     int Number = 0;          // the N of [fltsim.N]
     std::string Title;       // its title=, as UTF-8
     std::string PanelSuffix; // its panel=; empty: the folder Panel
+    int SectionLine = 0;     // of its [fltsim.N], the first where it is written twice
+    int PanelLine = 0;       // of its panel=; 0 without one
 };
 
 // The variants in the order of their numbers, read as a panel.cfg is read

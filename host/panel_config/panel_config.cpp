@@ -92,13 +92,14 @@ public:
         if (line.front() == '[') return Section(line);
         const std::size_t equals = line.find('=');
         const std::string key = LowerCase(Trim(line.substr(0, equals)));
-        if (equals == std::string_view::npos || key.empty()) return Problem("expected KEY=VALUE or [SECTION]");
+        if (equals == std::string_view::npos || key.empty()) return Problem("expected KEY=VALUE or [SECTION]", "");
         const std::string_view value = Trim(line.substr(equals + 1));
         if (window_ != nullptr) return WindowKey(key, value);
         if (inTitles_) {
             config_.TitlesLastLine = line_;
             if (const std::optional<int> window = Numbered(key, "window")) {
                 titles_[*window] = std::string(value);
+                config_.Titles.push_back({*window, std::string(value), line_});
                 titleLines_[*window].push_back(line_);
                 return;
             }
@@ -124,7 +125,7 @@ private:
         if (line.back() != ']') {
             // The lines up to the next section are skipped with it, unread.
             inUnknownSection_ = true;
-            return Problem("a section name without its closing ']'");
+            return Problem("a section name without its closing ']'", "");
         }
         sectionName_ = std::string(Trim(line.substr(1, line.size() - 2)));
         const std::string lower = LowerCase(sectionName_);
@@ -137,6 +138,7 @@ private:
             window_->Number = *number;
             window_->LastLine = line_;
             if (window_->Sections++ == 0) window_->SectionLine = line_;
+            window_->SectionLines.push_back(line_);
         } else {
             inUnknownSection_ = true;
             config_.Unknown.push_back({sectionName_, "", line_});
@@ -155,10 +157,10 @@ private:
             const std::optional<int> width = Integer(parts[0]);
             const std::optional<int> height = parts.size() == 2 ? Integer(parts[1]) : std::nullopt;
             if (parts.size() > 2 || !width || *width <= 0 || (parts.size() == 2 && (!height || *height <= 0))) {
-                return Problem("size_mm must be a width, or a width and a height, above 0");
+                return Problem("size_mm must be a width, or a width and a height, above 0", key);
             }
             if (*width > MostPanelPlace || height.value_or(0) > MostPanelPlace) {
-                return Problem("size_mm must be at most " + std::to_string(MostPanelPlace) + " either way");
+                return Problem("size_mm must be at most " + std::to_string(MostPanelPlace) + " either way", key);
             }
             window.SizeWidth = width;
             window.SizeHeight = height;
@@ -168,7 +170,7 @@ private:
             for (const std::string_view part : parts) {
                 const std::optional<int> level = Integer(part);
                 if (parts.size() != 3 || !level || *level < 0 || *level > 255) {
-                    return Problem("background_color must be R,G,B, each from 0 to 255");
+                    return Problem("background_color must be R,G,B, each from 0 to 255", key);
                 }
                 colour = colour << 8 | static_cast<uint32_t>(*level);
             }
@@ -177,7 +179,7 @@ private:
             window.Position = std::string(value);
         } else if (key == "visible") {
             const std::optional<int> visible = Integer(value);
-            if (!visible || (*visible != 0 && *visible != 1)) return Problem("visible must be 0 or 1");
+            if (!visible || (*visible != 0 && *visible != 1)) return Problem("visible must be 0 or 1", key);
             window.Visible = *visible == 1;
         } else if (key == "ident") {
             window.Ident = std::string(value);
@@ -187,7 +189,17 @@ private:
             placement.Key = key;
             placement.Line = line_;
             if (const std::string problem = ReadPlacement(value, placement); !problem.empty()) {
-                return Problem(key + ": " + problem);
+                return Problem(key + ": " + problem, key);
+            }
+            // Both stay, so that the editor can move or rename either; the
+            // second is listed, since a key names one gauge of its window.
+            const auto first = std::ranges::find(window.Gauges, key, &GaugePlacement::Key);
+            if (first != window.Gauges.end()) {
+                config_.Problems.push_back(fileName_ + ":" + std::to_string(line_) + ": " + key +
+                                           " is used twice in [" + WindowSectionName(window.Number) +
+                                           "], first on line " + std::to_string(first->Line) +
+                                           ": the simulator may show only one of them; give this line a key of "
+                                           "its own");
             }
             window.Gauges.push_back(std::move(placement));
         } else {
@@ -195,9 +207,10 @@ private:
         }
     }
 
-    void Problem(const std::string& what)
+    void Problem(const std::string& what, const std::string& key)
     {
         config_.Problems.push_back(fileName_ + ":" + std::to_string(line_) + ": " + what + "; line skipped");
+        config_.Skipped.push_back({line_, inUnknownSection_ && key.empty() ? "" : sectionName_, key, what});
     }
 
     PanelConfig& config_;

@@ -38,6 +38,22 @@ struct UnknownEntry {
     int Line = 0;
 };
 
+// A line the reader could not take: its key (lower case; empty for a line
+// that is no KEY=VALUE, or for a section name) and what is wrong with it.
+struct SkippedLine {
+    int Line = 0;
+    std::string Section; // as written; empty before the first
+    std::string Key;
+    std::string What;
+};
+
+// A [Window Titles] entry, whether or not its window has a section.
+struct WindowTitle {
+    int Window = 0;
+    std::string Title;
+    int Line = 0;
+};
+
 struct PanelWindow {
     int Number = 0;                           // NN of [WindowNN]
     std::string Title;                        // from [Window Titles]
@@ -60,6 +76,7 @@ struct PanelWindow {
     // and each of its [Window Titles] entries.
     int SectionLine = 0;
     int Sections = 0;
+    std::vector<int> SectionLines; // every [WindowNN] of it, the first first
     std::map<std::string, int> SettingLines;
     std::vector<int> TitleLines;
 };
@@ -68,6 +85,8 @@ struct PanelConfig {
     std::string Path;
     std::vector<PanelWindow> Windows;  // in the order of their sections
     std::vector<std::string> Problems; // "panel.cfg:12: ..." for each line skipped
+    std::vector<SkippedLine> Skipped;  // the same lines, as data
+    std::vector<WindowTitle> Titles;
     std::vector<UnknownEntry> Unknown;
     // The last line of [Window Titles] holding its name or an entry; 0 without one.
     int TitlesLastLine = 0;

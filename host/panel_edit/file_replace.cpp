@@ -5,6 +5,7 @@
 #ifdef _WIN32
 #include <windows.h>
 
+#include "host/text/path_text.h"
 #include "host/text/windows_error.h"
 #else
 #include <cerrno>
@@ -28,21 +29,12 @@ std::string MoveOver(const std::string& from, const std::string& to);
 std::string MoveToNew(const std::string& from, const std::string& to, bool& existed);
 
 #ifdef _WIN32
-// Paths come as the program's arguments do, in the ANSI code page.
-std::wstring Wide(const std::string& path)
-{
-    const int length = MultiByteToWideChar(CP_ACP, 0, path.data(), static_cast<int>(path.size()), nullptr, 0);
-    std::wstring wide(static_cast<std::size_t>(length), L'\0');
-    MultiByteToWideChar(CP_ACP, 0, path.data(), static_cast<int>(path.size()), wide.data(), length);
-    return wide;
-}
-
 std::string SystemError(DWORD code) { return WindowsErrorMessage(code); }
 
 std::string WrittenLock(const std::string& lock, std::string_view bytes, const std::string&, bool& taken)
 {
     const HANDLE file =
-        CreateFileW(Wide(lock).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+        CreateFileW(WideText(lock).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE) {
         taken = GetLastError() == ERROR_FILE_EXISTS;
         return SystemError(GetLastError());
@@ -59,18 +51,18 @@ std::string WrittenLock(const std::string& lock, std::string_view bytes, const s
     return error;
 }
 
-void Remove(const std::string& file) { DeleteFileW(Wide(file).c_str()); }
+void Remove(const std::string& file) { DeleteFileW(WideText(file).c_str()); }
 
 std::string MoveOver(const std::string& from, const std::string& to)
 {
-    if (MoveFileExW(Wide(from).c_str(), Wide(to).c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+    if (MoveFileExW(WideText(from).c_str(), WideText(to).c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
         return "";
     return SystemError(GetLastError());
 }
 
 std::string MoveToNew(const std::string& from, const std::string& to, bool& existed)
 {
-    if (MoveFileExW(Wide(from).c_str(), Wide(to).c_str(), MOVEFILE_WRITE_THROUGH)) return "";
+    if (MoveFileExW(WideText(from).c_str(), WideText(to).c_str(), MOVEFILE_WRITE_THROUGH)) return "";
     const DWORD error = GetLastError();
     existed = error == ERROR_ALREADY_EXISTS || error == ERROR_FILE_EXISTS;
     return SystemError(error);
@@ -135,43 +127,45 @@ std::string MoveToNew(const std::string& from, const std::string& to, bool& exis
 
 } // namespace
 
-std::string CreateFileContents(const std::string& path, std::string_view bytes, bool& existed)
+Completion CreateFileContents(const std::string& path, std::string_view bytes)
 {
     const std::string lock = path + ".lock";
     bool taken = false;
     if (const std::string error = WrittenLock(lock, bytes, path, taken); !error.empty()) {
         if (!taken) Remove(lock);
-        return "cannot write " + lock + ": " + error + "; " + path + " is not made";
+        return Refusal{500, "cannot write " + lock + ": " + error + "; " + path + " is not made"};
     }
+    bool existed = false;
     if (const std::string error = MoveToNew(lock, path, existed); !error.empty()) {
         Remove(lock);
-        return existed ? path + " is there already, and nothing is written over it"
-                       : "cannot make " + path + " from " + lock + ": " + error;
+        if (existed) return Refusal{409, path + " is there already, and nothing is written over it"};
+        return Refusal{500, "cannot make " + path + " from " + lock + ": " + error};
     }
-    return "";
+    return Done{};
 }
 
-std::string ReplaceFileContents(const std::string& path, std::string_view bytes, const BeforeReplace& beforeReplace)
+Completion ReplaceFileContents(const std::string& path, std::string_view bytes, const BeforeReplace& beforeReplace)
 {
     const std::string lock = path + ".lock";
     bool taken = false;
     if (const std::string error = WrittenLock(lock, bytes, path, taken); !error.empty()) {
         if (taken) {
-            return "cannot save " + path + ": " + lock + " exists, so another save of it is running or one was cut " +
-                   "short; remove " + lock + " if none is running";
+            return Refusal{500, "cannot save " + path + ": " + lock +
+                                    " exists, so another save of it is running or one was cut short; remove " + lock +
+                                    " if none is running"};
         }
         Remove(lock);
-        return "cannot write " + lock + ": " + error + "; " + path + " is as it was";
+        return Refusal{500, "cannot write " + lock + ": " + error + "; " + path + " is as it was"};
     }
     if (beforeReplace && !beforeReplace()) {
         Remove(lock);
-        return "the save of " + path + " was stopped before the file was replaced; it is as it was";
+        return Refusal{500, "the save of " + path + " was stopped before the file was replaced; it is as it was"};
     }
     if (const std::string error = MoveOver(lock, path); !error.empty()) {
         Remove(lock);
-        return "cannot replace " + path + " with " + lock + ": " + error + "; " + path + " is as it was";
+        return Refusal{500, "cannot replace " + path + " with " + lock + ": " + error + "; " + path + " is as it was"};
     }
-    return "";
+    return Done{};
 }
 
 } // namespace gaugehost

@@ -9,6 +9,8 @@
 #include <string>
 #include <string_view>
 
+#include "host/text/outcome.h"
+
 namespace gaugehost {
 
 // Called once the new bytes are on the disk and before they replace the
@@ -16,13 +18,13 @@ namespace gaugehost {
 // removed. For tests, which look at both files at that moment.
 using BeforeReplace = std::function<bool()>;
 
-// "" once `path` holds `bytes`, else what failed, with the file as it was.
-std::string ReplaceFileContents(const std::string& path, std::string_view bytes,
-                                const BeforeReplace& beforeReplace = {});
+// Done once `path` holds `bytes`, else what failed (500), with the file as it was.
+Completion ReplaceFileContents(const std::string& path, std::string_view bytes,
+                               const BeforeReplace& beforeReplace = {});
 
-// "" once a new file `path` holds `bytes`, made the same way; never over a
-// file of that name, not even one made while the bytes were written: then
-// what failed, with `existed` set.
-std::string CreateFileContents(const std::string& path, std::string_view bytes, bool& existed);
+// Done once a new file `path` holds `bytes`, made the same way; never over a
+// file of that name, not even one made while the bytes were written (409),
+// else what failed (500).
+Completion CreateFileContents(const std::string& path, std::string_view bytes);
 
 } // namespace gaugehost

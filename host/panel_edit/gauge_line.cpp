@@ -52,6 +52,12 @@ std::optional<std::string> MovedGaugeLine(std::string_view line, int x, int y, s
     return moved;
 }
 
+std::string RekeyedGaugeLine(std::string_view line, std::string_view key)
+{
+    const Span span = Layout(line).Key;
+    return std::string(line.substr(0, span.Start)).append(key).append(line.substr(span.End));
+}
+
 std::string NewGaugeLine(std::string_view pattern, int number, std::string_view name,
                          const std::vector<std::string>& fields)
 {

@@ -20,6 +20,10 @@ namespace gaugehost {
 std::optional<std::string> MovedGaugeLine(std::string_view line, int x, int y, std::optional<int> width,
                                           std::optional<int> height, std::optional<std::string_view> parameter);
 
+// `line` with its key, the text before '=', replaced by `key`; the blanks
+// around it and everything after it as they were.
+std::string RekeyedGaugeLine(std::string_view line, std::string_view key);
+
 // A new gauge line in the style of `pattern`, a gauge line of the same
 // window: its indent, its key's spelling and digit count, its blanks around
 // '=' and after ','. `fields` follow the name: X, Y, and any of W, H and the

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "host/text/path_text.h"
 #include "host/text/windows_name.h"
 
 namespace gaugehost {
@@ -10,28 +11,22 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string Utf8Name(const fs::path& path)
-{
-    const std::u8string name = path.filename().u8string();
-    return {name.begin(), name.end()};
-}
-
 } // namespace
 
 std::string PanelFolderOf(const std::string& panelPath)
 {
-    const fs::path folder = fs::path(panelPath).parent_path();
-    return folder.empty() ? "." : folder.string();
+    const fs::path folder = PathOf(panelPath).parent_path();
+    return folder.empty() ? "." : TextOf(folder);
 }
 
 std::vector<FolderBitmap> BitmapsIn(const std::string& folder)
 {
     std::vector<FolderBitmap> bitmaps;
     std::error_code error;
-    for (fs::directory_iterator entry(folder.empty() ? "." : folder, error), end; !error && entry != end;
+    for (fs::directory_iterator entry(PathOf(folder.empty() ? "." : folder), error), end; !error && entry != end;
          entry.increment(error)) {
-        if (!entry->is_regular_file(error) || !SameWindowsName(entry->path().extension().string(), ".bmp")) continue;
-        bitmaps.push_back({Utf8Name(entry->path()), entry->path().string()});
+        if (!entry->is_regular_file(error) || !SameWindowsName(TextOf(entry->path().extension()), ".bmp")) continue;
+        bitmaps.push_back({TextOf(entry->path().filename()), TextOf(entry->path())});
     }
     std::ranges::sort(bitmaps, {}, [](const FolderBitmap& bitmap) { return LowerCase(bitmap.Name); });
     return bitmaps;

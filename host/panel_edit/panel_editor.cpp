@@ -6,22 +6,28 @@
 #include <limits>
 
 #include "host/panel_config/config_line.h"
+#include "host/panel_config/window_size.h"
 #include "host/panel_edit/gauge_line.h"
 #include "host/panel_edit/setting_line.h"
 #include "host/resources/bmp_file.h"
+#include "host/text/path_text.h"
 #include "host/text/windows_name.h"
 
 namespace gaugehost {
 namespace {
 
-EditAnswer Answer(EditStatus status, std::string message)
+EditAnswer Answer(std::string message)
 {
-    return {.Status = status, .Message = std::move(message), .Gauge = "", .Added = {}, .Window = std::nullopt};
+    return {.Message = std::move(message), .Gauge = "", .Added = {}, .Window = std::nullopt};
 }
 
-EditAnswer Refused(std::string why) { return Answer(EditStatus::Refused, std::move(why)); }
+// The refusals an edit answers: one the panel cannot take, one the file on
+// disk stands against, and one the editor or the disk could not carry out.
+Refusal Refused(std::string why) { return {400, std::move(why)}; }
 
-EditAnswer Failed(std::string why) { return Answer(EditStatus::Failed, std::move(why)); }
+Refusal Conflict(std::string why) { return {409, std::move(why)}; }
+
+Refusal Failed(std::string why) { return {500, std::move(why)}; }
 
 // "" when `value` may stand at a place or size, else why not.
 std::string NumberProblem(const char* what, int value, int least)
@@ -214,56 +220,74 @@ void PanelEditor::EraseLine(Lines& lines, std::size_t index)
     lines.erase(lines.begin() + static_cast<std::ptrdiff_t>(index));
 }
 
-std::optional<std::string> PanelEditor::FileBytes(const std::string& text, const std::string& what,
-                                                  EditAnswer& refusal) const
+Outcome<std::string> PanelEditor::FileBytes(const std::string& text, const std::string& what) const
 {
     std::optional<std::string> bytes = PanelBytesFromUtf8(text, encoding_);
-    if (!bytes) {
-        refusal = Refused(what + " \"" + text + "\" has a character " + path_ +
-                          (encoding_ == PanelEncoding::Utf8 ? " cannot hold: it is not UTF-8"
-                                                            : " cannot hold in its code page, Windows-1252"));
-    }
-    return bytes;
+    if (bytes) return std::move(*bytes);
+    return Refused(what + " \"" + text + "\" has a character " + path_ +
+                   (encoding_ == PanelEncoding::Utf8 ? " cannot hold: it is not UTF-8"
+                                                     : " cannot hold in its code page, Windows-1252"));
 }
 
-const PanelWindow* PanelEditor::FindWindow(int number, EditAnswer& refusal) const
+Outcome<const PanelWindow*> PanelEditor::FindWindow(int number) const
 {
     const PanelWindow* window = config_.Window(number);
-    if (window == nullptr) refusal = Refused(config_.NoWindow(number));
+    if (window == nullptr) return Refused(config_.NoWindow(number));
     return window;
 }
 
-const GaugePlacement* PanelEditor::FindGauge(int windowNumber, const std::string& key, EditAnswer& refusal) const
+Outcome<const GaugePlacement*> PanelEditor::FindGauge(int windowNumber, const std::string& key,
+                                                      std::optional<int> line) const
 {
-    const PanelWindow* window = FindWindow(windowNumber, refusal);
-    if (window == nullptr) return nullptr;
+    const Outcome<const PanelWindow*> found = FindWindow(windowNumber);
+    if (!found) return found.Refused();
+    const PanelWindow* window = *found;
     const std::string lower = LowerCase(key);
     const std::string section = "[" + WindowSectionName(windowNumber) + "]";
-    const GaugePlacement* found = nullptr;
+    const GaugePlacement* gauge = nullptr;
     std::string keys;
-    for (const GaugePlacement& gauge : window->Gauges) {
-        keys += (keys.empty() ? "" : ", ") + gauge.Key;
-        if (gauge.Key != lower) continue;
-        if (found != nullptr) {
-            refusal = Refused(path_ + " places " + lower + " twice in " + section + ", on lines " +
-                              std::to_string(found->Line) + " and " + std::to_string(gauge.Line) +
-                              "; it is not clear which to change");
-            return nullptr;
+    for (const GaugePlacement& each : window->Gauges) {
+        keys += (keys.empty() ? "" : ", ") + each.Key;
+        if (each.Key != lower || (line && each.Line != *line)) continue;
+        if (gauge != nullptr) {
+            return Refused(path_ + " places " + lower + " twice in " + section + ", on lines " +
+                           std::to_string(gauge->Line) + " and " + std::to_string(each.Line) +
+                           "; name the line to change");
         }
-        found = &gauge;
+        gauge = &each;
     }
-    if (found == nullptr) {
-        refusal = Refused(section + " of " + path_ + " has no gauge \"" + key + "\"" +
-                          (keys.empty() ? "; it has none" : "; it has " + keys));
+    if (gauge == nullptr) {
+        return Refused(section + " of " + path_ + " has no gauge \"" + key + "\"" +
+                       (line ? " on line " + std::to_string(*line) : "") +
+                       (keys.empty() ? "; it has none" : "; it has " + keys));
     }
-    return found;
+    return gauge;
 }
 
-EditAnswer PanelEditor::Place(const PlaceRequest& request)
+std::string PanelEditor::NewKeyProblem(int windowNumber, const GaugePlacement& gauge, const std::string& key) const
 {
-    EditAnswer refusal;
-    const GaugePlacement* gauge = FindGauge(request.Window, request.Gauge, refusal);
-    if (gauge == nullptr) return refusal;
+    const std::string lower = LowerCase(key);
+    const std::string section = "[" + WindowSectionName(windowNumber) + "]";
+    // gaugeNN as the reader takes it, so that the line reads back under that key.
+    if (!Numbered(lower, "gauge")) return "a gauge's key is gauge and a number, such as gauge07, not \"" + key + "\"";
+    for (const GaugePlacement& other : config_.Window(windowNumber)->Gauges) {
+        if (&other != &gauge && other.Key == lower) {
+            return section + " uses " + lower + " already, on line " + std::to_string(other.Line) +
+                   "; a key names one gauge of its window";
+        }
+    }
+    return "";
+}
+
+EditOutcome PanelEditor::Place(const PlaceRequest& request)
+{
+    const Outcome<const GaugePlacement*> found = FindGauge(request.Window, request.Gauge, request.Line);
+    if (!found) return found.Refused();
+    const GaugePlacement* gauge = *found;
+    if (request.NewKey) {
+        if (std::string problem = NewKeyProblem(request.Window, *gauge, *request.NewKey); !problem.empty())
+            return Refused(problem);
+    }
     const std::optional<int> width = request.Width.After(gauge->Width);
     const std::optional<int> height = request.Height.After(gauge->Height);
     const std::string problem = PlacementProblem(request.X, request.Y, width, height, request.Parameter.value_or(""));
@@ -274,37 +298,38 @@ EditAnswer PanelEditor::Place(const PlaceRequest& request)
     }
     std::optional<std::string> written;
     if (request.Parameter) {
-        written = FileBytes(*request.Parameter, "the parameter", refusal);
-        if (!written) return refusal;
+        Outcome<std::string> bytes = FileBytes(*request.Parameter, "the parameter");
+        if (!bytes) return bytes.Refused();
+        written = std::move(*bytes);
     }
     const auto index = static_cast<std::size_t>(gauge->Line - 1);
-    const std::optional<std::string> moved =
-        MovedGaugeLine(lines_[index].Text, request.X, request.Y, width, height, written);
+    std::optional<std::string> moved = MovedGaugeLine(lines_[index].Text, request.X, request.Y, width, height, written);
     if (!moved) return Failed(gauge->Key + "'s line of " + path_ + " cannot take that place");
-    if (*moved == lines_[index].Text) return {};
+    if (request.NewKey) moved = RekeyedGaugeLine(*moved, *request.NewKey);
+    if (*moved == lines_[index].Text) return EditAnswer{};
     Lines edited = lines_;
     edited[index].Text = *moved;
     ApplyEdit(std::move(edited));
-    return {};
+    return EditAnswer{};
 }
 
-EditAnswer PanelEditor::Add(const AddRequest& request)
+EditOutcome PanelEditor::Add(const AddRequest& request)
 {
-    EditAnswer refusal;
-    const PanelWindow* window = FindWindow(request.Window, refusal);
-    if (window == nullptr) return refusal;
+    const Outcome<const PanelWindow*> found = FindWindow(request.Window);
+    if (!found) return found.Refused();
+    const PanelWindow* window = *found;
     if (const std::string problem = NameProblem(request.Name); !problem.empty()) return Refused(problem);
     const std::string problem =
         PlacementProblem(request.X, request.Y, request.Width, request.Height, request.Parameter);
     if (!problem.empty()) return Refused(problem);
-    const std::optional<std::string> name = FileBytes(request.Name, "the gauge name", refusal);
-    if (!name) return refusal;
+    const Outcome<std::string> name = FileBytes(request.Name, "the gauge name");
+    if (!name) return name.Refused();
     std::vector<std::string> fields = {std::to_string(request.X), std::to_string(request.Y)};
     if (request.Width) fields.push_back(std::to_string(*request.Width));
     if (request.Height) fields.push_back(std::to_string(*request.Height));
     if (!request.Parameter.empty()) {
-        const std::optional<std::string> parameter = FileBytes(request.Parameter, "the parameter", refusal);
-        if (!parameter) return refusal;
+        const Outcome<std::string> parameter = FileBytes(request.Parameter, "the parameter");
+        if (!parameter) return parameter.Refused();
         fields.push_back(*parameter);
     }
     // After the window's last gauge line, in its style; in a window with no
@@ -328,21 +353,20 @@ EditAnswer PanelEditor::Add(const AddRequest& request)
         redo_.clear();
         return Failed("the new gauge line of " + path_ + " did not read back as a gauge");
     }
-    return {.Status = EditStatus::Done, .Message = "", .Gauge = gauge->Key, .Added = {gauge->Key}, .Window = {}};
+    return EditAnswer{.Message = "", .Gauge = gauge->Key, .Added = {gauge->Key}, .Window = {}};
 }
 
-EditAnswer PanelEditor::Remove(const RemoveRequest& request)
+EditOutcome PanelEditor::Remove(const RemoveRequest& request)
 {
-    EditAnswer refusal;
-    const GaugePlacement* gauge = FindGauge(request.Window, request.Gauge, refusal);
-    if (gauge == nullptr) return refusal;
+    const Outcome<const GaugePlacement*> gauge = FindGauge(request.Window, request.Gauge, request.Line);
+    if (!gauge) return gauge.Refused();
     Lines edited = lines_;
-    EraseLine(edited, static_cast<std::size_t>(gauge->Line - 1));
+    EraseLine(edited, static_cast<std::size_t>((*gauge)->Line - 1));
     ApplyEdit(std::move(edited));
-    return {};
+    return EditAnswer{};
 }
 
-EditAnswer PanelEditor::Make(const GaugeEdit& edit)
+EditOutcome PanelEditor::Make(const GaugeEdit& edit)
 {
     return std::visit(EachEdit{[this](const PlaceRequest& request) { return Place(request); },
                                [this](const AddRequest& request) { return Add(request); },
@@ -350,7 +374,45 @@ EditAnswer PanelEditor::Make(const GaugeEdit& edit)
                       edit);
 }
 
-EditAnswer PanelEditor::Batch(const std::vector<GaugeEdit>& edits)
+EditOutcome PanelEditor::Make(const EditRequest& edit)
+{
+    return std::visit(EachEdit{[this](const PlaceRequest& request) { return Place(request); },
+                               [this](const AddRequest& request) { return Add(request); },
+                               [this](const RemoveRequest& request) { return Remove(request); },
+                               [this](const BatchRequest& request) { return Batch(request.Edits); },
+                               [this](const AddWindowRequest& request) { return AddWindow(request); },
+                               [this](const RemoveWindowRequest& request) { return RemoveWindow(request); },
+                               [this](const WindowSettingsRequest& request) { return SetWindow(request); },
+                               [this](const UndoRequest&) { return Undo(); },
+                               [this](const RedoRequest&) { return Redo(); },
+                               [this](const SaveRequest& request) { return Save(request); }},
+                      edit);
+}
+
+int WindowOf(const GaugeEdit& edit)
+{
+    return std::visit([](const auto& request) { return request.Window; }, edit);
+}
+
+int WindowOf(const EditRequest& edit)
+{
+    return std::visit(EachEdit{[](const PlaceRequest& request) { return request.Window; },
+                               [](const AddRequest& request) { return request.Window; },
+                               [](const RemoveRequest& request) { return request.Window; },
+                               [](const BatchRequest& request) {
+                                   const int window = request.Edits.empty() ? -1 : WindowOf(request.Edits.front());
+                                   for (const GaugeEdit& each : request.Edits) {
+                                       if (WindowOf(each) != window) return -1;
+                                   }
+                                   return window;
+                               },
+                               [](const RemoveWindowRequest& request) { return request.Window; },
+                               [](const WindowSettingsRequest& request) { return request.Window; },
+                               [](const auto&) { return -1; }},
+                      edit);
+}
+
+EditOutcome PanelEditor::Batch(const std::vector<GaugeEdit>& edits)
 {
     if (edits.empty()) return Refused("a batch needs at least one edit");
     const Lines before = lines_;
@@ -358,17 +420,17 @@ EditAnswer PanelEditor::Batch(const std::vector<GaugeEdit>& edits)
     const std::vector<Lines> redo = redo_;
     EditAnswer answer;
     for (std::size_t index = 0; index < edits.size(); ++index) {
-        EditAnswer step = Make(edits[index]);
-        if (step.Status != EditStatus::Done) {
+        const EditOutcome step = Make(edits[index]);
+        if (!step) {
             lines_ = before;
             undo_.resize(undoDepth);
             redo_ = redo;
             Reread();
-            step.Message = "edit " + std::to_string(index + 1) + " of " + std::to_string(edits.size()) +
-                           " of the batch: " + step.Message + "; none of them made";
-            return step;
+            return Refusal{step.Refused().Status,
+                           "edit " + std::to_string(index + 1) + " of " + std::to_string(edits.size()) +
+                               " of the batch: " + step.Refused().Reason + "; none of them made"};
         }
-        answer.Added.insert(answer.Added.end(), step.Added.begin(), step.Added.end());
+        answer.Added.insert(answer.Added.end(), step->Added.begin(), step->Added.end());
     }
     // One step back to the panel before them all.
     undo_.resize(undoDepth);
@@ -380,15 +442,36 @@ EditAnswer PanelEditor::Batch(const std::vector<GaugeEdit>& edits)
     return answer;
 }
 
-std::optional<FolderBitmap> PanelEditor::FolderBitmapNamed(const std::string& name, EditAnswer& refusal) const
+Outcome<FolderBitmap> PanelEditor::FolderBitmapNamed(const std::string& name) const
 {
-    if (std::optional<FolderBitmap> bitmap = BitmapNamed(Folder(), name)) return bitmap;
+    if (std::optional<FolderBitmap> bitmap = BitmapNamed(Folder(), name)) return std::move(*bitmap);
     std::string names;
     for (const FolderBitmap& bitmap : BitmapsIn(Folder()))
         names += (names.empty() ? "" : ", ") + bitmap.Name;
-    refusal = Refused("the panel's folder " + Folder() + " has no bitmap \"" + name + "\"" +
-                      (names.empty() ? "; it has none" : "; it has " + names));
-    return std::nullopt;
+    return Refused("the panel's folder " + Folder() + " has no bitmap \"" + name + "\"" +
+                   (names.empty() ? "; it has none" : "; it has " + names));
+}
+
+std::string PanelEditor::DrawnSizeProblem(const Lines& lines, int number) const
+{
+    const PanelConfig config = ParsePanelConfig(Joined(lines), path_);
+    const PanelWindow* window = config.Window(number);
+    if (window == nullptr) return "";
+    std::optional<WindowExtent> background;
+    if (!window->File.empty()) {
+        std::string ignored;
+        if (const std::optional<FolderBitmap> found = BitmapNamed(Folder(), window->File)) {
+            if (const std::optional<Dib> bitmap = ReadBmpFile(found->Path, ignored))
+                background = WindowExtent{bitmap->Width, bitmap->Height < 0 ? -bitmap->Height : bitmap->Height};
+        }
+    }
+    // Only the gauges whose size the file gives: the others' sizes are their modules'.
+    WindowExtent reach;
+    for (const GaugePlacement& gauge : window->Gauges) {
+        if (gauge.Width) reach.Width = std::max(reach.Width, gauge.X + *gauge.Width);
+        if (gauge.Height) reach.Height = std::max(reach.Height, gauge.Y + *gauge.Height);
+    }
+    return WindowSizeProblem(number, WindowDrawnSize(*window, background, reach));
 }
 
 void PanelEditor::SetKey(Lines& lines, int number, std::string_view key, const std::optional<std::string>& value) const
@@ -443,14 +526,13 @@ void PanelEditor::SetTitle(Lines& lines, int number, const std::optional<std::st
     InsertLine(lines, before, "[Window Titles]");
 }
 
-EditAnswer PanelEditor::AddWindow(const AddWindowRequest& request)
+EditOutcome PanelEditor::AddWindow(const AddWindowRequest& request)
 {
-    EditAnswer refusal;
     std::optional<WindowSize> size = request.Size;
     std::optional<std::string> file;
     if (!request.File.empty()) {
-        const std::optional<FolderBitmap> found = FolderBitmapNamed(request.File, refusal);
-        if (!found) return refusal;
+        const Outcome<FolderBitmap> found = FolderBitmapNamed(request.File);
+        if (!found) return found.Refused();
         file = found->Name;
         std::string error;
         const std::optional<Dib> bitmap = ReadBmpFile(found->Path, error);
@@ -465,8 +547,16 @@ EditAnswer PanelEditor::AddWindow(const AddWindowRequest& request)
         if (!problem.empty()) return Refused(problem);
     }
     std::optional<std::string> fileBytes, title;
-    if (file && !(fileBytes = FileBytes(*file, "the bitmap's name", refusal))) return refusal;
-    if (!request.Title.empty() && !(title = FileBytes(request.Title, "the title", refusal))) return refusal;
+    if (file) {
+        Outcome<std::string> bytes = FileBytes(*file, "the bitmap's name");
+        if (!bytes) return bytes.Refused();
+        fileBytes = std::move(*bytes);
+    }
+    if (!request.Title.empty()) {
+        Outcome<std::string> bytes = FileBytes(request.Title, "the title");
+        if (!bytes) return bytes.Refused();
+        title = std::move(*bytes);
+    }
     const auto highest = std::ranges::max_element(config_.Windows, {}, &PanelWindow::Number);
     const int number = highest == config_.Windows.end() ? 0 : highest->Number + 1;
     if (number > MostWindowNumber) {
@@ -490,15 +580,16 @@ EditAnswer PanelEditor::AddWindow(const AddWindowRequest& request)
     for (std::string& line : added)
         InsertLine(edited, after++, std::move(line));
     if (title) SetTitle(edited, number, title);
+    if (std::string problem = DrawnSizeProblem(edited, number); !problem.empty()) return Refused(problem);
     ApplyEdit(std::move(edited));
-    return {.Status = EditStatus::Done, .Message = "", .Gauge = "", .Added = {}, .Window = number};
+    return EditAnswer{.Message = "", .Gauge = "", .Added = {}, .Window = number};
 }
 
-EditAnswer PanelEditor::RemoveWindow(const RemoveWindowRequest& request)
+EditOutcome PanelEditor::RemoveWindow(const RemoveWindowRequest& request)
 {
-    EditAnswer refusal;
-    const PanelWindow* window = FindWindow(request.Window, refusal);
-    if (window == nullptr) return refusal;
+    const Outcome<const PanelWindow*> found = FindWindow(request.Window);
+    if (!found) return found.Refused();
+    const PanelWindow* window = *found;
     const std::string section = "[" + WindowSectionName(request.Window) + "]";
     if (config_.Windows.size() == 1) return Refused(section + " is the panel's only window; add another first");
     if (window->Sections > 1) {
@@ -525,7 +616,7 @@ EditAnswer PanelEditor::RemoveWindow(const RemoveWindowRequest& request)
     for (const std::size_t line : erased)
         EraseLine(edited, line);
     ApplyEdit(std::move(edited));
-    return {};
+    return EditAnswer{};
 }
 
 struct PanelEditor::SettingChange {
@@ -533,8 +624,7 @@ struct PanelEditor::SettingChange {
     FieldEdit<std::string> Bytes;
 };
 
-std::optional<std::vector<PanelEditor::SettingChange>> PanelEditor::SettingChanges(const WindowSettingsRequest& request,
-                                                                                   EditAnswer& refusal) const
+Outcome<std::vector<PanelEditor::SettingChange>> PanelEditor::SettingChanges(const WindowSettingsRequest& request) const
 {
     std::vector<SettingChange> changes;
     // Each given field, as text, or why it cannot stand.
@@ -551,14 +641,11 @@ std::optional<std::vector<PanelEditor::SettingChange>> PanelEditor::SettingChang
     if (request.BackgroundColour.Value) check(ColourProblem(*request.BackgroundColour.Value));
     if (request.Position.Value && (*request.Position.Value < 0 || *request.Position.Value >= WindowPlaces))
         check("a window's position is one of the nine places, 0 (top left) to 8 (bottom right)");
-    if (!problem.empty()) {
-        refusal = Refused(problem);
-        return std::nullopt;
-    }
+    if (!problem.empty()) return Refused(problem);
     std::optional<std::string> file = request.File.Value;
     if (file) {
-        const std::optional<FolderBitmap> found = FolderBitmapNamed(*file, refusal);
-        if (!found) return std::nullopt;
+        const Outcome<FolderBitmap> found = FolderBitmapNamed(*file);
+        if (!found) return found.Refused();
         file = found->Name;
     }
     add("", request.Title.Given, request.Title.Value);
@@ -573,26 +660,24 @@ std::optional<std::vector<PanelEditor::SettingChange>> PanelEditor::SettingChang
     add("background_color", request.BackgroundColour.Given,
         request.BackgroundColour.Value ? std::optional(ColourText(*request.BackgroundColour.Value)) : std::nullopt);
     if (changes.empty()) {
-        refusal = Refused("a window's settings name at least one of title, file, size_mm, position, visible, ident and "
-                          "background_color");
-        return std::nullopt;
+        return Refused("a window's settings name at least one of title, file, size_mm, position, visible, ident and "
+                       "background_color");
     }
     for (SettingChange& change : changes) {
         if (!change.Bytes.Value) continue;
-        const std::optional<std::string> bytes = FileBytes(
-            *change.Bytes.Value, change.Key.empty() ? "the title" : "the " + std::string(change.Key), refusal);
-        if (!bytes) return std::nullopt;
-        change.Bytes.Value = bytes;
+        Outcome<std::string> bytes =
+            FileBytes(*change.Bytes.Value, change.Key.empty() ? "the title" : "the " + std::string(change.Key));
+        if (!bytes) return bytes.Refused();
+        change.Bytes.Value = std::move(*bytes);
     }
     return changes;
 }
 
-EditAnswer PanelEditor::SetWindow(const WindowSettingsRequest& request)
+EditOutcome PanelEditor::SetWindow(const WindowSettingsRequest& request)
 {
-    EditAnswer refusal;
-    if (FindWindow(request.Window, refusal) == nullptr) return refusal;
-    const std::optional<std::vector<SettingChange>> changes = SettingChanges(request, refusal);
-    if (!changes) return refusal;
+    if (const Outcome<const PanelWindow*> window = FindWindow(request.Window); !window) return window.Refused();
+    const Outcome<std::vector<SettingChange>> changes = SettingChanges(request);
+    if (!changes) return changes.Refused();
     Lines edited = lines_;
     for (const SettingChange& change : *changes) {
         if (change.Key.empty()) {
@@ -601,65 +686,66 @@ EditAnswer PanelEditor::SetWindow(const WindowSettingsRequest& request)
             SetKey(edited, request.Window, change.Key, change.Bytes.Value);
         }
     }
-    if (Joined(edited) != Bytes()) ApplyEdit(std::move(edited));
-    return {};
+    if (Joined(edited) == Bytes()) return EditAnswer{};
+    // A window the file already has too large may still take its other settings.
+    if (std::string problem = DrawnSizeProblem(edited, request.Window);
+        !problem.empty() && problem != DrawnSizeProblem(lines_, request.Window)) {
+        return Refused(problem);
+    }
+    ApplyEdit(std::move(edited));
+    return EditAnswer{};
 }
 
-EditAnswer PanelEditor::Create(const std::string& path, const AddWindowRequest& window)
+EditOutcome PanelEditor::Create(const std::string& path, const AddWindowRequest& window)
 {
     PanelEditor editor(path, "");
-    EditAnswer answer = editor.AddWindow(window);
-    if (answer.Status != EditStatus::Done) return answer;
+    EditOutcome answer = editor.AddWindow(window);
+    if (!answer) return answer;
     // A file of the era ends its last line.
     editor.lines_.back().End = "\r\n";
-    bool existed = false;
-    if (const std::string error = CreateFileContents(path, editor.Bytes(), existed); !error.empty()) {
-        return Answer(existed ? EditStatus::Conflict : EditStatus::Failed, error);
-    }
-    answer.Message = "started " + path + " with its [" + WindowSectionName(*answer.Window) + "]";
+    if (const Completion created = CreateFileContents(path, editor.Bytes()); !created) return created.Refused();
+    answer->Message = "started " + path + " with its [" + WindowSectionName(*answer->Window) + "]";
     return answer;
 }
 
-EditAnswer PanelEditor::Undo() { return Step(undo_, redo_, "nothing to undo"); }
+EditOutcome PanelEditor::Undo() { return Step(undo_, redo_, "nothing to undo"); }
 
-EditAnswer PanelEditor::Redo() { return Step(redo_, undo_, "nothing to redo"); }
+EditOutcome PanelEditor::Redo() { return Step(redo_, undo_, "nothing to redo"); }
 
-EditAnswer PanelEditor::Step(std::vector<Lines>& from, std::vector<Lines>& to, const char* none)
+EditOutcome PanelEditor::Step(std::vector<Lines>& from, std::vector<Lines>& to, const char* none)
 {
     if (from.empty()) return Refused(none);
     to.push_back(std::move(lines_));
     lines_ = std::move(from.back());
     from.pop_back();
     Reread();
-    return {};
+    return EditAnswer{};
 }
 
-EditAnswer PanelEditor::Save(const SaveRequest& request)
+EditOutcome PanelEditor::Save(const SaveRequest& request)
 {
     const std::optional<std::string> disk = ReadPanelBytes(path_);
     if (!request.Overwrite && disk != onDisk_) {
-        return Answer(
-            EditStatus::Conflict,
+        return Conflict(
             path_ + (disk ? " changed on disk since it was read, saved by another program" : " can no longer be read") +
-                "; nothing saved. Open it again for that change, or save with overwrite to replace it");
+            "; nothing saved. Open it again for that change, or save with overwrite to replace it");
     }
     std::string message = "saved " + path_;
     std::error_code unknown;
     const bool noBackup =
-        std::filesystem::symlink_status(BackupPath(), unknown).type() == std::filesystem::file_type::not_found;
+        std::filesystem::symlink_status(PathOf(BackupPath()), unknown).type() == std::filesystem::file_type::not_found;
     if (disk && (request.RenewBackup || (!backupChecked_ && noBackup))) {
-        if (const std::string error = ReplaceFileContents(BackupPath(), *disk); !error.empty()) {
-            return Failed("cannot keep the file as it was in " + BackupPath() + ": " + error + "; nothing saved");
+        if (const Completion kept = ReplaceFileContents(BackupPath(), *disk); !kept) {
+            return Failed("cannot keep the file as it was in " + BackupPath() + ": " + kept.Refused().Reason +
+                          "; nothing saved");
         }
         message += "; as it was before, in " + BackupPath();
     }
     backupChecked_ = true;
     const std::string bytes = Bytes();
-    if (const std::string error = ReplaceFileContents(path_, bytes, request.Stop); !error.empty()) {
-        return Failed(error);
-    }
+    if (const Completion saved = ReplaceFileContents(path_, bytes, request.Stop); !saved) return saved.Refused();
     onDisk_ = bytes;
-    return Answer(EditStatus::Done, message);
+    return Answer(message);
 }
 
 } // namespace gaugehost

@@ -24,6 +24,7 @@
 #include "host/panel_config/panel_text.h"
 #include "host/panel_edit/file_replace.h"
 #include "host/panel_edit/panel_bitmaps.h"
+#include "host/text/outcome.h"
 
 namespace gaugehost {
 
@@ -61,6 +62,8 @@ struct PlaceRequest {
     SizeEdit Width;
     SizeEdit Height;
     std::optional<std::string> Parameter; // UTF-8; null: as written; "": taken out
+    std::optional<int> Line;              // which line, where the window uses the key twice
+    std::optional<std::string> NewKey;    // "gauge07": the line's key renamed
 };
 
 // A new gaugeNN in [WindowNN], numbered after the highest there; with a
@@ -78,6 +81,7 @@ struct AddRequest {
 struct RemoveRequest {
     int Window = 0;
     std::string Gauge;
+    std::optional<int> Line; // which line, where the window uses the key twice
 };
 
 // What may be done to gauges together, as one edit.
@@ -127,16 +131,30 @@ struct SaveRequest {
     BeforeReplace Stop;       // for tests: see ReplaceFileContents
 };
 
-// Each answer maps to one HTTP status: 200, 400, 409 and 500.
-enum class EditStatus { Done, Refused, Conflict, Failed };
+struct BatchRequest {
+    std::vector<GaugeEdit> Edits;
+};
+struct UndoRequest {};
+struct RedoRequest {};
 
+// Any one edit, as the editor takes it.
+using EditRequest = std::variant<PlaceRequest, AddRequest, RemoveRequest, BatchRequest, AddWindowRequest,
+                                 RemoveWindowRequest, WindowSettingsRequest, UndoRequest, RedoRequest, SaveRequest>;
+
+// The window whose gauges an edit changes, to load again alone; -1 when it
+// cannot tell (a batch over several windows, an undo) or adds one.
+int WindowOf(const GaugeEdit& edit);
+int WindowOf(const EditRequest& edit);
+
+// What an edit made, or its refusal: 400 for one the panel cannot take, 409
+// for a save over a change made on disk, 500 for what could not be carried out.
 struct EditAnswer {
-    EditStatus Status = EditStatus::Done;
-    std::string Message;            // why not, or, for a save, what was written
+    std::string Message;            // for a save, what was written
     std::string Gauge;              // the key an add made: "gauge06"
     std::vector<std::string> Added; // the keys every add of the edit made, in their order
     std::optional<int> Window;      // the number an add of a window made
 };
+using EditOutcome = Outcome<EditAnswer>;
 
 class PanelEditor {
 public:
@@ -145,7 +163,7 @@ public:
     // A new panel.cfg at `path` with the one window asked for, made in one
     // step; refused as a conflict where a file of that name is, even one
     // that appeared while it was written.
-    static EditAnswer Create(const std::string& path, const AddWindowRequest& window);
+    static EditOutcome Create(const std::string& path, const AddWindowRequest& window);
 
     const std::string& Path() const { return path_; }
     std::string BackupPath() const { return path_ + ".bak"; }
@@ -160,22 +178,24 @@ public:
     bool CanUndo() const { return !undo_.empty(); }
     bool CanRedo() const { return !redo_.empty(); }
 
-    EditAnswer Place(const PlaceRequest& request);
-    EditAnswer Add(const AddRequest& request);
-    EditAnswer Remove(const RemoveRequest& request);
+    EditOutcome Place(const PlaceRequest& request);
+    EditOutcome Add(const AddRequest& request);
+    EditOutcome Remove(const RemoveRequest& request);
     // Place, Add or Remove, as `edit` is.
-    EditAnswer Make(const GaugeEdit& edit);
+    EditOutcome Make(const GaugeEdit& edit);
     // Every edit made, in order, each on the panel the one before it left,
     // and undone as one; or, where one is refused, none, with its refusal.
-    EditAnswer Batch(const std::vector<GaugeEdit>& edits);
-    EditAnswer AddWindow(const AddWindowRequest& request);
-    EditAnswer RemoveWindow(const RemoveWindowRequest& request);
-    EditAnswer SetWindow(const WindowSettingsRequest& request);
-    EditAnswer Undo();
-    EditAnswer Redo();
+    EditOutcome Batch(const std::vector<GaugeEdit>& edits);
+    EditOutcome AddWindow(const AddWindowRequest& request);
+    EditOutcome RemoveWindow(const RemoveWindowRequest& request);
+    EditOutcome SetWindow(const WindowSettingsRequest& request);
+    EditOutcome Undo();
+    EditOutcome Redo();
     // Refused as a conflict when the file on disk is no longer what was
     // read or last saved, unless asked to overwrite.
-    EditAnswer Save(const SaveRequest& request = {});
+    EditOutcome Save(const SaveRequest& request = {});
+    // Whichever edit `edit` is.
+    EditOutcome Make(const EditRequest& edit);
 
 private:
     struct Line {
@@ -187,14 +207,16 @@ private:
 
     PanelEditor(std::string path, std::string bytes);
     // The window, or a refusal naming the windows there are.
-    const PanelWindow* FindWindow(int number, EditAnswer& refusal) const;
-    // The gauge of that window, or a refusal.
-    const GaugePlacement* FindGauge(int window, const std::string& key, EditAnswer& refusal) const;
+    Outcome<const PanelWindow*> FindWindow(int number) const;
+    // The gauge of that window, or a refusal; `line` picks one of a key used twice.
+    Outcome<const GaugePlacement*> FindGauge(int window, const std::string& key, std::optional<int> line) const;
+    // "" when `gauge` of that window may take `key`, else why not.
+    std::string NewKeyProblem(int window, const GaugePlacement& gauge, const std::string& key) const;
     // Keeps the lines as they are for Undo, then takes `edited`.
     void ApplyEdit(Lines edited);
     void Reread();
     // Undo and Redo: the lines back from `from`, the present kept on `to`.
-    EditAnswer Step(std::vector<Lines>& from, std::vector<Lines>& to, const char* none);
+    EditOutcome Step(std::vector<Lines>& from, std::vector<Lines>& to, const char* none);
     static std::string Joined(const Lines& lines);
     // `text` as a new line after line `after` (0-based; -1 before the first),
     // ended as the file's lines are.
@@ -202,7 +224,7 @@ private:
     // Line `index` (0-based) taken out, a last line's missing end kept so.
     static void EraseLine(Lines& lines, std::size_t index);
     // UTF-8 `text` as the file's bytes, or a refusal saying which file cannot hold it.
-    std::optional<std::string> FileBytes(const std::string& text, const std::string& what, EditAnswer& refusal) const;
+    Outcome<std::string> FileBytes(const std::string& text, const std::string& what) const;
     // A setting of window `number` in `lines`: its line rewritten, added after
     // the section's last setting, or, for a null value, taken out.
     void SetKey(Lines& lines, int number, std::string_view key, const std::optional<std::string>& value) const;
@@ -210,10 +232,12 @@ private:
     // The window's settings as asked, as the file's bytes, each checked;
     // null with a refusal naming the first that cannot stand.
     struct SettingChange;
-    std::optional<std::vector<SettingChange>> SettingChanges(const WindowSettingsRequest& request,
-                                                             EditAnswer& refusal) const;
+    Outcome<std::vector<SettingChange>> SettingChanges(const WindowSettingsRequest& request) const;
+    // "" when window `number` of `lines` is no larger than gaugehost draws,
+    // else why not: refused before the picture would fail to draw it.
+    std::string DrawnSizeProblem(const Lines& lines, int number) const;
     // A bitmap of the panel's folder by its name, whatever its case, or a refusal.
-    std::optional<FolderBitmap> FolderBitmapNamed(const std::string& name, EditAnswer& refusal) const;
+    Outcome<FolderBitmap> FolderBitmapNamed(const std::string& name) const;
 
     std::string path_;
     PanelEncoding encoding_;

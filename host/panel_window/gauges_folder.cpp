@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "host/panel_window/windows_path.h"
+#include "host/text/path_text.h"
 #include "host/text/windows_name.h"
 
 namespace gaugehost {
@@ -11,9 +12,9 @@ namespace fs = std::filesystem;
 
 std::string DefaultGaugesFolder(const std::string& panelConfigPath)
 {
-    const fs::path panelFolder = fs::absolute(fs::path(panelConfigPath)).parent_path();
+    const fs::path panelFolder = fs::absolute(PathOf(panelConfigPath)).parent_path();
     const fs::path simFolder = (panelFolder / ".." / ".." / "..").lexically_normal();
-    return FindFolderNamed(simFolder.string(), "Gauges").value_or((simFolder / "Gauges").string());
+    return FindFolderNamed(TextOf(simFolder), "Gauges").value_or(TextOf(simFolder / "Gauges"));
 }
 
 std::optional<std::string> FindModuleFile(const std::string& folder, const std::string& module, std::string& error)

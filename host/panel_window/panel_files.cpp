@@ -5,6 +5,7 @@
 
 #include "host/panel_window/gauges_folder.h"
 #include "host/panel_window/windows_path.h"
+#include "host/text/path_text.h"
 #include "host/text/windows_name.h"
 
 namespace gaugehost {
@@ -28,19 +29,20 @@ std::string ModuleFileName(const std::string& module)
 std::vector<std::string> PanelFiles(const PanelConfig& config, const std::string& gaugesFolder)
 {
     std::vector<std::string> files{config.Path};
-    const std::string panelFolder = fs::path(config.Path).parent_path().string();
+    const std::string panelFolder = TextOf(PathOf(config.Path).parent_path());
     const std::string folder = panelFolder.empty() ? "." : panelFolder;
     for (const PanelWindow& window : config.Windows) {
         std::string error;
         if (!window.File.empty()) {
             std::string relative = window.File;
             std::ranges::replace(relative, '\\', '/');
-            AddOnce(files, FindFileNamed(folder, window.File, error).value_or((fs::path(folder) / relative).string()));
+            AddOnce(files,
+                    FindFileNamed(folder, window.File, error).value_or(TextOf(PathOf(folder) / PathOf(relative))));
         }
         for (const GaugePlacement& placement : window.Gauges) {
             const std::optional<PlacedModule> module = FindPlacedModule(gaugesFolder, placement, error);
             AddOnce(files,
-                    module ? module->File : (fs::path(gaugesFolder) / ModuleFileName(placement.Module)).string());
+                    module ? module->File : TextOf(PathOf(gaugesFolder) / PathOf(ModuleFileName(placement.Module))));
         }
     }
     return files;

@@ -7,6 +7,7 @@
 #include "host/panel_config/aircraft_config.h"
 #include "host/panel_window/windows_path.h"
 #include "host/text/file_bytes.h"
+#include "host/text/path_text.h"
 #include "host/text/windows_name.h"
 
 namespace gaugehost {
@@ -23,10 +24,7 @@ std::optional<std::string> FileIn(const std::string& folder, const std::string& 
     return FindFileNamed(folder, name, ignored);
 }
 
-struct PanelChoice {
-    std::string Suffix;
-    std::string Title;
-};
+using PanelChoice = AircraftPanelFolder;
 
 // The panels an aircraft's variants fly with, each once, in the order of the
 // variants; its Panel folder first where no variant names it.
@@ -39,10 +37,15 @@ std::vector<PanelChoice> PanelChoices(const std::string& folder, const std::stri
         const auto same = [&variant](const PanelChoice& choice) {
             return SameWindowsName(choice.Suffix, variant.PanelSuffix);
         };
-        if (std::ranges::none_of(choices, same)) choices.push_back({variant.PanelSuffix, variant.Title});
+        if (std::ranges::none_of(choices, same))
+            choices.push_back({variant.PanelSuffix, variant.Title, variant.PanelLine, std::nullopt, std::nullopt});
     }
     const bool panelNamed = std::ranges::any_of(choices, [](const PanelChoice& c) { return c.Suffix.empty(); });
     if (!panelNamed && FindFolderNamed(folder, "Panel")) choices.insert(choices.begin(), PanelChoice{});
+    for (PanelChoice& choice : choices) {
+        choice.Folder = FindFolderNamed(folder, PanelFolderName(choice.Suffix));
+        if (choice.Folder) choice.ConfigPath = FileIn(*choice.Folder, "panel.cfg");
+    }
     return choices;
 }
 
@@ -96,15 +99,12 @@ std::optional<FoundPanel> AircraftPanel(const std::string& folder, const std::st
                 ChoicesText(choices, nullptr, Option::Said);
         return std::nullopt;
     }
-    const std::string folderName = PanelFolderName(choice.Suffix);
-    const std::optional<std::string> panelFolder = FindFolderNamed(folder, folderName);
-    const std::optional<std::string> config = panelFolder ? FileIn(*panelFolder, "panel.cfg") : std::nullopt;
-    if (!config) {
-        error = folder + ": its aircraft.cfg names the panel folder " + folderName + ", which " +
-                (panelFolder ? "holds no panel.cfg" : "is not there");
+    if (!choice.ConfigPath) {
+        error = folder + ": its aircraft.cfg names the panel folder " + PanelFolderName(choice.Suffix) + ", which " +
+                (choice.Folder ? "holds no panel.cfg" : "is not there");
         return std::nullopt;
     }
-    FoundPanel found{.ConfigPath = *config, .Notice = ""};
+    FoundPanel found{.ConfigPath = *choice.ConfigPath, .Notice = ""};
     if (choices.size() > 1) {
         found.Notice = folder + ": opens " + ChoiceText(choice, Option::Unsaid) +
                        "; its other panels: " + ChoicesText(choices, &choice, Option::Said);
@@ -114,13 +114,30 @@ std::optional<FoundPanel> AircraftPanel(const std::string& folder, const std::st
 
 } // namespace
 
+std::optional<std::string> AircraftConfigOf(const std::string& path)
+{
+    std::error_code ignored;
+    const fs::path file(path);
+    if (fs::is_directory(path, ignored)) return FileIn(path, "aircraft.cfg");
+    if (!SameWindowsName(file.filename().string(), "aircraft.cfg") || !fs::is_regular_file(path, ignored))
+        return std::nullopt;
+    const std::string parent = file.has_parent_path() ? file.parent_path().string() : ".";
+    return FileIn(parent, "aircraft.cfg").value_or(path);
+}
+
+std::vector<AircraftPanelFolder> AircraftPanelFolders(const std::string& aircraftConfig)
+{
+    const fs::path file(aircraftConfig);
+    return PanelChoices(file.has_parent_path() ? file.parent_path().string() : ".", aircraftConfig);
+}
+
 std::optional<FoundPanel> FindPanel(const std::string& path, const std::string& variant, std::string& error)
 {
     std::error_code ignored;
-    const bool folder = fs::is_directory(path, ignored);
-    const fs::path file(path);
-    if (!folder && SameWindowsName(file.filename().string(), "aircraft.cfg")) {
-        const std::string parent = file.has_parent_path() ? file.parent_path().string() : ".";
+    const bool folder = fs::is_directory(PathOf(path), ignored);
+    const fs::path file = PathOf(path);
+    if (!folder && SameWindowsName(TextOf(file.filename()), "aircraft.cfg")) {
+        const std::string parent = file.has_parent_path() ? TextOf(file.parent_path()) : ".";
         // Named as Windows finds it, whatever the case on the disk.
         return AircraftPanel(parent, FileIn(parent, "aircraft.cfg").value_or(path), variant, error);
     }
@@ -145,20 +162,20 @@ std::optional<FoundPanel> FindPanel(const std::string& path, const std::string& 
 std::optional<std::string> NewPanelPath(const std::string& path, const std::string& variant)
 {
     std::error_code ignored;
-    if (!fs::is_directory(path, ignored)) return std::nullopt;
+    if (!fs::is_directory(PathOf(path), ignored)) return std::nullopt;
     std::optional<std::string> folder;
     if (const std::optional<std::string> aircraft = FileIn(path, "aircraft.cfg")) {
         const std::vector<PanelChoice> choices = PanelChoices(path, *aircraft);
         const auto chosen = ChosenChoice(choices, variant);
         if (!variant.empty() && chosen == choices.end()) return std::nullopt;
-        folder = FindFolderNamed(path, chosen == choices.end() ? "Panel" : PanelFolderName(chosen->Suffix));
+        folder = chosen == choices.end() ? FindFolderNamed(path, "Panel") : chosen->Folder;
     } else if (!variant.empty()) {
         return std::nullopt;
     } else {
         folder = FindFolderNamed(path, "Panel").value_or(path);
     }
     if (!folder || FileIn(*folder, "panel.cfg")) return std::nullopt;
-    return (fs::path(*folder) / "panel.cfg").string();
+    return TextOf(PathOf(*folder) / "panel.cfg");
 }
 
 std::string NotAPanelOrModule(const std::string& path, const std::string& what)

@@ -1,27 +1,16 @@
 #include "host/panel_window/panel_window_host.h"
 
 #include <algorithm>
-#include <filesystem>
 #include <utility>
 
 #include "host/panel_window/gauges_folder.h"
-#include "host/panel_window/windows_path.h"
+#include "host/panel_window/window_layout.h"
 #include "host/picture/panel_renderer.h"
-#include "host/resources/bmp_file.h"
 
 namespace gaugehost {
 namespace {
 
 constexpr std::string_view FaceShownNote = "; only its face is shown";
-
-// b * numerator / denominator, to the nearest whole number. Held far below
-// the int's reach, so that a place plus a size of absurd proportions (a
-// bitmap one pixel wide scaled up) still adds up; the picture refuses it.
-int Scaled(int b, int numerator, int denominator)
-{
-    constexpr int64_t Most = int64_t{1} << 24;
-    return static_cast<int>(std::clamp((int64_t{b} * numerator + denominator / 2) / denominator, -Most, Most));
-}
 
 } // namespace
 
@@ -37,14 +26,9 @@ PanelWindowHost::PanelWindowHost(const PanelConfig& config, const PanelWindow& w
     : window_(window), reportRunning_(std::move(reportRunning)),
       variables_(variables ? std::move(variables) : std::make_shared<SimVariables>())
 {
-    const std::string panelFolder = std::filesystem::path(config.Path).parent_path().string();
-    if (!window.File.empty()) {
-        std::string error;
-        const std::optional<std::string> file =
-            FindFileNamed(panelFolder.empty() ? "." : panelFolder, window.File, error);
-        if (file) background_ = ReadBmpFile(*file, error);
-        if (!background_) backgroundProblem_ = "background: " + error;
-    }
+    std::string error;
+    background_ = ReadWindowBackground(config, window, error);
+    if (!background_ && !error.empty()) backgroundProblem_ = "background: " + error;
     for (const GaugePlacement& placement : window.Gauges) {
         PlacedGauge& gauge = gauges_.emplace_back();
         gauge.Placement = placement;
@@ -53,21 +37,12 @@ PanelWindowHost::PanelWindowHost(const PanelConfig& config, const PanelWindow& w
     }
     ReportRunning("");
 
-    // The window is size_mm units across; the background scales to it.
-    if (background_) {
-        const int rows = background_->Height < 0 ? -background_->Height : background_->Height;
-        width_ = window.SizeWidth.value_or(background_->Width);
-        height_ =
-            window.SizeHeight.value_or(window.SizeWidth ? Scaled(rows, *window.SizeWidth, background_->Width) : rows);
-    } else {
-        // Without a background, as far as the gauges reach.
-        for (const PlacedGauge& gauge : gauges_) {
-            width_ = std::max(width_, gauge.Place.Window.X + gauge.Place.Window.Width);
-            height_ = std::max(height_, gauge.Place.Window.Y + gauge.Place.Window.Height);
-        }
-        width_ = window.SizeWidth.value_or(width_);
-        height_ = window.SizeHeight.value_or(height_);
-    }
+    std::vector<GaugePlace> places;
+    for (const PlacedGauge& gauge : gauges_)
+        places.push_back(gauge.Place);
+    const WindowExtent extent = ExtentOfWindow(window, background_, places);
+    width_ = extent.Width;
+    height_ = extent.Height;
 }
 
 void PanelWindowHost::ReportRunning(const std::string& runningGauge) const
@@ -92,7 +67,7 @@ void PanelWindowHost::Open(PlacedGauge& gauge, const std::string& gaugesFolder, 
             gauge.Problem = error;
             const bool recordsRead = !gauge.Host->Records().Gauges.empty();
             if (!ShowFace(gauge)) {
-                if (!recordsRead) gauge.Problem = "not a gauge module of this format: " + error;
+                if (!recordsRead) gauge.Problem = NotOfThisFormat(error);
                 gauge.Host.reset();
             }
         }
@@ -104,14 +79,7 @@ void PanelWindowHost::Open(PlacedGauge& gauge, const std::string& gaugesFolder, 
         gauge.Problem = error;
     }
 
-    // The size the panel.cfg gives, the gauge's own, or its own scaled to
-    // the width given.
-    const int naturalWidth = natural ? natural->Width : UnknownGaugeWidth;
-    const int naturalHeight = natural ? natural->Height : UnknownGaugeHeight;
-    const int width = std::max(1, placement.Width.value_or(naturalWidth));
-    const int height = std::max(1, placement.Height.value_or(Scaled(naturalHeight, width, naturalWidth)));
-    gauge.Place = {
-        {placement.X, placement.Y, width, height}, natural ? naturalWidth : width, natural ? naturalHeight : height};
+    gauge.Place = PlaceGauge(placement, natural);
 
     if (!gauge.Running()) return;
     if (!gauge.Host->Install()) return Stop(gauge, "install");

@@ -62,11 +62,6 @@ struct WindowClick {
 
 class PanelWindowHost {
 public:
-    // The size a gauge gets when nothing tells it: no width in the panel.cfg
-    // and no background of its own to measure.
-    static constexpr int UnknownGaugeWidth = 64;
-    static constexpr int UnknownGaugeHeight = 32;
-
     // Loads the window's background (beside the panel.cfg) and every gauge
     // from `gaugesFolder` but the boxed ones, and installs and initializes
     // them. Windows of one panel share `variables`, as they share the

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "host/panel_config/window_size.h"
 #include "host/picture/face_frame.h"
 #include "host/picture/truetype_font.h"
 
@@ -35,10 +36,9 @@ std::optional<Picture> DrawPanelWindow(const PanelWindowHost& window, PanelRende
         error = "window " + std::to_string(window.Window().Number) + " has no size: no background and no gauges";
         return std::nullopt;
     }
-    if (int64_t{window.Width()} * window.Height() > MostWindowPixels) {
-        error = "window " + std::to_string(window.Window().Number) + " of " + std::to_string(window.Width()) + " x " +
-                std::to_string(window.Height()) + " pixels is larger than gaugehost draws (" +
-                std::to_string(MostWindowPixels) + " pixels)";
+    if (std::string problem = WindowSizeProblem(window.Window().Number, {window.Width(), window.Height()});
+        !problem.empty()) {
+        error = std::move(problem);
         return std::nullopt;
     }
     Picture picture(window.Width(), window.Height(), window.Window().BackgroundColour.value_or(WindowGround));

@@ -16,8 +16,6 @@ namespace gaugehost {
 
 inline constexpr uint32_t WindowGround = 0x202020; // where no background is
 inline constexpr uint32_t MissingGaugeColour = 0xFF5050;
-// 4096 x 4096: more than any screen of the simulator's time showed.
-inline constexpr int64_t MostWindowPixels = int64_t{1} << 24;
 
 // Null with `error` only when no picture can be made at all; a gauge that
 // cannot be drawn is boxed, and its problem added to `problems`.

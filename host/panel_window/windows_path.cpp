@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <vector>
 
+#include "host/text/path_text.h"
 #include "host/text/windows_name.h"
 
 namespace gaugehost {
@@ -26,17 +27,17 @@ std::optional<fs::path> FindEntry(const fs::path& folder, const std::string& nam
     std::error_code problem;
     fs::directory_iterator entries(folder, problem);
     if (problem) {
-        error = "cannot read the folder " + folder.string() + ": " + problem.message();
+        error = "cannot read the folder " + TextOf(folder) + ": " + problem.message();
         return std::nullopt;
     }
     std::optional<fs::path> found;
     for (const fs::directory_entry& entry : entries) {
-        const std::string entryName = entry.path().filename().string();
+        const std::string entryName = TextOf(entry.path().filename());
         if (!SameWindowsName(entryName, name) || !IsKind(entry, kind)) continue;
         if (entryName == name) return entry.path();
-        if (!found || entryName < found->filename().string()) found = entry.path();
+        if (!found || entryName < TextOf(found->filename())) found = entry.path();
     }
-    if (!found) error = std::string(kind == Kind::Folder ? "no folder " : "no file ") + name + " in " + folder.string();
+    if (!found) error = std::string(kind == Kind::Folder ? "no folder " : "no file ") + name + " in " + TextOf(folder);
     return found;
 }
 
@@ -64,7 +65,7 @@ std::optional<std::string> FindFileNamed(const std::string& folder, const std::s
         error = "no file named";
         return std::nullopt;
     }
-    fs::path found = folder;
+    fs::path found = PathOf(folder);
     for (std::size_t i = 0; i < parts.size(); ++i) {
         const bool last = i + 1 == parts.size();
         if (parts[i] == ".." && !last) {
@@ -75,14 +76,14 @@ std::optional<std::string> FindFileNamed(const std::string& folder, const std::s
         if (!entry) return std::nullopt;
         found = *entry;
     }
-    return found.string();
+    return TextOf(found);
 }
 
 std::optional<std::string> FindFolderNamed(const std::string& folder, const std::string& name)
 {
     std::string ignored;
-    const std::optional<fs::path> found = FindEntry(folder, name, Kind::Folder, ignored);
-    return found ? std::optional(found->string()) : std::nullopt;
+    const std::optional<fs::path> found = FindEntry(PathOf(folder), name, Kind::Folder, ignored);
+    return found ? std::optional(TextOf(*found)) : std::nullopt;
 }
 
 } // namespace gaugehost

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "host/text/path_text.h"
 #include "host/text/windows_name.h"
 
 namespace gaugehost {
@@ -30,7 +31,7 @@ FontFolder DefaultFontFolder()
     // Wine maps drive Z: to the Linux root.
     const std::string underWine = std::string("Z:") + LiberationFontDirectory;
     std::error_code ignored;
-    if (std::filesystem::exists(underWine + "/LiberationSans-Regular.ttf", ignored)) return {underWine};
+    if (std::filesystem::exists(PathOf(underWine + "/LiberationSans-Regular.ttf"), ignored)) return {underWine};
     const char* windows = std::getenv("SystemRoot");
     return {std::string(windows != nullptr ? windows : "C:\\Windows") + "\\Fonts", true};
 #else

@@ -3,8 +3,11 @@
 #include <stb/stb_image_write.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <utility>
+
+#include "host/text/path_text.h"
 
 namespace gaugehost {
 namespace {
@@ -23,9 +26,12 @@ bool WritePng(const Picture& picture, const std::string& path, std::string& erro
         error = "cannot write " + path + ": the picture is empty";
         return false;
     }
-    const std::vector<uint8_t> rgb = picture.RgbBytes();
+    const std::string bytes = EncodePng(picture);
     errno = 0;
-    if (stbi_write_png(path.c_str(), picture.Width(), picture.Height(), 3, rgb.data(), picture.Width() * 3) == 0) {
+    std::FILE* file = OpenFile(path, "wb");
+    bool written = file != nullptr && std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
+    if (file != nullptr) written = std::fclose(file) == 0 && written;
+    if (!written) {
         error = "cannot write " + path + (errno != 0 ? std::string(": ") + std::strerror(errno) : std::string());
         return false;
     }

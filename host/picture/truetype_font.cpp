@@ -1,4 +1,5 @@
 #include "host/picture/truetype_font.h"
+#include "host/text/path_text.h"
 
 #include <stb/stb_truetype.h>
 
@@ -25,7 +26,7 @@ TrueTypeFont::~TrueTypeFont() = default;
 
 std::unique_ptr<TrueTypeFont> TrueTypeFont::LoadFile(const std::string& path, std::string& error)
 {
-    std::ifstream in(path, std::ios::binary);
+    std::ifstream in(PathOf(path), std::ios::binary);
     if (!in) {
         error = "cannot open the font " + path + " (Debian package fonts-liberation)";
         return nullptr;

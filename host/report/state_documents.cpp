@@ -87,13 +87,8 @@ void to_json(Json& json, const GaugeDocument& document)
 
 void to_json(Json& json, const PlacedGaugeEntry& entry)
 {
-    json = {{"key", entry.Key},
-            {"name", entry.Name},
-            {"x", entry.X},
-            {"y", entry.Y},
-            {"width", entry.Width},
-            {"height", entry.Height},
-            {"shown", entry.Shown.has_value()}};
+    json = {{"key", entry.Key}, {"name", entry.Name},   {"line", entry.Line},     {"x", entry.X},
+            {"y", entry.Y},     {"width", entry.Width}, {"height", entry.Height}, {"shown", entry.Shown.has_value()}};
     // Later versions hand it to the gauge; these gauges take none.
     if (entry.Parameter) json["parameter"] = *entry.Parameter;
     if (entry.Shown) {

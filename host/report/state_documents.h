@@ -60,12 +60,14 @@ struct GaugeDocument {
 };
 void to_json(nlohmann::ordered_json& json, const GaugeDocument& document);
 
-// A gauge of a panel window: key, name, x, y, width, height, shown, the
+// A gauge of a panel window: key, name, line (of the panel.cfg, which tells
+// apart two lines of one key), x, y, width, height, shown, the
 // parameter the panel.cfg hands it if any, and, when shown, its gauge
 // document's fields, else the problem why not and, where its face is shown
 // instead, `face`: the gauge document of the face.
 struct PlacedGaugeEntry {
     std::string Key, Name;
+    int Line = 0;
     int X = 0, Y = 0, Width = 0, Height = 0;
     std::optional<std::string> Parameter;
     std::optional<GaugeDocument> Shown;

@@ -32,6 +32,7 @@ PlacedGaugeEntry PlacedGaugeEntryOf(const PlacedGauge& gauge, std::optional<std:
     const PixelRect& place = gauge.Place.Window;
     PlacedGaugeEntry entry{.Key = gauge.Placement.Key,
                            .Name = gauge.Placement.Name(),
+                           .Line = gauge.Placement.Line,
                            .X = place.X,
                            .Y = place.Y,
                            .Width = place.Width,

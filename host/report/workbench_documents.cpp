@@ -73,6 +73,7 @@ void to_json(Json& json, const PanelWorkbenchState& state)
             {"gauges", shown.Gauges},
             {"mouse_boxes", state.MouseBoxes},
             {"problems", state.Problems},
+            {"findings", state.Findings},
             {"key_events", state.KeyEvents},
             {"variables", state.Variables},
             {"frame", state.Frame},
@@ -82,7 +83,11 @@ void to_json(Json& json, const PanelWorkbenchState& state)
             {"load", state.Load},
             {"editing", state.Editing},
             {"notice", Nullable(state.Notice)},
-            {"edits_aside", state.EditsAside}};
+            {"edits_aside", state.EditsAside},
+            {"unsaved", state.Unsaved},
+            {"can_undo", state.CanUndo},
+            {"can_redo", state.CanRedo},
+            {"request_limit", state.RequestLimit}};
 }
 
 void to_json(Json& json, const GaugeClickAnswer& answer)
@@ -119,6 +124,24 @@ void to_json(Json& json, const FramePictureDocument& document)
 
 void to_json(Json& json, const FrameAnswer& answer) { json = {{"state", answer.State}, {"picture", answer.Picture}}; }
 
+void to_json(Json& json, const SentFrameAnswer& answer)
+{
+    json = {{"state_id", answer.StateId},
+            {"state", Nullable(answer.State)},
+            {"state_changes", Nullable(answer.StateChanges)},
+            {"picture", answer.Picture}};
+}
+
+void to_json(Json& json, const WorkbenchStateDocument& state)
+{
+    std::visit([&json](const auto& document) { json = document; }, state);
+}
+
+void to_json(Json& json, const ClickAnswerDocument& answer)
+{
+    std::visit([&json](const auto& document) { json = document; }, answer);
+}
+
 void to_json(Json& json, const EditAnswerDocument& answer)
 {
     json = {{"edit", answer.Edit},        {"gauge", Nullable(answer.Gauge)},
@@ -134,7 +157,11 @@ void to_json(Json& json, const CatalogModuleEntry& entry)
 
 void to_json(Json& json, const GaugeCatalogDocument& document)
 {
-    json = {{"folder", document.Folder}, {"problem", Nullable(document.Problem)}, {"modules", document.Modules}};
+    json = {{"folder", document.Folder},
+            {"problem", Nullable(document.Problem)},
+            {"modules", document.Modules},
+            {"pictures", document.Pictures},
+            {"complete", document.Complete}};
 }
 
 void to_json(Json& json, const BitmapEntry& entry)

@@ -5,12 +5,15 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <optional>
 #include <string>
+#include <variant>
 #include <vector>
 
 #include <nlohmann/json.hpp>
 
+#include "host/report/panel_check_report.h"
 #include "host/report/state_documents.h"
 
 namespace gaugehost {
@@ -71,12 +74,16 @@ void to_json(nlohmann::ordered_json& json, const GaugeWorkbenchState& state);
 // problems, key_events, variables, frame, crashed, fault (null: a gauge's
 // fault boxes that gauge alone), draw_error, load, editing (serve runs with
 // --edit, and the page may offer its edit mode), notice, edits_aside (how
-// many unsaved edits were kept aside when the panel.cfg changed on disk).
+// many unsaved edits were kept aside when the panel.cfg changed on disk),
+// unsaved, can_undo and can_redo (the editor's, as an edit's answer has them;
+// false while not editing), request_limit (the largest body a request may
+// carry, so that the page refuses a larger edit before sending it).
 struct PanelWorkbenchState {
     PanelWindowDocument Shown;
     std::vector<WindowEntry> Windows;
     std::vector<MouseBoxEntry> MouseBoxes;
     std::vector<std::string> Problems;
+    std::vector<PanelFinding> Findings;
     std::vector<KeyEventEntry> KeyEvents;
     std::vector<VariableEntry> Variables;
     uint64_t Frame = 0;
@@ -85,6 +92,10 @@ struct PanelWorkbenchState {
     bool Editing = false;
     std::optional<std::string> Notice;
     std::size_t EditsAside = 0;
+    bool Unsaved = false;
+    bool CanUndo = false;
+    bool CanRedo = false;
+    std::size_t RequestLimit = 0;
 };
 void to_json(nlohmann::ordered_json& json, const PanelWorkbenchState& state);
 
@@ -147,13 +158,6 @@ struct FramePictureDocument {
 };
 void to_json(nlohmann::ordered_json& json, const FramePictureDocument& document);
 
-// GET /api/frame: state (as GET /api/state gives it), picture.
-struct FrameAnswer {
-    nlohmann::ordered_json State;
-    FramePictureDocument Picture;
-};
-void to_json(nlohmann::ordered_json& json, const FrameAnswer& answer);
-
 // POST /api/panel/place, add, remove, batch, add_window, remove_window,
 // set_window, undo, redo, save and aside: edit (which of them), gauge (the
 // key an add made, else null), added (the keys every add of the edit made, a
@@ -183,11 +187,16 @@ struct CatalogModuleEntry {
 void to_json(nlohmann::ordered_json& json, const CatalogModuleEntry& entry);
 
 // GET /api/panel/gauges: folder, problem (why the folder cannot be listed,
-// else null), modules.
+// else null), modules (those read so far, in the folder's order), pictures
+// (by MODULE!GAUGE, what its picture is now: "face", "live", or "none" where
+// none could be drawn; a gauge not in it has none yet), complete (nothing
+// more will come: every module read, every gauge that runs drawn).
 struct GaugeCatalogDocument {
     std::string Folder;
     std::optional<std::string> Problem;
     std::vector<CatalogModuleEntry> Modules;
+    std::map<std::string, std::string> Pictures;
+    bool Complete = false;
 };
 void to_json(nlohmann::ordered_json& json, const GaugeCatalogDocument& document);
 
@@ -219,6 +228,33 @@ struct NewPanelState {
     std::string Folder;
 };
 void to_json(nlohmann::ordered_json& json, const NewPanelState& state);
+
+// GET /api/state of whichever workbench is served.
+using WorkbenchStateDocument = std::variant<GaugeWorkbenchState, PanelWorkbenchState, NewPanelState>;
+void to_json(nlohmann::ordered_json& json, const WorkbenchStateDocument& state);
+
+// GET /api/frame: state (as GET /api/state gives it), picture.
+struct FrameAnswer {
+    WorkbenchStateDocument State;
+    FramePictureDocument Picture;
+};
+void to_json(nlohmann::ordered_json& json, const FrameAnswer& answer);
+
+// GET /api/frame as the server sends it: state_id (the number of the state
+// it brings), that state either whole (state) or as what changed since the
+// state the page named (state_changes, a JSON Patch), the other null, and
+// picture.
+struct SentFrameAnswer {
+    uint64_t StateId = 0;
+    std::optional<nlohmann::ordered_json> State;
+    std::optional<nlohmann::ordered_json> StateChanges;
+    FramePictureDocument Picture;
+};
+void to_json(nlohmann::ordered_json& json, const SentFrameAnswer& answer);
+
+// POST /api/click on a gauge or on a panel's window.
+using ClickAnswerDocument = std::variant<GaugeClickAnswer, PanelClickAnswer>;
+void to_json(nlohmann::ordered_json& json, const ClickAnswerDocument& answer);
 
 // POST /api/panel/new: new_panel (the panel.cfg made), window (its one
 // window's number), message; the server then starts again on it.

@@ -5,12 +5,13 @@
 #include <vector>
 
 #include "host/resources/bmp_decoder.h"
+#include "host/text/path_text.h"
 
 namespace gaugehost {
 
 std::optional<Dib> ReadBmpFile(const std::string& path, std::string& error)
 {
-    std::ifstream file(path, std::ios::binary);
+    std::ifstream file(PathOf(path), std::ios::binary);
     if (!file) {
         error = "cannot read " + path;
         return std::nullopt;

@@ -1,4 +1,5 @@
 #include "host/text/file_bytes.h"
+#include "host/text/path_text.h"
 
 #include <cerrno>
 #include <cstring>
@@ -13,12 +14,12 @@ std::optional<std::string> ReadFileBytes(const std::string& path, std::string& w
 {
     std::error_code ignored;
     // A folder opens as a stream on Linux and fails only at the first read.
-    if (std::filesystem::is_directory(path, ignored)) {
+    if (std::filesystem::is_directory(PathOf(path), ignored)) {
         why = "it is a folder";
         return std::nullopt;
     }
     errno = 0;
-    std::ifstream file(path, std::ios::binary);
+    std::ifstream file(PathOf(path), std::ios::binary);
     if (!file) {
         why = errno != 0 ? std::strerror(errno) : "it cannot be opened";
         return std::nullopt;

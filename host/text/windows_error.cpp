@@ -3,6 +3,10 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <iterator>
+#include <string_view>
+
+#include "host/text/path_text.h"
 
 namespace gaugehost {
 namespace {
@@ -30,10 +34,12 @@ std::string WithoutInserts(const std::string& message)
 
 std::string WindowsErrorMessage(unsigned long code)
 {
-    char text[512] = {};
-    const DWORD length = FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, code, 0,
-                                        text, sizeof text, nullptr);
-    std::string message = WithoutInserts(std::string(text, length));
+    // In UTF-16, then UTF-8 as every message: the ANSI form would carry a
+    // localized Windows' accents in its code page into UTF-8 output.
+    wchar_t text[512] = {};
+    const DWORD length = FormatMessageW(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, code, 0,
+                                        text, static_cast<DWORD>(std::size(text)), nullptr);
+    std::string message = WithoutInserts(Utf8Text(std::wstring_view(text, length)));
     while (!message.empty() && (message.back() == '\n' || message.back() == '\r' || message.back() == ' '))
         message.pop_back();
     return "Windows error " + std::to_string(code) + (message.empty() ? "" : ": " + message);

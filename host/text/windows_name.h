@@ -1,26 +1,18 @@
 // Names as Windows compares them: file, module, font and gauge names match
-// whatever their case.
+// whatever their case, in any script that has one ("Самолёт" is
+// "САМОЛЁТ", "Jürgen" is "JÜRGEN"), as the file system's table of capitals
+// maps each character to one other. Names are UTF-8; a byte that is no part
+// of a UTF-8 character matches only itself.
 #pragma once
 
-#include <algorithm>
-#include <cctype>
 #include <string>
 #include <string_view>
 
 namespace gaugehost {
 
-inline char LowerAscii(char c) { return static_cast<char>(std::tolower(static_cast<unsigned char>(c))); }
+bool SameWindowsName(std::string_view a, std::string_view b);
 
-inline bool SameWindowsName(std::string_view a, std::string_view b)
-{
-    return std::ranges::equal(a, b, [](char x, char y) { return LowerAscii(x) == LowerAscii(y); });
-}
-
-inline std::string LowerCase(std::string_view text)
-{
-    std::string lower(text);
-    std::ranges::transform(lower, lower.begin(), LowerAscii);
-    return lower;
-}
+// For sorting names shown together: ASCII letters in lower case.
+std::string LowerCase(std::string_view text);
 
 } // namespace gaugehost

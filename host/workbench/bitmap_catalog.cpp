@@ -6,6 +6,7 @@
 #include "host/picture/picture.h"
 #include "host/picture/png_output.h"
 #include "host/resources/bmp_file.h"
+#include "host/text/module_text.h"
 
 namespace gaugehost {
 namespace {
@@ -28,19 +29,13 @@ BitmapCatalogDocument BitmapCatalog::Listing() const
     return document;
 }
 
-std::string BitmapCatalog::Picture(const std::string& file, Refusal& refusal) const
+Outcome<std::string> BitmapCatalog::Picture(const std::string& file) const
 {
     const std::optional<FolderBitmap> bitmap = BitmapNamed(folder_, file);
-    if (!bitmap) {
-        refusal = {404, folder_ + " has no bitmap \"" + file + "\""};
-        return "";
-    }
+    if (!bitmap) return Refusal{404, ShownFileText(folder_) + " has no bitmap \"" + ShownFileText(file) + "\""};
     std::string error;
     const std::optional<Dib> dib = ReadBmpFile(bitmap->Path, error);
-    if (!dib) {
-        refusal = {500, error};
-        return "";
-    }
+    if (!dib) return Refusal{500, error};
     const int rows = Rows(*dib);
     // The larger of the two reductions, so that both sides fit.
     const double scale = std::min({1.0, static_cast<double>(BitmapPictureWidth) / std::max(dib->Width, 1),

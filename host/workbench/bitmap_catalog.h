@@ -6,7 +6,7 @@
 #include <string>
 
 #include "host/report/workbench_documents.h"
-#include "host/workbench/refusal.h"
+#include "host/text/outcome.h"
 
 namespace gaugehost {
 
@@ -23,7 +23,7 @@ public:
     // PNG bytes of bitmap `file` scaled down, in its proportions, to fit the
     // small picture's bounds (never up); 404 for a name the folder lacks,
     // 500 for a file that is no bitmap.
-    std::string Picture(const std::string& file, Refusal& refusal) const;
+    Outcome<std::string> Picture(const std::string& file) const;
 
 private:
     std::string folder_;

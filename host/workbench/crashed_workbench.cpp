@@ -11,7 +11,7 @@ CrashedWorkbench::CrashedWorkbench(std::string modulePath, std::string problem)
 {
 }
 
-nlohmann::ordered_json CrashedWorkbench::State(unsigned load)
+WorkbenchStateDocument CrashedWorkbench::State(unsigned load)
 {
     GaugeWorkbenchState state = EmptyState(modulePath_, load);
     state.Crashed = true;

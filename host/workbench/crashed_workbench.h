@@ -15,7 +15,7 @@ public:
     // process (signal 11)".
     CrashedWorkbench(std::string modulePath, std::string problem);
 
-    nlohmann::ordered_json State(unsigned load) override;
+    WorkbenchStateDocument State(unsigned load) override;
 
 private:
     Refusal NothingToRun() const override;

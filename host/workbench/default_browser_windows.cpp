@@ -6,24 +6,23 @@
 #include <shellapi.h>
 
 #include <cstdlib>
-#include <vector>
 
+#include "host/text/path_text.h"
 #include "host/text/windows_error.h"
 
 namespace gaugehost {
 
 std::string OpenInDefaultBrowser(const std::string& url)
 {
-    const char* chosen = std::getenv(BrowserVariable);
-    if (chosen != nullptr && *chosen != '\0') {
-        const std::string command = std::string("\"") + chosen + "\" \"" + url + "\"";
-        std::vector<char> line(command.begin(), command.end());
-        line.push_back('\0');
-        STARTUPINFOA startup{};
+    const std::wstring variable = WideText(BrowserVariable);
+    const wchar_t* chosen = _wgetenv(variable.c_str());
+    if (chosen != nullptr && *chosen != L'\0') {
+        std::wstring line = L"\"" + std::wstring(chosen) + L"\" \"" + WideText(url) + L"\"";
+        STARTUPINFOW startup{};
         startup.cb = sizeof startup;
         PROCESS_INFORMATION process{};
-        if (!CreateProcessA(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process))
-            return std::string(chosen) + ": " + WindowsErrorMessage(GetLastError());
+        if (!CreateProcessW(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process))
+            return Utf8Text(chosen) + ": " + WindowsErrorMessage(GetLastError());
         CloseHandle(process.hThread);
         CloseHandle(process.hProcess);
         return "";
@@ -32,8 +31,8 @@ std::string OpenInDefaultBrowser(const std::string& url)
     // COM on the calling thread.
     const HRESULT com = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE);
     // Above 32 is success; the rest are the old error numbers, GetLastError the reason.
-    const auto result =
-        reinterpret_cast<INT_PTR>(ShellExecuteA(nullptr, "open", url.c_str(), nullptr, nullptr, SW_SHOWNORMAL));
+    const auto result = reinterpret_cast<INT_PTR>(
+        ShellExecuteW(nullptr, L"open", WideText(url).c_str(), nullptr, nullptr, SW_SHOWNORMAL));
     const std::string problem = result > 32 ? "" : "the default browser: " + WindowsErrorMessage(GetLastError());
     if (SUCCEEDED(com)) CoUninitialize();
     return problem;

@@ -2,13 +2,13 @@
 
 namespace gaugehost {
 
-nlohmann::ordered_json DrawingWorkbench::State(unsigned load)
+WorkbenchStateDocument DrawingWorkbench::State(unsigned load)
 {
     const std::lock_guard lock(mutex_);
     return StateLocked(load);
 }
 
-nlohmann::ordered_json DrawingWorkbench::FrameSince(unsigned load, uint64_t since)
+FrameAnswer DrawingWorkbench::FrameSince(unsigned load, uint64_t since)
 {
     const std::lock_guard lock(mutex_);
     return FrameAnswer{.State = StateLocked(load), .Picture = frame_.ChangesSince(since)};

@@ -14,15 +14,15 @@ namespace gaugehost {
 
 class DrawingWorkbench : public WorkbenchView {
 public:
-    nlohmann::ordered_json State(unsigned load) final;
-    nlohmann::ordered_json FrameSince(unsigned load, uint64_t since) final;
+    WorkbenchStateDocument State(unsigned load) final;
+    FrameAnswer FrameSince(unsigned load, uint64_t since) final;
     uint64_t Draws() final;
     std::string Picture() final;
     void Idle() final;
 
 protected:
     // The state, with `mutex_` held.
-    virtual nlohmann::ordered_json StateLocked(unsigned load) = 0;
+    virtual WorkbenchStateDocument StateLocked(unsigned load) = 0;
 
     std::mutex mutex_;
     DrawnFrame frame_;

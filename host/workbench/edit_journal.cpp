@@ -1,29 +1,29 @@
 #include "host/workbench/edit_journal.h"
 
+#include "host/workbench/edit_requests.h"
+
 namespace gaugehost {
 
-void EditJournal::Took(EditAction action, const nlohmann::json& body)
+void EditJournal::Took(const EditRequest& edit)
 {
-    switch (action) {
+    switch (ActionOf(edit)) {
     case EditAction::Place:
     case EditAction::Add:
     case EditAction::Remove:
-    case EditAction::Batch: return Done(action, body);
+    case EditAction::Batch:
     case EditAction::AddWindow:
     case EditAction::RemoveWindow:
-    case EditAction::SetWindow: return Done(action, body);
+    case EditAction::SetWindow: return Done(edit);
     case EditAction::Undo: return Undone();
     case EditAction::Redo: return Redone();
     case EditAction::Save: return Saved();
     }
 }
 
-void EditJournal::Done(EditAction action, const nlohmann::json& body)
+void EditJournal::Done(const EditRequest& edit)
 {
     if (done_.size() < saved_) savedUnreachable_ = true;
-    nlohmann::json edit = body;
-    edit["edit"] = NameOf(action);
-    done_.push_back(std::move(edit));
+    done_.push_back(edit);
     undone_.clear();
 }
 
@@ -47,13 +47,10 @@ void EditJournal::Saved()
     savedUnreachable_ = false;
 }
 
-std::optional<nlohmann::json> EditJournal::Unsaved() const
+std::optional<std::vector<EditRequest>> EditJournal::Unsaved() const
 {
     if (savedUnreachable_ || done_.size() < saved_) return std::nullopt;
-    nlohmann::json edits = nlohmann::json::array();
-    for (std::size_t index = saved_; index < done_.size(); ++index)
-        edits.push_back(done_[index]);
-    return edits;
+    return std::vector<EditRequest>(done_.begin() + static_cast<std::ptrdiff_t>(saved_), done_.end());
 }
 
 } // namespace gaugehost

@@ -3,34 +3,32 @@
 // text of the file: the one a builder saved in another program meanwhile.
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <vector>
 
-#include <nlohmann/json.hpp>
-
-#include "host/workbench/edit_action.h"
+#include "host/panel_edit/panel_editor.h"
 
 namespace gaugehost {
 
 class EditJournal {
 public:
-    // An edit done, as the API asked for it: a change is kept, with "edit"
-    // naming it, an undo or a redo steps through those kept, a save marks
-    // what the file on disk holds.
-    void Took(EditAction action, const nlohmann::json& body);
+    // An edit done: a change is kept, an undo or a redo steps through those
+    // kept, a save marks what the file on disk holds.
+    void Took(const EditRequest& edit);
     // The edits since the file was read or saved, oldest first; null when
     // an undo went back past the save, which no list of edits on the saved
     // text can make.
-    std::optional<nlohmann::json> Unsaved() const;
+    std::optional<std::vector<EditRequest>> Unsaved() const;
 
 private:
-    void Done(EditAction action, const nlohmann::json& body);
+    void Done(const EditRequest& edit);
     void Undone();
     void Redone();
     void Saved();
 
-    std::vector<nlohmann::json> done_;
-    std::vector<nlohmann::json> undone_;
+    std::vector<EditRequest> done_;
+    std::vector<EditRequest> undone_;
     std::size_t saved_ = 0; // how many of done_ the file on disk holds
     bool savedUnreachable_ = false;
 };

@@ -1,11 +1,11 @@
 #include "host/workbench/edit_requests.h"
 
 #include <algorithm>
-#include <iterator>
 #include <limits>
-#include <variant>
+#include <string_view>
 #include <vector>
 
+#include "host/text/module_text.h"
 #include "host/workbench/json_fields.h"
 
 namespace gaugehost {
@@ -124,28 +124,57 @@ std::optional<std::optional<std::string>> ParameterField(const nlohmann::json& b
     return text;
 }
 
-std::optional<PlaceRequest> PlaceOf(const nlohmann::json& body, std::string& invalid)
+// Absent or null: none; text: that.
+std::optional<std::optional<std::string>> OptionalTextField(const nlohmann::json& body, const char* name)
+{
+    const auto found = body.find(name);
+    if (found == body.end() || found->is_null()) return std::optional<std::string>{};
+    const std::optional<std::string> text = TextOf(*found);
+    if (!text) return std::nullopt;
+    return text;
+}
+
+// The fields an edit takes: any other is refused by its name, so that a
+// request is never made as something other than what it spelled out.
+std::optional<Refusal> UnknownField(EditAction action, const nlohmann::json& body,
+                                    const std::vector<std::string_view>& fields)
+{
+    for (const auto& [key, value] : body.items()) {
+        if (std::ranges::find(fields, key) != fields.end()) continue;
+        std::string reason = std::string(NameOf(action)) + " takes no field \"" + ShownFileText(key) + "\"";
+        for (std::size_t index = 0; const std::string_view field : fields)
+            reason += std::string(index++ == 0 ? ": only " : ", ") + std::string(field);
+        return BadRequest(std::move(reason));
+    }
+    return std::nullopt;
+}
+
+Outcome<EditRequest> PlaceOf(const nlohmann::json& body)
 {
     const std::optional<Position> at = PositionFields(body);
     const std::optional<std::string> gauge = TextField(body, "gauge");
     const std::optional<SizeEdit> width = SizeField(body, "width");
     const std::optional<SizeEdit> height = SizeField(body, "height");
     const std::optional<std::optional<std::string>> parameter = ParameterField(body);
-    if (!at || !gauge || !width || !height || !parameter) {
-        invalid = "a place needs window (a whole number from 0 to 99), gauge (its key, \"gauge01\"), whole numbers "
-                  "x and y, and, if given, width and height as whole numbers or null and parameter as text or null";
-        return std::nullopt;
+    const std::optional<std::optional<int>> line = OptionalWholeField(body, "line");
+    const std::optional<std::optional<std::string>> newKey = OptionalTextField(body, "new_key");
+    if (!at || !gauge || !width || !height || !parameter || !line || !newKey) {
+        return BadRequest("a place needs window (a whole number from 0 to 99), gauge (its key, \"gauge01\"), whole "
+                          "numbers x and y, and, if given, width and height as whole numbers or null, parameter "
+                          "as text or null, line as a whole number and new_key as text");
     }
-    return PlaceRequest{.Window = at->Window,
-                        .Gauge = *gauge,
-                        .X = at->X,
-                        .Y = at->Y,
-                        .Width = *width,
-                        .Height = *height,
-                        .Parameter = *parameter};
+    return EditRequest(PlaceRequest{.Window = at->Window,
+                                    .Gauge = *gauge,
+                                    .X = at->X,
+                                    .Y = at->Y,
+                                    .Width = *width,
+                                    .Height = *height,
+                                    .Parameter = *parameter,
+                                    .Line = *line,
+                                    .NewKey = *newKey});
 }
 
-std::optional<AddRequest> AddOf(const nlohmann::json& body, std::string& invalid)
+Outcome<EditRequest> AddOf(const nlohmann::json& body)
 {
     const std::optional<Position> at = PositionFields(body);
     const std::optional<std::string> name = TextField(body, "name");
@@ -153,104 +182,64 @@ std::optional<AddRequest> AddOf(const nlohmann::json& body, std::string& invalid
     const std::optional<std::optional<int>> height = OptionalWholeField(body, "height");
     const std::optional<std::optional<std::string>> parameter = ParameterField(body);
     if (!at || !name || !width || !height || !parameter) {
-        invalid = "an add needs window (a whole number from 0 to 99), name (\"MODULE!GAUGE\") and whole numbers x "
-                  "and y, and, if given, width and height as whole numbers and parameter as text";
-        return std::nullopt;
+        return BadRequest("an add needs window (a whole number from 0 to 99), name (\"MODULE!GAUGE\") and whole "
+                          "numbers x and y, and, if given, width and height as whole numbers and parameter as text");
     }
-    return AddRequest{.Window = at->Window,
-                      .Name = *name,
-                      .X = at->X,
-                      .Y = at->Y,
-                      .Width = *width,
-                      .Height = *height,
-                      .Parameter = parameter->value_or("")};
+    return EditRequest(AddRequest{.Window = at->Window,
+                                  .Name = *name,
+                                  .X = at->X,
+                                  .Y = at->Y,
+                                  .Width = *width,
+                                  .Height = *height,
+                                  .Parameter = parameter->value_or("")});
 }
 
-std::optional<RemoveRequest> RemoveOf(const nlohmann::json& body, std::string& invalid)
+Outcome<EditRequest> RemoveOf(const nlohmann::json& body)
 {
     const std::optional<int> window = WindowField(body);
     const std::optional<std::string> gauge = TextField(body, "gauge");
-    if (!window || !gauge) {
-        invalid = "a remove needs window (a whole number from 0 to 99) and gauge (its key, \"gauge01\")";
-        return std::nullopt;
+    const std::optional<std::optional<int>> line = OptionalWholeField(body, "line");
+    if (!window || !gauge || !line) {
+        return BadRequest("a remove needs window (a whole number from 0 to 99) and gauge (its key, \"gauge01\"), "
+                          "and, if given, line as a whole number");
     }
-    return RemoveRequest{.Window = *window, .Gauge = *gauge};
+    return EditRequest(RemoveRequest{.Window = *window, .Gauge = *gauge, .Line = *line});
 }
 
-// The edits a batch may hold, each read as its own request is.
-struct GaugeEditReader {
-    EditAction Action;
-    std::optional<GaugeEdit> (*Read)(const nlohmann::json& body, std::string& invalid);
-};
-
-template <class Request, std::optional<Request> (*Reader)(const nlohmann::json&, std::string&)>
-std::optional<GaugeEdit> AsGaugeEdit(const nlohmann::json& body, std::string& invalid)
+// The body without its "edit", which names the action in an edit's own form.
+nlohmann::json Unnamed(const nlohmann::json& edit)
 {
-    std::optional<Request> request = Reader(body, invalid);
-    if (!request) return std::nullopt;
-    return GaugeEdit(std::move(*request));
+    nlohmann::json fields = edit;
+    fields.erase("edit");
+    return fields;
 }
 
-constexpr GaugeEditReader GaugeEditReaders[] = {
-    {EditAction::Place, AsGaugeEdit<PlaceRequest, PlaceOf>},
-    {EditAction::Add, AsGaugeEdit<AddRequest, AddOf>},
-    {EditAction::Remove, AsGaugeEdit<RemoveRequest, RemoveOf>},
-};
-
-int WindowOf(const GaugeEdit& edit)
+// A place, an add or a remove, as the gauge edit a batch holds.
+GaugeEdit AsGaugeEdit(EditRequest edit)
 {
-    return std::visit([](const auto& request) { return request.Window; }, edit);
+    if (auto* place = std::get_if<PlaceRequest>(&edit)) return std::move(*place);
+    if (auto* add = std::get_if<AddRequest>(&edit)) return std::move(*add);
+    return std::get<RemoveRequest>(std::move(edit));
 }
 
-const GaugeEditReader* ReaderNamed(std::string_view name)
-{
-    const auto reader = std::ranges::find_if(
-        GaugeEditReaders, [name](const GaugeEditReader& each) { return NameOf(each.Action) == name; });
-    return reader == std::end(GaugeEditReaders) ? nullptr : reader;
-}
-
-std::optional<EditCall> GaugeEditCall(EditAction action, const nlohmann::json& body, std::string& invalid)
-{
-    std::optional<GaugeEdit> edit = ReaderNamed(NameOf(action))->Read(body, invalid);
-    if (!edit) return std::nullopt;
-    return EditCall{.Action = action,
-                    .Window = WindowOf(*edit),
-                    .Apply = [made = std::move(*edit)](PanelEditor& editor) { return editor.Make(made); },
-                    .Body = body};
-}
-
-std::optional<EditCall> Batch(const nlohmann::json& body, std::string& invalid)
+Outcome<EditRequest> BatchOf(const nlohmann::json& body)
 {
     const auto edits = body.find("edits");
-    if (edits == body.end() || !edits->is_array() || edits->empty()) {
-        invalid = "a batch needs edits, a list of one or more place, add and remove edits, each named by its edit";
-        return std::nullopt;
-    }
-    std::vector<GaugeEdit> requests;
+    if (edits == body.end() || !edits->is_array() || edits->empty())
+        return BadRequest("a batch needs edits, a list of one or more place, add and remove edits, each named by its "
+                          "edit");
+    BatchRequest batch;
     for (const nlohmann::json& edit : *edits) {
-        const std::string where = "edit " + std::to_string(requests.size() + 1) + " of the batch: ";
+        const std::string where = "edit " + std::to_string(batch.Edits.size() + 1) + " of the batch: ";
         const std::string name = edit.is_object() ? TextField(edit, "edit").value_or("") : "";
-        const GaugeEditReader* reader = edit.is_object() ? ReaderNamed(name) : nullptr;
-        if (reader == nullptr) {
-            invalid = where + "\"" + name + "\" is no edit a batch holds: place, add or remove";
-            return std::nullopt;
-        }
-        std::optional<GaugeEdit> request = reader->Read(edit, invalid);
-        if (!request) {
-            invalid.insert(0, where);
-            return std::nullopt;
-        }
-        requests.push_back(std::move(*request));
+        const std::optional<EditAction> action = EditActionNamed(name);
+        if (!action || (*action != EditAction::Place && *action != EditAction::Add && *action != EditAction::Remove))
+            return BadRequest(where + "\"" + ShownFileText(name) + "\" is no edit a batch holds: place, add or remove");
+        Outcome<EditRequest> request = EditRequestOf(*action, Unnamed(edit));
+        if (!request) return BadRequest(where + request.Refused().Reason);
+        batch.Edits.push_back(AsGaugeEdit(std::move(*request)));
     }
-    // The window a batch changes, to load again alone; -1 when it changes several.
-    int window = WindowOf(requests.front());
-    for (const GaugeEdit& request : requests) {
-        if (WindowOf(request) != window) window = -1;
-    }
-    return EditCall{.Action = EditAction::Batch,
-                    .Window = window,
-                    .Apply = [requests](PanelEditor& editor) { return editor.Batch(requests); },
-                    .Body = body};
+    return EditRequest(std::move(batch));
 }
 
 // A field that may be left out, but not given as null.
@@ -265,27 +254,14 @@ bool GivenOrAbsent(const std::optional<FieldEdit<T>>& field)
     return field && (!field->Given || field->Value);
 }
 
-std::optional<EditCall> AddWindow(const nlohmann::json& body, std::string& invalid)
-{
-    const std::optional<AddWindowRequest> request = AddWindowRequestOf(body, invalid);
-    if (!request) return std::nullopt;
-    return EditCall{EditAction::AddWindow, -1,
-                    [request = *request](PanelEditor& editor) { return editor.AddWindow(request); }, body};
-}
-
-std::optional<EditCall> RemoveWindow(const nlohmann::json& body, std::string& invalid)
+Outcome<EditRequest> RemoveWindowOf(const nlohmann::json& body)
 {
     const std::optional<int> window = WindowField(body);
-    if (!window) {
-        invalid = "a remove_window needs window (a whole number from 0 to 99)";
-        return std::nullopt;
-    }
-    const RemoveWindowRequest request{.Window = *window};
-    return EditCall{EditAction::RemoveWindow, *window,
-                    [request](PanelEditor& editor) { return editor.RemoveWindow(request); }, body};
+    if (!window) return BadRequest("a remove_window needs window (a whole number from 0 to 99)");
+    return EditRequest(RemoveWindowRequest{.Window = *window});
 }
 
-std::optional<EditCall> SetWindow(const nlohmann::json& body, std::string& invalid)
+Outcome<EditRequest> SetWindowOf(const nlohmann::json& body)
 {
     const std::optional<int> window = WindowField(body);
     const auto title = EditField<std::string>(body, "title", TextOf);
@@ -296,55 +272,153 @@ std::optional<EditCall> SetWindow(const nlohmann::json& body, std::string& inval
     const auto ident = EditField<std::string>(body, "ident", TextOf);
     const auto colour = EditField<uint32_t>(body, "background_color", ColourOf);
     if (!window || !title || !file || !size || !position || !visible || !ident || !colour) {
-        invalid = "a set_window needs window (a whole number from 0 to 99) and, each if given, or null to take it "
-                  "out: title, file and ident as text, size_mm as [width, height] or [width], position as a whole "
-                  "number, visible as true or false, background_color as [r, g, b]";
-        return std::nullopt;
+        return BadRequest("a set_window needs window (a whole number from 0 to 99) and, each if given, or null to "
+                          "take it out: title, file and ident as text, size_mm as [width, height] or [width], "
+                          "position as a whole number, visible as true or false, background_color as [r, g, b]");
     }
-    const WindowSettingsRequest request{.Window = *window,
-                                        .Title = *title,
-                                        .File = *file,
-                                        .Size = *size,
-                                        .Position = *position,
-                                        .Visible = *visible,
-                                        .Ident = *ident,
-                                        .BackgroundColour = *colour};
-    return EditCall{EditAction::SetWindow, *window,
-                    [request](PanelEditor& editor) { return editor.SetWindow(request); }, body};
+    return EditRequest(WindowSettingsRequest{.Window = *window,
+                                             .Title = *title,
+                                             .File = *file,
+                                             .Size = *size,
+                                             .Position = *position,
+                                             .Visible = *visible,
+                                             .Ident = *ident,
+                                             .BackgroundColour = *colour});
 }
 
-std::optional<EditCall> Save(const nlohmann::json& body, std::string& invalid)
+Outcome<EditRequest> SaveOf(const nlohmann::json& body)
 {
     const auto overwrite = body.find("overwrite");
-    if (overwrite != body.end() && !overwrite->is_boolean()) {
-        invalid = "a save's overwrite, if given, is true or false";
-        return std::nullopt;
-    }
+    if (overwrite != body.end() && !overwrite->is_boolean())
+        return BadRequest("a save's overwrite, if given, is true or false");
     SaveRequest request;
     request.Overwrite = overwrite != body.end() && overwrite->get<bool>();
-    return EditCall{EditAction::Save, -1, [request](PanelEditor& editor) { return editor.Save(request); }, body};
+    return EditRequest(std::move(request));
+}
+
+// Each edit's reader, and the fields it takes, in the enumeration's order.
+struct EditReader {
+    EditAction Action;
+    Outcome<EditRequest> (*Read)(const nlohmann::json& body);
+    std::vector<std::string_view> Fields;
+};
+
+const EditReader EditReaders[] = {
+    {EditAction::Place, PlaceOf, {"window", "gauge", "x", "y", "width", "height", "parameter", "line", "new_key"}},
+    {EditAction::Add, AddOf, {"window", "name", "x", "y", "width", "height", "parameter"}},
+    {EditAction::Remove, RemoveOf, {"window", "gauge", "line"}},
+    {EditAction::Batch, BatchOf, {"edits"}},
+    {EditAction::AddWindow,
+     [](const nlohmann::json& body) -> Outcome<EditRequest> {
+         Outcome<AddWindowRequest> request = AddWindowRequestOf(body);
+         if (!request) return request.Refused();
+         return EditRequest(std::move(*request));
+     },
+     {"file", "size_mm", "background_color", "title"}},
+    {EditAction::RemoveWindow, RemoveWindowOf, {"window"}},
+    {EditAction::SetWindow,
+     SetWindowOf,
+     {"window", "title", "file", "size_mm", "position", "visible", "ident", "background_color"}},
+    {EditAction::Undo, [](const nlohmann::json&) -> Outcome<EditRequest> { return EditRequest(UndoRequest{}); }, {}},
+    {EditAction::Redo, [](const nlohmann::json&) -> Outcome<EditRequest> { return EditRequest(RedoRequest{}); }, {}},
+    {EditAction::Save, SaveOf, {"overwrite"}},
+};
+
+// size_mm and background_color as a request gives them.
+nlohmann::json SizeJson(const WindowSize& size)
+{
+    nlohmann::json sides = nlohmann::json::array({size.Width});
+    if (size.Height) sides.push_back(*size.Height);
+    return sides;
+}
+
+nlohmann::json ColourJson(uint32_t colour)
+{
+    return nlohmann::json::array({(colour >> 16) & 0xFF, (colour >> 8) & 0xFF, colour & 0xFF});
+}
+
+// A field as the request gave it: left out when not given, null when taken out.
+template <typename T, typename Write>
+void PutField(nlohmann::json& json, const char* name, const FieldEdit<T>& field, Write write)
+{
+    if (!field.Given) return;
+    json[name] = field.Value ? write(*field.Value) : nlohmann::json(nullptr);
+}
+
+const auto AsIs = [](const auto& value) { return nlohmann::json(value); };
+
+void PutFields(nlohmann::json& json, const PlaceRequest& edit)
+{
+    json.update({{"window", edit.Window}, {"gauge", edit.Gauge}, {"x", edit.X}, {"y", edit.Y}});
+    PutField(json, "width", edit.Width, AsIs);
+    PutField(json, "height", edit.Height, AsIs);
+    if (edit.Parameter) json["parameter"] = *edit.Parameter;
+    if (edit.Line) json["line"] = *edit.Line;
+    if (edit.NewKey) json["new_key"] = *edit.NewKey;
+}
+
+void PutFields(nlohmann::json& json, const AddRequest& edit)
+{
+    json.update({{"window", edit.Window}, {"name", edit.Name}, {"x", edit.X}, {"y", edit.Y}});
+    if (edit.Width) json["width"] = *edit.Width;
+    if (edit.Height) json["height"] = *edit.Height;
+    if (!edit.Parameter.empty()) json["parameter"] = edit.Parameter;
+}
+
+void PutFields(nlohmann::json& json, const RemoveRequest& edit)
+{
+    json.update({{"window", edit.Window}, {"gauge", edit.Gauge}});
+    if (edit.Line) json["line"] = *edit.Line;
+}
+
+void PutFields(nlohmann::json& json, const BatchRequest& edit)
+{
+    nlohmann::json edits = nlohmann::json::array();
+    for (const GaugeEdit& each : edit.Edits)
+        std::visit([&edits](const auto& request) { edits.push_back(EditRequest(request)); }, each);
+    json["edits"] = std::move(edits);
+}
+
+void PutFields(nlohmann::json& json, const AddWindowRequest& edit)
+{
+    if (!edit.File.empty()) json["file"] = edit.File;
+    if (edit.Size) json["size_mm"] = SizeJson(*edit.Size);
+    if (edit.BackgroundColour) json["background_color"] = ColourJson(*edit.BackgroundColour);
+    if (!edit.Title.empty()) json["title"] = edit.Title;
+}
+
+void PutFields(nlohmann::json& json, const RemoveWindowRequest& edit) { json["window"] = edit.Window; }
+
+void PutFields(nlohmann::json& json, const WindowSettingsRequest& edit)
+{
+    json["window"] = edit.Window;
+    PutField(json, "title", edit.Title, AsIs);
+    PutField(json, "file", edit.File, AsIs);
+    PutField(json, "size_mm", edit.Size, SizeJson);
+    PutField(json, "position", edit.Position, AsIs);
+    PutField(json, "visible", edit.Visible, AsIs);
+    PutField(json, "ident", edit.Ident, AsIs);
+    PutField(json, "background_color", edit.BackgroundColour, ColourJson);
+}
+
+void PutFields(nlohmann::json&, const UndoRequest&) {}
+void PutFields(nlohmann::json&, const RedoRequest&) {}
+
+void PutFields(nlohmann::json& json, const SaveRequest& edit)
+{
+    if (edit.Overwrite) json["overwrite"] = true;
 }
 
 } // namespace
 
-std::optional<EditCall> EditCallOf(EditAction action, const nlohmann::json& body, std::string& invalid)
+Outcome<EditRequest> EditRequestOf(EditAction action, const nlohmann::json& body)
 {
-    switch (action) {
-    case EditAction::Place:
-    case EditAction::Add:
-    case EditAction::Remove: return GaugeEditCall(action, body, invalid);
-    case EditAction::Batch: return Batch(body, invalid);
-    case EditAction::AddWindow: return AddWindow(body, invalid);
-    case EditAction::RemoveWindow: return RemoveWindow(body, invalid);
-    case EditAction::SetWindow: return SetWindow(body, invalid);
-    case EditAction::Undo: return EditCall{action, -1, [](PanelEditor& editor) { return editor.Undo(); }, body};
-    case EditAction::Redo: return EditCall{action, -1, [](PanelEditor& editor) { return editor.Redo(); }, body};
-    case EditAction::Save: return Save(body, invalid);
-    }
-    return std::nullopt;
+    const EditReader& reader = EditReaders[static_cast<std::size_t>(action)];
+    if (std::optional<Refusal> unknown = UnknownField(action, body, reader.Fields)) return *unknown;
+    return reader.Read(body);
 }
 
-std::optional<AddWindowRequest> AddWindowRequestOf(const nlohmann::json& body, std::string& invalid)
+Outcome<AddWindowRequest> AddWindowRequestOf(const nlohmann::json& body)
 {
     const auto file = EditField<std::string>(body, "file", TextOf);
     const auto size = EditField<WindowSize>(body, "size_mm", WindowSizeOf);
@@ -352,9 +426,9 @@ std::optional<AddWindowRequest> AddWindowRequestOf(const nlohmann::json& body, s
     const auto title = EditField<std::string>(body, "title", TextOf);
     if (!GivenOrAbsent(file) || !GivenOrAbsent(size) || !GivenOrAbsent(colour) || !GivenOrAbsent(title) ||
         (Absent(file) && Absent(size))) {
-        invalid = "a new window needs file (a bitmap of the panel's folder, by its name) or size_mm ([width, "
-                  "height]), and, if given, background_color ([r, g, b], each from 0 to 255) and title, as text";
-        return std::nullopt;
+        return BadRequest("a new window needs file (a bitmap of the panel's folder, by its name) or size_mm ([width, "
+                          "height]), and, if given, background_color ([r, g, b], each from 0 to 255) and title, as "
+                          "text");
     }
     return AddWindowRequest{.File = file->Value.value_or(""),
                             .Size = size->Value,
@@ -362,15 +436,26 @@ std::optional<AddWindowRequest> AddWindowRequestOf(const nlohmann::json& body, s
                             .Title = title->Value.value_or("")};
 }
 
-std::optional<EditCall> JournalledEditCall(const nlohmann::json& edit, std::string& invalid)
+Outcome<EditRequest> NamedEditRequest(const nlohmann::json& edit)
 {
-    const std::string name = edit.value("edit", "");
+    const std::string name = edit.is_object() ? TextField(edit, "edit").value_or("") : "";
     const std::optional<EditAction> action = EditActionNamed(name);
-    if (!action) {
-        invalid = "no such edit: " + name;
-        return std::nullopt;
-    }
-    return EditCallOf(*action, edit, invalid);
+    if (!action) return BadRequest("no such edit: " + ShownFileText(name));
+    return EditRequestOf(*action, Unnamed(edit));
+}
+
+void to_json(nlohmann::json& json, const EditRequest& edit)
+{
+    json = nlohmann::json::object();
+    json["edit"] = NameOf(ActionOf(edit));
+    std::visit([&json](const auto& request) { PutFields(json, request); }, edit);
+}
+
+void from_json(const nlohmann::json& json, EditRequest& edit)
+{
+    Outcome<EditRequest> read = NamedEditRequest(json);
+    if (!read) throw nlohmann::json::other_error::create(501, read.Refused().Reason, &json);
+    edit = std::move(*read);
 }
 
 } // namespace gaugehost

@@ -1,28 +1,25 @@
 #include "host/workbench/gauge_catalog.h"
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
-#include <iterator>
-#include <stdexcept>
 #include <system_error>
-#include <vector>
 
-#include "host/isolation/child_operation.h"
-#include "host/module_host/panel_host.h"
-#include "host/picture/face_frame.h"
-#include "host/picture/png_output.h"
-#include "host/simulator/simulator_model.h"
-#include "host/text/base64_text.h"
+#include "host/text/path_text.h"
 #include "host/text/windows_name.h"
-#include "host/workbench/gauge_workbench.h"
+#include "host/workbench/catalog_jobs.h"
 
 namespace gaugehost {
 namespace {
 
 namespace fs = std::filesystem;
 
-// As long as serve's default for a frame that does not return.
-constexpr double ChildTimeoutSeconds = 5;
+// Children that run gauges at once: enough to hide a child's start (most of
+// its time under Wine), few enough to leave the machine to the panel.
+constexpr unsigned MostLiveChildren = 4;
+
+// How long a picture's request waits for a face still to come.
+constexpr std::chrono::seconds PictureWait{60};
 
 // A name a panel.cfg line can carry as MODULE!GAUGE, x, y, and the page show
 // as it is: printable ASCII that none of the line's separators cuts short.
@@ -33,163 +30,249 @@ bool PlaceableName(const std::string& name)
     });
 }
 
-// What a child found in a module: what was asked for, or why it could not.
-struct ModuleGauges {
-    bool Loaded = false;
-    std::vector<std::string> Names; // as the module spells them, which a placement matches in any case
-    std::string Problem;
-};
-NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE(ModuleGauges, Loaded, Names, Problem)
+std::string ModuleName(const CatalogModule& module) { return TextOf(PathOf(module.File).stem()); }
 
-struct GaugeToDraw {
-    std::string ModulePath;
-    std::string Gauge;
-};
-NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE(GaugeToDraw, ModulePath, Gauge)
-
-struct DrawnGauge {
-    std::string Png; // empty: not drawn
-    std::string Problem;
-};
-
-// The picture as base64, which costs a fraction of what its bytes as JSON's
-// escapes would to write and read.
-void to_json(nlohmann::json& json, const DrawnGauge& drawn)
+// The folder's module files, by name, each with its size and time.
+std::vector<CatalogModule> ModuleFiles(const std::string& folder, std::optional<std::string>& problem)
 {
-    json = {{"png", Base64Text(drawn.Png)}, {"problem", drawn.Problem}};
-}
-
-void from_json(const nlohmann::json& json, DrawnGauge& drawn)
-{
-    std::optional<std::string> png = Base64Bytes(json.at("png").get<std::string>());
-    if (!png) throw std::invalid_argument("the picture is not base64");
-    drawn.Png = std::move(*png);
-    json.at("problem").get_to(drawn.Problem);
-}
-
-// In the child: the module's gauge names, read from the module mapped
-// without running it, so that a gauge listed may be one that does not run
-// here; the file may still be anything.
-ModuleGauges ListGauges(const std::string& modulePath)
-{
-    PanelHost host;
-    ModuleGauges found;
-    if (!host.LoadFace(modulePath, found.Problem)) return found;
-    found.Loaded = true;
-    for (const GaugeHeader* gauge : host.Records().Gauges)
-        found.Names.emplace_back(gauge->GaugeName);
-    return found;
-}
-
-// A gauge that does not run here: its face, framed as the panel frames it.
-DrawnGauge FacePicture(const GaugeToDraw& request)
-{
-    PanelHost face;
-    DrawnGauge drawn;
-    if (!face.LoadFace(request.ModulePath, drawn.Problem, request.Gauge)) return drawn;
-    PanelRenderer renderer;
-    std::optional<gaugehost::Picture> picture = renderer.Render(face, drawn.Problem);
-    if (!picture) return drawn;
-    DrawFaceFrame(picture->Bounds(), *picture);
-    drawn.Png = EncodePng(*picture);
-    return drawn;
-}
-
-// In the child: the gauge installed, one frame run and drawn, as PNG bytes;
-// or its face, where it does not run.
-DrawnGauge DrawGauge(const GaugeToDraw& request)
-{
-    GaugeWorkbench workbench(SimulatorModel::Default());
-    DrawnGauge drawn;
-    if (!workbench.Start(request.ModulePath, request.Gauge, drawn.Problem)) return FacePicture(request);
-    workbench.Frame();
-    drawn.Png = workbench.Picture();
-    if (drawn.Png.empty()) {
-        const nlohmann::ordered_json state = workbench.State(1);
-        const nlohmann::ordered_json& why = state["fault"].is_null() ? state["draw_error"] : state["fault"];
-        drawn.Problem = why.is_string() ? why.get<std::string>() : std::string("the gauge drew nothing");
-    }
-    return drawn;
-}
-
-constexpr ChildOperation<std::string, ModuleGauges> ListOperation{"list-gauges", ListGauges};
-constexpr ChildOperation<GaugeToDraw, DrawnGauge> DrawOperation{"draw-gauge", DrawGauge};
-
-std::vector<fs::path> ModuleFiles(const std::string& folder, std::string& problem)
-{
-    std::vector<fs::path> files;
+    std::vector<CatalogModule> modules;
     std::error_code error;
-    for (fs::directory_iterator entry(folder, error), end; !error && entry != end; entry.increment(error)) {
-        if (entry->is_regular_file(error) && SameWindowsName(entry->path().extension().string(), ".gau"))
-            files.push_back(entry->path());
+    for (fs::directory_iterator entry(PathOf(folder), error), end; !error && entry != end; entry.increment(error)) {
+        std::error_code statError;
+        if (!entry->is_regular_file(statError) || !SameWindowsName(TextOf(entry->path().extension()), ".gau")) continue;
+        CatalogModule module{.File = TextOf(entry->path().filename()), .Problem = {}, .Gauges = {}};
+        if (!PlaceableName(ModuleName(module))) continue;
+        module.Size = entry->file_size(statError);
+        module.Time = entry->last_write_time(statError).time_since_epoch().count();
+        modules.push_back(std::move(module));
     }
     if (error) problem = "cannot list " + folder + ": " + error.message();
-    std::sort(files.begin(), files.end());
-    return files;
+    std::sort(modules.begin(), modules.end(),
+              [](const CatalogModule& a, const CatalogModule& b) { return a.File < b.File; });
+    return modules;
+}
+
+const char* PictureStage(const CatalogGauge& gauge)
+{
+    if (!gauge.Live.empty()) return "live";
+    if (!gauge.Face.empty()) return "face";
+    return gauge.Drawn ? "none" : nullptr;
 }
 
 } // namespace
 
-ChildJob ListGaugesChildJob() { return ListOperation.Job(); }
-
-ChildJob DrawGaugeChildJob() { return DrawOperation.Job(); }
-
-void GaugeCatalog::ListLocked()
+GaugeCatalog::GaugeCatalog(std::string folder, std::string cachePath)
+    : folder_(std::move(folder)), cachePath_(std::move(cachePath))
 {
-    GaugeCatalogDocument listing{.Folder = folder_, .Problem = {}, .Modules = {}};
-    std::string problem;
-    for (const fs::path& file : ModuleFiles(folder_, problem)) {
-        CatalogModuleEntry entry{.Module = file.stem().string(), .Gauges = {}, .Problem = {}};
-        if (!PlaceableName(entry.Module)) continue;
-        const ChildResult<ModuleGauges> found = RunInChild(ListOperation, file.string(), ChildTimeoutSeconds);
-        if (found.Value && found.Value->Loaded) {
-            std::copy_if(found.Value->Names.begin(), found.Value->Names.end(), std::back_inserter(entry.Gauges),
-                         PlaceableName);
-            files_[entry.Module] = file.string();
+}
+
+GaugeCatalog::GaugeCatalog(std::string folder) : GaugeCatalog(folder, CatalogCachePath(folder)) {}
+
+GaugeCatalog::~GaugeCatalog()
+{
+    ending_ = true;
+    changed_.notify_all();
+    if (worker_.joinable()) worker_.join();
+}
+
+void GaugeCatalog::StartLocked()
+{
+    if (started_) return;
+    started_ = true;
+    modules_ = ModuleFiles(folder_, problem_);
+    const std::vector<CatalogModule> kept = ReadCatalogCache(cachePath_, folder_);
+    bool whole = true;
+    for (CatalogModule& module : modules_) {
+        const auto same = std::find_if(kept.begin(), kept.end(), [&](const CatalogModule& k) {
+            return k.File == module.File && k.Size == module.Size && k.Time == module.Time;
+        });
+        if (same != kept.end()) {
+            module = *same;
         } else {
-            entry.Problem = found.Value ? found.Value->Problem : found.Problem;
+            whole = false;
+        }
+    }
+    // A cache that said more or less than the folder holds now is written anew.
+    if (whole && kept.size() == modules_.size()) {
+        finished_ = true;
+        return;
+    }
+    worker_ = std::thread([this] { Work(); });
+}
+
+void GaugeCatalog::Work()
+{
+    ReadFaces();
+    DrawLive();
+    std::vector<CatalogModule> found;
+    {
+        const std::lock_guard lock(mutex_);
+        found = modules_;
+    }
+    // Kept before it is called complete, so that a serve ended once the
+    // page has all of it has kept all of it too. A cache that cannot be
+    // written costs the next serve its head start, no more.
+    if (!ending_) WriteCatalogCache(cachePath_, folder_, found);
+    {
+        const std::lock_guard lock(mutex_);
+        finished_ = true;
+    }
+    changed_.notify_all();
+}
+
+void GaugeCatalog::ReadFaces()
+{
+    std::vector<std::size_t> unread;
+    std::vector<std::string> paths;
+    {
+        const std::lock_guard lock(mutex_);
+        for (std::size_t index = 0; index < modules_.size(); ++index) {
+            if (modules_[index].Read) continue;
+            unread.push_back(index);
+            paths.push_back(TextOf(PathOf(folder_) / PathOf(modules_[index].File)));
+        }
+    }
+    ReadFacesResuming(
+        paths,
+        [&](std::size_t index, ModuleFaces faces) {
+            {
+                const std::lock_guard lock(mutex_);
+                CatalogModule& module = modules_[unread[index]];
+                module.Read = true;
+                module.Problem = faces.Loaded ? std::string() : faces.Problem;
+                for (std::size_t gauge = 0; gauge < faces.Names.size() && gauge < faces.Faces.size(); ++gauge) {
+                    if (!PlaceableName(faces.Names[gauge])) continue;
+                    module.Gauges.push_back({.Name = faces.Names[gauge],
+                                             .Face = std::move(faces.Faces[gauge].Png),
+                                             .Live = {},
+                                             .Problem = std::move(faces.Faces[gauge].Problem)});
+                }
+            }
+            changed_.notify_all();
+        },
+        [&](std::size_t index, const std::string& problem) {
+            {
+                const std::lock_guard lock(mutex_);
+                CatalogModule& module = modules_[unread[index]];
+                module.Read = true;
+                module.Keep = false;
+                module.Problem = problem;
+            }
+            changed_.notify_all();
+        },
+        [this] { return ending_.load(); });
+}
+
+void GaugeCatalog::DrawLive()
+{
+    // Round the children in the folder's order, so that the page's first
+    // gauges come first.
+    const unsigned children = std::clamp(std::thread::hardware_concurrency(), 1u, MostLiveChildren);
+    std::vector<std::vector<std::pair<std::size_t, std::size_t>>> places(children);
+    std::vector<std::vector<GaugeToDraw>> requests(children);
+    {
+        const std::lock_guard lock(mutex_);
+        std::size_t next = 0;
+        for (std::size_t module = 0; module < modules_.size(); ++module) {
+            for (std::size_t gauge = 0; gauge < modules_[module].Gauges.size(); ++gauge) {
+                if (modules_[module].Gauges[gauge].Drawn) continue;
+                const std::size_t child = next++ % children;
+                places[child].emplace_back(module, gauge);
+                requests[child].push_back({.ModulePath = TextOf(PathOf(folder_) / PathOf(modules_[module].File)),
+                                           .Gauge = modules_[module].Gauges[gauge].Name});
+            }
+        }
+    }
+    const auto settle = [this](const std::pair<std::size_t, std::size_t>& place, const auto& change) {
+        {
+            const std::lock_guard lock(mutex_);
+            CatalogModule& module = modules_[place.first];
+            CatalogGauge& gauge = module.Gauges[place.second];
+            change(ModuleName(module), gauge);
+            gauge.Drawn = true;
+        }
+        changed_.notify_all();
+    };
+    std::vector<std::thread> running;
+    for (unsigned child = 0; child < children; ++child) {
+        if (requests[child].empty()) continue;
+        running.emplace_back([&, child] {
+            DrawGaugesResuming(
+                requests[child],
+                [&](std::size_t index, LiveDrawing drawn) {
+                    settle(places[child][index], [&](const std::string& module, CatalogGauge& gauge) {
+                        if (drawn.Live && !drawn.Picture.Png.empty()) {
+                            gauge.Live = std::move(drawn.Picture.Png);
+                        } else if (drawn.Live || gauge.Face.empty()) {
+                            // Where it does not run, its face stands for it.
+                            gauge.Problem = module + "!" + gauge.Name + " cannot be drawn: " + drawn.Picture.Problem;
+                        }
+                    });
+                },
+                [&](std::size_t index, const std::string& problem) {
+                    settle(places[child][index], [&](const std::string& module, CatalogGauge& gauge) {
+                        // Its face would hide that it takes a panel's process down.
+                        gauge.Face.clear();
+                        gauge.Keep = false;
+                        gauge.Problem = module + "!" + gauge.Name + " cannot be drawn: " + problem;
+                    });
+                },
+                [this] { return ending_.load(); });
+        });
+    }
+    for (std::thread& thread : running)
+        thread.join();
+}
+
+GaugeCatalogDocument GaugeCatalog::ListingLocked() const
+{
+    GaugeCatalogDocument listing{
+        .Folder = folder_, .Problem = problem_, .Modules = {}, .Pictures = {}, .Complete = finished_};
+    for (const CatalogModule& module : modules_) {
+        if (!module.Read) continue;
+        CatalogModuleEntry entry{.Module = ModuleName(module), .Gauges = {}, .Problem = {}};
+        if (!module.Problem.empty()) entry.Problem = module.Problem;
+        for (const CatalogGauge& gauge : module.Gauges) {
+            entry.Gauges.push_back(gauge.Name);
+            if (const char* stage = PictureStage(gauge)) listing.Pictures[entry.Module + "!" + gauge.Name] = stage;
         }
         listing.Modules.push_back(std::move(entry));
     }
-    if (!problem.empty()) listing.Problem = problem;
-    listing_ = std::move(listing);
+    return listing;
 }
 
 GaugeCatalogDocument GaugeCatalog::Listing()
 {
     const std::lock_guard lock(mutex_);
-    if (!listing_) ListLocked();
-    return *listing_;
+    StartLocked();
+    return ListingLocked();
 }
 
-std::string GaugeCatalog::Picture(const std::string& module, const std::string& gauge, Refusal& refusal)
+Outcome<std::string> GaugeCatalog::Picture(const std::string& module, const std::string& gauge, bool faceWillDo)
 {
-    const std::lock_guard lock(mutex_);
-    if (!listing_) ListLocked();
-    const auto file = files_.find(module);
-    const auto listed = std::find_if(listing_->Modules.begin(), listing_->Modules.end(),
-                                     [&](const CatalogModuleEntry& entry) { return entry.Module == module; });
-    if (file == files_.end() || listed == listing_->Modules.end() ||
-        std::find(listed->Gauges.begin(), listed->Gauges.end(), gauge) == listed->Gauges.end()) {
-        refusal = {404, "no gauge \"" + gauge + "\" of a module \"" + module + "\" in the list of " + folder_};
-        return {};
-    }
-    const std::pair key{module, gauge};
-    if (const auto drawn = pictures_.find(key); drawn != pictures_.end()) return drawn->second;
-    if (const auto failed = pictureProblems_.find(key); failed != pictureProblems_.end()) {
-        refusal = {500, failed->second};
-        return {};
-    }
-    const ChildResult<DrawnGauge> drawn =
-        RunInChild(DrawOperation, {.ModulePath = file->second, .Gauge = gauge}, ChildTimeoutSeconds);
-    if (!drawn.Value || drawn.Value->Png.empty()) {
-        const std::string problem =
-            module + "!" + gauge + " cannot be drawn: " + (drawn.Value ? drawn.Value->Problem : drawn.Problem);
-        pictureProblems_[key] = problem;
-        refusal = {500, problem};
-        return {};
-    }
-    return pictures_[key] = drawn.Value->Png;
+    std::unique_lock lock(mutex_);
+    StartLocked();
+    const auto listed = std::find_if(modules_.begin(), modules_.end(),
+                                     [&](const CatalogModule& entry) { return ModuleName(entry) == module; });
+    const auto found = [&]() -> const CatalogGauge* {
+        if (listed == modules_.end()) return nullptr;
+        for (const CatalogGauge& entry : listed->Gauges)
+            if (entry.Name == gauge) return &entry;
+        return nullptr;
+    };
+    // A module still to be read may yet list the gauge.
+    changed_.wait_for(lock, PictureWait, [&] {
+        if (ending_ || finished_ || listed == modules_.end()) return true;
+        const CatalogGauge* entry = found();
+        return listed->Read && (entry == nullptr || entry->Drawn || (faceWillDo && !entry->Face.empty()));
+    });
+    const CatalogGauge* entry = found();
+    if (entry == nullptr)
+        return Refusal{404, "no gauge \"" + gauge + "\" of a module \"" + module + "\" in the list of " + folder_};
+    if (!entry->Live.empty()) return entry->Live;
+    if (!entry->Face.empty()) return entry->Face;
+    if (entry->Drawn) return Refusal{500, entry->Problem};
+    return Refusal{503, module + "!" + gauge + " is still being drawn"};
 }
 
 } // namespace gaugehost

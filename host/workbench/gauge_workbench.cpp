@@ -1,13 +1,12 @@
 #include "host/workbench/gauge_workbench.h"
 
-#include <iostream>
-
 #include "host/report/workbench_documents.h"
 
 namespace gaugehost {
 
-GaugeWorkbench::GaugeWorkbench(SimulatorModel model)
-    : gauge_(
+GaugeWorkbench::GaugeWorkbench(SimulatorModel model, std::ostream& messages)
+    : messages_(messages),
+      gauge_(
           std::move(model),
           {.Called = {}, .Stepped = [this](const GaugeStep& step) { record_.Add(step); }, .Unshown = {}, .Stopped = {}})
 {
@@ -33,7 +32,7 @@ void GaugeWorkbench::Preset(uint32_t id, double value)
 
 bool GaugeWorkbench::Said(bool ok) const
 {
-    if (!ok) std::cerr << "gaugehost: " << gauge_.Fault() << '\n';
+    if (!ok) messages_ << "gaugehost: " << gauge_.Fault() << '\n';
     return ok;
 }
 
@@ -59,11 +58,13 @@ void GaugeWorkbench::Frame()
     FrameLocked();
 }
 
-nlohmann::ordered_json GaugeWorkbench::ShowWindow(int number, Refusal& refusal)
+Outcome<WindowAnswer> GaugeWorkbench::ShowWindow(int number)
 {
-    refusal = {404, "this workbench shows one gauge, not a panel's windows (window " + std::to_string(number) + ")"};
-    return {};
+    return Refusal{404,
+                   "this workbench shows one gauge, not a panel's windows (window " + std::to_string(number) + ")"};
 }
+
+Refusal GaugeWorkbench::Faulted() const { return {409, "the module has faulted: " + gauge_.Fault()}; }
 
 void GaugeWorkbench::SetNotice(std::string notice)
 {
@@ -71,7 +72,7 @@ void GaugeWorkbench::SetNotice(std::string notice)
     notice_ = std::move(notice);
 }
 
-nlohmann::ordered_json GaugeWorkbench::StateLocked(unsigned load)
+WorkbenchStateDocument GaugeWorkbench::StateLocked(unsigned load)
 {
     return GaugeWorkbenchState{.Gauge = gauge_.Document(record_.Events(), true),
                                .Variables = record_.Variables(gauge_),
@@ -84,30 +85,24 @@ nlohmann::ordered_json GaugeWorkbench::StateLocked(unsigned load)
                                .Notice = UnlessEmpty(notice_)};
 }
 
-nlohmann::ordered_json GaugeWorkbench::Click(int x, int y, Refusal& refusal)
+Outcome<ClickAnswerDocument> GaugeWorkbench::Click(int x, int y)
 {
     const std::lock_guard lock(mutex_);
-    if (!gauge_.Fault().empty()) {
-        refusal = {409, "the module has faulted: " + gauge_.Fault()};
-        return {};
-    }
+    if (!gauge_.Fault().empty()) return Faulted();
     const uint64_t before = record_.EventCount();
     int hit = -1;
     const std::string step = "click " + std::to_string(x) + "," + std::to_string(y);
     // As the simulator does: the click, then a frame that shows what it did.
     if (Said(gauge_.Click(x, y, hit, [&](int) { return step; }))) FrameLocked();
-    return GaugeClickAnswer{.Record = hit < 0 ? std::nullopt : std::optional(hit + 1),
-                            .KeyEvents = record_.Events(before),
-                            .Fault = UnlessEmpty(gauge_.Fault())};
+    return ClickAnswerDocument(GaugeClickAnswer{.Record = hit < 0 ? std::nullopt : std::optional(hit + 1),
+                                                .KeyEvents = record_.Events(before),
+                                                .Fault = UnlessEmpty(gauge_.Fault())});
 }
 
-nlohmann::ordered_json GaugeWorkbench::Set(uint32_t id, double value, Refusal& refusal)
+Outcome<SetAnswer> GaugeWorkbench::Set(uint32_t id, double value)
 {
     const std::lock_guard lock(mutex_);
-    if (!gauge_.Fault().empty()) {
-        refusal = {409, "the module has faulted: " + gauge_.Fault()};
-        return {};
-    }
+    if (!gauge_.Fault().empty()) return Faulted();
     gauge_.Set(id, value);
     record_.Note(id);
     return SetAnswer{id, value};

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <ostream>
 #include <string>
 
 #include "host/gauge_set/single_gauge.h"
@@ -17,7 +18,8 @@ namespace gaugehost {
 
 class GaugeWorkbench : public DrawingWorkbench {
 public:
-    explicit GaugeWorkbench(SimulatorModel model);
+    // A fault of the module is told on `messages` as well as in the state.
+    GaugeWorkbench(SimulatorModel model, std::ostream& messages);
 
     // Loads, installs and initializes the gauge. False with `error` for a
     // file that is not a usable module; a fault on the way shows in State().
@@ -25,10 +27,10 @@ public:
     // A variable's value before the first frame, as --set gives it.
     void Preset(uint32_t id, double value);
 
-    nlohmann::ordered_json Click(int x, int y, Refusal& refusal) override;
-    nlohmann::ordered_json Set(uint32_t id, double value, Refusal& refusal) override;
+    Outcome<ClickAnswerDocument> Click(int x, int y) override;
+    Outcome<SetAnswer> Set(uint32_t id, double value) override;
     // A lone gauge has no windows to show.
-    nlohmann::ordered_json ShowWindow(int number, Refusal& refusal) override;
+    Outcome<WindowAnswer> ShowWindow(int number) override;
     void Frame() override;
 
     // Why this start of the module came about, for the state; empty when
@@ -36,12 +38,15 @@ public:
     void SetNotice(std::string notice);
 
 private:
-    nlohmann::ordered_json StateLocked(unsigned load) override;
+    WorkbenchStateDocument StateLocked(unsigned load) override;
+    // Why a click or a setting is refused once the module faulted.
+    Refusal Faulted() const;
     // Says the fault of a step that failed, the gauge's first and last.
     bool Said(bool ok) const;
     bool FrameLocked();
     void Draw();
 
+    std::ostream& messages_;
     WorkbenchRecord record_;
     SingleGauge gauge_;
     PanelRenderer renderer_;

@@ -13,14 +13,11 @@ namespace gaugehost {
 
 class GaugelessWorkbench : public WorkbenchView {
 public:
-    nlohmann::ordered_json Click(int, int, Refusal& refusal) final { return Refuse(refusal); }
-    nlohmann::ordered_json Set(uint32_t, double, Refusal& refusal) final { return Refuse(refusal); }
-    nlohmann::ordered_json ShowWindow(int, Refusal& refusal) final { return Refuse(refusal); }
+    Outcome<ClickAnswerDocument> Click(int, int) final { return NothingToRun(); }
+    Outcome<SetAnswer> Set(uint32_t, double) final { return NothingToRun(); }
+    Outcome<WindowAnswer> ShowWindow(int) final { return NothingToRun(); }
     // Nothing drawn, and nothing to wait for.
-    nlohmann::ordered_json FrameSince(unsigned load, uint64_t) final
-    {
-        return FrameAnswer{.State = State(load), .Picture = {}};
-    }
+    FrameAnswer FrameSince(unsigned load, uint64_t) final { return FrameAnswer{.State = State(load), .Picture = {}}; }
     uint64_t Draws() final { return 0; }
     std::string Picture() final { return ""; }
     void Frame() final {}
@@ -46,13 +43,6 @@ protected:
                 .DrawError = {},
                 .Load = load,
                 .Notice = {}};
-    }
-
-private:
-    nlohmann::ordered_json Refuse(Refusal& refusal) const
-    {
-        refusal = NothingToRun();
-        return {};
     }
 };
 

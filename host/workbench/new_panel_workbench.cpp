@@ -14,7 +14,7 @@ NewPanelWorkbench::NewPanelWorkbench(std::string panelPath, std::string notice)
 {
 }
 
-nlohmann::ordered_json NewPanelWorkbench::State(unsigned load)
+WorkbenchStateDocument NewPanelWorkbench::State(unsigned load)
 {
     GaugeWorkbenchState empty = EmptyState(panelPath_, load);
     empty.Notice = UnlessEmpty(notice_);
@@ -27,16 +27,13 @@ Refusal NewPanelWorkbench::NothingToRun() const
                      " (POST /api/panel/new) first"};
 }
 
-nlohmann::ordered_json NewPanelWorkbench::StartPanel(const AddWindowRequest& window, Refusal& refusal)
+Outcome<NewPanelAnswer> NewPanelWorkbench::StartPanel(const AddWindowRequest& window)
 {
     const std::lock_guard lock(mutex_);
-    const EditAnswer answer = PanelEditor::Create(panelPath_, window);
-    if (answer.Status != EditStatus::Done) {
-        refusal = RefusalOf(answer);
-        return {};
-    }
+    const EditOutcome answer = PanelEditor::Create(panelPath_, window);
+    if (!answer) return answer.Refused();
     started_ = true;
-    return NewPanelAnswer{.NewPanel = panelPath_, .Window = answer.Window.value_or(0), .Message = answer.Message};
+    return NewPanelAnswer{.NewPanel = panelPath_, .Window = answer->Window.value_or(0), .Message = answer->Message};
 }
 
 bool NewPanelWorkbench::Started()

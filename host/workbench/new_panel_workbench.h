@@ -18,9 +18,9 @@ public:
     // `notice` as a panel's.
     NewPanelWorkbench(std::string panelPath, std::string notice);
 
-    nlohmann::ordered_json State(unsigned load) override;
+    WorkbenchStateDocument State(unsigned load) override;
     BitmapCatalog* Bitmaps() override { return &bitmaps_; }
-    nlohmann::ordered_json StartPanel(const AddWindowRequest& window, Refusal& refusal) override;
+    Outcome<NewPanelAnswer> StartPanel(const AddWindowRequest& window) override;
     // Whether the panel.cfg was started here: its file then changed on disk by this process's hand.
     bool Started();
 

@@ -1,62 +1,50 @@
 #include "host/workbench/panel_edits.h"
 
-#include "host/report/workbench_documents.h"
-#include "host/workbench/panel_workbench.h"
+#include <iostream>
+
+#include "host/text/module_text.h"
+#include "host/workbench/edit_requests.h"
 
 namespace gaugehost {
-namespace {
-
-int HttpStatusOf(EditStatus status)
+PanelEdits::PanelEdits(PanelEditor editor, std::string gaugesFolder)
+    : editor_(std::move(editor)), catalog_(std::move(gaugesFolder)), bitmaps_(editor_.Folder())
 {
-    switch (status) {
-    case EditStatus::Done: return 200;
-    case EditStatus::Refused: return 400;
-    case EditStatus::Conflict: return 409;
-    case EditStatus::Failed: break;
-    }
-    return 500;
 }
 
-} // namespace
-
-Refusal RefusalOf(const EditAnswer& answer) { return {HttpStatusOf(answer.Status), answer.Message}; }
-
-PanelEdits::PanelEdits(PanelWorkbench& workbench, PanelEditor editor, std::string gaugesFolder)
-    : workbench_(workbench), editor_(std::move(editor)), catalog_(std::move(gaugesFolder)), bitmaps_(editor_.Folder())
+EditAnswerDocument PanelEdits::AnswerLocked(std::string edit, const EditAnswer& answer) const
 {
-    workbench_.ShowEditing(aside_.Count());
+    return {.Edit = std::move(edit),
+            .Gauge = UnlessEmpty(answer.Gauge),
+            .Added = answer.Added,
+            .Window = answer.Window,
+            .Message = answer.Message,
+            .Unsaved = editor_.Changed(),
+            .CanUndo = editor_.CanUndo(),
+            .CanRedo = editor_.CanRedo()};
 }
 
-nlohmann::ordered_json PanelEdits::AnswerLocked(std::string edit, const EditAnswer& answer) const
-{
-    return EditAnswerDocument{.Edit = std::move(edit),
-                              .Gauge = UnlessEmpty(answer.Gauge),
-                              .Added = answer.Added,
-                              .Window = answer.Window,
-                              .Message = answer.Message,
-                              .Unsaved = editor_.Changed(),
-                              .CanUndo = editor_.CanUndo(),
-                              .CanRedo = editor_.CanRedo()};
-}
-
-nlohmann::ordered_json PanelEdits::Edit(const EditCall& call, Refusal& refusal)
+Outcome<EditMade> PanelEdits::Edit(const EditRequest& edit)
 {
     const std::lock_guard lock(mutex_);
     const std::string before = editor_.Bytes();
+    const EditAction action = ActionOf(edit);
     // So that whoever watches the file takes the save for no change made elsewhere.
-    if (call.Action == EditAction::Save && saving_) saving_(editor_.Path(), before);
-    const EditAnswer answer = call.Apply(editor_);
-    if (answer.Status != EditStatus::Done) {
-        refusal = RefusalOf(answer);
-        return {};
-    }
+    if (action == EditAction::Save && saving_) saving_(editor_.Path(), before);
+    const EditOutcome outcome = editor_.Make(edit);
+    if (!outcome) return outcome.Refused();
+    const EditAnswer& answer = *outcome;
     const bool changed = editor_.Bytes() != before;
     // An edit that left the panel as it was made no undo step, so the
     // journal keeps none either, or an undo would take the wrong one back.
-    if (changed || !IsChange(call.Action)) journal_.Took(call.Action, call.Body);
-    // A window an edit adds is the one whose gauges it changes.
-    if (changed) workbench_.Replace(editor_.Config(), answer.Window.value_or(call.Window));
-    return AnswerLocked(std::string(NameOf(call.Action)), answer);
+    if (changed || !IsChange(action)) journal_.Took(edit);
+    RecoverLocked();
+    EditMade made{.Answer = AnswerLocked(std::string(NameOf(action)), answer), .Changed = {}, .Window = -1};
+    if (changed) {
+        made.Changed = editor_.Config();
+        // A window an edit adds is the one whose gauges it changes.
+        made.Window = answer.Window.value_or(WindowOf(edit));
+    }
+    return made;
 }
 
 std::string PanelEdits::PanelText()
@@ -71,42 +59,79 @@ bool PanelEdits::Unsaved()
     return editor_.Changed();
 }
 
-nlohmann::ordered_json PanelEdits::Aside(bool apply, Refusal& refusal)
+Outcome<EditMade> PanelEdits::Aside(bool apply)
 {
     const std::lock_guard lock(mutex_);
-    if (aside_.Count() == 0) {
-        refusal = NoEditsAside();
-        return {};
-    }
-    std::string message;
-    if (apply) {
-        message = aside_.ApplyTo(editor_, journal_);
-        workbench_.Replace(editor_.Config(), -1);
-    } else {
-        message = aside_.Discard();
-    }
-    workbench_.ShowEditing(aside_.Count());
-    return AnswerLocked("aside",
-                        {.Status = EditStatus::Done, .Message = message, .Gauge = "", .Added = {}, .Window = {}});
+    if (aside_.Count() == 0) return NoEditsAside();
+    const std::string message = apply ? aside_.ApplyTo(editor_, journal_) : aside_.Discard();
+    RecoverLocked();
+    return EditMade{.Answer = AnswerLocked("aside", {.Message = message, .Gauge = "", .Added = {}, .Window = {}}),
+                    .Changed = apply ? std::optional(editor_.Config()) : std::nullopt,
+                    .Window = -1};
 }
 
-void PanelEdits::SetAside(nlohmann::json edits)
+std::size_t PanelEdits::AsideCount()
+{
+    const std::lock_guard lock(mutex_);
+    return aside_.Count();
+}
+
+EditHistory PanelEdits::History()
+{
+    const std::lock_guard lock(mutex_);
+    return {.Unsaved = editor_.Changed(), .CanUndo = editor_.CanUndo(), .CanRedo = editor_.CanRedo()};
+}
+
+void PanelEdits::SetAside(std::vector<EditRequest> edits)
 {
     const std::lock_guard lock(mutex_);
     aside_.Keep(std::move(edits));
-    workbench_.ShowEditing(aside_.Count());
+    RecoverLocked();
 }
 
-std::optional<nlohmann::json> PanelEdits::EditsToKeep()
+std::optional<std::vector<EditRequest>> PanelEdits::EditsToKeep()
 {
     const std::lock_guard lock(mutex_);
-    nlohmann::json edits = aside_.Edits();
+    return EditsToKeepLocked();
+}
+
+std::optional<std::vector<EditRequest>> PanelEdits::EditsToKeepLocked() const
+{
+    std::vector<EditRequest> edits = aside_.Edits();
     if (!editor_.Changed()) return edits;
-    const std::optional<nlohmann::json> unsaved = journal_.Unsaved();
+    std::optional<std::vector<EditRequest>> unsaved = journal_.Unsaved();
     if (!unsaved) return std::nullopt;
-    for (const nlohmann::json& edit : *unsaved)
-        edits.push_back(edit);
+    edits.insert(edits.end(), unsaved->begin(), unsaved->end());
     return edits;
+}
+
+void PanelEdits::KeepForRecovery(RecoveryFile recovery)
+{
+    const std::lock_guard lock(mutex_);
+    recovery_ = std::move(recovery);
+    RecoverLocked();
+}
+
+std::optional<std::size_t> PanelEdits::EditsRecovered()
+{
+    const std::lock_guard lock(mutex_);
+    return recovered_;
+}
+
+void PanelEdits::RecoverLocked()
+{
+    if (!recovery_) return;
+    const std::optional<std::vector<EditRequest>> edits = EditsToKeepLocked();
+    // No list of edits on the saved text makes the panel as it is now; a
+    // stale list would make something else, so none is kept.
+    std::string problem = recovery_->Keep(edits.value_or(std::vector<EditRequest>{}));
+    if (!edits && problem.empty()) {
+        problem = "the unsaved edits of " + ShownFileText(editor_.Path()) +
+                  " can no longer be kept for recovery: an undo went back past the last save; save to keep them";
+    }
+    recovered_ = problem.empty() ? std::optional(edits->size()) : std::nullopt;
+    if (!problem.empty() && problem != recoveryProblem_) std::cerr << "gaugehost: " << problem << '\n';
+    recoveryProblem_ = problem;
 }
 
 void PanelEdits::OnSaving(std::function<void(const std::string& path, const std::string& bytes)> saving)

@@ -1,43 +1,36 @@
 #include "host/workbench/panel_workbench.h"
 
-#include <iostream>
-
+#include "host/checks/panel_checks.h"
 #include "host/isolation/child_process.h"
 #include "host/report/workbench_documents.h"
+#include "host/workbench/workbench_server.h"
 
 namespace gaugehost {
-namespace {
-
-using Json = nlohmann::ordered_json;
-
-} // namespace
-
-PanelWorkbench::PanelWorkbench(SimulatorModel model, PanelConfig config, std::string gaugesFolder, BoxedGauges boxed)
+PanelWorkbench::PanelWorkbench(SimulatorModel model, PanelConfig config, std::string gaugesFolder, BoxedGauges boxed,
+                               std::ostream& messages)
     : gauges_(
           std::move(model),
           {.Called = {},
            .Stepped = [this](const GaugeStep& step) { record_.Add(step); },
            .Unshown =
-               [](int window, const std::string& problem) {
-                   std::cerr << "gaugehost: " << WindowSectionName(window) << ": " << WithHowShown(problem, false)
-                             << '\n';
+               [&messages](int window, const std::string& problem) {
+                   messages << "gaugehost: " << WindowSectionName(window) << ": " << WithHowShown(problem, false)
+                            << '\n';
                },
-           .Stopped = [](const std::string& news) { std::cerr << "gaugehost: " << WithHowShown(news, true) << '\n'; }},
-          std::move(config), std::move(gaugesFolder), std::move(boxed), ReportRunningGauge)
+           .Stopped =
+               [&messages](const std::string& news) { messages << "gaugehost: " << WithHowShown(news, true) << '\n'; }},
+          std::move(config), std::move(gaugesFolder), std::move(boxed), ReportRunningGauge),
+      findings_(PanelFindingsWithoutRunning(gauges_.Config(), gauges_.GaugesFolder()))
 {
 }
 
-bool PanelWorkbench::Show(int number, std::string& error)
+Outcome<WindowAnswer> PanelWorkbench::ShowWindow(int number)
 {
     const std::lock_guard lock(mutex_);
-    return ShowLocked(number, error);
-}
-
-bool PanelWorkbench::ShowLocked(int number, std::string& error)
-{
-    if (!gauges_.Show(number, error)) return false;
+    std::string error;
+    if (!gauges_.Show(number, error)) return Refusal{404, error};
     Draw();
-    return true;
+    return WindowAnswer{number};
 }
 
 void PanelWorkbench::Preset(uint32_t id, double value)
@@ -67,22 +60,28 @@ void PanelWorkbench::Frame()
     FrameLocked();
 }
 
-Json PanelWorkbench::StateLocked(unsigned load)
+WorkbenchStateDocument PanelWorkbench::StateLocked(unsigned load)
 {
     const PanelConfig& config = gauges_.Config();
+    const EditHistory history = edits_ ? edits_->History() : EditHistory{};
     // The page lists the panel's key events once, not under each gauge.
     PanelWorkbenchState state{.Shown = gauges_.Document([](const PlacedGauge&) { return std::nullopt; }, true),
                               .Windows = {},
                               .MouseBoxes = gauges_.MouseBoxes(),
                               .Problems = config.Problems,
+                              .Findings = findings_,
                               .KeyEvents = record_.Events(),
                               .Variables = record_.Variables(gauges_),
                               .Frame = frames_,
                               .DrawError = UnlessEmpty(frame_.DrawError()),
                               .Load = load,
-                              .Editing = editsAside_.has_value(),
+                              .Editing = edits_ != nullptr,
                               .Notice = UnlessEmpty(notice_),
-                              .EditsAside = editsAside_.value_or(0)};
+                              .EditsAside = edits_ ? edits_->AsideCount() : 0,
+                              .Unsaved = history.Unsaved,
+                              .CanUndo = history.CanUndo,
+                              .CanRedo = history.CanRedo,
+                              .RequestLimit = MaxRequestBody};
     for (const PanelWindow& window : config.Windows) {
         std::vector<int> size;
         if (window.SizeWidth) size.push_back(*window.SizeWidth);
@@ -101,7 +100,7 @@ Json PanelWorkbench::StateLocked(unsigned load)
     return state;
 }
 
-Json PanelWorkbench::Click(int x, int y, Refusal&)
+Outcome<ClickAnswerDocument> PanelWorkbench::Click(int x, int y)
 {
     const std::lock_guard lock(mutex_);
     const uint64_t before = record_.EventCount();
@@ -109,29 +108,19 @@ Json PanelWorkbench::Click(int x, int y, Refusal&)
     // As the simulator does: the click, then a frame that shows what it did.
     FrameLocked();
     const PlacedGauge* gauge = hit.Gauge < 0 ? nullptr : &gauges_.Shown().Gauges()[static_cast<std::size_t>(hit.Gauge)];
-    return PanelClickAnswer{.Gauge = gauge ? std::optional(gauge->Placement.Key) : std::nullopt,
-                            .Record = hit.Record < 0 ? std::nullopt : std::optional(hit.Record + 1),
-                            .KeyEvents = record_.Events(before),
-                            .Problem = gauge && !gauge->Running() ? std::optional(gauge->Problem) : std::nullopt};
+    return ClickAnswerDocument(
+        PanelClickAnswer{.Gauge = gauge ? std::optional(gauge->Placement.Key) : std::nullopt,
+                         .Record = hit.Record < 0 ? std::nullopt : std::optional(hit.Record + 1),
+                         .KeyEvents = record_.Events(before),
+                         .Problem = gauge && !gauge->Running() ? std::optional(gauge->Problem) : std::nullopt});
 }
 
-Json PanelWorkbench::Set(uint32_t id, double value, Refusal&)
+Outcome<SetAnswer> PanelWorkbench::Set(uint32_t id, double value)
 {
     const std::lock_guard lock(mutex_);
     gauges_.Set(id, value);
     record_.Note(id);
     return SetAnswer{id, value};
-}
-
-Json PanelWorkbench::ShowWindow(int number, Refusal& refusal)
-{
-    const std::lock_guard lock(mutex_);
-    std::string error;
-    if (!ShowLocked(number, error)) {
-        refusal = {404, error};
-        return {};
-    }
-    return WindowAnswer{number};
 }
 
 void PanelWorkbench::SetNotice(std::string notice)
@@ -142,36 +131,47 @@ void PanelWorkbench::SetNotice(std::string notice)
 
 void PanelWorkbench::EnableEditing(PanelEditor editor)
 {
-    edits_ = std::make_unique<PanelEdits>(*this, std::move(editor), gauges_.GaugesFolder());
+    edits_ = std::make_unique<PanelEdits>(std::move(editor), gauges_.GaugesFolder());
 }
 
-void PanelWorkbench::SetAside(nlohmann::json edits) { edits_->SetAside(std::move(edits)); }
+void PanelWorkbench::SetAside(std::vector<EditRequest> edits) { edits_->SetAside(std::move(edits)); }
 
 void PanelWorkbench::OnSaving(std::function<void(const std::string& path, const std::string& bytes)> saving)
 {
     edits_->OnSaving(std::move(saving));
 }
 
-std::optional<nlohmann::json> PanelWorkbench::EditsToKeep()
+std::optional<std::vector<EditRequest>> PanelWorkbench::EditsToKeep()
 {
-    return edits_ ? edits_->EditsToKeep() : nlohmann::json::array();
+    return edits_ ? edits_->EditsToKeep() : std::vector<EditRequest>{};
 }
 
-void PanelWorkbench::Replace(const PanelConfig& config, int window)
+Outcome<EditAnswerDocument> PanelWorkbench::Edit(const EditRequest& edit)
 {
-    const std::lock_guard lock(mutex_);
-    std::string error;
-    if (gauges_.Replace(config, window, error)) {
+    if (!edits_) return NotEditing();
+    const std::lock_guard editing(editing_);
+    return Shown(edits_->Edit(edit));
+}
+
+Outcome<EditAnswerDocument> PanelWorkbench::SettleAside(bool apply)
+{
+    if (!edits_) return NotEditing();
+    const std::lock_guard editing(editing_);
+    return Shown(edits_->Aside(apply));
+}
+
+Outcome<EditAnswerDocument> PanelWorkbench::Shown(Outcome<EditMade> made)
+{
+    if (!made) return made.Refused();
+    if (made->Changed) {
+        const std::lock_guard lock(mutex_);
+        std::string error;
+        if (!gauges_.Replace(std::move(*made->Changed), made->Window, error))
+            return Refusal{500, "the edit was made, but the panel cannot be shown as it is now: " + error};
+        findings_ = PanelFindingsWithoutRunning(gauges_.Config(), gauges_.GaugesFolder());
         Draw();
-    } else {
-        std::cerr << "gaugehost: " << error << '\n';
     }
-}
-
-void PanelWorkbench::ShowEditing(std::size_t editsAside)
-{
-    const std::lock_guard lock(mutex_);
-    editsAside_ = editsAside;
+    return std::move(made->Answer);
 }
 
 } // namespace gaugehost

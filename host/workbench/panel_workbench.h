@@ -3,8 +3,8 @@
 // model answering their key events. A window's gauges load when it is first
 // shown and keep their state when another is; only the shown window runs
 // frames. A gauge that cannot be shown is a labelled box; it never stops the
-// rest. With --edit, its PanelEdits edits the panel.cfg and shows it here
-// again after each edit. Its calls may come from any thread; the modules are
+// rest. With --edit, its PanelEdits edits the panel.cfg, and the panel each
+// edit leaves is shown here. Its calls may come from any thread; the modules are
 // called by one at a time.
 #pragma once
 
@@ -12,9 +12,13 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <optional>
+#include <ostream>
 #include <string>
+#include <vector>
 
+#include "host/checks/panel_checks.h"
 #include "host/gauge_set/window_gauges.h"
 #include "host/gauge_set/workbench_record.h"
 #include "host/panel_config/panel_config.h"
@@ -26,20 +30,23 @@ namespace gaugehost {
 
 class PanelWorkbench : public DrawingWorkbench {
 public:
-    // The boxed gauges are not run at all.
-    PanelWorkbench(SimulatorModel model, PanelConfig config, std::string gaugesFolder, BoxedGauges boxed = {});
+    // The boxed gauges are not run at all; a gauge that cannot be shown, or
+    // stops, is told on `messages` as well as in the state.
+    PanelWorkbench(SimulatorModel model, PanelConfig config, std::string gaugesFolder, BoxedGauges boxed,
+                   std::ostream& messages);
 
-    // Shows window `number`, loading its gauges the first time; false with
-    // `error` when the panel has no such window.
-    bool Show(int number, std::string& error);
+    // Shows window `number`, loading its gauges the first time; refused
+    // (404) when the panel has no such window.
+    Outcome<WindowAnswer> ShowWindow(int number) override;
     // A variable's value before the first frame, as --set gives it.
     void Preset(uint32_t id, double value);
 
-    nlohmann::ordered_json Click(int x, int y, Refusal& refusal) override;
-    nlohmann::ordered_json Set(uint32_t id, double value, Refusal& refusal) override;
+    Outcome<ClickAnswerDocument> Click(int x, int y) override;
+    Outcome<SetAnswer> Set(uint32_t id, double value) override;
     void Frame() override;
-    nlohmann::ordered_json ShowWindow(int number, Refusal& refusal) override;
     PanelEdits* Edits() override { return edits_.get(); }
+    Outcome<EditAnswerDocument> Edit(const EditRequest& edit) override;
+    Outcome<EditAnswerDocument> SettleAside(bool apply) override;
     BitmapCatalog* Bitmaps() override { return edits_ ? &edits_->Bitmaps() : nullptr; }
 
     // Why this start of the module came about, for the state; empty when
@@ -49,33 +56,31 @@ public:
     // From here on the API may edit the panel.cfg through `editor`. Set before serving.
     void EnableEditing(PanelEditor editor);
     // With editing enabled, as PanelEdits has them.
-    void SetAside(nlohmann::json edits);
+    void SetAside(std::vector<EditRequest> edits);
     void OnSaving(std::function<void(const std::string& path, const std::string& bytes)> saving);
     // The unsaved edits for the next process, as PanelEdits keeps them; none
     // without editing.
-    std::optional<nlohmann::json> EditsToKeep();
-
-    // Called by PanelEdits: the panel as `config` holds it after an edit,
-    // the gauges of `window` (-1: of every window) loaded again on the same
-    // variables.
-    void Replace(const PanelConfig& config, int window);
-    // Called by PanelEdits: the state says that the panel.cfg is edited, and
-    // how many edits are kept aside.
-    void ShowEditing(std::size_t editsAside);
+    std::optional<std::vector<EditRequest>> EditsToKeep();
 
 private:
-    nlohmann::ordered_json StateLocked(unsigned load) override;
-    bool ShowLocked(int number, std::string& error);
+    WorkbenchStateDocument StateLocked(unsigned load) override;
     void FrameLocked();
     void Draw();
+    // The panel an edit left shown, the gauges of the window it changed
+    // loaded again on the same variables; the answer, or why the panel
+    // cannot be shown as the edit left it.
+    Outcome<EditAnswerDocument> Shown(Outcome<EditMade> made);
 
     WorkbenchRecord record_;
     WindowGauges gauges_;
     PanelRenderer renderer_;
     uint64_t frames_ = 0;
     std::string notice_;
-    std::optional<std::size_t> editsAside_; // while editing
-    std::unique_ptr<PanelEdits> edits_;     // set once, before the server starts
+    // What the panel's checks that run no module find, for the page to list
+    // beside the window; made again when an edit changes the panel.
+    std::vector<PanelFinding> findings_;
+    std::unique_ptr<PanelEdits> edits_; // set once, before the server starts
+    std::mutex editing_;                // an edit and the panel it leaves shown, one edit at a time
 };
 
 } // namespace gaugehost

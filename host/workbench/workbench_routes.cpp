@@ -1,6 +1,7 @@
 #include "host/workbench/workbench_routes.h"
 
 #include <limits>
+#include <memory>
 #include <optional>
 
 #include "host/report/workbench_documents.h"
@@ -10,6 +11,7 @@
 #include "host/workbench/gauge_catalog.h"
 #include "host/workbench/json_fields.h"
 #include "host/workbench/panel_edits.h"
+#include "host/workbench/sent_states.h"
 
 namespace gaugehost {
 
@@ -23,10 +25,11 @@ using Method = Route::Method;
 constexpr long long IntLimit = std::numeric_limits<int>::max();
 const std::pair<std::string, std::string> NotStored{"Cache-Control", "no-store"};
 
-Reply Answered(Json answer, const Refusal& refusal)
+template <typename Document>
+Reply Answered(const Outcome<Document>& answer)
 {
-    if (refusal.Status != 0) return refusal;
-    return answer;
+    if (!answer) return answer.Refused();
+    return Json(*answer);
 }
 
 // A variable's value: a JSON number, or text such as "nan" or "1e3".
@@ -55,21 +58,31 @@ Reply ThePicture(WorkbenchView& view)
     return Content{.Bytes = std::move(png), .Type = "image/png", .Headers = {NotStored}};
 }
 
-// Held until a draw after the one the page shows (`after`), then the state
-// with what the page lacks of the picture. A page of an earlier load of the
-// module names a draw this one has not made: it is answered at once, with
-// the whole picture.
-Reply NextFrame(WorkbenchView& view, unsigned load, const RouteSignals& signals, const RouteRequest& request)
+// Held until a draw after the one the page shows (`after`), then what the
+// page lacks of the state it holds (`state`, the state_id of the last answer
+// it applied; none: the whole state) and of the picture. A page of an
+// earlier load of the module names a draw this one has not made: it is
+// answered at once, with the whole picture.
+Reply NextFrame(WorkbenchView& view, unsigned load, const RouteSignals& signals, SentStates& sent,
+                const RouteRequest& request)
 {
     const std::optional<uint64_t> after = ParseWholeInteger<uint64_t>(request.Parameter("after"));
     if (!after) return Refusal{400, "say which draw the page shows: after, a whole number from 0"};
+    const std::string heldText = request.Parameter("state");
+    const std::optional<uint64_t> held = ParseWholeInteger<uint64_t>(heldText);
+    if (!heldText.empty() && !held) return Refusal{400, "say which state the page holds: state, a whole number"};
     signals.StateAsked();
     signals.AwaitDraw([&view, shown = *after] {
         const uint64_t draws = view.Draws();
         return draws > shown || draws < shown;
     });
     signals.StateAsked();
-    return view.FrameSince(load, *after);
+    FrameAnswer frame = view.FrameSince(load, *after);
+    SentStates::Sent state = sent.Answer(Json(frame.State), held);
+    return Json(SentFrameAnswer{.StateId = state.Id,
+                                .State = std::move(state.Whole),
+                                .StateChanges = std::move(state.Changes),
+                                .Picture = std::move(frame.Picture)});
 }
 
 Reply Click(WorkbenchView& view, const nlohmann::json& body)
@@ -77,9 +90,7 @@ Reply Click(WorkbenchView& view, const nlohmann::json& body)
     const std::optional<long long> x = WholeField(body, "x", -IntLimit, IntLimit);
     const std::optional<long long> y = WholeField(body, "y", -IntLimit, IntLimit);
     if (!x || !y) return Refusal{400, "a click needs whole numbers x and y, in gauge pixels"};
-    Refusal refusal;
-    Json answer = view.Click(static_cast<int>(*x), static_cast<int>(*y), refusal);
-    return Answered(std::move(answer), refusal);
+    return Answered(view.Click(static_cast<int>(*x), static_cast<int>(*y)));
 }
 
 Reply Set(WorkbenchView& view, const nlohmann::json& body)
@@ -88,18 +99,14 @@ Reply Set(WorkbenchView& view, const nlohmann::json& body)
     if (!id) return Refusal{400, "a setting needs a variable id, a whole number from 0 to 4294967295"};
     const std::optional<double> value = ValueField(body);
     if (!value) return Refusal{400, "a setting needs a value, a number"};
-    Refusal refusal;
-    Json answer = view.Set(static_cast<uint32_t>(*id), *value, refusal);
-    return Answered(std::move(answer), refusal);
+    return Answered(view.Set(static_cast<uint32_t>(*id), *value));
 }
 
 Reply ShowWindow(WorkbenchView& view, const nlohmann::json& body)
 {
     const std::optional<long long> number = WholeField(body, "number", 0, 99);
     if (!number) return Refusal{400, "a window needs its number, a whole number from 0 to 99"};
-    Refusal refusal;
-    Json answer = view.ShowWindow(static_cast<int>(*number), refusal);
-    return Answered(std::move(answer), refusal);
+    return Answered(view.ShowWindow(static_cast<int>(*number)));
 }
 
 Reply PanelText(PanelEdits& edits)
@@ -109,52 +116,44 @@ Reply PanelText(PanelEdits& edits)
 
 Reply CatalogPicture(PanelEdits& edits, const RouteRequest& request)
 {
-    Refusal refusal;
-    std::string png = edits.Catalog().Picture(request.Parameter("module"), request.Parameter("gauge"), refusal);
-    if (refusal.Status != 0) return refusal;
-    return Content{.Bytes = std::move(png), .Type = "image/png", .Headers = {}};
+    Outcome<std::string> png = edits.Catalog().Picture(request.Parameter("module"), request.Parameter("gauge"),
+                                                       request.Parameter("stage") == "face");
+    if (!png) return png.Refused();
+    return Content{.Bytes = std::move(*png), .Type = "image/png", .Headers = {}};
 }
 
 Reply BitmapPicture(BitmapCatalog& bitmaps, const RouteRequest& request)
 {
-    Refusal refusal;
-    std::string png = bitmaps.Picture(request.Parameter("file"), refusal);
-    if (refusal.Status != 0) return refusal;
-    return Content{.Bytes = std::move(png), .Type = "image/png", .Headers = {NotStored}};
+    Outcome<std::string> png = bitmaps.Picture(request.Parameter("file"));
+    if (!png) return png.Refused();
+    return Content{.Bytes = std::move(*png), .Type = "image/png", .Headers = {NotStored}};
 }
 
 // A panel.cfg made where none is; the server then starts again on it.
 Reply StartPanel(WorkbenchView& view, const nlohmann::json& body, const std::function<void()>& restart)
 {
-    std::string invalid;
-    const std::optional<AddWindowRequest> window = AddWindowRequestOf(body, invalid);
-    if (!window) return Refusal{400, invalid};
-    Refusal refusal;
-    Json answer = view.StartPanel(*window, refusal);
-    if (refusal.Status != 0) return refusal;
-    restart();
-    return answer;
+    const Outcome<AddWindowRequest> window = AddWindowRequestOf(body);
+    if (!window) return window.Refused();
+    const Outcome<NewPanelAnswer> started = view.StartPanel(*window);
+    if (started) restart();
+    return Answered(started);
 }
 
 // The edits kept aside when the panel.cfg changed on disk: {"apply": true} makes them on the file as it is now.
-Reply Aside(PanelEdits& edits, const nlohmann::json& body)
+Reply Aside(WorkbenchView& view, const nlohmann::json& body)
 {
     const auto apply = body.find("apply");
     if (apply == body.end() || !apply->is_boolean())
         return Refusal{400, "say what becomes of the edits kept aside: apply, true or false"};
-    Refusal refusal;
-    Json answer = edits.Aside(apply->get<bool>(), refusal);
-    return Answered(std::move(answer), refusal);
+    return Answered(view.SettleAside(apply->get<bool>()));
 }
 
-Reply Edit(PanelEdits& edits, EditAction action, const nlohmann::json& body)
+// The one place an edit's JSON is read: from here on it is its typed request.
+Reply Edit(WorkbenchView& view, EditAction action, const nlohmann::json& body)
 {
-    std::string invalid;
-    const std::optional<EditCall> call = EditCallOf(action, body, invalid);
-    if (!call) return Refusal{400, invalid};
-    Refusal refusal;
-    Json answer = edits.Edit(*call, refusal);
-    return Answered(std::move(answer), refusal);
+    const Outcome<EditRequest> edit = EditRequestOf(action, body);
+    if (!edit) return edit.Refused();
+    return Answered(view.Edit(*edit));
 }
 
 } // namespace
@@ -168,13 +167,13 @@ std::vector<Route> WorkbenchRoutes(WorkbenchView& view, unsigned load, RouteSign
          .Edits = false,
          .Answer = [&view, load, asked = signals.StateAsked](const RouteRequest&) -> Reply {
              asked();
-             return view.State(load);
+             return Json(view.State(load));
          }},
         {.Verb = Method::Get,
          .Path = "/api/frame",
          .Edits = false,
-         .Answer = [&view, load,
-                    signals](const RouteRequest& request) { return NextFrame(view, load, signals, request); }},
+         .Answer = [&view, load, signals, sent = std::make_shared<SentStates>()](
+                       const RouteRequest& request) { return NextFrame(view, load, signals, *sent, request); }},
         {.Verb = Method::Get,
          .Path = "/api/picture.png",
          .Edits = false,
@@ -193,12 +192,15 @@ std::vector<Route> WorkbenchRoutes(WorkbenchView& view, unsigned load, RouteSign
          .Answer = [&view](const RouteRequest& request) { return ShowWindow(view, request.Body); }},
         // The module afresh, in a new process: the server stops and serve
         // starts it again on the same port. The editor lives in this
-        // process: unsaved edits go with it, and the answer says so.
+        // process: unsaved edits reach the next one through the recovery
+        // file, which offers them back; where that holds not all of them,
+        // they go with this process, and the answer says so.
         {.Verb = Method::Post,
          .Path = "/api/reload",
          .Edits = false,
          .Answer = [&view, reload = signals.ReloadAsked](const RouteRequest& request) -> Reply {
-             const bool discarded = request.Edits != nullptr && request.Edits->Unsaved();
+             const bool discarded =
+                 request.Edits != nullptr && request.Edits->Unsaved() && !request.Edits->EditsRecovered();
              reload();
              return Json(ReloadAnswer{discarded});
          }},
@@ -236,14 +238,14 @@ std::vector<Route> WorkbenchRoutes(WorkbenchView& view, unsigned load, RouteSign
         {.Verb = Method::Post,
          .Path = "/api/panel/aside",
          .Edits = true,
-         .Answer = [](const RouteRequest& request) { return Aside(*request.Edits, request.Body); }},
+         .Answer = [&view](const RouteRequest& request) { return Aside(view, request.Body); }},
     };
     for (const EditActionName& action : EditActionNames) {
         routes.push_back({.Verb = Method::Post,
                           .Path = "/api/panel/" + std::string(action.Name),
                           .Edits = true,
-                          .Answer = [edit = action.Action](const RouteRequest& request) {
-                              return Edit(*request.Edits, edit, request.Body);
+                          .Answer = [&view, edit = action.Action](const RouteRequest& request) {
+                              return Edit(view, edit, request.Body);
                           }});
     }
     return routes;

@@ -12,7 +12,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "host/workbench/refusal.h"
+#include "host/text/outcome.h"
 #include "host/workbench/workbench_view.h"
 
 namespace gaugehost {

@@ -141,6 +141,10 @@ ServeEnd ServeWorkbench(WorkbenchView& view, uint16_t port, unsigned load, std::
 {
     httplib::Server server;
     server.set_payload_max_length(MaxRequestBody);
+    // A frame is a small answer now, written as headers and body apart: with
+    // Nagle's wait the body would sit for the page's delayed ACK, up to 40 ms.
+    // Accepted sockets take it from the listening one.
+    server.set_tcp_nodelay(true);
     // The port is this server's alone; on Windows no other program may bind it too.
     server.set_socket_options([](socket_t socket) {
         int yes = 1;
@@ -169,7 +173,7 @@ ServeEnd ServeWorkbench(WorkbenchView& view, uint16_t port, unsigned load, std::
     if (bound <= 0) {
         err << "gaugehost: cannot listen on " << LoopbackAddress << ":" << port
             << (port == 0 ? "" : "; is another program using it? --port 0 picks a free one") << '\n';
-        return ServeEnd::CannotListen;
+        return ServeEnd::Failed;
     }
     boundPort = static_cast<uint16_t>(bound);
     out << "gaugehost: the workbench is at http://" << LoopbackAddress << ":" << boundPort << "/ ; Ctrl-C stops it\n";
@@ -206,8 +210,8 @@ ServeEnd ServeWorkbench(WorkbenchView& view, uint16_t port, unsigned load, std::
     const bool listened = server.listen_after_bind();
     listenEnded = true;
     frames.join();
-    if (!listened) return ServeEnd::CannotListen;
-    if (reloadAsked) return ServeEnd::ReloadAsked;
+    if (!listened) return ServeEnd::Failed;
+    if (reloadAsked) return ServeEnd::Reload;
     out << "gaugehost: stopped\n";
     return ServeEnd::Stopped;
 }

@@ -7,6 +7,8 @@
 #include <functional>
 #include <ostream>
 
+#include <nlohmann/json.hpp>
+
 #include "host/workbench/workbench_view.h"
 
 namespace gaugehost {
@@ -15,11 +17,15 @@ namespace gaugehost {
 // few hundred gauges.
 inline constexpr std::size_t MaxRequestBody = 65536;
 
+// How a serve ended, as the server tells it and a serving child tells its parent.
 enum class ServeEnd {
-    Stopped,      // by Ctrl-C or a termination request
-    ReloadAsked,  // the page asked for the module afresh
-    CannotListen, // the port is taken, or the server failed
+    Stopped, // by Ctrl-C or a termination request
+    Reload,  // the page asked for the module afresh, or the files it was read from changed
+    Failed,  // the port is taken, the server failed, or there was nothing to serve
 };
+NLOHMANN_JSON_SERIALIZE_ENUM(ServeEnd, {{ServeEnd::Stopped, "stopped"},
+                                        {ServeEnd::Reload, "reload"},
+                                        {ServeEnd::Failed, "failed"}})
 
 // A port on 127.0.0.1 that no program listens on now; 0 when none is found.
 uint16_t FreeLoopbackPort();

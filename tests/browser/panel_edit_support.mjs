@@ -14,16 +14,33 @@ const fixturePanel = join(dirname(fileURLToPath(import.meta.url)), "..", "fixtur
   "Fixture", "Panel");
 
 // The test panel in a simulator's folders of its own: its Gauges folder,
-// three levels up, holds both modules and a file that is no module.
-function simulatorFolders(dist) {
+// three levels up, holds both modules and a file that is no module; for a
+// new panel, the Panel folder holds only the panel's bitmap, as Main.bmp.
+export function simulatorFolders(dist, { withPanel = true } = {}) {
   const root = mkdtempSync(join(tmpdir(), "panel-edit-"));
   const panelFolder = join(root, "Aircraft", "Fixture", "Panel");
   mkdirSync(panelFolder, { recursive: true });
-  cpSync(fixturePanel, panelFolder, { recursive: true });
+  if (withPanel) cpSync(fixturePanel, panelFolder, { recursive: true });
+  else copyFileSync(join(fixturePanel, "panel.bmp"), join(panelFolder, "Main.bmp"));
   mkdirSync(join(root, "Gauges"));
   for (const module of ["torvik.gau", "selvane.gau"]) copyFileSync(join(dist, module), join(root, "Gauges", module));
   writeFileSync(join(root, "Gauges", "notes.gau"), "not a module\n");
-  return { root, panelPath: join(panelFolder, "panel.cfg") };
+  return { root, panelFolder, panelPath: join(panelFolder, "panel.cfg") };
+}
+
+// Ctrl-C ends a case's server cleanly, whatever the case did; then its page and folders go.
+export async function endCase({ served, page, root }) {
+  const running = () => served.server.exitCode === null && served.server.signalCode === null;
+  try {
+    if (served) {
+      assert.ok(running(), `the server ended by itself: ${served.server.exitCode ?? served.server.signalCode}`);
+      assert.deepEqual(await stop(served), { code: 0, signal: null });
+    }
+  } finally {
+    await page?.close();
+    if (served && running()) served.server.kill("SIGKILL");
+    if (root) rmSync(root, { recursive: true });
+  }
 }
 
 export async function gauges(port) { return JSON.parse((await get(port, "/api/state")).body).gauges; }
@@ -87,7 +104,8 @@ export const readPanel = (path) => readFileSync(path, "latin1");
 // Each case of the file with simulator folders, a server and a page of its
 // own, in edit mode, from the test panel as committed: the object returned
 // holds the running case's (root, panelPath, original, served, port, page).
-export function panelForEachCase({ playwrightDir, dist, gaugehost, runner }) {
+// `watch`: the server watches the panel's files, as it does unless told not to.
+export function panelForEachCase({ playwrightDir, dist, gaugehost, runner }, { watch = false } = {}) {
   const panel = {};
   let browser;
   before(async () => { browser = await launchChromium(playwrightDir); });
@@ -98,8 +116,8 @@ export function panelForEachCase({ playwrightDir, dist, gaugehost, runner }) {
     Object.assign(panel, simulatorFolders(dist));
     panel.original = readPanel(panel.panelPath);
     const { panelPath } = panel;
-    // Not watched: an outside write must reach the save's 409, not a reload.
-    panel.served = await serve({ gaugehost, runner }, panelPath, "--edit", "--no-watch");
+    // Not watched unless asked: an outside write must reach the save's 409, not a reload.
+    panel.served = await serve({ gaugehost, runner }, panelPath, "--edit", ...(watch ? [] : ["--no-watch"]));
     panel.port = panel.served.port;
     panel.page = await openPage(browser, panel.served.url);
     await panel.page.locator("#edit-bar").waitFor();
@@ -107,20 +125,6 @@ export function panelForEachCase({ playwrightDir, dist, gaugehost, runner }) {
     await panel.page.locator('.frame[data-gauge="gauge00"]').waitFor();
   });
 
-  // Ctrl-C ends every case's server cleanly, whatever the case did.
-  afterEach(async () => {
-    const { served, page, root } = panel;
-    const running = () => served.server.exitCode === null && served.server.signalCode === null;
-    try {
-      if (served) {
-        assert.ok(running(), `the server ended by itself: ${served.server.exitCode ?? served.server.signalCode}`);
-        assert.deepEqual(await stop(served), { code: 0, signal: null });
-      }
-    } finally {
-      await page?.close();
-      if (served && running()) served.server.kill("SIGKILL");
-      rmSync(root, { recursive: true });
-    }
-  });
+  afterEach(() => endCase(panel));
   return panel;
 }

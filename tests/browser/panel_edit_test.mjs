@@ -101,9 +101,10 @@ test("the arrows move the selected gauge by 1, with Shift by 10", async () => {
 
 test("the Gauges folder's list shows each module's gauges with their pictures, and why a file is no module", async () => {
   const { page, port } = panel;
+  // The modules show as the server reads them: both, before they are counted.
   await page.locator('#catalog button[data-name="selvane!selvane"]').waitFor();
-  assert.equal(await page.locator("#catalog button").count(), 2);
   await page.locator('#catalog button[data-name="torvik!TAVO_TORVIK"]').waitFor();
+  assert.equal(await page.locator("#catalog button").count(), 2);
   // Each host's loader gives its own reason.
   const notes = page.locator("#catalog ul").filter({ hasText: "notes.gau" }).locator(".problem");
   assert.match(await notes.textContent(), /header|format/);

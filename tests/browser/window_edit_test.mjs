@@ -8,44 +8,21 @@
 // page of its own.
 //
 // node window_edit_test.mjs PLAYWRIGHT_DIR DIST_DIR GAUGEHOST [RUNNER]
-import { copyFileSync, cpSync, existsSync, mkdirSync, mkdtempSync, readFileSync, rmSync } from "node:fs";
-import { tmpdir } from "node:os";
-import { dirname, join } from "node:path";
+import { existsSync } from "node:fs";
 import { after, afterEach, before, test } from "node:test";
-import { fileURLToPath } from "node:url";
 import assert from "node:assert/strict";
 
-import { get, launchChromium, meanColour, openPage, serve, stop } from "./workbench_support.mjs";
+import { endCase, readPanel, simulatorFolders, when } from "./panel_edit_support.mjs";
+import { get, launchChromium, meanColour, openPage, serve } from "./workbench_support.mjs";
 
 const [playwrightDir, dist, gaugehost, runner] = process.argv.slice(2);
-const fixturePanel = join(dirname(fileURLToPath(import.meta.url)), "..", "fixtures", "panel_fixture", "Aircraft",
-  "Fixture", "Panel");
 
-// A simulator's folders of the test's own: the Gauges folder three levels
-// above the Panel folder, which holds the test panel's files, or, for a new
-// panel, only its bitmap.
-function simulatorFolders({ withPanel }) {
-  const root = mkdtempSync(join(tmpdir(), "window-edit-"));
-  const panelFolder = join(root, "Aircraft", "Fixture", "Panel");
-  mkdirSync(panelFolder, { recursive: true });
-  if (withPanel) cpSync(fixturePanel, panelFolder, { recursive: true });
-  else copyFileSync(join(fixturePanel, "panel.bmp"), join(panelFolder, "Main.bmp"));
-  mkdirSync(join(root, "Gauges"));
-  for (const module of ["torvik.gau", "selvane.gau"]) copyFileSync(join(dist, module), join(root, "Gauges", module));
-  return { root, panelFolder, panelPath: join(panelFolder, "panel.cfg") };
-}
-
-const readPanel = (path) => readFileSync(path, "latin1");
 const state = async (port) => JSON.parse((await get(port, "/api/state")).body);
 
 // The state once `ready` holds for it; a failure naming `what` after 10 s.
 async function stateWhen(port, ready, what) {
-  let last;
-  for (const deadline = Date.now() + 10000; Date.now() < deadline;) {
-    last = await state(port).catch(() => null);
-    if (last && ready(last)) return last;
-    await new Promise((resolve) => setTimeout(resolve, 50));
-  }
+  const last = await when(() => state(port).catch(() => null), (each) => each !== null && ready(each));
+  if (last && ready(last)) return last;
   assert.fail(`${what}; the state is ${JSON.stringify(last && { window: last.window, windows: last.windows })}`);
 }
 
@@ -78,21 +55,11 @@ let current; // the case's folders, server and page
 before(async () => { browser = await launchChromium(playwrightDir); });
 after(async () => { await browser?.close(); });
 
-// Ctrl-C ends every case's server cleanly, whatever the case did.
-afterEach(async () => {
-  const { served, page, root } = current;
-  try {
-    if (served) assert.deepEqual(await stop(served), { code: 0, signal: null });
-  } finally {
-    await page?.close();
-    if (served?.server.exitCode === null) served.server.kill("SIGKILL");
-    rmSync(root, { recursive: true });
-  }
-});
+afterEach(() => endCase(current));
 
 // The test panel served for editing, its page in edit mode.
 async function editedPanel() {
-  current = simulatorFolders({ withPanel: true });
+  current = simulatorFolders(dist);
   current.original = readPanel(current.panelPath);
   current.served = await serve({ gaugehost, runner }, current.panelPath, "--edit", "--no-watch");
   current.port = current.served.port;
@@ -169,7 +136,7 @@ test("a blank window at a size and colour shows that colour", async () => {
 });
 
 test("in a Panel folder without a panel.cfg the page starts one from a bitmap and goes on editing it", async () => {
-  current = simulatorFolders({ withPanel: false });
+  current = simulatorFolders(dist, { withPanel: false });
   const { panelFolder, panelPath } = current;
   current.served = await serve({ gaugehost, runner }, panelFolder, "--edit");
   const { port } = current.served;

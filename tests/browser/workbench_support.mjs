@@ -2,7 +2,8 @@
 // stopped as a user does, requests sent past the browser, and the page
 // looked at as a user sees it (its lists, and the picture's pixels).
 import { spawn } from "node:child_process";
-import { readdirSync, readFileSync, writeFileSync } from "node:fs";
+import { mkdtempSync, readdirSync, readFileSync, writeFileSync } from "node:fs";
+import { tmpdir } from "node:os";
 import { request } from "node:http";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
@@ -93,12 +94,20 @@ export async function launchChromium(playwrightDir) {
   });
 }
 
+let catalogCacheFolder;
+function catalogCache() {
+  catalogCacheFolder ??= mkdtempSync(join(tmpdir(), "gaugehost-catalogs-"));
+  return catalogCacheFolder;
+}
+
 // Starts `gaugehost serve` on a free port (through `runner` where one is
 // needed); resolves with its address.
 export function serve({ gaugehost, runner }, file, ...options) {
   const command = runner ? [runner, gaugehost] : [gaugehost];
+  // Its Gauges folders' catalogs in a folder of the run's own, not the user's cache.
+  const env = { ...process.env, GAUGEHOST_CACHE_DIR: process.env.GAUGEHOST_CACHE_DIR ?? catalogCache() };
   const server = spawn(command[0], [...command.slice(1), "serve", file, "--port", "0", ...options],
-    { stdio: ["ignore", "pipe", "inherit"] });
+    { stdio: ["ignore", "pipe", "inherit"], env });
   let out = "";
   const started = new Promise((resolve, reject) => {
     server.stdout.on("data", (chunk) => {

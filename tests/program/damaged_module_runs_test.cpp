@@ -370,10 +370,10 @@ TEST(HandMadeFaults, TheListToAddFromOutlivesAGaugeThatCrashesWhenDrawn)
     client.set_read_timeout(60, 0);
     ASSERT_FALSE(StateWhen(client, [](const nlohmann::json& state) { return state["frame"] > 0; }).is_null());
 
-    const httplib::Result listing = client.Get("/api/panel/gauges");
-    ASSERT_TRUE(listing && listing->status == 200) << (listing ? listing->body : "no answer");
-    EXPECT_NE(listing->body.find(R"({"module":"handmade","gauges":["TAVO_TORVIK"],"problem":null})"), std::string::npos)
-        << listing->body;
+    const std::string listing = CatalogWhenComplete(client);
+    ASSERT_NE(listing, "") << "no complete catalog";
+    EXPECT_NE(listing.find(R"({"module":"handmade","gauges":["TAVO_TORVIK"],"problem":null})"), std::string::npos)
+        << listing;
     const httplib::Result crashed = client.Get("/api/panel/gauges/picture?module=handmade&gauge=TAVO_TORVIK");
     ASSERT_TRUE(crashed);
     EXPECT_EQ(crashed->status, 500) << crashed->body;
@@ -384,6 +384,48 @@ TEST(HandMadeFaults, TheListToAddFromOutlivesAGaugeThatCrashesWhenDrawn)
     const nlohmann::json state = StateWhen(client, [](const nlohmann::json&) { return true; });
     EXPECT_EQ(state["load"], 1) << state.dump();
     EXPECT_EQ(state["crashed"], false) << state.dump();
+    workbench.Kill(); // before its modules' files go
+    std::filesystem::remove_all(gauges);
+}
+
+// The list draws the gauges that run a few to a child: one that takes its
+// child down costs only its own picture, and the gauges after it in that
+// child are drawn by the next one.
+TEST(HandMadeFaults, TheListDrawsEveryGaugeAfterOneThatCrashesItsChild)
+{
+    HandMade made;
+    ASSERT_NO_FATAL_FAILURE(MakeHandMadeFaults(made));
+    if (IsSkipped()) return;
+    const std::string gauges = std::filesystem::path(HandMadePanel(made.StackOverwrite)).parent_path().string();
+    // More copies than children, so that each child has some after the crash.
+    std::vector<std::string> copies;
+    for (int copy = 1; copy <= 9; ++copy) {
+        copies.push_back("selvane" + std::to_string(copy));
+        std::filesystem::copy_file(Dist("selvane.gau"), gauges + "/" + copies.back() + ".gau");
+    }
+    const std::string config = gauges + "/selvane-only.cfg";
+    std::ofstream(config) << "[Window00]\nsize_mm=800\ngauge00=selvane!selvane, 700, 0\n";
+    ServedWorkbench workbench(Quoted(config) + " --gauges " + Quoted(gauges) + " --edit");
+    ASSERT_NE(workbench.Port(), 0);
+    httplib::Client client("127.0.0.1", workbench.Port());
+    client.set_read_timeout(60, 0);
+    ASSERT_FALSE(StateWhen(client, [](const nlohmann::json& state) { return state["frame"] > 0; }).is_null());
+
+    const std::string listing = CatalogWhenComplete(client);
+    ASSERT_NE(listing, "") << "no complete catalog";
+    const nlohmann::json pictures = nlohmann::json::parse(listing)["pictures"];
+    EXPECT_EQ(pictures["handmade!TAVO_TORVIK"], "none") << listing;
+    for (const std::string& copy : copies) {
+        SCOPED_TRACE(copy);
+        EXPECT_EQ(pictures[copy + "!selvane"], "live") << listing;
+        const httplib::Result drawn = client.Get("/api/panel/gauges/picture?module=" + copy + "&gauge=selvane");
+        ASSERT_TRUE(drawn);
+        EXPECT_EQ(drawn->status, 200) << drawn->body;
+    }
+    const httplib::Result crashed = client.Get("/api/panel/gauges/picture?module=handmade&gauge=TAVO_TORVIK");
+    ASSERT_TRUE(crashed);
+    EXPECT_EQ(crashed->status, 500) << crashed->body;
+    EXPECT_NE(crashed->body.find("the module crashed the host process"), std::string::npos) << crashed->body;
     workbench.Kill(); // before its modules' files go
     std::filesystem::remove_all(gauges);
 }

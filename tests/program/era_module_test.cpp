@@ -101,8 +101,10 @@ TEST(FaceOnlyRuns, CheckSaysNotRunNotDamaged)
                                "gaugehost does not run\n";
     const char* refused = "FAILED  module-loads: the Windows loader refused it";
 #else
-    const char* kindsSkipped = "\nskipped routines: after module-loads failed\n";
-    const char* refused = "FAILED  module-loads: unresolved import \"KERNEL32.dll!";
+    // Kept here (--no-wine), neither is called unusable for its imports:
+    // what needs it loaded is skipped with the reason.
+    const char* kindsSkipped = "\nskipped routines: not loaded here: it imports KERNEL32.dll!";
+    const char* refused = "skipped module-loads: not loaded here: it imports KERNEL32.dll!";
 #endif
     const struct {
         const char* Module;
@@ -113,13 +115,17 @@ TEST(FaceOnlyRuns, CheckSaysNotRunNotDamaged)
 #ifdef _WIN32
         {"kinds.gau", 0, {"passed  records: gauges: \"kinds\"\n", kindsSkipped}, "2 passed, 0 failed, 9 skipped\n"},
         {"pair.gau", 0, {"passed  records: gauges: \"left\", \"right\"\n"}, "7 passed, 0 failed, 4 skipped\n"},
-#else
-        {"kinds.gau", 1, {"passed  records: gauges: \"kinds\"\n", kindsSkipped}, "1 passed, 1 failed, 9 skipped\n"},
-#endif
         {"refusing.gau",
          1,
          {refused, "\npassed  records: gauges: \"left\", \"right\"\n"},
          "1 passed, 1 failed, 9 skipped\n"},
+#else
+        {"kinds.gau", 0, {"passed  records: gauges: \"kinds\"\n", kindsSkipped}, "1 passed, 0 failed, 10 skipped\n"},
+        {"refusing.gau",
+         0,
+         {refused, "\npassed  records: gauges: \"left\", \"right\"\n"},
+         "1 passed, 0 failed, 10 skipped\n"},
+#endif
     };
     for (const auto& check : checks) {
         SCOPED_TRACE(check.Module);
@@ -157,6 +163,36 @@ TEST(FaceOnlyRuns, APanelListsTheFaceAndSaysWhy)
     EXPECT_NE(json.Out.find("\"shown\": false,"), std::string::npos) << json.Out;
     EXPECT_NE(json.Out.find("\"face\": {"), std::string::npos) << json.Out;
     EXPECT_NE(json.Out.find("\"gauge\": \"kinds\","), std::string::npos) << json.Out;
+    std::filesystem::remove_all(folder);
+}
+
+// A panel that places a module on a C runtime is checked whole: on the
+// Windows loader its module passes its own checks; where the Linux
+// gaugehost cannot hand it to Wine, the panel is checked here all the same
+// and the module's own checks are one warning that says why.
+TEST(EraModulePanel, IsCheckedWholeWhereverItRuns)
+{
+    const std::filesystem::path folder = TempPath("era_checked_panel");
+    std::filesystem::create_directories(folder);
+    const std::string panel = (folder / "panel.cfg").string();
+    std::ofstream(panel) << "[Window Titles]\nWindow00=Main\n\n[Window00]\nsize_mm=100,50\ngauge00=era!era, 0, 0\n";
+    std::filesystem::copy_file(ERA_MODULE, folder / "era.gau");
+    const std::string args = "check " + Quoted(panel) + " --gauges " + Quoted(folder.string());
+#ifdef _WIN32
+    const ProgramRun run = RunGaugehost(args);
+    EXPECT_EQ(run.Status, 0) << run.Out << run.Err;
+    EXPECT_EQ(Lines(run.Out), "10 passed, 0 failed, 0 warned\n");
+#else
+    const ProgramRun run = RunGaugehost(args, "PATH=/nonexistent ");
+    EXPECT_EQ(run.Status, 0) << run.Out << run.Err;
+    EXPECT_NE(run.Err.find("Wine is not installed here (no wine on PATH); checking the panel here"), std::string::npos)
+        << run.Err;
+    EXPECT_EQ(run.Out, "warning module-checks: " + panel +
+                           ":6: gauge00: era.gau is not loaded here: it imports "
+                           "KERNEL32.dll!DeleteCriticalSection and 28 more functions the Linux gaugehost has no "
+                           "stand-ins for; gaugehost.exe loads it; the checks that run it were skipped\n"
+                           "9 passed, 0 failed, 1 warned\n");
+#endif
     std::filesystem::remove_all(folder);
 }
 
@@ -324,16 +360,30 @@ TEST(EraModuleOnLinux, AnImportNamedInRawBytesIsShownEscapedInEveryMessage)
     std::filesystem::remove_all(folder);
 }
 
-TEST(EraModuleOnLinux, NoWineKeepsItHereAndSaysWhyItFails)
+// Kept here, a sound module on a C runtime is not called unusable: what
+// needs it loaded is skipped for the imports this build cannot bind, its
+// records are checked all the same, and none of it fails.
+TEST(EraModuleOnLinux, NoWineKeepsItHereAndSkipsWhatNeedsItLoaded)
 {
     const ProgramRun run = RunGaugehost("check --no-wine " + EraModule);
-    EXPECT_EQ(run.Status, 1);
-    EXPECT_NE(run.Out.find("FAILED  module-loads: unresolved import \"KERNEL32.dll!DeleteCriticalSection\""),
+    EXPECT_EQ(run.Status, 0) << run.Out << run.Err;
+    const std::string reason = "not loaded here: it imports KERNEL32.dll!DeleteCriticalSection";
+    for (const char* check : {"module-loads", "entry-points", "routines", "mouse-handlers"}) {
+        EXPECT_NE(run.Out.find(std::string("skipped ") + check + ": " + reason), std::string::npos) << check << "\n"
+                                                                                                    << run.Out;
+    }
+    EXPECT_NE(run.Out.find(reason + " and 28 more functions the Linux gaugehost has no stand-ins for; gaugehost.exe "
+                                    "loads it\n"),
               std::string::npos)
         << run.Out;
+    EXPECT_NE(run.Out.find("passed  records: gauges: "), std::string::npos) << run.Out;
+    EXPECT_NE(run.Out.find(" passed, 0 failed, "), std::string::npos) << run.Out;
+    EXPECT_EQ(run.Out.find("FAILED"), std::string::npos) << run.Out;
+    EXPECT_EQ(run.Err.find("not a usable gauge module"), std::string::npos) << run.Err;
     EXPECT_NE(run.Err.find("era.gau imports what the Linux gaugehost has no stand-ins for: "), std::string::npos)
         << run.Err;
     EXPECT_NE(run.Err.find("--no-wine"), std::string::npos) << run.Err;
+    EXPECT_TRUE(OnlyPrintableLines(run.Out)) << run.Out;
 }
 
 #endif

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "aircraft_folders.h"
+#include "checked_aircraft.h"
 #include "era_panel.h"
 #include "program_run.h"
 
@@ -32,6 +33,8 @@ TEST(GaugehostProgram, RefusesWhatItCannotRunWithAMessageAndAStatus)
 {
     const std::string text = TempPath("cli_notes.txt");
     std::ofstream(text) << "not a module\n";
+    const std::string picture = TempPath("cli_picture.bmp");
+    std::ofstream(picture, std::ios::binary) << "BM\x3A\0\0\0";
     const struct {
         std::string Args;
         int Status;
@@ -41,6 +44,11 @@ TEST(GaugehostProgram, RefusesWhatItCannotRunWithAMessageAndAStatus)
         {Dist("torvik.gau") + " --update many", 2, "--update: needs a whole number"},
         {Dist("torvik.gau") + " --wobble", 2, "not expected here: --wobble"},
         {Quoted(text), 1, text + " is not a usable gauge module: "},
+        {Quoted(picture), 1,
+         picture + " is not a usable gauge module: it is not a Windows DLL; gaugehost takes a gauge module (FILE.gau), "
+                   "a panel.cfg, a Panel folder or an aircraft's folder"},
+        {"check " + Quoted(picture), 1, picture + " is not a usable gauge module: it is not a Windows DLL; gaugehost"},
+        {"serve " + Quoted(picture), 1, picture + " is not a usable gauge module: it is not a Windows DLL; gaugehost"},
         {Quoted(GAUGEHOST_PROGRAM), 1, " is not a usable gauge module: "},
         {"/nonexistent/x.gau", 1, "cannot read /nonexistent/x.gau: No such file or directory"},
         {Quoted(::testing::TempDir()), 1, "is a folder, not a gauge module; gaugehost takes a gauge module"},
@@ -66,6 +74,17 @@ TEST(GaugehostProgram, RefusesWhatItCannotRunWithAMessageAndAStatus)
         EXPECT_EQ(run.Err.find('%'), std::string::npos) << run.Err;
     }
     std::remove(text.c_str());
+    std::remove(picture.c_str());
+#ifndef _WIN32
+    // A control byte in the file's name is shown escaped, never sent to the terminal.
+    const std::string odd = TempPath("cli_\x1B[2J.bmp");
+    std::ofstream(odd) << "BM";
+    const ProgramRun run = RunGaugehost(Quoted(odd));
+    EXPECT_NE(run.Err.find("cli_\\x1B[2J.bmp is not a usable gauge module: it is not a Windows DLL"), std::string::npos)
+        << run.Err;
+    EXPECT_TRUE(IsPrintedText(run.Err)) << run.Err;
+    std::remove(odd.c_str());
+#endif
 }
 
 TEST(GaugehostProgram, HelpExplainsEachCommandAndSucceeds)
@@ -74,7 +93,7 @@ TEST(GaugehostProgram, HelpExplainsEachCommandAndSucceeds)
         const char* Args;
         const char* Text;
     } cases[] = {
-        {"--help", "gaugehost check FILE.gau [--only NAME]"},
+        {"--help", "gaugehost check FILE.gau|PANEL.CFG|FOLDER [--only NAME]"},
         {"run --help", "each followed by one more update"},
         {"check -h", "N passed,"},
     };
@@ -324,7 +343,9 @@ TEST(GaugehostPanel, OpensTheFoldersBuildersHave)
                 "(FILE.gau), a panel.cfg, a Panel folder or an aircraft's folder"},
         {Quoted(jet), 1, 0, jet + " is a panel's folder, not a gauge module; 'gaugehost panel " + jet + "' draws it"},
         {Quoted(jet + "/Panel/panel.cfg"), 1, 0, "panel.cfg is a panel configuration, not a gauge module"},
-        {"check " + Quoted(docs), 1, 0, docs + " is a folder, not a gauge module; gaugehost takes"},
+        // check takes a panel as panel does: a folder that is none is a bad argument.
+        {"check " + Quoted(docs), 2, 0,
+         docs + " is a folder with no panel.cfg, no aircraft.cfg and no Panel folder; gaugehost takes"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Args);
@@ -362,6 +383,25 @@ TEST(GaugehostDesktop, ADoubleClickExplainsItselfAndWaitsForAKey)
               std::string::npos)
         << out;
     EXPECT_EQ(out.find("usage:"), std::string::npos) << out;
+}
+
+// A picture dropped on gaugehost.exe is told what gaugehost takes, and the
+// window stays until that is read.
+TEST(GaugehostDesktop, ADroppedPictureIsToldWhatGaugehostTakes)
+{
+    const std::string picture = TempPath("dropped.bmp");
+    std::ofstream(picture, std::ios::binary) << "BM\x3A\0\0\0";
+    const ProgramInOwnConsole program(Quoted(GAUGEHOST_PROGRAM) + " " + Quoted(picture));
+    ASSERT_TRUE(program.Started());
+    ASSERT_TRUE(program.Says("Press a key to close this window.")) << program.Out();
+    EXPECT_NE(program.Out().find(picture +
+                                 " is not a usable gauge module: it is not a Windows DLL; gaugehost takes a "
+                                 "gauge module (FILE.gau), a panel.cfg, a Panel folder or an aircraft's folder"),
+              std::string::npos)
+        << program.Out();
+    program.PressAKey();
+    EXPECT_EQ(program.Ended(), 1);
+    std::remove(picture.c_str());
 }
 #endif
 
@@ -495,8 +535,11 @@ TEST(GaugehostCheck, RunsOneNamedCheckAloneAndListsThemAll)
 
     const ProgramRun list = RunGaugehost("--list-checks");
     EXPECT_EQ(list.Status, 0) << list.Err;
-    for (const char* name : {"module-loads", "records", "entry-points", "routines", "service-slots", "kill-releases",
-                             "reinstall", "text-callbacks", "icon-callbacks", "mouse-handlers", "variables"}) {
+    for (const char* name :
+         {"module-loads",    "records",        "entry-points",   "routines",       "service-slots",  "kill-releases",
+          "reinstall",       "text-callbacks", "icon-callbacks", "mouse-handlers", "variables",      "lines-read",
+          "values-in-range", "duplicates",     "misspelt-keys",  "window-titles",  "variant-panels", "gauge-modules",
+          "window-bitmaps",  "gauges-inside",  "module-checks"}) {
         EXPECT_NE(("\n" + list.Out).find(std::string("\n") + name + " "), std::string::npos) << name << " in\n"
                                                                                              << list.Out;
     }
@@ -573,6 +616,98 @@ TEST(GaugehostCheck, ReportsRecordKindsItDoesNotKnow)
         EXPECT_TRUE(run.Out.ends_with(c.Summary)) << run.Out;
         std::remove(c.Module.c_str());
     }
+}
+
+// A whole aircraft checked: a sound one passes every check of every
+// variant's panel; a faulty one names each fault on a line of its own, its
+// modules checked as 'check FILE.gau' checks them, one that does not run
+// here a warning; what is no panel, or no check of one, is said so.
+TEST(GaugehostCheck, ChecksAWholeAircraft)
+{
+    const CheckedAircraft aircraft = MakeCheckedAircraft(TempPath("checked_aircraft") + "/Sim", GAUGE_DIST_DIR);
+    const std::string jet = Quoted(aircraft.Aircraft.string());
+    const ProgramRun sound = RunGaugehost("check " + jet);
+    EXPECT_EQ(sound.Status, 0) << sound.Out << sound.Err;
+    EXPECT_EQ(Lines(sound.Out), "10 passed, 0 failed, 0 warned\n");
+
+    // torvik whose mouse table its install refuses, a module of element
+    // kinds this host does not run, one not there (a control byte in its
+    // name) and a misspelt key.
+    const std::string mouseTableStart =
+        std::string("\x01\0\0\0", 4) + std::string(16, '\0') + "\xFF\xFF\xFF\xFF" + std::string("\x02\xA4\0\0", 4);
+    std::filesystem::rename(DamagedTorvik("checked_broken.gau", mouseTableStart, 44, 9),
+                            aircraft.Sim / "GAUGES" / "broken.gau");
+    std::filesystem::copy_file(std::string(FACE_MODULE_DIR) + "/kinds.gau", aircraft.Sim / "GAUGES" / "kinds.gau");
+    std::string text = CheckedPanelText();
+    for (const auto& [from, to] : {std::pair<std::string, std::string>{"gauge00=torvik!", "gauge00=broken!"},
+                                   {"gauge01=Selvane", "gauge01=bendix\x1B"},
+                                   {"gauge02=", "guage02="},
+                                   {"visible=0\r\n", "visible=0\r\ngauge01=kinds, 0, 0, 10, 10\r\n"}})
+        text.replace(text.find(from), from.size(), to);
+    WriteBytes(aircraft.Panel, text);
+    const std::string panel = aircraft.Panel.string();
+    const ProgramRun faulty = RunGaugehost("check " + jet + " --no-wine");
+    EXPECT_EQ(faulty.Status, 1) << faulty.Out << faulty.Err;
+    const std::string out = Lines(faulty.Out);
+    for (const std::string& line : {
+             "warning misspelt-keys: " + panel +
+                 ":15: guage02: guage02 is a key the simulator ignores; it looks like gauge02\n",
+             "FAILED  gauge-modules: " + panel + ":14: gauge01: gauge01 (bendix\\x1B): no module bendix\\x1B in ",
+             "FAILED  module-checks: " + panel +
+                 ":13: gauge00: broken.gau: routines: gauge \"TAVO_TORVIK\": OnInstall: InstallMouseList: mouse record "
+                 "2 "
+                 "has unknown kind 9\n",
+#ifdef _WIN32
+             "warning module-checks: " + panel + ":21: gauge01: kinds.gau does not run here: ",
+#else
+             // Its C runtime's imports keep it from loading here at all.
+             "warning module-checks: " + panel + ":21: gauge01: kinds.gau is not loaded here: it imports ",
+#endif
+         }) {
+        EXPECT_NE(out.find(line), std::string::npos) << line << "\nnot in\n" << out;
+    }
+    EXPECT_TRUE(out.ends_with("\n7 passed, 2 failed, 1 warned\n")) << out;
+    EXPECT_TRUE(std::ranges::none_of(faulty.Out, [](char c) { return c != '\n' && c != '\r' && c >= 0 && c < 0x20; }))
+        << faulty.Out;
+
+    const ProgramRun json = RunGaugehost("check " + Quoted(panel) + " --no-wine --json --only module-checks");
+    EXPECT_EQ(json.Status, 1) << json.Err;
+    const nlohmann::json document = nlohmann::json::parse(json.Out, nullptr, false);
+    ASSERT_FALSE(document.is_discarded()) << json.Out;
+    ASSERT_EQ(document["checks"].size(), 1u);
+    EXPECT_EQ(document["checks"][0]["name"], "module-checks");
+    EXPECT_EQ(document["checks"][0]["verdict"], "failed");
+    // Each of broken's failed checks, then kinds' warning.
+    const nlohmann::json& findings = document["findings"];
+    ASSERT_GE(findings.size(), 2u) << json.Out;
+    EXPECT_EQ(findings[0]["severity"], "failed");
+    EXPECT_EQ(findings[0]["line"], 13);
+    EXPECT_EQ(findings[0]["window"], 0);
+    EXPECT_EQ(findings[0]["gauge"], "gauge00");
+    EXPECT_EQ(findings.back()["severity"], "warning");
+    EXPECT_EQ(findings.back()["window"], 1);
+    EXPECT_EQ(findings.back()["gauge"], "gauge01");
+    EXPECT_EQ(document["failed"], 1);
+
+    const struct {
+        std::string Args;
+        int Status;
+        std::string Message;
+    } refused[] = {
+        {"check " + Quoted(panel) + " --only routines", 2, "--only routines is a module's check"},
+        {"check " + Dist("torvik.gau") + " --only duplicates", 2, "--only duplicates is a panel's check"},
+        {"check " + Dist("torvik.gau") + " --json", 2, "--gauges, --variant and --json are for a panel"},
+        {"check " + Quoted((aircraft.Aircraft / "Panel" / "gone.cfg").string()), 1,
+         "cannot read the panel configuration"},
+        {"check " + jet + " --variant Dusk", 2, "has no panel \"Dusk\""},
+    };
+    for (const auto& c : refused) {
+        SCOPED_TRACE(c.Args);
+        const ProgramRun run = RunGaugehost(c.Args);
+        EXPECT_EQ(run.Status, c.Status) << run.Out << run.Err;
+        EXPECT_NE(run.Err.find(c.Message), std::string::npos) << run.Err;
+    }
+    std::filesystem::remove_all(aircraft.Sim.parent_path());
 }
 
 // A gauge that faults at install, before it ever drew, shows its face in a

@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+#include "host/text/path_text.h"
+
 #ifdef _WIN32
 #include <process.h>
 #include <windows.h>
@@ -32,7 +34,7 @@ struct ProgramRun {
 
 inline std::string Slurp(const std::string& path)
 {
-    std::ifstream in(path, std::ios::binary);
+    std::ifstream in(PathOf(path), std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
@@ -73,6 +75,23 @@ inline std::string Quoted(const std::string& argument)
 #endif
 }
 
+#ifdef _WIN32
+// A file for a child's output, and the child itself, named and started
+// through the system's UTF-16 calls, so that a name in any script reaches
+// the program whole, as Explorer and a command prompt hand it over.
+inline HANDLE OutputFile(const std::string& path, SECURITY_ATTRIBUTES& inherit, DWORD share = 0)
+{
+    return CreateFileW(WideText(path).c_str(), GENERIC_WRITE, share, &inherit, CREATE_ALWAYS, 0, nullptr);
+}
+
+inline bool StartProcess(const std::string& command, STARTUPINFOW& startup, DWORD flags, PROCESS_INFORMATION& process)
+{
+    std::wstring line = WideText(command);
+    return CreateProcessW(nullptr, line.data(), nullptr, nullptr, TRUE, flags, nullptr, nullptr, &startup, &process) !=
+           0;
+}
+#endif
+
 // Runs `command` (its program and arguments, each Quoted where needed).
 inline ProgramRun RunProgram(const std::string& command)
 {
@@ -80,18 +99,16 @@ inline ProgramRun RunProgram(const std::string& command)
     ProgramRun run;
 #ifdef _WIN32
     SECURITY_ATTRIBUTES inherit{.nLength = sizeof inherit, .lpSecurityDescriptor = nullptr, .bInheritHandle = TRUE};
-    HANDLE outFile = CreateFileA(out.c_str(), GENERIC_WRITE, 0, &inherit, CREATE_ALWAYS, 0, nullptr);
-    HANDLE errFile = CreateFileA(err.c_str(), GENERIC_WRITE, 0, &inherit, CREATE_ALWAYS, 0, nullptr);
-    STARTUPINFOA startup{};
+    HANDLE outFile = OutputFile(out, inherit);
+    HANDLE errFile = OutputFile(err, inherit);
+    STARTUPINFOW startup{};
     startup.cb = sizeof startup;
     startup.dwFlags = STARTF_USESTDHANDLES;
     startup.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
     startup.hStdOutput = outFile;
     startup.hStdError = errFile;
     PROCESS_INFORMATION process{};
-    std::vector<char> line(command.begin(), command.end());
-    line.push_back('\0');
-    if (CreateProcessA(nullptr, line.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup, &process)) {
+    if (StartProcess(command, startup, 0, process)) {
         WaitForSingleObject(process.hProcess, INFINITE);
         DWORD status = 0;
         if (GetExitCodeProcess(process.hProcess, &status)) run.Status = static_cast<int>(status);
@@ -120,22 +137,17 @@ public:
     explicit ProgramInOwnConsole(const std::string& command)
     {
         SECURITY_ATTRIBUTES inherit{.nLength = sizeof inherit, .lpSecurityDescriptor = nullptr, .bInheritHandle = TRUE};
-        HANDLE out = CreateFileA(out_.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, &inherit,
-                                 CREATE_ALWAYS, 0, nullptr);
+        HANDLE out = OutputFile(out_, inherit, FILE_SHARE_READ | FILE_SHARE_WRITE);
         HANDLE keys = nullptr;
         CreatePipe(&keys, &keyboard_, &inherit, 0);
         SetHandleInformation(keyboard_, HANDLE_FLAG_INHERIT, 0);
-        STARTUPINFOA startup{};
+        STARTUPINFOW startup{};
         startup.cb = sizeof startup;
         startup.dwFlags = STARTF_USESTDHANDLES;
         startup.hStdInput = keys;
         startup.hStdOutput = out;
         startup.hStdError = out;
-        std::vector<char> line(command.begin(), command.end());
-        line.push_back('\0');
-        if (!CreateProcessA(nullptr, line.data(), nullptr, nullptr, TRUE, CREATE_NEW_CONSOLE, nullptr, nullptr,
-                            &startup, &process_))
-            process_ = {};
+        if (!StartProcess(command, startup, CREATE_NEW_CONSOLE, process_)) process_ = {};
         CloseHandle(keys);
         CloseHandle(out);
     }

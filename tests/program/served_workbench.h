@@ -15,6 +15,7 @@
 #include <thread>
 
 #include "program_run.h"
+#include "test_folder.h"
 
 #ifndef _WIN32
 #include <csignal>
@@ -24,28 +25,41 @@
 
 namespace gaugehost {
 
+// For every gaugehost served from now on: the Gauges folders' catalogs kept
+// in `folder`.
+inline void KeepCatalogsIn(const std::string& folder)
+{
+#ifdef _WIN32
+    _putenv_s("GAUGEHOST_CACHE_DIR", folder.c_str());
+#else
+    setenv("GAUGEHOST_CACHE_DIR", folder.c_str(), 1);
+#endif
+}
+
 class ServedWorkbench {
 public:
     // `args`: the module or panel.cfg, and options, each Quoted where needed.
     explicit ServedWorkbench(const std::string& args)
     {
+        // A test's catalogs never go to the user's cache, unless it chose a folder.
+        static const bool keptAside = [] {
+            if (std::getenv("GAUGEHOST_CACHE_DIR") == nullptr) KeepCatalogsIn(NewTestFolder("catalogs").string());
+            return true;
+        }();
+        (void)keptAside;
         const std::string runner = GAUGEHOST_RUNNER;
         const std::string command =
             (runner.empty() ? "" : Quoted(runner) + " ") + Quoted(GAUGEHOST_PROGRAM) + " serve " + args + " --port 0";
 #ifdef _WIN32
         SECURITY_ATTRIBUTES inherit{.nLength = sizeof inherit, .lpSecurityDescriptor = nullptr, .bInheritHandle = TRUE};
-        HANDLE out = CreateFileA(out_.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, &inherit,
-                                 CREATE_ALWAYS, 0, nullptr);
-        STARTUPINFOA startup{};
+        HANDLE out = OutputFile(out_, inherit, FILE_SHARE_READ | FILE_SHARE_WRITE);
+        STARTUPINFOW startup{};
         startup.cb = sizeof startup;
         startup.dwFlags = STARTF_USESTDHANDLES;
         startup.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
         startup.hStdOutput = out;
         startup.hStdError = GetStdHandle(STD_ERROR_HANDLE);
-        std::vector<char> line(command.begin(), command.end());
-        line.push_back('\0');
-        if (!CreateProcessA(nullptr, line.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup, &process_))
-            process_ = {};
+        if (!StartProcess(command, startup, 0, process_)) process_ = {};
         CloseHandle(out);
         // A new process under Wine in an emulator takes a while to say where it is.
         for (int tries = 0; tries < 1200 && process_.hProcess != nullptr && port_ == 0; ++tries) {
@@ -85,10 +99,12 @@ public:
     }
 
 #ifndef _WIN32
-    // Ctrl-C; gaugehost's exit status.
-    int Stop()
+    // Ctrl-C; gaugehost's exit status, and in `said`, where given, what it printed after.
+    int Stop(std::string* said = nullptr)
     {
         kill(pid_, SIGINT);
+        for (std::string line; said != nullptr && !(line = Line()).empty();)
+            *said += line;
         const int status = pclose(pipe_);
         pipe_ = nullptr;
         return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
@@ -132,7 +148,24 @@ inline nlohmann::json StateWhen(httplib::Client& client, const std::function<boo
     return nullptr;
 }
 
+// The Gauges folder's catalog, as /api/panel/gauges answers it once
+// complete, within a limit long enough for an emulator; "" when it never was.
+inline std::string CatalogWhenComplete(httplib::Client& client)
+{
+    for (int tries = 0; tries < 600; ++tries) {
+        const httplib::Result got = client.Get("/api/panel/gauges");
+        if (!got || got->status != 200) return "";
+        const nlohmann::json catalog = nlohmann::json::parse(got->body, nullptr, false);
+        if (!catalog.is_discarded() && catalog["complete"] == true) return got->body;
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    return "";
+}
+
 inline bool Framed(const nlohmann::json& state) { return state["frame"].get<int>() > 0; }
+
+// Any state: the server answers, whatever became of the module.
+inline bool Answering(const nlohmann::json&) { return true; }
 
 // The module's `load`th start on the port, once it has run a frame.
 inline std::function<bool(const nlohmann::json&)> Loaded(int load)
@@ -140,15 +173,20 @@ inline std::function<bool(const nlohmann::json&)> Loaded(int load)
     return [load](const nlohmann::json& state) { return state["load"] == load && Framed(state); };
 }
 
-// A served workbench and a client for it, its first load framed.
+// A served workbench and a client for it, once `ready` holds of its state:
+// unless said otherwise, once its first load has run a frame. `first` is
+// that state; null, and not started, when it never came.
 struct Served {
-    explicit Served(const std::string& args) : workbench(args), client("127.0.0.1", workbench.Port())
+    explicit Served(const std::string& args, const std::function<bool(const nlohmann::json&)>& ready = Loaded(1))
+        : workbench(args), client("127.0.0.1", workbench.Port())
     {
         client.set_read_timeout(60, 0);
-        started = !StateWhen(client, Loaded(1)).is_null();
+        if (workbench.Port() != 0) first = StateWhen(client, ready);
+        started = !first.is_null();
     }
     ServedWorkbench workbench;
     httplib::Client client;
+    nlohmann::json first;
     bool started = false;
 };
 

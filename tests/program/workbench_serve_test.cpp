@@ -5,10 +5,12 @@
 // is killed.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iostream>
 #include <optional>
 #include <regex>
 #include <sstream>
@@ -18,6 +20,7 @@
 
 #include "aircraft_folders.h"
 #include "served_workbench.h"
+#include "simulator_copy.h"
 #include "test_folder.h"
 
 namespace gaugehost {
@@ -86,11 +89,9 @@ private:
 
 TEST(WorkbenchServe, AnswersClicksAndSettingsThroughTheModel)
 {
-    ServedWorkbench workbench(Dist("torvik.gau") + " --set 103=1");
-    ASSERT_NE(workbench.Port(), 0);
-    httplib::Client client("127.0.0.1", workbench.Port());
-    client.set_read_timeout(60, 0);
-    ASSERT_FALSE(StateWhen(client, Framed).is_null());
+    Served served(Dist("torvik.gau") + " --set 103=1");
+    ASSERT_TRUE(served.started);
+    httplib::Client& client = served.client;
 
     // HDG: the engage event, which the model answers; the next frame lights the lamp.
     const httplib::Result click = client.Post("/api/click", R"({"x": 310, "y": 80})", Json);
@@ -119,12 +120,10 @@ TEST(WorkbenchServe, AnswersClicksAndSettingsThroughTheModel)
 TEST(WorkbenchServe, ShowsThePanelsWindowsOneAtATime)
 {
     const std::string panel = std::string(PANEL_FIXTURE_DIR) + "/Aircraft/Fixture/Panel/panel.cfg";
-    ServedWorkbench workbench(Quoted(panel) + " --gauges " + Quoted(GAUGE_DIST_DIR));
-    ASSERT_NE(workbench.Port(), 0);
-    httplib::Client client("127.0.0.1", workbench.Port());
-    client.set_read_timeout(60, 0);
-    const nlohmann::json main = StateWhen(client, Framed);
-    ASSERT_FALSE(main.is_null());
+    Served served(Quoted(panel) + " --gauges " + Quoted(GAUGE_DIST_DIR));
+    ASSERT_TRUE(served.started);
+    httplib::Client& client = served.client;
+    const nlohmann::json& main = served.first;
     EXPECT_EQ(main["window"], 0);
     EXPECT_EQ(main["windows"].size(), 2u);
     EXPECT_EQ(main["gauges"].size(), 5u);
@@ -140,6 +139,63 @@ TEST(WorkbenchServe, ShowsThePanelsWindowsOneAtATime)
     EXPECT_EQ(missing->status, 404);
 }
 
+// A frame carries what changed of the state since the one the page holds:
+// for an idle window of 60 gauges a few KiB, where the whole state is over
+// a hundred; applied in order, the changes make the state the server holds.
+TEST(WorkbenchServe, AFrameCarriesOnlyWhatChangedOfTheStateThePageHolds)
+{
+    const std::filesystem::path folder = NewTestFolder("gaugehost-crowded");
+    std::ofstream cfg(folder / "panel.cfg", std::ios::binary);
+    cfg << "[Window00]\r\nsize_mm=1020\r\nvisible=1\r\n";
+    for (int i = 0; i < 60; ++i) {
+        const int x = i % 6 * 170, y = i / 6 * 70;
+        cfg << "gauge" << (i < 10 ? "0" : "") << i << "=" << (i % 2 == 0 ? "torvik!TAVO_TORVIK, " : "selvane!SELVANE, ")
+            << x << ", " << y << ", " << (i % 2 == 0 ? 160 : 60) << "\r\n";
+    }
+    cfg.close();
+    ServedWorkbench workbench(Quoted((folder / "panel.cfg").string()) + " --gauges " + Quoted(GAUGE_DIST_DIR));
+    ASSERT_NE(workbench.Port(), 0);
+    httplib::Client client("127.0.0.1", workbench.Port());
+    client.set_read_timeout(60, 0);
+    ASSERT_FALSE(StateWhen(client, Framed).is_null());
+    const auto frame = [&client](const std::string& query) {
+        const httplib::Result got = client.Get("/api/frame?" + query);
+        EXPECT_TRUE(got && got->status == 200) << (got ? got->body : "no answer");
+        return std::pair{got ? got->body.size() : 0, got ? nlohmann::json::parse(got->body) : nlohmann::json()};
+    };
+
+    auto [wholeSize, answer] = frame("after=0");
+    ASSERT_TRUE(answer["state"].is_object());
+    EXPECT_TRUE(answer["state_changes"].is_null());
+    nlohmann::json held = answer["state"];
+    EXPECT_EQ(held["gauges"].size(), 60u);
+    EXPECT_GT(wholeSize, 64u * 1024) << "the whole state of 60 gauges, the picture with it";
+    uint64_t id = answer["state_id"], draw = answer["picture"]["draw"];
+    std::size_t largest = 0;
+    for (int each = 0; each < 20; ++each) {
+        auto [size, changes] = frame("after=" + std::to_string(draw) + "&state=" + std::to_string(id));
+        ASSERT_TRUE(changes["state"].is_null()) << "changes, not the whole state";
+        held = held.patch(changes["state_changes"]);
+        id = changes["state_id"];
+        draw = changes["picture"]["draw"];
+        largest = std::max(largest, size);
+    }
+    EXPECT_LE(largest, 8u * 1024);
+    std::cout << "an idle frame of 60 gauges: at most " << largest << " bytes, the first " << wholeSize << "\n";
+    // The state held after them is the one the server sends whole to a page that holds none.
+    auto [size, whole] = frame("after=" + std::to_string(draw) + "&state=0");
+    (void)size;
+    ASSERT_TRUE(whole["state"].is_object());
+    held.erase("frame");
+    whole["state"].erase("frame");
+    EXPECT_EQ(held["gauges"], whole["state"]["gauges"]);
+    EXPECT_EQ(held, whole["state"]);
+    EXPECT_EQ(client.Get("/api/frame?after=0&state=soon")->status, 400);
+    workbench.Kill();
+    std::error_code ignored;
+    std::filesystem::remove_all(folder, ignored);
+}
+
 // An aircraft's folder serves the panel of the variant asked for, and its
 // editor opens that panel's own file.
 TEST(WorkbenchServe, ServesTheVariantsPanelOfAnAircraftsFolder)
@@ -147,39 +203,16 @@ TEST(WorkbenchServe, ServesTheVariantsPanelOfAnAircraftsFolder)
     const AircraftFolders aircraft = MakeAircraftFolders(
         TempPath("aircraft_serve"), std::string(PANEL_FIXTURE_DIR) + "/Aircraft/Fixture/Panel", GAUGE_DIST_DIR);
     {
-        ServedWorkbench workbench(Quoted(aircraft.Jet.string()) + " --variant Night --edit");
-        ASSERT_NE(workbench.Port(), 0);
-        httplib::Client client("127.0.0.1", workbench.Port());
-        client.set_read_timeout(60, 0);
-        const nlohmann::json night = StateWhen(client, Framed);
-        ASSERT_FALSE(night.is_null());
+        Served served(Quoted(aircraft.Jet.string()) + " --variant Night --edit");
+        ASSERT_TRUE(served.started);
+        httplib::Client& client = served.client;
+        const nlohmann::json& night = served.first;
         ASSERT_EQ(night["gauges"].size(), 1u) << night.dump();
         EXPECT_EQ(night["gauges"][0]["name"], "selvane!selvane");
         EXPECT_NE(PanelText(client).find("gauge00=selvane!selvane, 25, 15"), std::string::npos);
     }
     std::filesystem::remove_all(aircraft.Sim);
 }
-
-// A copy of the test panel's folder that a test may edit, gone afterwards.
-class PanelCopy {
-public:
-    explicit PanelCopy(const std::string& name) : folder_(NewTestFolder("gaugehost-" + name))
-    {
-        std::filesystem::copy(std::string(PANEL_FIXTURE_DIR) + "/Aircraft/Fixture/Panel", folder_);
-    }
-    ~PanelCopy()
-    {
-        std::error_code ignored;
-        std::filesystem::remove_all(folder_, ignored);
-    }
-    std::string Path() const { return (folder_ / "panel.cfg").string(); }
-    std::string Backup() const { return Path() + ".bak"; }
-    std::string Bytes() const { return Slurp(Path()); }
-    void Write(const std::string& bytes) const { std::ofstream(Path(), std::ios::binary) << bytes; }
-
-private:
-    std::filesystem::path folder_;
-};
 
 std::vector<std::string> SplitLines(const std::string& text)
 {
@@ -196,9 +229,9 @@ std::vector<std::string> SplitLines(const std::string& text)
 // editing on, and the window says where the page is and how to stop it.
 TEST(WorkbenchServe, ADroppedPanelOpensTheWorkbenchWithEditingOn)
 {
-    const PanelCopy panel("dropped");
+    const SimulatorCopy panel("dropped");
     const BrowserStandIn browser;
-    const ProgramInOwnConsole program(Quoted(GAUGEHOST_PROGRAM) + " " + Quoted(panel.Path()));
+    const ProgramInOwnConsole program(Quoted(GAUGEHOST_PROGRAM) + " " + Quoted(panel.Panel()));
     ASSERT_TRUE(program.Started());
     const std::string url = browser.Opened();
     std::smatch found;
@@ -216,14 +249,12 @@ TEST(WorkbenchServe, ADroppedPanelOpensTheWorkbenchWithEditingOn)
 
 TEST(WorkbenchServe, WithoutEditRefusesEveryEditAndLeavesTheFileAlone)
 {
-    const PanelCopy panel("read-only");
+    const SimulatorCopy panel("read-only");
     const std::string bytes = panel.Bytes();
-    const auto written = std::filesystem::last_write_time(panel.Path());
-    ServedWorkbench workbench(Quoted(panel.Path()) + " --gauges " + Quoted(GAUGE_DIST_DIR));
-    ASSERT_NE(workbench.Port(), 0);
-    httplib::Client client("127.0.0.1", workbench.Port());
-    client.set_read_timeout(60, 0);
-    ASSERT_FALSE(StateWhen(client, Framed).is_null());
+    const auto written = std::filesystem::last_write_time(panel.Panel());
+    Served served(Quoted(panel.Panel()) + " --gauges " + Quoted(GAUGE_DIST_DIR));
+    ASSERT_TRUE(served.started);
+    httplib::Client& client = served.client;
 
     const std::pair<const char*, const char*> edits[] = {
         {"/api/panel/place", R"({"window": 0, "gauge": "gauge01", "x": 1, "y": 2})"},
@@ -252,20 +283,18 @@ TEST(WorkbenchServe, WithoutEditRefusesEveryEditAndLeavesTheFileAlone)
         EXPECT_EQ(answer->status, 403) << path;
     }
     EXPECT_EQ(panel.Bytes(), bytes);
-    EXPECT_EQ(std::filesystem::last_write_time(panel.Path()), written);
+    EXPECT_EQ(std::filesystem::last_write_time(panel.Panel()), written);
     EXPECT_FALSE(std::filesystem::exists(panel.Backup()));
 }
 
 TEST(WorkbenchServe, EditsThePanelAndSavesItOnlyOverItsOwnReading)
 {
-    const PanelCopy panel("edit");
+    const SimulatorCopy panel("edit");
     const std::string original = panel.Bytes();
     // Unwatched, so that the change made on disk below meets the editor's own check on save.
-    ServedWorkbench workbench(Quoted(panel.Path()) + " --gauges " + Quoted(GAUGE_DIST_DIR) + " --edit --no-watch");
-    ASSERT_NE(workbench.Port(), 0);
-    httplib::Client client("127.0.0.1", workbench.Port());
-    client.set_read_timeout(60, 0);
-    ASSERT_FALSE(StateWhen(client, Framed).is_null());
+    Served served(Quoted(panel.Panel()) + " --gauges " + Quoted(GAUGE_DIST_DIR) + " --edit --no-watch");
+    ASSERT_TRUE(served.started);
+    httplib::Client& client = served.client;
     ASSERT_EQ(PanelText(client), original);
 
     // Exactly one line changes, and the live window shows the gauge moved.
@@ -295,6 +324,11 @@ TEST(WorkbenchServe, EditsThePanelAndSavesItOnlyOverItsOwnReading)
           R"({"window": 0, "gauge": "gauge42", "x": 12, "y": 50})"}) {
         EXPECT_EQ(Post(client, "/api/panel/place", bad).first, 400) << bad;
     }
+    // Nor does a field the edit does not take, of whatever type: it is named, never journalled.
+    const auto [odd, oddAnswer] =
+        Post(client, "/api/panel/place", R"({"window": 0, "gauge": "gauge01", "x": 650, "y": 20, "name": 5})");
+    EXPECT_EQ(odd, 400);
+    EXPECT_EQ(oddAnswer.value("error", "").rfind("place takes no field \"name\"", 0), 0u) << oddAnswer.dump();
     EXPECT_EQ(PanelText(client), moved);
 
     // An add answers its key; undo takes it away, redo brings it back.
@@ -332,14 +366,44 @@ TEST(WorkbenchServe, EditsThePanelAndSavesItOnlyOverItsOwnReading)
     EXPECT_EQ(Slurp(panel.Backup()), original);
 }
 
+// The state lists what the panel's checks find, as `check` names it, and
+// finds it again on the panel an edit leaves.
+TEST(WorkbenchServe, ListsThePanelsFindingsAndFindsThemAgainAfterAnEdit)
+{
+    const SimulatorCopy panel("findings");
+    Served served(Quoted(panel.Panel()) + " --gauges " + Quoted(GAUGE_DIST_DIR) + " --edit --no-watch");
+    ASSERT_TRUE(served.started);
+    httplib::Client& client = served.client;
+    const auto missing = [](const nlohmann::json& state) {
+        for (const nlohmann::json& finding : state["findings"]) {
+            if (finding["check"] == "gauge-modules") return finding;
+        }
+        return nlohmann::json();
+    };
+    const nlohmann::json first =
+        StateWhen(client, [&](const nlohmann::json& state) { return !missing(state).is_null(); });
+    ASSERT_FALSE(first.is_null());
+    const nlohmann::json finding = missing(first);
+    EXPECT_EQ(finding["severity"], "failed");
+    EXPECT_EQ(finding["line"], 21);
+    EXPECT_EQ(finding["key"], "gauge04");
+    EXPECT_EQ(finding["window"], 0);
+    EXPECT_EQ(finding["gauge"], "gauge04");
+    EXPECT_EQ(finding["message"].get<std::string>().rfind("gauge04 (bendix!ADF): no module bendix in ", 0), 0u)
+        << finding.dump();
+
+    ASSERT_EQ(Post(client, "/api/panel/remove", R"({"window": 0, "gauge": "gauge04"})").first, 200);
+    EXPECT_FALSE(StateWhen(client, [&](const nlohmann::json& state) { return missing(state).is_null(); }).is_null());
+}
+
 // Gauges moved together and copied into another window with their size:
 // one edit, its lines alone changed, shown live, undone in one step; a
 // batch with one edit refused makes none of them.
 TEST(WorkbenchServe, ABatchMovesAndCopiesGaugesAsOneEditOrNotAtAll)
 {
-    const PanelCopy panel("batch");
+    const SimulatorCopy panel("batch");
     const std::string original = panel.Bytes();
-    Served served(Quoted(panel.Path()) + " --gauges " + Quoted(GAUGE_DIST_DIR) + " --edit --no-watch");
+    Served served(Quoted(panel.Panel()) + " --gauges " + Quoted(GAUGE_DIST_DIR) + " --edit --no-watch");
     ASSERT_TRUE(served.started);
     httplib::Client& client = served.client;
 
@@ -380,25 +444,25 @@ TEST(WorkbenchServe, ABatchMovesAndCopiesGaugesAsOneEditOrNotAtAll)
 
 // What an edit may add: each module of the Gauges folder with its gauges,
 // and a picture of each; a name the list lacks reaches no file.
-// The catalog of the workbench's Gauges folder, asked for once it draws;
-// null (with the failures said) where it does not serve or answer.
-std::optional<nlohmann::json> CatalogOnceFramed(const ServedWorkbench& workbench, httplib::Client& client)
+// The catalog of the workbench's Gauges folder, asked for once it draws,
+// as it stands once complete; null (with the failures said) where it does
+// not serve or answer.
+std::optional<nlohmann::json> CatalogOnceFramed(Served& served)
 {
-    EXPECT_NE(workbench.Port(), 0);
-    if (workbench.Port() == 0 || StateWhen(client, Framed).is_null()) return std::nullopt;
-    const httplib::Result listing = client.Get("/api/panel/gauges");
-    EXPECT_TRUE(listing && listing->status == 200) << (listing ? listing->body : "no answer");
-    if (!listing || listing->status != 200) return std::nullopt;
-    return nlohmann::json::parse(listing->body);
+    EXPECT_TRUE(served.started);
+    if (!served.started) return std::nullopt;
+    const std::string listing = CatalogWhenComplete(served.client);
+    EXPECT_NE(listing, "") << "no complete catalog";
+    if (listing.empty()) return std::nullopt;
+    return nlohmann::json::parse(listing);
 }
 
 TEST(WorkbenchServe, ListsTheGaugesFolderAndDrawsOnlyWhatItListed)
 {
-    const PanelCopy panel("catalog");
-    ServedWorkbench workbench(Quoted(panel.Path()) + " --gauges " + Quoted(GAUGE_DIST_DIR) + " --edit");
-    httplib::Client client("127.0.0.1", workbench.Port());
-    client.set_read_timeout(60, 0);
-    const std::optional<nlohmann::json> catalog = CatalogOnceFramed(workbench, client);
+    const SimulatorCopy panel("catalog");
+    Served served(Quoted(panel.Panel()) + " --gauges " + Quoted(GAUGE_DIST_DIR) + " --edit");
+    httplib::Client& client = served.client;
+    const std::optional<nlohmann::json> catalog = CatalogOnceFramed(served);
     ASSERT_TRUE(catalog);
     EXPECT_EQ((*catalog)["problem"], nullptr);
     const nlohmann::json modules = {
@@ -421,18 +485,80 @@ TEST(WorkbenchServe, ListsTheGaugesFolderAndDrawsOnlyWhatItListed)
     }
 }
 
+// The catalog kept between serves in the cache folder: a module file of the
+// same size and time is not looked into again (a file changed in place but
+// for those still lists as it did), one whose time changed is; a cache file
+// that is damaged is ignored and written anew.
+TEST(WorkbenchServe, KeepsTheCatalogByEachFilesSizeAndTime)
+{
+    const SimulatorCopy simulator("kept-catalog");
+    const std::filesystem::path gauges = simulator.Gauges();
+    const std::filesystem::path cache = NewTestFolder("gaugehost-kept-cache");
+    KeepCatalogsIn(cache.string());
+    const auto served = [&] {
+        Served workbench(Quoted(simulator.Panel()) + " --gauges " + Quoted(gauges.string()) + " --edit --no-watch");
+        std::optional<nlohmann::json> catalog = CatalogOnceFramed(workbench);
+        return catalog ? (*catalog)["modules"] : nlohmann::json();
+    };
+    const auto cacheFiles = [&] {
+        std::vector<std::filesystem::path> files;
+        for (const auto& entry : std::filesystem::directory_iterator(cache))
+            if (entry.path().extension() == ".json") files.push_back(entry.path());
+        return files;
+    };
+    const nlohmann::json listed = {
+        {{"module", "selvane"}, {"gauges", {"selvane"}}, {"problem", nullptr}},
+        {{"module", "torvik"}, {"gauges", {"TAVO_TORVIK"}}, {"problem", nullptr}},
+    };
+    EXPECT_EQ(served(), listed);
+    ASSERT_EQ(cacheFiles().size(), 1u);
+    const std::filesystem::path kept = cacheFiles()[0];
+
+    // Not a module any more, but of the same size and time.
+    const std::filesystem::path selvane = gauges / "selvane.gau";
+    const auto time = std::filesystem::last_write_time(selvane);
+    const std::string bytes = Slurp(selvane.string());
+    std::ofstream(selvane, std::ios::binary) << std::string(bytes.size(), 'x');
+    std::filesystem::last_write_time(selvane, time);
+    EXPECT_EQ(served(), listed);
+
+    std::filesystem::last_write_time(selvane, time + std::chrono::seconds(10));
+    const nlohmann::json refreshed = served();
+    ASSERT_EQ(refreshed.size(), 2u) << refreshed.dump();
+    EXPECT_EQ(refreshed[0]["gauges"], nlohmann::json::array()) << refreshed.dump();
+    EXPECT_TRUE(refreshed[0]["problem"].is_string()) << refreshed.dump();
+    EXPECT_EQ(refreshed[1], listed[1]);
+
+    // A lock left by a serve killed while it wrote the cache keeps no later
+    // serve from writing it.
+    const std::filesystem::path lock = kept.string() + ".lock";
+    std::ofstream(lock) << "cut";
+    std::filesystem::last_write_time(lock, std::filesystem::file_time_type::clock::now() - std::chrono::hours(1));
+    std::filesystem::remove(kept);
+    served();
+    EXPECT_TRUE(std::filesystem::exists(kept));
+
+    // The module back, and the cache cut short and then not JSON at all:
+    // each time ignored, the folder read afresh and kept again.
+    std::ofstream(selvane, std::ios::binary) << bytes;
+    for (const std::string& damaged : {Slurp(kept.string()).substr(0, 100), std::string("\xFF\x00 not a cache")}) {
+        std::ofstream(kept, std::ios::binary) << damaged;
+        EXPECT_EQ(served(), listed);
+        EXPECT_GT(std::filesystem::file_size(kept), damaged.size());
+    }
+    std::filesystem::remove_all(cache);
+}
+
 // A window's settings edited and a window added and taken out, the live
 // window following each; the bitmaps a window may show listed with a small
 // picture of each.
 TEST(WorkbenchServe, EditsTheWindowsAndTheShownWindowFollows)
 {
-    const PanelCopy panel("windows");
+    const SimulatorCopy panel("windows");
     const std::string original = panel.Bytes();
-    ServedWorkbench workbench(Quoted(panel.Path()) + " --gauges " + Quoted(GAUGE_DIST_DIR) + " --edit --no-watch");
-    ASSERT_NE(workbench.Port(), 0);
-    httplib::Client client("127.0.0.1", workbench.Port());
-    client.set_read_timeout(60, 0);
-    ASSERT_FALSE(StateWhen(client, Framed).is_null());
+    Served served(Quoted(panel.Panel()) + " --gauges " + Quoted(GAUGE_DIST_DIR) + " --edit --no-watch");
+    ASSERT_TRUE(served.started);
+    httplib::Client& client = served.client;
 
     const httplib::Result listing = client.Get("/api/panel/bitmaps");
     ASSERT_TRUE(listing && listing->status == 200) << (listing ? listing->body : "no answer");
@@ -461,6 +587,17 @@ TEST(WorkbenchServe, EditsTheWindowsAndTheShownWindowFollows)
           R"({"window": 0, "background_color": [1, 2]})", R"({"window": 0})", R"({"window": 0, "file": "nope.bmp"})"}) {
         EXPECT_EQ(Post(client, "/api/panel/set_window", bad).first, 400) << bad;
     }
+    // A size the file holds but the picture would not draw is refused before it is made, with the limit.
+    for (const auto& [route, huge] :
+         {std::pair{"/api/panel/set_window", R"({"window": 0, "size_mm": [5000, 5000]})"},
+          std::pair{"/api/panel/add_window", R"({"size_mm": [5000, 5000], "background_color": [0, 0, 0]})"}}) {
+        const auto [status, refusal] = Post(client, route, huge);
+        EXPECT_EQ(status, 400) << huge;
+        EXPECT_NE(refusal.value("error", "").find("5000 x 5000 pixels is larger than gaugehost draws (16777216 pixels"),
+                  std::string::npos)
+            << refusal.dump();
+    }
+    EXPECT_EQ(StateWhen(client, Framed)["draw_error"], nullptr);
 
     const auto [added, addAnswer] =
         Post(client, "/api/panel/add_window",
@@ -491,14 +628,12 @@ TEST(WorkbenchServe, StartsANewPanelFromABitmapOfItsFolder)
     std::filesystem::copy_file(std::string(PANEL_FIXTURE_DIR) + "/Aircraft/Fixture/Panel/panel.bmp",
                                folder / "Main.bmp");
     {
-        ServedWorkbench workbench(Quoted(folder.string()) + " --gauges " + Quoted(GAUGE_DIST_DIR) + " --edit");
-        ASSERT_NE(workbench.Port(), 0);
-        httplib::Client client("127.0.0.1", workbench.Port());
-        client.set_read_timeout(60, 0);
+        Served served(Quoted(folder.string()) + " --gauges " + Quoted(GAUGE_DIST_DIR) + " --edit",
+                      [](const nlohmann::json& state) { return state.contains("new_panel"); });
+        ASSERT_TRUE(served.started);
+        httplib::Client& client = served.client;
         const std::string path = (folder / "panel.cfg").string();
-        const nlohmann::json waiting =
-            StateWhen(client, [](const nlohmann::json& state) { return state.contains("new_panel"); });
-        ASSERT_FALSE(waiting.is_null());
+        const nlohmann::json& waiting = served.first;
         EXPECT_EQ(waiting["new_panel"], path);
         EXPECT_EQ(Post(client, "/api/click", R"({"x": 1, "y": 1})").first, 409);
         const httplib::Result listing = client.Get("/api/panel/bitmaps");
@@ -512,12 +647,12 @@ TEST(WorkbenchServe, StartsANewPanelFromABitmapOfItsFolder)
         EXPECT_EQ(answer["new_panel"], path);
         EXPECT_EQ(Slurp(path), "[Window Titles]\r\nWindow00=Main panel\r\n\r\n[Window00]\r\nfile=Main.bmp\r\n"
                                "size_mm=400,160\r\n");
-        const nlohmann::json served = StateWhen(client, [](const nlohmann::json& state) {
+        const nlohmann::json started = StateWhen(client, [](const nlohmann::json& state) {
             return state.value("editing", false) && state.contains("windows") && Framed(state);
         });
-        ASSERT_FALSE(served.is_null());
-        EXPECT_EQ(served["width"], 400);
-        EXPECT_EQ(served["windows"][0]["title"], "Main panel");
+        ASSERT_FALSE(started.is_null());
+        EXPECT_EQ(started["width"], 400);
+        EXPECT_EQ(started["windows"][0]["title"], "Main panel");
         // The panel is there now: no second start, and its edits go on.
         EXPECT_EQ(Post(client, "/api/panel/new", R"({"file": "Main.bmp"})").first, 403);
         EXPECT_EQ(Post(client, "/api/panel/set_window", R"({"window": 0, "position": 7})").first, 200);
@@ -530,14 +665,13 @@ TEST(WorkbenchServe, StartsANewPanelFromABitmapOfItsFolder)
 TEST(WorkbenchServe, OpenShowsThePageInTheBrowserOnceItIsServed)
 {
     const BrowserStandIn browser;
-    ServedWorkbench workbench(Dist("selvane.gau") + " --open");
-    ASSERT_NE(workbench.Port(), 0);
-    EXPECT_EQ(browser.Opened(), "http://127.0.0.1:" + std::to_string(workbench.Port()) + "/\n");
+    // Served, not framed: the page opens whether or not the module's first load returns.
+    Served served(Dist("selvane.gau") + " --open", Answering);
+    ASSERT_TRUE(served.started);
+    EXPECT_EQ(browser.Opened(), "http://127.0.0.1:" + std::to_string(served.workbench.Port()) + "/\n");
     // Only the page asked for: a reload starts a new process, not a new page.
-    httplib::Client client("127.0.0.1", workbench.Port());
-    client.set_read_timeout(60, 0);
-    EXPECT_EQ(Post(client, "/api/reload", "{}").first, 200);
-    ASSERT_FALSE(StateWhen(client, Framed).is_null());
+    EXPECT_EQ(Post(served.client, "/api/reload", "{}").first, 200);
+    ASSERT_FALSE(StateWhen(served.client, Loaded(2)).is_null());
 }
 
 // The width and height a PNG's header gives.
@@ -557,17 +691,15 @@ std::pair<int, int> PngSize(const std::string& png)
 // places a gauge that does not run at that size, shown by its face.
 TEST(WorkbenchServe, ListsEveryGaugeOfModulesThatDoNotRunAndAddsThemByTheirFaces)
 {
-    const PanelCopy panel("faces");
+    const SimulatorCopy panel("faces");
 #ifdef _WIN32
     const std::string here = "";
 #else
     const std::string here = " --no-wine"; // the bench keeps them, with only their faces to show
 #endif
-    ServedWorkbench workbench(Quoted(panel.Path()) + " --gauges " + Quoted(FACE_MODULE_DIR) + " --edit --no-watch" +
-                              here);
-    httplib::Client client("127.0.0.1", workbench.Port());
-    client.set_read_timeout(60, 0);
-    const std::optional<nlohmann::json> catalog = CatalogOnceFramed(workbench, client);
+    Served served(Quoted(panel.Panel()) + " --gauges " + Quoted(FACE_MODULE_DIR) + " --edit --no-watch" + here);
+    httplib::Client& client = served.client;
+    const std::optional<nlohmann::json> catalog = CatalogOnceFramed(served);
     ASSERT_TRUE(catalog);
     const nlohmann::json modules = {
         {{"module", "era"}, {"gauges", {"era"}}, {"problem", nullptr}},
@@ -622,11 +754,11 @@ TEST(WorkbenchServe, ListsEveryGaugeOfModulesThatDoNotRunAndAddsThemByTheirFaces
 // and with it the server on the port.
 TEST(WorkbenchServe, KilledItLeavesNoServerBehind)
 {
-    ServedWorkbench workbench(Dist("selvane.gau"));
-    ASSERT_NE(workbench.Port(), 0);
-    httplib::Client client("127.0.0.1", workbench.Port());
+    Served served(Dist("selvane.gau"));
+    ASSERT_TRUE(served.started);
+    ServedWorkbench& workbench = served.workbench;
+    httplib::Client& client = served.client;
     client.set_connection_timeout(2, 0);
-    ASSERT_FALSE(StateWhen(client, Framed).is_null());
     workbench.Kill();
     bool gone = false;
     for (int tries = 0; tries < 300 && !gone; ++tries) {

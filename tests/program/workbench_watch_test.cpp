@@ -6,49 +6,17 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 
 #include "served_workbench.h"
-#include "test_folder.h"
+#include "simulator_copy.h"
 
 namespace gaugehost {
 namespace {
 
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
-
-// A simulator folder of its own, gone afterwards: the test panel in
-// Aircraft/Fixture/Panel, both modules in Gauges.
-class SimulatorCopy {
-public:
-    explicit SimulatorCopy(const std::string& name) : folder_(NewTestFolder("gaugehost-watch-" + name))
-    {
-        fs::create_directories(PanelFolder());
-        fs::create_directories(Gauges());
-        fs::copy(std::string(PANEL_FIXTURE_DIR) + "/Aircraft/Fixture/Panel", PanelFolder());
-        for (const char* module : {"torvik.gau", "selvane.gau"})
-            fs::copy_file(std::string(GAUGE_DIST_DIR) + "/" + module, Gauges() / module);
-    }
-    ~SimulatorCopy()
-    {
-        std::error_code ignored;
-        fs::remove_all(folder_, ignored);
-    }
-    fs::path PanelFolder() const { return folder_ / "Aircraft" / "Fixture" / "Panel"; }
-    fs::path Gauges() const { return folder_ / "Gauges"; }
-    std::string Panel() const { return (PanelFolder() / "panel.cfg").string(); }
-    std::string Bytes() const { return Slurp(Panel()); }
-    // As a text editor saves: a new file renamed over the old one.
-    void Save(const std::string& bytes) const
-    {
-        const std::string written = Panel() + ".new";
-        std::ofstream(written, std::ios::binary) << bytes;
-        fs::rename(written, Panel());
-    }
-
-private:
-    fs::path folder_;
-};
 
 // `module` rebuilt as `build`, as a build tool writes it: a new file renamed over the old one.
 void Rebuild(const fs::path& module, const fs::path& build)
@@ -78,7 +46,7 @@ std::string PanelArgs(const SimulatorCopy& sim, const std::string& more = "") { 
 
 TEST(WorkbenchWatch, PanelChangedOnDiskShowsInANewLoad)
 {
-    const SimulatorCopy sim("panel");
+    const SimulatorCopy sim("watch-panel");
     Served served(PanelArgs(sim));
     ASSERT_TRUE(served.started);
 
@@ -105,9 +73,47 @@ TEST(WorkbenchWatch, PanelChangedOnDiskShowsInANewLoad)
     EXPECT_FALSE(StateWhen(served.client, Loaded(2)).is_null());
 }
 
+// A window's background removed, renamed, or put back under its name loads
+// the panel again, and one not there is listed as missing.
+TEST(WorkbenchWatch, ABackgroundRemovedRenamedOrPutBackLoadsAgain)
+{
+    const SimulatorCopy sim("background");
+    Served served(PanelArgs(sim, " --edit"));
+    ASSERT_TRUE(served.started);
+    const fs::path bitmap = sim.PanelFolder() / "panel.bmp";
+    const auto missingListed = [](const nlohmann::json& state) {
+        for (const nlohmann::json& problem : state["problems"])
+            if (problem.get<std::string>().find("panel.bmp") != std::string::npos) return true;
+        return false;
+    };
+    const auto backgroundBitmapListed = [&](bool listed) {
+        const httplib::Result got = served.client.Get("/api/panel/bitmaps");
+        ASSERT_TRUE(got && got->status == 200);
+        EXPECT_EQ(nlohmann::json::parse(got->body)["bitmaps"].size(), listed ? 1u : 0u) << got->body;
+    };
+    const struct {
+        std::function<void()> Change;
+        bool Missing;
+    } steps[] = {
+        {[&] { fs::rename(bitmap, sim.PanelFolder() / "old panel.bmp"); }, true},
+        {[&] { fs::rename(sim.PanelFolder() / "old panel.bmp", bitmap); }, false},
+        {[&] { fs::remove(bitmap); }, true},
+    };
+    int load = 1;
+    for (const auto& step : steps) {
+        SCOPED_TRACE(load);
+        step.Change();
+        const nlohmann::json state = StateWhen(served.client, Loaded(++load));
+        ASSERT_FALSE(state.is_null());
+        EXPECT_EQ(state["notice"], "panel.bmp changed on disk; loaded again");
+        EXPECT_EQ(missingListed(state), step.Missing) << state["problems"].dump();
+    }
+    ASSERT_NO_FATAL_FAILURE(backgroundBitmapListed(false));
+}
+
 TEST(WorkbenchWatch, RebuiltOrNewModulesLoadAgain)
 {
-    const SimulatorCopy sim("modules");
+    const SimulatorCopy sim("watch-modules");
     Served served(PanelArgs(sim));
     ASSERT_TRUE(served.started);
     // The panel's gauge04 is of a module not there yet.
@@ -128,7 +134,7 @@ TEST(WorkbenchWatch, RebuiltOrNewModulesLoadAgain)
 
 TEST(WorkbenchWatch, LoneModuleRebuiltLoadsAgain)
 {
-    const SimulatorCopy sim("module");
+    const SimulatorCopy sim("watch-module");
     const std::string module = (sim.Gauges() / "torvik.gau").string();
     Served served(Quoted(module));
     ASSERT_TRUE(served.started);
@@ -152,11 +158,16 @@ void MoveGauge01(Served& served)
 
 TEST(WorkbenchWatch, UnsavedEditsAreKeptAsideAndApplyToTheNewText)
 {
-    const SimulatorCopy sim("aside");
+    const SimulatorCopy sim("watch-aside");
     Served served(PanelArgs(sim, " --edit"));
     ASSERT_NO_FATAL_FAILURE(MoveGauge01(served));
     httplib::Client& client = served.client;
     ASSERT_EQ(Post(client, "/api/panel/remove", R"({"window": 0, "gauge": "gauge03"})").first, 200);
+    // The state carries the edit history as the edits' answers do.
+    const nlohmann::json edited = StateWhen(client, Loaded(1));
+    EXPECT_EQ(edited["unsaved"], true);
+    EXPECT_EQ(edited["can_undo"], true);
+    EXPECT_EQ(edited["can_redo"], false);
 
     // Meanwhile another program takes gauge03 out itself, leaving a comment.
     const std::string outside =
@@ -165,6 +176,9 @@ TEST(WorkbenchWatch, UnsavedEditsAreKeptAsideAndApplyToTheNewText)
     const nlohmann::json state = StateWhen(client, Loaded(2));
     ASSERT_FALSE(state.is_null());
     EXPECT_EQ(state["edits_aside"], 2);
+    // The new process has no history of its own yet.
+    EXPECT_EQ(state["unsaved"], false);
+    EXPECT_EQ(state["can_undo"], false);
     EXPECT_EQ(state["notice"], "panel.cfg changed on disk; your 2 unsaved edits are kept aside: apply them to the "
                                "file as it is now, or discard them");
     EXPECT_EQ(PanelText(client), outside);
@@ -178,7 +192,8 @@ TEST(WorkbenchWatch, UnsavedEditsAreKeptAsideAndApplyToTheNewText)
     EXPECT_EQ(PanelText(client),
               Replaced(outside, "gauge01=Selvane!SELVANE, 700, 40", "gauge01=Selvane!SELVANE, 710, 50"));
     EXPECT_FALSE(StateWhen(client, [](const nlohmann::json& now) {
-                     return now["edits_aside"] == 0 && now["gauges"][1]["x"] == 710;
+                     return now["edits_aside"] == 0 && now["gauges"][1]["x"] == 710 && now["unsaved"] == true &&
+                            now["can_undo"] == true;
                  }).is_null());
 
     // Changed on disk again: the applied edit, unsaved, goes aside once more; discarded, the file stays as it is.
@@ -194,12 +209,69 @@ TEST(WorkbenchWatch, UnsavedEditsAreKeptAsideAndApplyToTheNewText)
     EXPECT_EQ(Post(client, "/api/panel/aside", R"({"apply": "yes"})").first, 400);
 }
 
+// However a serve ends, killed with SIGKILL, Ctrl-C or Load again, its
+// unsaved edits wait beside the panel.cfg, never in it, and the next serve
+// offers them back; the recovery file goes once they are saved.
+TEST(WorkbenchWatch, UnsavedEditsOfAServeKilledOrStoppedAreOfferedBackByTheNext)
+{
+    const SimulatorCopy sim("recover");
+    const std::string original = sim.Bytes();
+    const std::string recovery = sim.Panel() + ".recover";
+    const std::string moved =
+        Replaced(original, "gauge01=Selvane!SELVANE, 700, 40", "gauge01=Selvane!SELVANE, 710, 50");
+    const auto expectOffered = [&](Served& served, int load) {
+        const nlohmann::json state = StateWhen(served.client, Loaded(load));
+        ASSERT_FALSE(state.is_null());
+        EXPECT_EQ(state["edits_aside"], 1);
+        EXPECT_EQ(state["notice"], "your 1 unsaved edit of panel.cfg was kept from the last serve in "
+                                   "panel.cfg.recover: apply them to the file as it is now, or discard them");
+        EXPECT_EQ(PanelText(served.client), original);
+    };
+    {
+        Served served(PanelArgs(sim, " --edit"));
+        ASSERT_NO_FATAL_FAILURE(MoveGauge01(served));
+        served.workbench.Kill();
+    }
+    EXPECT_EQ(sim.Bytes(), original);
+    ASSERT_TRUE(fs::exists(recovery));
+    {
+        Served served(PanelArgs(sim, " --edit"));
+        ASSERT_TRUE(served.started);
+        ASSERT_NO_FATAL_FAILURE(expectOffered(served, 1));
+        // Load again starts a new process that reads the file afresh; the edits go with the recovery file.
+        const auto [reloaded, reloadAnswer] = Post(served.client, "/api/reload", "{}");
+        ASSERT_EQ(reloaded, 200);
+        EXPECT_EQ(reloadAnswer["discarded_edits"], false);
+        ASSERT_NO_FATAL_FAILURE(expectOffered(served, 2));
+#ifndef _WIN32
+        std::string said;
+        EXPECT_EQ(served.workbench.Stop(&said), 0);
+        EXPECT_NE(said.find("gaugehost: 1 unsaved edit of " + sim.Panel() + " is kept for next time in " + recovery),
+                  std::string::npos)
+            << said;
+#else
+        served.workbench.Kill();
+#endif
+    }
+    Served served(PanelArgs(sim, " --edit"));
+    ASSERT_TRUE(served.started);
+    ASSERT_NO_FATAL_FAILURE(expectOffered(served, 1));
+    const auto [applied, answer] = Post(served.client, "/api/panel/aside", R"({"apply": true})");
+    ASSERT_EQ(applied, 200) << answer.dump();
+    EXPECT_EQ(answer["message"], "1 of 1 edits kept aside applied");
+    EXPECT_EQ(PanelText(served.client), moved);
+    EXPECT_TRUE(fs::exists(recovery)); // applied, still unsaved
+    ASSERT_EQ(Post(served.client, "/api/panel/save", "{}").first, 200);
+    EXPECT_EQ(sim.Bytes(), moved);
+    EXPECT_FALSE(fs::exists(recovery));
+}
+
 // A batch goes aside as the one edit it was; an edit that changed nothing
 // made no undo step, so it is not kept either, and an undo and a redo after
 // it step over the batch, not over it.
 TEST(WorkbenchWatch, ABatchIsKeptAsideAsOneEditAndOneThatChangedNothingNotAtAll)
 {
-    const SimulatorCopy sim("batch-aside");
+    const SimulatorCopy sim("watch-batch-aside");
     Served served(PanelArgs(sim, " --edit"));
     ASSERT_NO_FATAL_FAILURE(MoveGauge01(served));
     httplib::Client& client = served.client;
@@ -230,7 +302,7 @@ TEST(WorkbenchWatch, ABatchIsKeptAsideAsOneEditAndOneThatChangedNothingNotAtAll)
 // arrive whole, every byte of each.
 TEST(WorkbenchWatch, EditsAsideLongerThanACommandLineAllArrive)
 {
-    const SimulatorCopy sim("long-aside");
+    const SimulatorCopy sim("watch-long-aside");
     Served served(PanelArgs(sim, " --edit"));
     ASSERT_TRUE(served.started);
     httplib::Client& client = served.client;
@@ -262,7 +334,7 @@ TEST(WorkbenchWatch, EditsAsideLongerThanACommandLineAllArrive)
 
 TEST(WorkbenchWatch, ItsOwnSaveIsNoChange)
 {
-    const SimulatorCopy sim("save");
+    const SimulatorCopy sim("watch-save");
     Served served(PanelArgs(sim, " --edit"));
     ASSERT_NO_FATAL_FAILURE(MoveGauge01(served));
     httplib::Client& client = served.client;
@@ -280,7 +352,7 @@ TEST(WorkbenchWatch, ItsOwnSaveIsNoChange)
 
 TEST(WorkbenchWatch, NoWatchLoadsNothingAgain)
 {
-    const SimulatorCopy sim("no-watch");
+    const SimulatorCopy sim("watch-no-watch");
     Served served(PanelArgs(sim, " --no-watch"));
     ASSERT_TRUE(served.started);
     sim.Save(sim.Bytes() + "; changed elsewhere\n");

@@ -58,25 +58,27 @@ std::optional<ImageLayout> NoLayout(std::string& error, std::string message)
 std::optional<ImageLayout> ReadLayout(ByteView file, std::string& error)
 {
     if (file.Size() == 0) {
-        return NoLayout(error, "empty file");
+        return NoLayout(error, "not a Windows DLL: the file is empty");
     }
     if (!file.Has(0, dos::Size)) {
-        return NoLayout(error, "truncated DOS header: the file has " + std::to_string(file.Size()) +
-                                   " bytes, the header needs " + std::to_string(dos::Size));
+        return NoLayout(error, "not a Windows DLL: the file has " + std::to_string(file.Size()) +
+                                   " bytes, too few for the DOS header every one begins with (" +
+                                   std::to_string(dos::Size) + ")");
     }
     if (file.U16(dos::Magic) != dos::Signature) {
-        return NoLayout(error, "bad DOS header: no MZ signature");
+        return NoLayout(error, "not a Windows DLL: it does not begin with MZ, as every one does");
     }
     const uint32_t ntOffset = file.U32(dos::NewHeaderOffset);
     if (ntOffset >= file.Size()) {
-        return NoLayout(error, "e_lfanew " + Hex(ntOffset) + " points past the end of the file (" +
-                                   std::to_string(file.Size()) + " bytes)");
+        return NoLayout(error, "not a Windows DLL, or one cut short: its e_lfanew " + Hex(ntOffset) +
+                                   " points past the end of the file (" + std::to_string(file.Size()) + " bytes)");
     }
     if (!file.Has(ntOffset, NtSignatureSize + file_header::Size)) {
-        return NoLayout(error, "truncated PE header at " + Hex(ntOffset));
+        return NoLayout(error, "a Windows DLL cut short: truncated PE header at " + Hex(ntOffset));
     }
     if (file.U32(ntOffset) != NtSignature) {
-        return NoLayout(error, "bad PE signature at " + Hex(ntOffset));
+        return NoLayout(error,
+                        "not a Windows DLL: a DOS program, or damaged (no PE signature at " + Hex(ntOffset) + ")");
     }
 
     const uint64_t coff = uint64_t{ntOffset} + NtSignatureSize;
@@ -84,7 +86,8 @@ std::optional<ImageLayout> ReadLayout(ByteView file, std::string& error)
     PeHeaders& headers = layout.Headers;
     headers.Machine = file.U16(coff + file_header::Machine);
     if (headers.Machine != file_header::MachineI386) {
-        return NoLayout(error, "machine " + Hex(headers.Machine) + " is not i386 (0x14C)");
+        return NoLayout(error, "a module for another processor (machine " + Hex(headers.Machine) +
+                                   ", not i386, 0x14C): the simulator loads only 32-bit x86 modules");
     }
     headers.Characteristics = file.U16(coff + file_header::Characteristics);
     headers.TimeDateStamp = file.U32(coff + file_header::TimeDateStamp);
@@ -105,7 +108,8 @@ std::optional<ImageLayout> ReadLayout(ByteView file, std::string& error)
     }
     const uint16_t magic = file.U16(optional + optional_header::Magic);
     if (magic != optional_header::Pe32Magic) {
-        return NoLayout(error, "optional header magic " + Hex(magic) + " is not PE32 (0x10B)");
+        return NoLayout(error, "a 64-bit module (optional header magic " + Hex(magic) +
+                                   ", not PE32, 0x10B): the simulator loads only 32-bit modules");
     }
     const uint32_t directoryCount =
         std::min(file.U32(optional + optional_header::NumberOfRvaAndSizes), directory::Count);

@@ -9,6 +9,7 @@
 
 #include "host/loader/pe/image_memory.h"
 #include "host/loader/pe/pe_load_steps.h"
+#include "host/text/path_text.h"
 
 namespace gaugehost {
 
@@ -29,7 +30,7 @@ namespace {
 
 std::optional<std::vector<uint8_t>> ReadWholeFile(const std::string& path, std::string& error)
 {
-    std::FILE* stream = std::fopen(path.c_str(), "rb");
+    std::FILE* stream = OpenFile(path, "rb");
     if (stream == nullptr) {
         error = "cannot open " + path + ": " + std::strerror(errno);
         return std::nullopt;

@@ -11,6 +11,7 @@
 #include <utility>
 
 #include "host/loader/loaded_module.h"
+#include "host/text/path_text.h"
 #include "host/text/windows_error.h"
 
 namespace gaugehost {
@@ -18,7 +19,7 @@ namespace {
 
 class WindowsModule final : public LoadedModule {
 public:
-    WindowsModule(HMODULE module, std::string privateCopy)
+    WindowsModule(HMODULE module, std::wstring privateCopy)
         : module_(module), base_(reinterpret_cast<uint8_t*>(module)), privateCopy_(std::move(privateCopy))
     {
         ReadHeaders();
@@ -26,7 +27,7 @@ public:
     ~WindowsModule() override
     {
         FreeLibrary(module_);
-        if (!privateCopy_.empty()) DeleteFileA(privateCopy_.c_str());
+        if (!privateCopy_.empty()) DeleteFileW(privateCopy_.c_str());
     }
     WindowsModule(const WindowsModule&) = delete;
     WindowsModule& operator=(const WindowsModule&) = delete;
@@ -137,7 +138,7 @@ private:
 
     HMODULE module_;
     uint8_t* base_;
-    std::string privateCopy_; // the file this instance was loaded from, removed with it
+    std::wstring privateCopy_; // the file this instance was loaded from, removed with it
     std::vector<SectionInfo> sections_;
     std::vector<std::string> exportNames_;
     std::vector<ImportName> imports_;
@@ -149,40 +150,48 @@ bool filesLeftFree = false;
 
 void LoadModulesLeavingFilesFree() { filesLeftFree = true; }
 
+std::vector<ImportName> ImportsThisLoaderCannotBind(const std::string&) { return {}; }
+
 std::unique_ptr<LoadedModule> LoadModule(const std::string& path, std::string& error)
 {
     // A full path, so that the system loads this file and never one of the
     // same name from its search path; and no dialog box for a bad file.
-    char full[MAX_PATH];
-    const DWORD length = GetFullPathNameA(path.c_str(), sizeof full, full, nullptr);
-    if (length == 0 || length >= sizeof full) {
+    const std::wstring wide = WideText(path);
+    const DWORD length = GetFullPathNameW(wide.c_str(), 0, nullptr, nullptr);
+    std::wstring full(length, L'\0');
+    if (length == 0 || GetFullPathNameW(wide.c_str(), length, full.data(), nullptr) + 1 != length) {
         error = "cannot resolve the path " + path + ": " + WindowsErrorMessage(GetLastError());
         return nullptr;
     }
+    full.resize(length - 1);
     // The system maps a file once per process, however often it is loaded;
     // a panel that places one module's gauge twice needs a second instance,
     // with records of its own, so that one comes from a copy of the file.
     // A copy, too, leaves the file free for a rebuild to replace.
-    std::string privateCopy;
+    std::wstring privateCopy;
     HMODULE already = nullptr;
-    if (GetModuleHandleExA(0, full, &already)) FreeLibrary(already);
+    if (GetModuleHandleExW(0, full.c_str(), &already)) FreeLibrary(already);
     if (already != nullptr || filesLeftFree) {
-        char folder[MAX_PATH];
-        char copy[MAX_PATH];
-        if (GetTempPathA(sizeof folder, folder) == 0 || GetTempFileNameA(folder, "gau", 0, copy) == 0 ||
-            !CopyFileA(full, copy, FALSE)) {
+        wchar_t folder[MAX_PATH + 1];
+        wchar_t copy[MAX_PATH + 1];
+        if (GetTempPathW(MAX_PATH + 1, folder) == 0 || GetTempFileNameW(folder, L"gau", 0, copy) == 0 ||
+            !CopyFileW(full.c_str(), copy, FALSE)) {
             error = "cannot copy " + path + " to load " + (already != nullptr ? "a second instance" : "it") +
                     " from the copy: " + WindowsErrorMessage(GetLastError());
             return nullptr;
         }
         privateCopy = copy;
     }
-    const char* file = privateCopy.empty() ? full : privateCopy.c_str();
+    const std::wstring& file = privateCopy.empty() ? full : privateCopy;
     SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOOPENFILEERRORBOX);
-    HMODULE module = LoadLibraryExA(file, nullptr, LOAD_WITH_ALTERED_SEARCH_PATH);
+    HMODULE module = LoadLibraryExW(file.c_str(), nullptr, LOAD_WITH_ALTERED_SEARCH_PATH);
     if (module == nullptr) {
-        error = "the Windows loader refused it: " + WindowsErrorMessage(GetLastError());
-        if (!privateCopy.empty()) DeleteFileA(privateCopy.c_str());
+        const DWORD refusal = GetLastError();
+        // The system's own words for it name an .exe; a builder has a DLL in hand.
+        error = std::string("the Windows loader refused it: ") +
+                (refusal == ERROR_BAD_EXE_FORMAT ? "not a 32-bit Windows DLL (" + WindowsErrorMessage(refusal) + ")"
+                                                 : WindowsErrorMessage(refusal));
+        if (!privateCopy.empty()) DeleteFileW(privateCopy.c_str());
         return nullptr;
     }
     return std::make_unique<WindowsModule>(module, std::move(privateCopy));

@@ -7,144 +7,198 @@
 // one at a time, in order; a state asked before an edit was answered shows
 // the gauges where they were, so frames follow the state only when no edit
 // is on its way.
-let editMode = false, shownState = null, framesShown = "", dragging = null;
-// The keys of the selected gauges, in the order they were selected.
-let selection = new Set();
-let editsSent = 0, editsAnswered = 0, editQueue = Promise.resolve();
+function editorView({ status, stage, catalog, loads }) {
+  const bar = $("edit-bar"), modeBox = $("edit-mode"), tools = $("edit-tools"), catalogBox = $("catalog");
+  const layer = $("frames"), arrangeBar = $("arrange"), state = $("edit-state");
+  const undoButton = $("undo"), redoButton = $("redo"), removeButton = $("remove");
+  const copyButton = $("copy"), duplicateButton = $("duplicate");
+  const conflict = $("conflict"), conflictText = $("conflict-text");
+  const lineUps = arrangeBar.querySelectorAll("[data-align]"), spreads = arrangeBar.querySelectorAll("[data-distribute]");
+  // shown: the panel state the frames follow; held: a drag has the frames; unsaved: as the server last said.
+  let editing = false, shown = null, framesKey = "", held = false, unsaved = false;
+  // The largest request body the server takes, as its state says.
+  let requestLimit = Infinity;
+  // The keys of the selected gauges, in the order they were selected.
+  let selection = new Set();
+  let editsSent = 0, editsAnswered = 0, queue = Promise.resolve();
+  const selected = [];
 
-function showEditState(answer) {
-  $("undo").disabled = !answer.can_undo;
-  $("redo").disabled = !answer.can_redo;
-  $("edit-state").textContent = answer.unsaved ? "unsaved changes" : "saved";
-}
-
-// Sends one edit after those before it; its answer, or null with the reason shown.
-function edit(action, body) {
-  ++editsSent;
-  const done = editQueue.then(async () => {
-    try {
-      const answer = await api("/api/panel/" + action, body);
-      showEditState(answer);
-      $("status").textContent = answer.message;
-      return answer;
-    } catch (error) {
-      $("status").textContent = error.message;
-      if (action === "save" && error.status === 409) {
-        $("conflict-text").textContent = error.message + " ";
-        $("conflict").hidden = false;
-      }
-      return null;
-    } finally {
-      ++editsAnswered;
-      framesShown = ""; // drawn afresh from the next state, wherever the edit left them
-    }
-  });
-  editQueue = done;
-  return done;
-}
-
-function placement(key) { return shownState.gauges.find((gauge) => gauge.key === key); }
-
-// New places for gauges of the shown window, [{gauge, x, y, ...}], as one
-// edit. Their frames go there at once, so that what comes next (a held
-// key's next step, another line-up, a copy) starts from where this puts
-// them, not from the state before it.
-function sendPlaces(places) {
-  for (const { gauge, x, y, width, height, parameter } of places) {
-    const frame = frameOf(gauge);
-    if (!frame) continue;
-    const rect = rectOf(frame);
-    putFrame(frame, { x, y, width: width ?? rect.width, height: height ?? rect.height });
-    if (parameter !== undefined) frame.dataset.parameter = parameter ?? "";
+  // From an edit's answer, and from every state asked once the edits sent were answered.
+  function showEditState(answer) {
+    undoButton.disabled = !answer.can_undo;
+    redoButton.disabled = !answer.can_redo;
+    unsaved = answer.unsaved;
+    const said = unsaved ? "unsaved changes" : "saved";
+    if (state.textContent !== said) state.textContent = said;
   }
-  const window = shownState.window;
-  if (places.length === 1) return edit("place", { window, ...places[0] });
-  return edit("batch", { edits: places.map((place) => ({ edit: "place", window, ...place })) });
-}
 
-function frameOf(key) { return $("frames").querySelector(`.frame[data-gauge="${key}"]`); }
+  // An edit the server would refuse for its size, said here instead of sent; the frames go back to the state's.
+  function tooLarge(body) {
+    const size = new TextEncoder().encode(JSON.stringify(body)).length;
+    if (size <= requestLimit) return false;
+    const what = body.edits ? `${body.edits.length} gauges in one edit are` : "this edit is";
+    status.fail(`Not sent: ${what} ${Math.ceil(size / 1024)} KiB, more than the ${Math.floor(requestLimit / 1024)} KiB ` +
+      "the workbench takes in one request; do it in smaller parts.");
+    framesKey = "";
+    showFrames(true);
+    return true;
+  }
 
-function putFrame(frame, rect) {
-  Object.assign(frame.style, { left: rect.x * zoom + "px", top: rect.y * zoom + "px",
-    width: rect.width * zoom + "px", height: rect.height * zoom + "px" });
-  Object.assign(frame.dataset, { x: rect.x, y: rect.y, width: rect.width, height: rect.height });
+  // Sends one edit after those before it; its answer, or null with the reason shown.
+  function edit(action, body) {
+    if (tooLarge(body)) return Promise.resolve(null);
+    ++editsSent;
+    const done = queue.then(async () => {
+      try {
+        const answer = await api("/api/panel/" + action, body);
+        showEditState(answer);
+        status.say(answer.message);
+        return answer;
+      } catch (error) {
+        // A save that failed must not pass for one that was made.
+        status.fail(action === "save" ? "The panel.cfg is not saved: " + error.message : error.message);
+        if (action === "save" && error.status === 409) {
+          conflictText.textContent = error.message + " ";
+          conflict.hidden = false;
+        }
+        return null;
+      } finally {
+        ++editsAnswered;
+        framesKey = ""; // drawn afresh from the next state, wherever the edit left them
+      }
+    });
+    queue = done;
+    return done;
+  }
+
+  const placement = (key) => shown.gauges.find((gauge) => gauge.key === key);
+
+  // New places for gauges of the shown window, [{gauge, x, y, ...}], as one
+  // edit. Their frames go there at once, so that what comes next (a held
+  // key's next step, another line-up, a copy) starts from where this puts
+  // them, not from the state before it.
+  function sendPlaces(places) {
+    for (const { gauge, x, y, width, height, parameter } of places) {
+      const frame = frameOf(gauge);
+      if (!frame) continue;
+      const rect = rectOf(frame);
+      putFrame(frame, { x, y, width: width ?? rect.width, height: height ?? rect.height });
+      if (parameter !== undefined) frame.dataset.parameter = parameter ?? "";
+    }
+    const window = shown.window;
+    if (places.length === 1) return edit("place", { window, ...places[0] });
+    return edit("batch", { edits: places.map((place) => ({ edit: "place", window, ...place })) });
+  }
+
+  const frameOf = (key) => layer.querySelector(`.frame[data-gauge="${key}"]`);
+  const frames = () => [...layer.children];
+
+  function putFrame(frame, rect) {
+    const zoom = stage.zoom();
+    Object.assign(frame.style, { left: rect.x * zoom + "px", top: rect.y * zoom + "px",
+      width: rect.width * zoom + "px", height: rect.height * zoom + "px" });
+    Object.assign(frame.dataset, { x: rect.x, y: rect.y, width: rect.width, height: rect.height });
+  }
+
+  function showFrames(force) {
+    if (!shown || held || editsSent !== editsAnswered) return;
+    const key = JSON.stringify([shown.window, shown.gauges.map((g) => [g.key, g.name, g.x, g.y, g.width, g.height, g.parameter]), stage.zoom()]);
+    if (key === framesKey && !force) return;
+    framesKey = key;
+    layer.replaceChildren();
+    for (const gauge of shown.gauges) {
+      const frame = document.createElement("div");
+      frame.className = "frame";
+      frame.dataset.gauge = gauge.key;
+      frame.title = `${gauge.key}=${gauge.name}, ${gauge.x}, ${gauge.y}, ${gauge.width} x ${gauge.height}`;
+      putFrame(frame, gauge);
+      frame.dataset.parameter = gauge.parameter ?? "";
+      const handle = document.createElement("div");
+      handle.className = "handle";
+      frame.appendChild(handle);
+      layer.appendChild(frame);
+    }
+    select([...selection].filter((key) => placement(key)));
+  }
+
+  function select(keys) {
+    selection = new Set(keys);
+    for (const frame of layer.children) frame.classList.toggle("selected", selection.has(frame.dataset.gauge));
+    removeButton.disabled = selection.size === 0;
+    for (const button of lineUps) button.disabled = selection.size < 2;
+    for (const button of spreads) button.disabled = selection.size < 3;
+    copyButton.disabled = duplicateButton.disabled = selection.size === 0;
+    for (const then of selected) then();
+  }
+
+  // `answeredBefore`: the edits answered when the state was asked for.
+  function showEditing(next, answeredBefore) {
+    if (shown && shown.window !== next.window) select([]); // another window's gauges have the same keys
+    shown = next.panel !== undefined ? next : null;
+    bar.hidden = !next.editing;
+    if (!next.editing && editing) setEditMode(false);
+    if (next.editing) {
+      requestLimit = next.request_limit ?? Infinity;
+      if (answeredBefore === editsAnswered && editsSent === editsAnswered) showEditState(next);
+    } else {
+      unsaved = false; // a lone gauge, or a panel whose process is gone with its edits
+    }
+    if (answeredBefore === editsAnswered) showFrames(false);
+  }
+
+  function setEditMode(on) {
+    editing = on;
+    modeBox.checked = on;
+    stage.setEditing(on);
+    tools.hidden = !on;
+    catalogBox.hidden = !on;
+    if (on) catalog.show();
+    if (!on) { select([]); catalog.pick(null); }
+    showFrames(true);
+  }
+
+  const undo = () => edit("undo", {});
+  const redo = () => edit("redo", {});
+  async function removeSelected() {
+    if (selection.size === 0) return;
+    const window = shown.window, gauges = [...selection];
+    select([]);
+    if (gauges.length === 1) await edit("remove", { window, gauge: gauges[0] });
+    else await edit("batch", { edits: gauges.map((gauge) => ({ edit: "remove", window, gauge })) });
+  }
+  async function save(overwrite) {
+    conflict.hidden = true;
+    await edit("save", overwrite ? { overwrite: true } : {});
+  }
+
+  modeBox.addEventListener("change", (event) => { setEditMode(event.target.checked); event.target.blur(); });
+  undoButton.addEventListener("click", undo);
+  redoButton.addEventListener("click", redo);
+  removeButton.addEventListener("click", removeSelected);
+  $("save").addEventListener("click", () => save(false));
+  $("conflict-overwrite").addEventListener("click", () => save(true));
+  $("conflict-reload").addEventListener("click", () => { conflict.hidden = true; loads.reload(); });
+  stage.whenZoomed(() => showFrames(true));
+
+  return {
+    edit, sendPlaces, select, showEditing, undo, redo, removeSelected,
+    frameOf, frames, putFrame, placement,
+    editing: () => editing,
+    unsaved: () => unsaved,
+    // The shown window's panel state, or null where none is shown.
+    shown: () => shown,
+    selection: () => selection,
+    // While a drag holds the frames, no state redraws them.
+    hold: (on) => { held = on; },
+    held: () => held,
+    // Every edit sent has been answered, and the state asked before that answer is not the one to follow.
+    settled: (answeredBefore) => answeredBefore === editsAnswered && editsSent === editsAnswered,
+    editsAnswered: () => editsAnswered,
+    whenSelected: (then) => selected.push(then),
+  };
 }
 
 function rectOf(frame) {
   return { x: Number(frame.dataset.x), y: Number(frame.dataset.y), width: Number(frame.dataset.width),
     height: Number(frame.dataset.height) };
 }
-
-function showFrames(force) {
-  if (!shownState || dragging || editsSent !== editsAnswered) return;
-  const key = JSON.stringify([shownState.window, shownState.gauges.map((g) => [g.key, g.name, g.x, g.y, g.width, g.height, g.parameter]), zoom]);
-  if (key === framesShown && !force) return;
-  framesShown = key;
-  const layer = $("frames");
-  layer.replaceChildren();
-  for (const gauge of shownState.gauges) {
-    const frame = document.createElement("div");
-    frame.className = "frame";
-    frame.dataset.gauge = gauge.key;
-    frame.title = `${gauge.key}=${gauge.name}, ${gauge.x}, ${gauge.y}, ${gauge.width} x ${gauge.height}`;
-    putFrame(frame, gauge);
-    frame.dataset.parameter = gauge.parameter ?? "";
-    const handle = document.createElement("div");
-    handle.className = "handle";
-    frame.appendChild(handle);
-    layer.appendChild(frame);
-  }
-  select([...selection].filter((key) => placement(key)));
-}
-
-function select(keys) {
-  selection = new Set(keys);
-  for (const frame of $("frames").children) frame.classList.toggle("selected", selection.has(frame.dataset.gauge));
-  $("remove").disabled = selection.size === 0;
-  for (const button of $("arrange").querySelectorAll("[data-align]")) button.disabled = selection.size < 2;
-  for (const button of $("arrange").querySelectorAll("[data-distribute]")) button.disabled = selection.size < 3;
-  $("copy").disabled = $("duplicate").disabled = selection.size === 0;
-  showFields();
-}
-
-// `answeredBefore`: the edits answered when the state was asked for.
-function showEditing(state, answeredBefore) {
-  if (shownState && shownState.window !== state.window) select([]); // another window's gauges have the same keys
-  shownState = state.panel !== undefined ? state : null;
-  $("edit-bar").hidden = !state.editing;
-  if (!state.editing && editMode) setEditMode(false);
-  if (answeredBefore === editsAnswered) showFrames(false);
-}
-
-function setEditMode(on) {
-  editMode = on;
-  $("edit-mode").checked = on;
-  $("stage").classList.toggle("editing", on);
-  $("edit-tools").hidden = !on;
-  $("catalog").hidden = !on;
-  if (on && !catalogAsked) showCatalog();
-  if (!on) { select([]); pick(null); }
-  showFrames(true);
-}
-
-const undo = () => edit("undo", {});
-const redo = () => edit("redo", {});
-async function removeSelected() {
-  if (selection.size === 0) return;
-  const window = shownState.window, gauges = [...selection];
-  select([]);
-  if (gauges.length === 1) await edit("remove", { window, gauge: gauges[0] });
-  else await edit("batch", { edits: gauges.map((gauge) => ({ edit: "remove", window, gauge })) });
-}
-async function save(overwrite) {
-  $("conflict").hidden = true;
-  await edit("save", overwrite ? { overwrite: true } : {});
-}
-
-$("edit-mode").addEventListener("change", (event) => { setEditMode(event.target.checked); event.target.blur(); });
-$("undo").addEventListener("click", undo);
-$("redo").addEventListener("click", redo);
-$("remove").addEventListener("click", removeSelected);
-$("save").addEventListener("click", () => save(false));
-$("conflict-overwrite").addEventListener("click", () => save(true));
-$("conflict-reload").addEventListener("click", () => { $("conflict").hidden = true; reload(); });

@@ -1,50 +1,94 @@
 "use strict";
-// The picture of the shown gauge or window, the mouse boxes over it, and a click on it sent as the gauge's own.
+// The picture of the shown gauge or window, the mouse boxes over it, and a
+// click on it sent as the gauge's own; the one place that turns the pointer
+// into the picture's pixels, at the zoom.
 const cursors = { 1: "e-resize", 2: "w-resize", 5: "pointer" };
-// shownDraw: the server's draw the picture shows; 0 for none.
-let zoom = 1, shownFrame = -1, shownDraw = 0, boxesShown = "";
-// The frames shown since the page opened: how many of the server's the page really shows.
-window.framesShown = 0;
 
-function showBoxes(boxes) {
-  const key = JSON.stringify(boxes);
-  if (key === boxesShown) return;
-  boxesShown = key;
-  const layer = $("boxes");
-  layer.replaceChildren();
-  for (const box of boxes) {
-    const div = document.createElement("div");
-    div.className = "box";
-    Object.assign(div.style, { left: box.x * zoom + "px", top: box.y * zoom + "px",
-      width: box.width * zoom + "px", height: box.height * zoom + "px", cursor: cursors[box.cursor] || "crosshair" });
-    div.dataset.record = box.record;
-    div.title = (box.gauge ? box.gauge + ", " : "") + "mouse record " + box.record + ", cursor " + box.cursor;
-    layer.appendChild(div);
-  }
-}
-
-// The picture comes as the tiles changed since the draw shown, PNGs in
-// base64; all of a draw's are decoded before any is painted, so that the
-// page never shows half of a frame. The canvas keeps the rest.
-async function showPicture(picture, frame) {
-  const decoded = await Promise.all(picture.tiles.map(async (tile) => [tile, await createImageBitmap(pngOf(tile.png))]));
-  const canvas = $("picture");
-  if (canvas.width !== picture.width || canvas.height !== picture.height) {
-    canvas.width = picture.width;
-    canvas.height = picture.height;
-    sizePicture();
-  }
+function stageView({ status }) {
+  const stage = $("stage"), canvas = $("picture"), layer = $("boxes");
   const context = canvas.getContext("2d");
-  for (const [tile, bitmap] of decoded) {
-    context.drawImage(bitmap, tile.x, tile.y);
-    bitmap.close();
+  // drawShown: the server's draw the picture shows; 0 for none.
+  let zoom = 1, frameShown = -1, drawShown = 0, boxes = [], boxesKey = "", editing = false;
+  const zoomed = [];
+
+  function showBoxes(next) {
+    const key = JSON.stringify(next);
+    if (key === boxesKey) return;
+    boxesKey = key;
+    boxes = next;
+    layer.replaceChildren();
+    for (const box of boxes) {
+      const div = document.createElement("div");
+      div.className = "box";
+      Object.assign(div.style, { left: box.x * zoom + "px", top: box.y * zoom + "px",
+        width: box.width * zoom + "px", height: box.height * zoom + "px", cursor: cursors[box.cursor] || "crosshair" });
+      div.dataset.record = box.record;
+      div.title = (box.gauge ? box.gauge + ", " : "") + "mouse record " + box.record + ", cursor " + box.cursor;
+      layer.appendChild(div);
+    }
   }
-  shownDraw = picture.draw;
-  if (frame !== shownFrame) {
-    shownFrame = frame;
-    canvas.dataset.frame = frame;
-    window.framesShown += 1;
+
+  // The picture comes as the tiles changed since the draw shown, PNGs in
+  // base64; all of a draw's are decoded before any is painted, so that the
+  // page never shows half of a frame. The canvas keeps the rest.
+  async function showPicture(picture, frame) {
+    const decoded = await Promise.all(picture.tiles.map(async (tile) => [tile, await createImageBitmap(pngOf(tile.png))]));
+    if (canvas.width !== picture.width || canvas.height !== picture.height) {
+      canvas.width = picture.width;
+      canvas.height = picture.height;
+      sizePicture();
+    }
+    for (const [tile, bitmap] of decoded) {
+      context.drawImage(bitmap, tile.x, tile.y);
+      bitmap.close();
+    }
+    drawShown = picture.draw;
+    if (frame !== frameShown) {
+      frameShown = frame;
+      canvas.dataset.frame = frame;
+    }
   }
+
+  // The picture at the zoom: its pixels doubled or not.
+  function sizePicture() {
+    canvas.style.width = canvas.width * zoom + "px";
+    canvas.style.height = canvas.height * zoom + "px";
+  }
+
+  function unitsAt(event) {
+    const area = canvas.getBoundingClientRect();
+    return { x: Math.floor((event.clientX - area.left) / zoom), y: Math.floor((event.clientY - area.top) / zoom) };
+  }
+
+  stage.addEventListener("click", async (event) => {
+    if (editing) return; // in edit mode a click selects, moves or adds a gauge
+    const { x, y } = unitsAt(event);
+    try {
+      const result = await api("/api/click", { x, y });
+      status.say(result.record === null ? `the click at ${x},${y} is in no mouse box` : "");
+    } catch (error) {
+      status.fail(error.message);
+    }
+  });
+  $("zoom").addEventListener("change", (event) => {
+    zoom = event.target.checked ? 2 : 1;
+    sizePicture();
+    boxesKey = "";
+    showBoxes(boxes);
+    for (const then of zoomed) then();
+  });
+  $("outline").addEventListener("change", (event) => layer.classList.toggle("outlined", event.target.checked));
+
+  return {
+    showPicture, showBoxes, unitsAt,
+    zoom: () => zoom,
+    drawShown: () => drawShown,
+    // Another load's draws: the next picture comes whole.
+    forgetDraw: () => { drawShown = 0; },
+    hide: (hidden) => { stage.style.display = hidden ? "none" : ""; },
+    setEditing: (on) => { editing = on; stage.classList.toggle("editing", on); },
+    whenZoomed: (then) => zoomed.push(then),
+  };
 }
 
 function pngOf(base64) {
@@ -52,36 +96,3 @@ function pngOf(base64) {
   for (let i = 0; i < text.length; ++i) bytes[i] = text.charCodeAt(i);
   return new Blob([bytes], { type: "image/png" });
 }
-
-// The picture at the zoom: its pixels doubled or not.
-function sizePicture() {
-  const canvas = $("picture");
-  canvas.style.width = canvas.width * zoom + "px";
-  canvas.style.height = canvas.height * zoom + "px";
-}
-
-function unitsAt(event) {
-  const area = $("picture").getBoundingClientRect();
-  return { x: Math.floor((event.clientX - area.left) / zoom), y: Math.floor((event.clientY - area.top) / zoom) };
-}
-
-$("stage").addEventListener("click", async (event) => {
-  if (editMode) return; // in edit mode a click selects, moves or adds a gauge
-  const area = $("picture").getBoundingClientRect();
-  const x = Math.floor((event.clientX - area.left) / zoom), y = Math.floor((event.clientY - area.top) / zoom);
-  try {
-    const result = await api("/api/click", { x, y });
-    $("status").textContent = result.record === null ? `the click at ${x},${y} is in no mouse box` : "";
-  } catch (error) {
-    $("status").textContent = error.message;
-  }
-});
-$("zoom").addEventListener("change", (event) => {
-  zoom = event.target.checked ? 2 : 1;
-  sizePicture();
-  const boxes = JSON.parse(boxesShown || "[]");
-  boxesShown = "";
-  showBoxes(boxes);
-  showFrames(true);
-});
-$("outline").addEventListener("change", (event) => $("boxes").classList.toggle("outlined", event.target.checked));

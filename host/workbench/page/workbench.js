@@ -5,118 +5,117 @@
 // ready (a click's in the next), and a slow server is never asked twice at
 // once. A server that does not answer is asked again a frame's time later.
 const period = 1000 / 18;
-// The load of the module the page shows; while it asks for the next one, the load it asked to leave.
-let shownLoad = null, reloadingFrom = null;
 
-// A panel's window: the picker, and what is not shown and why.
-function showPanel(state) {
-  const picker = $("window");
-  const key = JSON.stringify(state.windows);
-  if (picker.dataset.windows !== key) {
-    picker.dataset.windows = key;
-    picker.replaceChildren();
-    for (const window of state.windows) {
-      const name = windowName(window.number);
-      const title = window.title ? ` "${window.title}"` : "";
-      picker.add(new Option(name + title + (window.visible ? "" : " (hidden at start)"), window.number));
+// The loads of the module: the one the page shows, and, while the page waits
+// for the next, the one it asked to leave.
+function loadsView({ status }) {
+  let shown = null, leaving = null;
+
+  async function reload() {
+    leaving = shown;
+    status.awaiting("loading the module again…");
+    try {
+      await api("/api/reload", {});
+    } catch (error) {
+      leaving = null;
+      status.fail(error.message);
     }
   }
-  if (document.activeElement !== picker) picker.value = state.window;
-  $("windows").hidden = false;
-  const problems = $("problems");
-  if (problems.dataset.shown !== JSON.stringify(state.problems)) {
-    problems.dataset.shown = JSON.stringify(state.problems);
-    problems.replaceChildren(...state.problems.map((problem) => Object.assign(document.createElement("li"), { textContent: problem })));
-  }
-  $("not-shown").hidden = state.problems.length === 0;
+
+  return {
+    reload,
+    shown: () => shown,
+    // The server starts again by itself (a new panel.cfg): the page waits for the next load.
+    expectAnother: () => { leaving = shown; },
+    waiting: () => leaving !== null,
+    isAnother: (load) => shown !== null && load !== shown,
+    // Another load's first answer, whose picture the page asks for again whole.
+    arrived: (load) => { shown = load; },
+    // Until the module's next load answers, the old one may still, or none.
+    showing(load) {
+      shown = load;
+      if (leaving === null || load !== leaving) {
+        leaving = null;
+        status.passed();
+      }
+    },
+  };
 }
 
-// Why this load began, when files changed on disk; with the panel.cfg's unsaved edits kept aside, what to do
-// with them, and then what became of them.
-let noticeClosed = null, asideSettled = null; // each for one load
-function showNotice(state) {
-  const aside = state.edits_aside ?? 0;
-  const settled = asideSettled && asideSettled.load === state.load ? asideSettled.message : null;
-  $("notice-text").textContent = settled ?? state.notice ?? "";
-  $("aside").hidden = aside === 0;
-  $("notice-close").hidden = aside !== 0;
-  $("notice").hidden = !state.notice || (aside === 0 && noticeClosed === state.load);
-}
-async function settleAside(apply) {
-  try {
-    asideSettled = { load: shownLoad, message: (await api("/api/panel/aside", { apply })).message };
-  } catch (error) {
-    asideSettled = { load: shownLoad, message: error.message };
-  }
-}
+function frameLoop({ status, loads, stage, readouts, picker, editor, windows, newPanel, notice, findings, frameState }) {
+  const module = $("module"), fault = $("fault"), faultText = $("fault-text");
 
-async function showNextFrame() {
-  try {
-    const answeredBefore = editsAnswered;
-    const { state, picture } = await api("/api/frame?after=" + shownDraw);
-    // The draws of another load of the module: its picture afresh, whole.
-    if (shownLoad !== null && state.load !== shownLoad && shownDraw !== 0) {
-      shownDraw = 0;
-      shownLoad = state.load;
-      return;
-    }
-    $("module").textContent = state.panel !== undefined
+  function moduleText(state) {
+    if (state.new_panel !== undefined) return `${state.new_panel} is not there yet`;
+    return state.panel !== undefined
       ? `${state.panel}, ${state.width} x ${state.height}, ${state.gauges.length} gauge${state.gauges.length === 1 ? "" : "s"}`
       : `${state.module}, version ${state.version ?? "none"}, gauge ${state.gauge ?? "none"}`;
-    if (state.panel !== undefined) showPanel(state);
-    else $("windows").hidden = true; // a lone gauge, or a panel that crashed
-    const fault = state.fault || state.draw_error;
-    // A crash's text says what happened itself: "...: the module crashed the host process (signal 11)".
-    $("fault-text").textContent = !fault ? "" : state.crashed ? fault : "The module faulted: " + fault;
-    $("fault").className = fault ? "shown" : "";
-    $("stage").style.display = state.crashed ? "none" : "";
-    if (state.crashed) $("variables").tBodies[0].replaceChildren();
-    await showPicture(picture, state.frame);
-    showBoxes(state.mouse_boxes);
-    showVariables(state.variables);
-    showEvents(state.key_events);
-    showElements(state.gauges ? panelElements(state.gauges) : state.elements);
-    showEditing(state, answeredBefore);
-    showWindowSettings(state, answeredBefore);
-    showNewPanel(state);
-    showNotice(state);
-    shownLoad = state.load;
-    // Until the module's next load answers, the old one may still, or none.
-    if (reloadingFrom === null || state.load !== reloadingFrom) {
-      reloadingFrom = null;
-      $("status").textContent = "";
+  }
+
+  async function showNextFrame() {
+    try {
+      const answeredBefore = editor.editsAnswered();
+      const answer = await api("/api/frame?after=" + stage.drawShown() + frameState.query());
+      const state = frameState.take(answer), picture = answer.picture;
+      // The draws of another load of the module: its picture afresh, whole.
+      if (loads.isAnother(state.load) && stage.drawShown() !== 0) {
+        stage.forgetDraw();
+        loads.arrived(state.load);
+        return;
+      }
+      module.textContent = moduleText(state);
+      picker.show(state);
+      const faulted = state.fault || state.draw_error;
+      // A crash's text says what happened itself: "...: the module crashed the host process (signal 11)".
+      faultText.textContent = !faulted ? "" : state.crashed ? faulted : "The module faulted: " + faulted;
+      fault.className = faulted ? "shown" : "";
+      stage.hide(state.crashed || state.new_panel !== undefined);
+      if (state.crashed) readouts.forgetVariables();
+      await stage.showPicture(picture, state.frame);
+      stage.showBoxes(state.mouse_boxes);
+      readouts.showVariables(state.variables);
+      readouts.showEvents(state.key_events);
+      readouts.showElements(state.gauges ? panelElements(state.gauges) : state.elements);
+      editor.showEditing(state, answeredBefore);
+      findings.show(state);
+      windows.show(state, answeredBefore);
+      newPanel.show(state);
+      notice.show(state);
+      loads.showing(state.load);
+    } catch (error) {
+      if (!loads.waiting()) status.trouble("The workbench does not answer: " + error.message);
+      await new Promise((resume) => setTimeout(resume, period));
     }
-  } catch (error) {
-    if (reloadingFrom === null) $("status").textContent = "The workbench does not answer: " + error.message;
-    await new Promise((resume) => setTimeout(resume, period));
   }
+
+  // Loading again discards the unsaved edits, which the user must choose.
+  function reloadAsked() {
+    if (editor.unsaved() && !confirm("The panel.cfg has unsaved changes, which loading it again discards. Load it again?")) {
+      status.say("Not loaded again: the unsaved changes are kept.");
+      return;
+    }
+    loads.reload();
+  }
+  $("reload").addEventListener("click", reloadAsked);
+  $("reload-panel").addEventListener("click", reloadAsked);
+  return async () => {
+    for (;;) await showNextFrame();
+  };
 }
 
-$("window").addEventListener("change", async (event) => {
-  try {
-    await api("/api/window", { number: Number(event.target.value) });
-    $("status").textContent = "";
-  } catch (error) {
-    $("status").textContent = error.message;
-  }
-  event.target.blur();
-});
-async function reload() {
-  reloadingFrom = shownLoad;
-  $("status").textContent = "loading the module again…";
-  try {
-    await api("/api/reload", {});
-  } catch (error) {
-    reloadingFrom = null;
-    $("status").textContent = error.message;
-  }
-}
-$("reload").addEventListener("click", reload);
-$("aside-apply").addEventListener("click", () => settleAside(true));
-$("aside-discard").addEventListener("click", () => settleAside(false));
-$("notice-close").addEventListener("click", () => { noticeClosed = shownLoad; $("notice").hidden = true; });
-$("reload-panel").addEventListener("click", reload);
-
-(async () => {
-  for (;;) await showNextFrame();
+// The page's views, each handed what it works with.
+(() => {
+  const status = statusLine();
+  const loads = loadsView({ status });
+  const stage = stageView({ status });
+  const catalog = catalogView({ status });
+  const editor = editorView({ status, stage, catalog, loads });
+  framePointer({ stage, editor, catalog });
+  const clipboard = clipboardView({ status, editor });
+  selectionCommands({ editor, clipboard });
+  fieldsBox({ editor });
+  const run = frameLoop({ status, loads, stage, readouts: readoutsView({ status }), picker: windowPicker({ status, loads }), editor,
+    windows: windowsEditor({ status, editor }), newPanel: newPanelView({ status, loads }), notice: noticeView(),
+    findings: panelFindings({ status, stage, editor }), frameState: frameStateView() });
+  run();
 })();

@@ -162,7 +162,7 @@ TEST(CommandLine, HelpWinsOverEverythingElse)
         const char* Text;
     } cases[] = {
         {{"--help"}, "check "},
-        {{"--help"}, "gaugehost check FILE.gau [--only NAME]"},
+        {{"--help"}, "gaugehost check FILE.gau|PANEL.CFG|FOLDER [--only NAME]"},
         {{"a.gau", "-h"}, "each followed by one more update"},
         {{"run", "--set", "1=2", "--help"}, "--click X,Y"},
         {{"check", "--help"}, "adversarial"},
@@ -188,7 +188,8 @@ TEST(CommandLine, UsageShowsEachCommandWithItsOptions)
          {"usage: gaugehost [run] FILE.gau [--gauge NAME] [--log] [--sim] [--set ID=VALUE ...] [--model TABLE] "
           "[--update N] [--click X,Y ...] [--png OUT.png] [--boxes] [--state | --json] [--timeout SECONDS] "
           "[--no-wine]\n",
-          "\n       gaugehost check FILE.gau [--only NAME] [--timeout SECONDS] [--no-wine]\n",
+          "\n       gaugehost check FILE.gau|PANEL.CFG|FOLDER [--only NAME] [--gauges DIR] [--variant NAME] [--json] "
+          "[--timeout SECONDS] [--no-wine]\n",
           "\n       gaugehost serve FILE.gau|PANEL.CFG|FOLDER [--gauge NAME] [--window N] [--gauges DIR] [--variant "
           "NAME] "
           "[--set ID=VALUE ...] "
@@ -205,7 +206,8 @@ TEST(CommandLine, UsageShowsEachCommandWithItsOptions)
     std::string error;
     const auto help = Parse({"check", "--help"}, error);
     ASSERT_TRUE(help.has_value()) << error;
-    EXPECT_NE(help->HelpText.find("\nusage: gaugehost check FILE.gau [--only NAME] [--timeout SECONDS] [--no-wine]\n"),
+    EXPECT_NE(help->HelpText.find("\nusage: gaugehost check FILE.gau|PANEL.CFG|FOLDER [--only NAME] [--gauges DIR] "
+                                  "[--variant NAME] [--json] [--timeout SECONDS] [--no-wine]\n"),
               std::string::npos)
         << help->HelpText;
 }

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <optional>
@@ -103,8 +104,74 @@ TEST(ChildProcess, ReportsWhatBecameOfTheChild)
     }
 }
 
-// Module bytes, whatever they are, cross as they were, both ways, as ASCII
-// that a Windows command line carries unchanged.
+std::string PartsThenCrash(const Strings& args)
+{
+    for (const std::string& arg : args)
+        ReportChildPart(arg);
+    if (args.size() > 1) std::raise(SIGSEGV);
+    return "all";
+}
+
+// Parts handed over early reach the parent whole, bytes and all, even from a
+// child that then goes down.
+TEST(ChildProcess, HandsOverPartsAsTheyCome)
+{
+    constexpr ChildOperation<Strings, std::string> job{"parts", PartsThenCrash};
+    const struct {
+        Strings Request;
+        Expected Outcome;
+    } cases[] = {
+        {{"one"}, {true, "all", "", ""}},
+        {{std::string("a\0\n", 3), "\xFF", "z"}, {false, "", "the module crashed the host process (signal 11)", ""}},
+    };
+    for (const auto& c : cases) {
+        Strings parts;
+        ExpectResult(RunInChild(job, c.Request, 2, {},
+                                [&](const nlohmann::json& part) { parts.push_back(part.get<std::string>()); }),
+                     c.Outcome);
+        EXPECT_EQ(parts, c.Request);
+    }
+    // A part torn by the child's end, or not JSON, is not handed on.
+    Strings parts;
+    ChildWatch watch(1, [&](const nlohmann::json& part) { parts.push_back(part.get<std::string>()); });
+    watch.Read(std::string("PA\"kept\"\nAnot json\nA\"torn"));
+    EXPECT_EQ(parts, Strings{"kept"});
+}
+
+// The deadline both mechanisms keep: the start's allowance, a whole timeout
+// after each sign of progress, and once the pipe closes a whole timeout for
+// the exit, however long ago the last progress was, given only once.
+TEST(ChildWatch, GivesTheExitAWholeTimeoutOnceThePipeCloses)
+{
+    using Clock = ChildWatch::Clock;
+    const std::chrono::milliseconds timeout(500);
+    ChildWatch watch(0.5);
+    Clock::time_point before = Clock::now();
+    watch.AwaitStart();
+    EXPECT_GE(watch.Deadline(), before + ChildWatch::StartAllowance);
+
+    watch.Read("P");
+    const Clock::time_point afterProgress = watch.Deadline();
+    EXPECT_LT(afterProgress, before + ChildWatch::StartAllowance);
+    usleep(20'000);
+    watch.Read("R{}"); // the answer itself is no sign of progress
+    EXPECT_EQ(watch.Deadline(), afterProgress);
+
+    EXPECT_FALSE(watch.IsPipeClosed());
+    before = Clock::now();
+    watch.PipeClosed();
+    EXPECT_TRUE(watch.IsPipeClosed());
+    const Clock::time_point afterClose = watch.Deadline();
+    EXPECT_GE(afterClose, before + timeout);
+    EXPECT_GT(afterClose, afterProgress);
+
+    usleep(20'000);
+    watch.PipeClosed();
+    EXPECT_EQ(watch.Deadline(), afterClose);
+}
+
+// Module bytes, whatever they are, cross as they were, both ways, as plain
+// ASCII.
 TEST(ChildJson, CarriesAnyBytes)
 {
     std::string everyByte;

@@ -221,7 +221,7 @@ const std::vector<Damage>& Damages()
 {
     using File = std::vector<uint8_t>;
     static const std::vector<Damage> damages = {
-        {"empty file", [](File& f, const PeLandmarks&) { f.clear(); }, "empty"},
+        {"empty file", [](File& f, const PeLandmarks&) { f.clear(); }, "not a Windows DLL: the file is empty"},
         {"cut in the DOS header", [](File& f, const PeLandmarks&) { Truncate(f, 0x20); }, "DOS header"},
         {"cut in the PE header", [](File& f, const PeLandmarks& at) { Truncate(f, at.FileHeader + 10); }, "PE header"},
         {"cut in the optional header", [](File& f, const PeLandmarks& at) { Truncate(f, at.OptionalHeader + 50); },
@@ -231,10 +231,13 @@ const std::vector<Damage>& Damages()
         {"cut in the section data",
          [](File& f, const PeLandmarks& at) { Truncate(f, Get32(f, at.Section(1) + 20) + 0x10); },
          "past the end of the file"},
-        {"no MZ", [](File& f, const PeLandmarks&) { f[0] = 'X'; }, "MZ"},
-        {"bad PE signature", [](File& f, const PeLandmarks& at) { f[at.NtHeader + 1] = 'X'; }, "PE signature"},
-        {"x64 machine", [](File& f, const PeLandmarks& at) { Put16(f, at.FileHeader, 0x8664); }, "machine"},
-        {"PE32+ magic", [](File& f, const PeLandmarks& at) { Put16(f, at.OptionalHeader, 0x20B); }, "PE32"},
+        {"no MZ", [](File& f, const PeLandmarks&) { f[0] = 'X'; }, "not a Windows DLL: it does not begin with MZ"},
+        {"bad PE signature", [](File& f, const PeLandmarks& at) { f[at.NtHeader + 1] = 'X'; },
+         "not a Windows DLL: a DOS program, or damaged (no PE signature"},
+        {"x64 machine", [](File& f, const PeLandmarks& at) { Put16(f, at.FileHeader, 0x8664); },
+         "a module for another processor (machine 0x8664"},
+        {"PE32+ magic", [](File& f, const PeLandmarks& at) { Put16(f, at.OptionalHeader, 0x20B); },
+         "a 64-bit module (optional header magic 0x20B, not PE32"},
         {"e_lfanew past the end",
          [](File& f, const PeLandmarks&) { Put32(f, 0x3C, static_cast<uint32_t>(f.size()) + 0x100); }, "e_lfanew"},
         {"section raw data past the end",

@@ -147,11 +147,19 @@ inline std::size_t LineStarting(std::string_view bytes, std::string_view start)
     return lines.size();
 }
 
-// An edit refused, saying `says`.
-inline void ExpectRefused(const EditAnswer& answer, std::string_view says)
+// An edit's outcome as the server answers it: its HTTP status, and its
+// message or the reason it was refused.
+inline int StatusOf(const EditOutcome& outcome) { return outcome ? 200 : outcome.Refused().Status; }
+inline std::string MessageOf(const EditOutcome& outcome)
 {
-    EXPECT_EQ(answer.Status, EditStatus::Refused);
-    EXPECT_NE(answer.Message.find(says), std::string::npos) << answer.Message;
+    return outcome ? outcome->Message : outcome.Refused().Reason;
+}
+
+// An edit refused, saying `says`.
+inline void ExpectRefused(const EditOutcome& answer, std::string_view says)
+{
+    EXPECT_EQ(StatusOf(answer), 400);
+    EXPECT_NE(MessageOf(answer).find(says), std::string::npos) << MessageOf(answer);
 }
 
 // `after` is `before` with its line that starts with `start` replaced by `text`.

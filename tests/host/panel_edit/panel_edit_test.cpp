@@ -40,8 +40,8 @@ TEST(PanelEdit, OpenedAndSavedWithNoEditEveryFileKeepsItsBytes)
         ASSERT_TRUE(editor);
         EXPECT_EQ(editor->Bytes(), bytes);
         EXPECT_FALSE(editor->Changed());
-        const EditAnswer saved = editor->Save();
-        EXPECT_EQ(saved.Status, EditStatus::Done) << saved.Message;
+        const EditOutcome saved = editor->Save();
+        EXPECT_EQ(StatusOf(saved), 200) << MessageOf(saved);
         EXPECT_EQ(panel.OnDisk(), bytes);
         EXPECT_EQ(panel.Files(), (std::vector<std::string>{"panel.cfg", "panel.cfg.bak"}));
     }
@@ -55,43 +55,49 @@ TEST(PanelEdit, AMoveRewritesOnlyItsGaugesNumbersInItsLine)
         std::string_view LineStart; // of the line the gauge is on
         std::string_view Text;
     } cases[] = {
-        {Styles1252, {0, "GAUGE00", 25, -40, {}, {}, {}}, "\tGauge00=", "\tGauge00=torvik!TAVO_TORVIK,25,-40\r\n"},
-        {Styles1252, {0, "gauge00", 25, 40, 120, {}, {}}, "\tGauge00=", "\tGauge00=torvik!TAVO_TORVIK,25,40,120\r\n"},
         {Styles1252,
-         {0, "gauge01", 410, 40, {}, 60, {}},
+         {0, "GAUGE00", 25, -40, {}, {}, {}, {}, {}},
+         "\tGauge00=",
+         "\tGauge00=torvik!TAVO_TORVIK,25,-40\r\n"},
+        {Styles1252,
+         {0, "gauge00", 25, 40, 120, {}, {}, {}, {}},
+         "\tGauge00=",
+         "\tGauge00=torvik!TAVO_TORVIK,25,40,120\r\n"},
+        {Styles1252,
+         {0, "gauge01", 410, 40, {}, 60, {}, {}, {}},
          "gauge01 =",
          "gauge01 = selvane!selvane , 410 , 40 , 100 , 60 ; top right\r\n"},
         {Styles1252,
-         {0, "gauge01", 400, 40, SizeEdit::Removed(), {}, {}},
+         {0, "gauge01", 400, 40, SizeEdit::Removed(), {}, {}, {}, {}},
          "gauge01 =",
          "gauge01 = selvane!selvane , 400 , 40 ; top right\r\n"},
         {Styles1252,
-         {0, "gauge02", 710, 5, {}, {}, {}},
+         {0, "gauge02", 710, 5, {}, {}, {}, {}, {}},
          "Gauge02 =",
          "Gauge02 =  selvane!selvane ,710, 5 , 50,20, engine2   // right engine\r\n"},
         {Styles1252,
-         {0, "gauge02", 700, 100, 60, 30, {}},
+         {0, "gauge02", 700, 100, 60, 30, {}, {}, {}},
          "Gauge02 =",
          "Gauge02 =  selvane!selvane ,700, 100 , 60,30, engine2   // right engine\r\n"},
         {Styles1252,
-         {1, "gauge07", -32767, 32767, 1, 32767, {}},
+         {1, "gauge07", -32767, 32767, 1, 32767, {}, {}, {}},
          "gauge07=",
          "gauge07=h\xE9lice, -32767, 32767, 1, 32767"},
         // A parameter set, changed and taken out; the rest of the line as it was.
         {Styles1252,
-         {0, "gauge01", 400, 40, {}, 60, "left, 2"},
+         {0, "gauge01", 400, 40, {}, 60, "left, 2", {}, {}},
          "gauge01 =",
          "gauge01 = selvane!selvane , 400 , 40 , 100 , 60 , left, 2 ; top right\r\n"},
         {Styles1252,
-         {0, "gauge02", 700, 100, {}, {}, "engine3"},
+         {0, "gauge02", 700, 100, {}, {}, "engine3", {}, {}},
          "Gauge02 =",
          "Gauge02 =  selvane!selvane ,700, 100 , 50,20, engine3   // right engine\r\n"},
         {Styles1252,
-         {0, "gauge02", 700, 100, {}, {}, ""},
+         {0, "gauge02", 700, 100, {}, {}, "", {}, {}},
          "Gauge02 =",
          "Gauge02 =  selvane!selvane ,700, 100 , 50,20   // right engine\r\n"},
         {StylesUtf8,
-         {0, "gauge01", 1, 2, {}, {}, {}},
+         {0, "gauge01", 1, 2, {}, {}, {}, {}, {}},
          "gauge01=",
          "gauge01=selvane!selvane, 1, 2  // \xE6\x97\xA5\xE6\x9C\xAC\n"},
     };
@@ -100,8 +106,8 @@ TEST(PanelEdit, AMoveRewritesOnlyItsGaugesNumbersInItsLine)
         const EditedPanel panel(each.File);
         std::optional<PanelEditor> editor = panel.Open();
         ASSERT_TRUE(editor);
-        const EditAnswer answer = editor->Place(each.Request);
-        ASSERT_EQ(answer.Status, EditStatus::Done) << answer.Message;
+        const EditOutcome answer = editor->Place(each.Request);
+        ASSERT_EQ(StatusOf(answer), 200) << MessageOf(answer);
         ExpectOneLineChanged(each.File, editor->Bytes(), each.LineStart, each.Text);
         const PanelWindow* window = editor->Config().Window(each.Request.Window);
         ASSERT_NE(window, nullptr);
@@ -109,7 +115,7 @@ TEST(PanelEdit, AMoveRewritesOnlyItsGaugesNumbersInItsLine)
         ASSERT_NE(moved, window->Gauges.end());
         EXPECT_EQ(moved->X, each.Request.X);
         EXPECT_EQ(moved->Y, each.Request.Y);
-        ASSERT_EQ(editor->Save().Status, EditStatus::Done);
+        ASSERT_EQ(StatusOf(editor->Save()), 200);
         ExpectOneLineChanged(each.File, panel.OnDisk(), each.LineStart, each.Text);
     }
 }
@@ -123,21 +129,21 @@ TEST(PanelEdit, RefusesWhatWouldNotReadBackAndChangesNothing)
         PlaceRequest Request;
         std::string_view Says;
     } places[] = {
-        {{5, "gauge00", 0, 0, {}, {}, {}}, "has no [Window05]"},
-        {{0, "gauge09", 0, 0, {}, {}, {}}, "it has gauge00, gauge01, gauge02"},
-        {{0, "gauge00", 32768, 0, {}, {}, {}}, "X 32768"},
-        {{0, "gauge00", 0, 0, 0, {}, {}}, "the width 0"},
-        {{0, "gauge00", 0, 0, {}, 10, {}}, "only with a width"},
-        {{0, "gauge02", 0, 0, {}, SizeEdit::Removed(), {}}, "its parameter, engine2"},
-        {{0, "gauge00", 0, 0, {}, {}, "p"}, "a parameter only with a width and a height"},
-        {{0, "gauge02", 0, 0, {}, {}, "a;b"}, "would start a comment"},
-        {{0, "gauge02", 0, 0, {}, {}, "\xE6\x97\xA5"}, "cannot hold in its code page"},
+        {{5, "gauge00", 0, 0, {}, {}, {}, {}, {}}, "has no [Window05]"},
+        {{0, "gauge09", 0, 0, {}, {}, {}, {}, {}}, "it has gauge00, gauge01, gauge02"},
+        {{0, "gauge00", 32768, 0, {}, {}, {}, {}, {}}, "X 32768"},
+        {{0, "gauge00", 0, 0, 0, {}, {}, {}, {}}, "the width 0"},
+        {{0, "gauge00", 0, 0, {}, 10, {}, {}, {}}, "only with a width"},
+        {{0, "gauge02", 0, 0, {}, SizeEdit::Removed(), {}, {}, {}}, "its parameter, engine2"},
+        {{0, "gauge00", 0, 0, {}, {}, "p", {}, {}}, "a parameter only with a width and a height"},
+        {{0, "gauge02", 0, 0, {}, {}, "a;b", {}, {}}, "would start a comment"},
+        {{0, "gauge02", 0, 0, {}, {}, "\xE6\x97\xA5", {}, {}}, "cannot hold in its code page"},
     };
     for (const auto& each : places) {
         SCOPED_TRACE(each.Says);
         ExpectRefused(editor->Place(each.Request), each.Says);
     }
-    ExpectRefused(editor->Remove({0, "gauge09"}), "has no gauge \"gauge09\"");
+    ExpectRefused(editor->Remove({0, "gauge09", {}}), "has no gauge \"gauge09\"");
     ExpectRefused(editor->Add({0, "selvane", 0, -32768, {}, {}, ""}), "Y -32768");
     ExpectRefused(editor->Add({3, "selvane", 0, 0, {}, {}, ""}), "has no [Window03]");
     ExpectRefused(editor->Undo(), "nothing to undo");
@@ -147,7 +153,7 @@ TEST(PanelEdit, RefusesWhatWouldNotReadBackAndChangesNothing)
          {"", "a,b", "a=b", "[Window01]", "a;b", "a//b", "a\nb", "a\r", "a\tb", "a\xC2\x85", " a", "!gauge", "a!b!c",
           "..\\a", "a/b!c", "\xE6\x97\xA5", "a\xFF"}) {
         SCOPED_TRACE(testing::PrintToString(std::string(name)));
-        EXPECT_EQ(editor->Add({0, std::string(name), 1, 1, {}, {}, ""}).Status, EditStatus::Refused);
+        EXPECT_EQ(StatusOf(editor->Add({0, std::string(name), 1, 1, {}, {}, ""})), 400);
     }
     EXPECT_EQ(editor->Bytes(), Styles1252);
     EXPECT_FALSE(editor->CanUndo());
@@ -159,15 +165,15 @@ TEST(PanelEdit, AddAndRemoveChangeOnlyTheirLineAndUndoRedoGiveTheExactBytes)
     std::optional<PanelEditor> editor = panel.Open();
     ASSERT_TRUE(editor);
     std::vector<std::string> states = {std::string(Styles1252)};
-    const auto expectDone = [&](const EditAnswer& answer) {
-        EXPECT_EQ(answer.Status, EditStatus::Done) << answer.Message;
+    const auto expectDone = [&](const EditOutcome& answer) {
+        EXPECT_EQ(StatusOf(answer), 200) << MessageOf(answer);
         states.push_back(editor->Bytes());
     };
 
     // After the window's last gauge line, in its style; the name in the file's code page.
-    const EditAnswer added = editor->Add({0, "H\xC3\xA9lice!dial", 5, 6, {}, {}, ""});
+    const EditOutcome added = editor->Add({0, "H\xC3\xA9lice!dial", 5, 6, {}, {}, ""});
     expectDone(added);
-    EXPECT_EQ(added.Gauge, "gauge03");
+    EXPECT_EQ(added->Gauge, "gauge03");
     std::vector<std::string> lines = LinesOf(Styles1252);
     const std::size_t lastGauge = LineStarting(Styles1252, "Gauge02 =");
     const std::size_t gauge01 = LineStarting(Styles1252, "gauge01 =");
@@ -182,26 +188,70 @@ TEST(PanelEdit, AddAndRemoveChangeOnlyTheirLineAndUndoRedoGiveTheExactBytes)
     // The last line had no line end: it takes the file's, and the new last line has none.
     expectDone(editor->Add({1, "selvane", 30, 40, {}, {}, ""}));
     EXPECT_TRUE(editor->Bytes().ends_with("gauge07=h\xE9lice, 10, 10\r\ngauge08=selvane, 30, 40"));
-    expectDone(editor->Remove({1, "gauge08"}));
+    expectDone(editor->Remove({1, "gauge08", {}}));
     EXPECT_EQ(editor->Bytes(), states[1]);
-    expectDone(editor->Remove({0, "Gauge01"}));
+    expectDone(editor->Remove({0, "Gauge01", {}}));
     lines.erase(lines.begin() + gauge01);
     EXPECT_EQ(LinesOf(editor->Bytes()), lines);
-    expectDone(editor->Place({0, "gauge03", 7, 8, {}, {}, {}}));
+    expectDone(editor->Place({0, "gauge03", 7, 8, {}, {}, {}, {}, {}}));
 
     for (std::size_t state = states.size() - 1; state-- > 0;) {
-        ASSERT_EQ(editor->Undo().Status, EditStatus::Done);
+        ASSERT_EQ(StatusOf(editor->Undo()), 200);
         EXPECT_EQ(editor->Bytes(), states[state]) << "undone to " << state;
     }
     EXPECT_FALSE(editor->CanUndo());
     for (std::size_t state = 1; state < states.size(); ++state) {
-        ASSERT_EQ(editor->Redo().Status, EditStatus::Done);
+        ASSERT_EQ(StatusOf(editor->Redo()), 200);
         EXPECT_EQ(editor->Bytes(), states[state]) << "redone to " << state;
     }
     // A new edit after an undo ends what could be redone.
     editor->Undo();
-    expectDone(editor->Remove({0, "gauge00"}));
+    expectDone(editor->Remove({0, "gauge00", {}}));
     EXPECT_FALSE(editor->CanRedo());
+}
+
+// A key written twice in one window: the reader lists the second line and
+// keeps both; each line is moved, renamed or removed by its number.
+TEST(PanelEdit, AKeyUsedTwiceIsListedAndEachOfItsLinesIsEditedOnItsOwn)
+{
+    constexpr std::string_view twice = "[Window00]\r\n"
+                                       "gauge03=torvik, 10, 10\r\n"
+                                       "gauge01=selvane, 50, 10\r\n"
+                                       "Gauge03 = selvane , 90, 10   // pasted\r\n";
+    const EditedPanel panel(twice);
+    std::optional<PanelEditor> editor = panel.Open();
+    ASSERT_TRUE(editor);
+    const std::vector<std::string>& problems = editor->Config().Problems;
+    ASSERT_EQ(problems.size(), 1u);
+    EXPECT_NE(problems[0].find(":4: gauge03 is used twice in [Window00], first on line 2"), std::string::npos)
+        << problems[0];
+    ASSERT_EQ(editor->Config().Window(0)->Gauges.size(), 3u);
+
+    ExpectRefused(editor->Place({0, "gauge03", 1, 1, {}, {}, {}, {}, {}}), "on lines 2 and 4; name the line");
+    ExpectRefused(editor->Remove({0, "gauge03", {}}), "on lines 2 and 4");
+    ExpectRefused(editor->Place({0, "gauge03", 1, 1, {}, {}, {}, 3, {}}), "has no gauge \"gauge03\" on line 3");
+    const struct {
+        std::string_view Key;
+        std::string_view Says;
+    } badKeys[] = {{"gauge01", "uses gauge01 already, on line 3"},
+                   {"gauge03", "uses gauge03 already, on line 2"},
+                   {"dial", "gauge and a number"},
+                   {"gauge", "gauge and a number"},
+                   {"gauge0x", "gauge and a number"}};
+    for (const auto& each : badKeys) {
+        SCOPED_TRACE(each.Key);
+        ExpectRefused(editor->Place({0, "gauge03", 90, 10, {}, {}, {}, 4, std::string(each.Key)}), each.Says);
+    }
+    EXPECT_EQ(editor->Bytes(), twice);
+
+    // The second moved and renamed in one edit, its spacing and comment kept; the first untouched.
+    EXPECT_EQ(StatusOf(editor->Place({0, "gauge03", 95, 12, {}, {}, {}, 4, "gauge04"})), 200);
+    ExpectOneLineChanged(twice, editor->Bytes(), "Gauge03", "gauge04 = selvane , 95, 12   // pasted\r\n");
+    EXPECT_TRUE(editor->Config().Problems.empty());
+    editor->Undo();
+    EXPECT_EQ(StatusOf(editor->Remove({0, "gauge03", 2})), 200);
+    EXPECT_EQ(LinesOf(editor->Bytes()), (std::vector<std::string>{"[Window00]\r\n", "gauge01=selvane, 50, 10\r\n",
+                                                                  "Gauge03 = selvane , 90, 10   // pasted\r\n"}));
 }
 
 TEST(PanelEdit, AWindowWithoutGaugesTakesOneAfterItsLastLineAndAUtf8FileKeepsItsCharacters)
@@ -209,9 +259,9 @@ TEST(PanelEdit, AWindowWithoutGaugesTakesOneAfterItsLastLineAndAUtf8FileKeepsIts
     const EditedPanel panel(StylesUtf8);
     std::optional<PanelEditor> editor = panel.Open();
     ASSERT_TRUE(editor);
-    const EditAnswer added = editor->Add({1, "\xE6\x97\xA5\xE6\x9C\xAC!dial", 1, 2, {}, {}, ""});
-    ASSERT_EQ(added.Status, EditStatus::Done) << added.Message;
-    EXPECT_EQ(added.Gauge, "gauge00");
+    const EditOutcome added = editor->Add({1, "\xE6\x97\xA5\xE6\x9C\xAC!dial", 1, 2, {}, {}, ""});
+    ASSERT_EQ(StatusOf(added), 200) << MessageOf(added);
+    EXPECT_EQ(added->Gauge, "gauge00");
     EXPECT_EQ(editor->Bytes(), std::string(StylesUtf8) + "gauge00=\xE6\x97\xA5\xE6\x9C\xAC!dial, 1, 2\n");
 }
 
@@ -242,9 +292,9 @@ TEST(PanelEdit, AnAddWritesTheSizeAndParameterItCarriesAsACopyOfAGaugeHasThem)
         const EditedPanel panel(Styles1252);
         std::optional<PanelEditor> editor = panel.Open();
         ASSERT_TRUE(editor);
-        const EditAnswer added = editor->Add(each.Request);
-        ASSERT_EQ(added.Status, EditStatus::Done) << added.Message;
-        EXPECT_EQ(added.Added, std::vector<std::string>{"gauge03"});
+        const EditOutcome added = editor->Add(each.Request);
+        ASSERT_EQ(StatusOf(added), 200) << MessageOf(added);
+        EXPECT_EQ(added->Added, std::vector<std::string>{"gauge03"});
         std::vector<std::string> lines = LinesOf(Styles1252);
         lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(LineStarting(Styles1252, "Gauge02 =")) + 1,
                      std::string(each.Line));
@@ -275,9 +325,9 @@ TEST(PanelEdit, AnAddWritesTheSizeAndParameterItCarriesAsACopyOfAGaugeHasThem)
     };
     for (const auto& each : refused) {
         SCOPED_TRACE(each.Says);
-        const EditAnswer answer = editor->Add(each.Request);
-        EXPECT_EQ(answer.Status, EditStatus::Refused);
-        EXPECT_NE(answer.Message.find(each.Says), std::string::npos) << answer.Message;
+        const EditOutcome answer = editor->Add(each.Request);
+        EXPECT_EQ(StatusOf(answer), 400);
+        EXPECT_NE(MessageOf(answer).find(each.Says), std::string::npos) << MessageOf(answer);
     }
     EXPECT_EQ(editor->Bytes(), Styles1252);
     EXPECT_FALSE(editor->CanUndo());
@@ -291,16 +341,16 @@ TEST(PanelEdit, ABatchChangesOnlyItsGaugesLinesAndIsUndoneAndRedoneAsOneEdit)
     // Two gauges moved together, one copied into the other window with its
     // size and parameter, one removed, and the copy moved on.
     const std::vector<GaugeEdit> batch = {
-        PlaceRequest{0, "gauge00", 30, 50, {}, {}, {}},
-        PlaceRequest{0, "gauge02", 710, 110, {}, {}, {}},
+        PlaceRequest{0, "gauge00", 30, 50, {}, {}, {}, {}, {}},
+        PlaceRequest{0, "gauge02", 710, 110, {}, {}, {}, {}, {}},
         AddRequest{1, "selvane!selvane", 60, 70, 50, 20, "engine2"},
         AddRequest{1, "selvane!selvane", 60, 100, 50, 20, "engine2"},
-        RemoveRequest{0, "gauge01"},
-        PlaceRequest{1, "gauge08", 61, 71, {}, {}, {}},
+        RemoveRequest{0, "gauge01", {}},
+        PlaceRequest{1, "gauge08", 61, 71, {}, {}, {}, {}, {}},
     };
-    const EditAnswer answer = editor->Batch(batch);
-    ASSERT_EQ(answer.Status, EditStatus::Done) << answer.Message;
-    EXPECT_EQ(answer.Added, (std::vector<std::string>{"gauge08", "gauge09"}));
+    const EditOutcome answer = editor->Batch(batch);
+    ASSERT_EQ(StatusOf(answer), 200) << MessageOf(answer);
+    EXPECT_EQ(answer->Added, (std::vector<std::string>{"gauge08", "gauge09"}));
 
     std::vector<std::string> lines = LinesOf(Styles1252);
     lines[LineStarting(Styles1252, "\tGauge00=")] = "\tGauge00=torvik!TAVO_TORVIK,30,50\r\n";
@@ -313,13 +363,13 @@ TEST(PanelEdit, ABatchChangesOnlyItsGaugesLinesAndIsUndoneAndRedoneAsOneEdit)
     EXPECT_EQ(LinesOf(editor->Bytes()), lines);
     const std::string batched = editor->Bytes();
 
-    ASSERT_EQ(editor->Undo().Status, EditStatus::Done);
+    ASSERT_EQ(StatusOf(editor->Undo()), 200);
     EXPECT_EQ(editor->Bytes(), Styles1252);
     EXPECT_FALSE(editor->CanUndo());
-    ASSERT_EQ(editor->Redo().Status, EditStatus::Done);
+    ASSERT_EQ(StatusOf(editor->Redo()), 200);
     EXPECT_EQ(editor->Bytes(), batched);
     EXPECT_FALSE(editor->CanRedo());
-    ASSERT_EQ(editor->Save().Status, EditStatus::Done);
+    ASSERT_EQ(StatusOf(editor->Save()), 200);
     EXPECT_EQ(panel.OnDisk(), batched);
 }
 
@@ -328,10 +378,10 @@ TEST(PanelEdit, ABatchWithOneEditRefusedMakesNoneAndKeepsWhatCouldBeUndoneAndRed
     const EditedPanel panel(Styles1252);
     std::optional<PanelEditor> editor = panel.Open();
     ASSERT_TRUE(editor);
-    ASSERT_EQ(editor->Place({0, "gauge00", 1, 2, {}, {}, {}}).Status, EditStatus::Done);
+    ASSERT_EQ(StatusOf(editor->Place({0, "gauge00", 1, 2, {}, {}, {}, {}, {}})), 200);
     const std::string placed = editor->Bytes();
-    ASSERT_EQ(editor->Place({0, "gauge00", 3, 4, {}, {}, {}}).Status, EditStatus::Done);
-    ASSERT_EQ(editor->Undo().Status, EditStatus::Done);
+    ASSERT_EQ(StatusOf(editor->Place({0, "gauge00", 3, 4, {}, {}, {}, {}, {}})), 200);
+    ASSERT_EQ(StatusOf(editor->Undo()), 200);
 
     const AddRequest copy{1, "selvane", 1, 1, 50, 20, ""};
     const struct {
@@ -339,25 +389,27 @@ TEST(PanelEdit, ABatchWithOneEditRefusedMakesNoneAndKeepsWhatCouldBeUndoneAndRed
         std::string_view Says;
     } cases[] = {
         {{}, "a batch needs at least one edit"},
-        {{PlaceRequest{0, "gauge01", 5, 5, {}, {}, {}}, copy, PlaceRequest{0, "gauge09", 0, 0, {}, {}, {}}},
+        {{PlaceRequest{0, "gauge01", 5, 5, {}, {}, {}, {}, {}}, copy,
+          PlaceRequest{0, "gauge09", 0, 0, {}, {}, {}, {}, {}}},
          "edit 3 of 3 of the batch: [Window00] of"},
-        {{copy, RemoveRequest{0, "gauge02"}, RemoveRequest{0, "gauge02"}}, "edit 3 of 3 of the batch: [Window00]"},
+        {{copy, RemoveRequest{0, "gauge02", {}}, RemoveRequest{0, "gauge02", {}}},
+         "edit 3 of 3 of the batch: [Window00]"},
         {{copy, AddRequest{1, "a;b", 1, 1, {}, {}, ""}, copy}, "edit 2 of 3 of the batch: the gauge name"},
         // The copy the batch made is there for the next edit, which is refused all the same.
-        {{copy, PlaceRequest{1, "gauge08", 1, 1, 0, {}, {}}}, "edit 2 of 2 of the batch: the width 0"},
+        {{copy, PlaceRequest{1, "gauge08", 1, 1, 0, {}, {}, {}, {}}}, "edit 2 of 2 of the batch: the width 0"},
     };
     for (const auto& each : cases) {
         SCOPED_TRACE(each.Says);
-        const EditAnswer answer = editor->Batch(each.Batch);
-        EXPECT_EQ(answer.Status, EditStatus::Refused);
-        EXPECT_NE(answer.Message.find(each.Says), std::string::npos) << answer.Message;
-        EXPECT_TRUE(answer.Added.empty());
+        const EditOutcome answer = editor->Batch(each.Batch);
+        EXPECT_EQ(StatusOf(answer), 400);
+        EXPECT_NE(MessageOf(answer).find(each.Says), std::string::npos) << MessageOf(answer);
+        EXPECT_FALSE(answer); // a refusal, which adds no gauge
         EXPECT_EQ(editor->Bytes(), placed);
         EXPECT_EQ(editor->Config().Window(1)->Gauges.size(), 1u);
     }
-    ASSERT_EQ(editor->Redo().Status, EditStatus::Done);
-    ASSERT_EQ(editor->Undo().Status, EditStatus::Done);
-    ASSERT_EQ(editor->Undo().Status, EditStatus::Done);
+    ASSERT_EQ(StatusOf(editor->Redo()), 200);
+    ASSERT_EQ(StatusOf(editor->Undo()), 200);
+    ASSERT_EQ(StatusOf(editor->Undo()), 200);
     EXPECT_EQ(editor->Bytes(), Styles1252);
     EXPECT_FALSE(editor->CanUndo());
 }
@@ -367,29 +419,29 @@ TEST(PanelEdit, ASaveStoppedBeforeTheReplaceLeavesTheFileWhole)
     const EditedPanel panel(Styles1252);
     std::optional<PanelEditor> editor = panel.Open();
     ASSERT_TRUE(editor);
-    ASSERT_EQ(editor->Place({0, "gauge00", 1, 2, {}, {}, {}}).Status, EditStatus::Done);
+    ASSERT_EQ(StatusOf(editor->Place({0, "gauge00", 1, 2, {}, {}, {}, {}, {}})), 200);
     const fs::path lock = panel.File().string() + ".lock";
     bool stopped = false;
-    const EditAnswer answer = editor->Save({.Overwrite = false, .RenewBackup = false, .Stop = [&] {
-                                                stopped = true;
-                                                EXPECT_EQ(panel.OnDisk(), Styles1252);
-                                                EXPECT_EQ(ReadAll(lock), editor->Bytes());
-                                                return false;
-                                            }});
+    const EditOutcome answer = editor->Save({.Overwrite = false, .RenewBackup = false, .Stop = [&] {
+                                                 stopped = true;
+                                                 EXPECT_EQ(panel.OnDisk(), Styles1252);
+                                                 EXPECT_EQ(ReadAll(lock), editor->Bytes());
+                                                 return false;
+                                             }});
     EXPECT_TRUE(stopped);
-    EXPECT_EQ(answer.Status, EditStatus::Failed);
-    EXPECT_NE(answer.Message.find("stopped before the file was replaced"), std::string::npos) << answer.Message;
+    EXPECT_EQ(StatusOf(answer), 500);
+    EXPECT_NE(MessageOf(answer).find("stopped before the file was replaced"), std::string::npos) << MessageOf(answer);
     EXPECT_EQ(panel.OnDisk(), Styles1252);
     EXPECT_EQ(panel.Files(), (std::vector<std::string>{"panel.cfg", "panel.cfg.bak"}));
 
     // A lock left by a save cut short stops the next one, which says how to go on.
     WriteAll(lock, "half a file");
-    const EditAnswer locked = editor->Save();
-    EXPECT_EQ(locked.Status, EditStatus::Failed);
-    EXPECT_NE(locked.Message.find("remove " + lock.string()), std::string::npos) << locked.Message;
+    const EditOutcome locked = editor->Save();
+    EXPECT_EQ(StatusOf(locked), 500);
+    EXPECT_NE(MessageOf(locked).find("remove " + lock.string()), std::string::npos) << MessageOf(locked);
     EXPECT_EQ(panel.OnDisk(), Styles1252);
     fs::remove(lock);
-    ASSERT_EQ(editor->Save().Status, EditStatus::Done);
+    ASSERT_EQ(StatusOf(editor->Save()), 200);
     EXPECT_EQ(panel.OnDisk(), editor->Bytes());
     EXPECT_FALSE(editor->Changed());
 }
@@ -399,16 +451,16 @@ TEST(PanelEdit, AChangeMadeOnDiskIsNeverSavedOverUnlessAsked)
     const EditedPanel panel(Styles1252);
     std::optional<PanelEditor> editor = panel.Open();
     ASSERT_TRUE(editor);
-    ASSERT_EQ(editor->Place({0, "gauge00", 1, 2, {}, {}, {}}).Status, EditStatus::Done);
+    ASSERT_EQ(StatusOf(editor->Place({0, "gauge00", 1, 2, {}, {}, {}, {}, {}})), 200);
     const std::string outside = std::string(Styles1252) + "\r\n; added in another editor\r\n";
     WriteAll(panel.File(), outside);
-    const EditAnswer refused = editor->Save();
-    EXPECT_EQ(refused.Status, EditStatus::Conflict);
-    EXPECT_NE(refused.Message.find("changed on disk"), std::string::npos) << refused.Message;
+    const EditOutcome refused = editor->Save();
+    EXPECT_EQ(StatusOf(refused), 409);
+    EXPECT_NE(MessageOf(refused).find("changed on disk"), std::string::npos) << MessageOf(refused);
     EXPECT_EQ(panel.OnDisk(), outside);
     EXPECT_EQ(panel.Files(), std::vector<std::string>{"panel.cfg"});
 
-    ASSERT_EQ(editor->Save({.Overwrite = true, .RenewBackup = false, .Stop = {}}).Status, EditStatus::Done);
+    ASSERT_EQ(StatusOf(editor->Save({.Overwrite = true, .RenewBackup = false, .Stop = {}})), 200);
     EXPECT_EQ(panel.OnDisk(), editor->Bytes());
     // The backup holds the file as the save found it.
     EXPECT_EQ(ReadAll(panel.File().string() + ".bak"), outside);
@@ -421,21 +473,21 @@ TEST(PanelEdit, TheBackupIsTheFirstOriginalAndIsKeptUnlessRenewed)
     {
         std::optional<PanelEditor> editor = panel.Open();
         ASSERT_TRUE(editor);
-        ASSERT_EQ(editor->Place({0, "gauge00", 1, 1, {}, {}, {}}).Status, EditStatus::Done);
-        ASSERT_EQ(editor->Save().Status, EditStatus::Done);
-        ASSERT_EQ(editor->Place({0, "gauge00", 2, 2, {}, {}, {}}).Status, EditStatus::Done);
-        ASSERT_EQ(editor->Save().Status, EditStatus::Done);
+        ASSERT_EQ(StatusOf(editor->Place({0, "gauge00", 1, 1, {}, {}, {}, {}, {}})), 200);
+        ASSERT_EQ(StatusOf(editor->Save()), 200);
+        ASSERT_EQ(StatusOf(editor->Place({0, "gauge00", 2, 2, {}, {}, {}, {}, {}})), 200);
+        ASSERT_EQ(StatusOf(editor->Save()), 200);
         EXPECT_EQ(ReadAll(backup), StylesUtf8);
     }
     std::optional<PanelEditor> editor = panel.Open();
     ASSERT_TRUE(editor);
     const std::string secondOriginal = panel.OnDisk();
-    ASSERT_EQ(editor->Place({0, "gauge00", 3, 3, {}, {}, {}}).Status, EditStatus::Done);
-    ASSERT_EQ(editor->Save().Status, EditStatus::Done);
+    ASSERT_EQ(StatusOf(editor->Place({0, "gauge00", 3, 3, {}, {}, {}, {}, {}})), 200);
+    ASSERT_EQ(StatusOf(editor->Save()), 200);
     EXPECT_EQ(ReadAll(backup), StylesUtf8);
-    ASSERT_EQ(editor->Place({0, "gauge00", 4, 4, {}, {}, {}}).Status, EditStatus::Done);
+    ASSERT_EQ(StatusOf(editor->Place({0, "gauge00", 4, 4, {}, {}, {}, {}, {}})), 200);
     const std::string beforeRenewal = panel.OnDisk();
-    ASSERT_EQ(editor->Save({.Overwrite = false, .RenewBackup = true, .Stop = {}}).Status, EditStatus::Done);
+    ASSERT_EQ(StatusOf(editor->Save({.Overwrite = false, .RenewBackup = true, .Stop = {}})), 200);
     EXPECT_EQ(ReadAll(backup), beforeRenewal);
     EXPECT_NE(beforeRenewal, secondOriginal);
 }

@@ -153,15 +153,15 @@ TEST(WindowEdit, ASettingChangesAddsOrTakesOutOnlyItsOwnLine)
         std::optional<PanelEditor> editor = panel.Open();
         ASSERT_TRUE(editor);
         const std::vector<std::string> problems = editor->Config().Problems;
-        const EditAnswer answer = editor->SetWindow(each.Request);
-        ASSERT_EQ(answer.Status, EditStatus::Done) << answer.Message;
+        const EditOutcome answer = editor->SetWindow(each.Request);
+        ASSERT_EQ(StatusOf(answer), 200) << MessageOf(answer);
         ExpectLinesChanged(each.File, editor->Bytes(), each.Changes);
         EXPECT_EQ(editor->Config().Problems, problems);
         const std::string edited = editor->Bytes();
-        ASSERT_EQ(editor->Undo().Status, EditStatus::Done);
+        ASSERT_EQ(StatusOf(editor->Undo()), 200);
         EXPECT_EQ(editor->Bytes(), each.File);
-        ASSERT_EQ(editor->Redo().Status, EditStatus::Done);
-        ASSERT_EQ(editor->Save().Status, EditStatus::Done);
+        ASSERT_EQ(StatusOf(editor->Redo()), 200);
+        ASSERT_EQ(StatusOf(editor->Save()), 200);
         EXPECT_EQ(panel.OnDisk(), edited);
     }
 }
@@ -171,7 +171,7 @@ TEST(WindowEdit, TheReaderTakesEverySettingAsSet)
     const PanelWithBitmaps panel(Styles1252);
     std::optional<PanelEditor> editor = panel.Open();
     ASSERT_TRUE(editor);
-    const EditAnswer answer = editor->SetWindow(Settings(1, [](WindowSettingsRequest& r) {
+    const EditOutcome answer = editor->SetWindow(Settings(1, [](WindowSettingsRequest& r) {
         r.Title = "Radio stack";
         r.File = "panel2.bmp";
         r.Size = WindowSize{300, 100};
@@ -180,7 +180,7 @@ TEST(WindowEdit, TheReaderTakesEverySettingAsSet)
         r.Ident = "10000";
         r.BackgroundColour = 0xFF8000u;
     }));
-    ASSERT_EQ(answer.Status, EditStatus::Done) << answer.Message;
+    ASSERT_EQ(StatusOf(answer), 200) << MessageOf(answer);
     const PanelWindow* window = editor->Config().Window(1);
     ASSERT_NE(window, nullptr);
     EXPECT_EQ(window->Title, "Radio stack");
@@ -229,6 +229,19 @@ TEST(WindowEdit, RefusesWhatCannotStandAndChangesNothing)
                   }),
          "the window's height 40000"},
         {Settings(0, [](WindowSettingsRequest& r) { r.BackgroundColour = 0x1000000u; }), "R,G,B"},
+        // Sizes the file can hold but the picture would not draw, refused with the limit.
+        {Settings(0,
+                  [](WindowSettingsRequest& r) {
+                      r.Size = WindowSize{5000, 5000};
+                  }),
+         "window 0 of 5000 x 5000 pixels is larger than gaugehost draws (16777216 pixels"},
+        // Its height from the 40 x 30 bitmap's proportions: 20000 x 15000.
+        {Settings(0,
+                  [](WindowSettingsRequest& r) {
+                      r.File = "panel2.bmp";
+                      r.Size = WindowSize{20000, std::nullopt};
+                  }),
+         "of 20000 x 15000 pixels is larger than gaugehost draws"},
         // The first problem stops the edit before any line changes.
         {Settings(0,
                   [](WindowSettingsRequest& r) {
@@ -255,6 +268,10 @@ TEST(WindowEdit, RefusesWhatCannotStandAndChangesNothing)
         {{.File = "panel2.bmp", .Size = std::nullopt, .BackgroundColour = std::nullopt, .Title = "a;b"},
          "would start a comment"},
         {{.File = "", .Size = WindowSize{10, 10}, .BackgroundColour = 0xFFFFFFFFu, .Title = ""}, "R,G,B"},
+        {{.File = "", .Size = WindowSize{5000, 5000}, .BackgroundColour = std::nullopt, .Title = ""},
+         "of 5000 x 5000 pixels is larger than gaugehost draws"},
+        {{.File = "panel2.bmp", .Size = WindowSize{6000, std::nullopt}, .BackgroundColour = std::nullopt, .Title = ""},
+         "of 6000 x 4500 pixels is larger than gaugehost draws"},
     };
     for (const auto& each : adds) {
         SCOPED_TRACE(each.Says);
@@ -282,10 +299,10 @@ TEST(WindowEdit, AWindowAddedAndTakenOutChangesOnlyItsSectionAndItsTitle)
     std::vector<std::string> states = {std::string(Styles1252)};
 
     // Over a bitmap, at its size, after the last window's section; its title after the last, in its style.
-    const EditAnswer overBitmap = editor->AddWindow(
+    const EditOutcome overBitmap = editor->AddWindow(
         {.File = "Panel2.bmp", .Size = std::nullopt, .BackgroundColour = std::nullopt, .Title = "Radios 2"});
-    ASSERT_EQ(overBitmap.Status, EditStatus::Done) << overBitmap.Message;
-    EXPECT_EQ(overBitmap.Window, 2);
+    ASSERT_EQ(StatusOf(overBitmap), 200) << MessageOf(overBitmap);
+    EXPECT_EQ(overBitmap->Window, 2);
     const std::string withBitmap =
         Replaced(std::string(Styles1252), "Window01 = Radios\r\n", "Window01 = Radios\r\nWindow02 = Radios 2\r\n") +
         "\r\n\r\n[Window02]\r\nfile=panel2.bmp\r\nsize_mm=40,30";
@@ -299,27 +316,27 @@ TEST(WindowEdit, AWindowAddedAndTakenOutChangesOnlyItsSectionAndItsTitle)
     states.push_back(editor->Bytes());
 
     // At a size, with a colour and no title.
-    const EditAnswer atSize =
+    const EditOutcome atSize =
         editor->AddWindow({.File = "", .Size = WindowSize{300, 200}, .BackgroundColour = 0x010203u, .Title = ""});
-    ASSERT_EQ(atSize.Status, EditStatus::Done) << atSize.Message;
-    EXPECT_EQ(atSize.Window, 3);
+    ASSERT_EQ(StatusOf(atSize), 200) << MessageOf(atSize);
+    EXPECT_EQ(atSize->Window, 3);
     const std::string withBoth = withBitmap + "\r\n\r\n[Window03]\r\nsize_mm=300,200\r\nbackground_color=1,2,3";
     EXPECT_EQ(editor->Bytes(), withBoth);
     EXPECT_EQ(editor->Config().Window(3)->BackgroundColour, 0x010203u);
     states.push_back(editor->Bytes());
 
     // Its section, the blank line after it and its title go; nothing else.
-    ASSERT_EQ(editor->RemoveWindow({2}).Status, EditStatus::Done);
+    ASSERT_EQ(StatusOf(editor->RemoveWindow({2})), 200);
     EXPECT_EQ(editor->Bytes(),
               std::string(Styles1252) + "\r\n\r\n[Window03]\r\nsize_mm=300,200\r\nbackground_color=1,2,3");
     states.push_back(editor->Bytes());
 
     for (std::size_t state = states.size() - 1; state-- > 0;) {
-        ASSERT_EQ(editor->Undo().Status, EditStatus::Done);
+        ASSERT_EQ(StatusOf(editor->Undo()), 200);
         EXPECT_EQ(editor->Bytes(), states[state]) << "undone to " << state;
     }
     for (std::size_t state = 1; state < states.size(); ++state) {
-        ASSERT_EQ(editor->Redo().Status, EditStatus::Done);
+        ASSERT_EQ(StatusOf(editor->Redo()), 200);
         EXPECT_EQ(editor->Bytes(), states[state]) << "redone to " << state;
     }
 
@@ -342,7 +359,7 @@ TEST(WindowEdit, AWindowAddedAndTakenOutChangesOnlyItsSectionAndItsTitle)
         const PanelWithBitmaps fresh(Styles1252);
         std::optional<PanelEditor> remover = fresh.Open();
         ASSERT_TRUE(remover);
-        ASSERT_EQ(remover->RemoveWindow({each.Window}).Status, EditStatus::Done);
+        ASSERT_EQ(StatusOf(remover->RemoveWindow({each.Window})), 200);
         EXPECT_EQ(remover->Bytes(), each.Expected);
         EXPECT_EQ(remover->Config().Window(each.Window), nullptr);
         EXPECT_EQ(remover->Config().Windows.size(), 1u);
@@ -354,8 +371,7 @@ TEST(WindowEdit, AFileWithoutTitlesTakesTheirSectionBeforeItsFirstWindow)
     const PanelWithBitmaps panel("; made by hand\r\n[Window00]\r\nsize_mm=10\r\n");
     std::optional<PanelEditor> editor = panel.Open();
     ASSERT_TRUE(editor);
-    ASSERT_EQ(editor->SetWindow(Settings(0, [](WindowSettingsRequest& r) { r.Title = "Main"; })).Status,
-              EditStatus::Done);
+    ASSERT_EQ(StatusOf(editor->SetWindow(Settings(0, [](WindowSettingsRequest& r) { r.Title = "Main"; }))), 200);
     EXPECT_EQ(editor->Bytes(),
               "; made by hand\r\n[Window Titles]\r\nWindow00=Main\r\n\r\n[Window00]\r\nsize_mm=10\r\n");
     EXPECT_EQ(editor->Config().Window(0)->Title, "Main");
@@ -365,16 +381,15 @@ TEST(WindowEdit, ANewPanelIsMadeFromABitmapAndNeverOverAFile)
 {
     const PanelWithBitmaps folder(std::nullopt);
     const std::string path = folder.File().string();
-    EXPECT_EQ(PanelEditor::Create(
-                  path, {.File = "nope.bmp", .Size = std::nullopt, .BackgroundColour = std::nullopt, .Title = ""})
-                  .Status,
-              EditStatus::Refused);
+    EXPECT_EQ(StatusOf(PanelEditor::Create(
+                  path, {.File = "nope.bmp", .Size = std::nullopt, .BackgroundColour = std::nullopt, .Title = ""})),
+              400);
     EXPECT_FALSE(fs::exists(folder.File()));
 
-    const EditAnswer made = PanelEditor::Create(
+    const EditOutcome made = PanelEditor::Create(
         path, {.File = "PANEL2.bmp", .Size = std::nullopt, .BackgroundColour = std::nullopt, .Title = "Main panel"});
-    ASSERT_EQ(made.Status, EditStatus::Done) << made.Message;
-    EXPECT_EQ(made.Window, 0);
+    ASSERT_EQ(StatusOf(made), 200) << MessageOf(made);
+    EXPECT_EQ(made->Window, 0);
     const std::string text = "[Window Titles]\r\nWindow00=Main panel\r\n\r\n[Window00]\r\nfile=panel2.bmp\r\n"
                              "size_mm=40,30\r\n";
     EXPECT_EQ(folder.OnDisk(), text);
@@ -385,10 +400,10 @@ TEST(WindowEdit, ANewPanelIsMadeFromABitmapAndNeverOverAFile)
     EXPECT_TRUE(editor->Config().Problems.empty());
 
     // A file of that name, however it came, is never written over.
-    const EditAnswer again = PanelEditor::Create(
+    const EditOutcome again = PanelEditor::Create(
         path, {.File = "", .Size = WindowSize{10, 10}, .BackgroundColour = std::nullopt, .Title = ""});
-    EXPECT_EQ(again.Status, EditStatus::Conflict);
-    EXPECT_NE(again.Message.find("is there already"), std::string::npos) << again.Message;
+    EXPECT_EQ(StatusOf(again), 409);
+    EXPECT_NE(MessageOf(again).find("is there already"), std::string::npos) << MessageOf(again);
     EXPECT_EQ(folder.OnDisk(), text);
     EXPECT_EQ(folder.Files(), (std::vector<std::string>{"junk.bmp", "panel.cfg", "panel2.bmp"}));
 }

@@ -1,0 +1,102 @@
+// Each module the panel places, checked as `check FILE.gau` checks it: every
+// check in a child process of its own, so that a module that crashes or
+// hangs fails its check and the panel's others still run.
+#include <algorithm>
+#include <filesystem>
+
+#include "host/checks/check_in_child.h"
+#include "host/checks/panel_check_support.h"
+#include "host/text/module_text.h"
+#include "host/text/path_text.h"
+
+namespace gaugehost {
+namespace {
+
+struct UsedModule {
+    std::string File;
+    const CheckedPanel* Panel;
+    FindingPlace FirstPlaced;
+};
+
+// Each module file once, with the gauge line that places it first.
+std::vector<UsedModule> UsedModules(const PanelCheckSubject& subject)
+{
+    std::vector<UsedModule> modules;
+    for (const CheckedPanel& panel : subject.Panels) {
+        for (std::size_t w = 0; w < panel.Windows.size(); ++w) {
+            const PanelWindow& window = panel.Config.Windows[w];
+            for (std::size_t g = 0; g < window.Gauges.size(); ++g) {
+                const GaugeFace& face = panel.Windows[w].Gauges[g];
+                // One that is no module of this format is gauge-modules' finding.
+                if (!face.ModuleRead || std::ranges::find(modules, face.ModuleFile, &UsedModule::File) != modules.end())
+                    continue;
+                const GaugePlacement& gauge = window.Gauges[g];
+                modules.push_back(
+                    {face.ModuleFile,
+                     &panel,
+                     {.Line = gauge.Line, .Key = gauge.Key, .Window = window.Number, .Gauge = gauge.Key}});
+            }
+        }
+    }
+    return modules;
+}
+
+struct ModuleResult {
+    const ModuleCheck* Check;
+    CheckResult Result;
+};
+
+void AddModuleFindings(const UsedModule& module, const std::vector<ModuleResult>& results,
+                       std::vector<PanelFinding>& findings)
+{
+    const std::string name = ShownFileText(TextOf(PathOf(module.File).filename()));
+    const auto add = [&](FindingSeverity severity, const std::string& message) {
+        findings.push_back(PanelFindingAt("module-checks", *module.Panel, module.FirstPlaced, severity, message));
+    };
+    const auto result = [&results](std::string_view check) {
+        return std::ranges::find_if(results, [check](const ModuleResult& r) { return check == r.Check->Name; });
+    };
+    const auto loads = result("module-loads"), records = result("records");
+    // Its records sound, a module that cannot load here is one for another
+    // host (imports this one cannot serve, an entry that refuses it here).
+    if (loads != results.end() && loads->Result.Outcome == CheckOutcome::Failed &&
+        (records == results.end() || records->Result.Outcome != CheckOutcome::Failed)) {
+        add(FindingSeverity::Warning,
+            name + " does not run here: " + loads->Result.Detail + "; the checks that run it were not made");
+        return;
+    }
+    // One whose imports this host has no stand-ins for is not loaded at all;
+    // the check says so, and which host does load it.
+    if (loads != results.end() && loads->Result.Outcome == CheckOutcome::Skipped) {
+        add(FindingSeverity::Warning, name + " is " + loads->Result.Detail + "; the checks that run it were skipped");
+        return;
+    }
+    bool failed = false;
+    for (const ModuleResult& each : results) {
+        if (each.Result.Outcome != CheckOutcome::Failed) continue;
+        failed = true;
+        add(FindingSeverity::Failed, name + ": " + each.Check->Name + ": " + each.Result.Detail);
+    }
+    // A gauge this host does not run (element kinds, an entry it refuses)
+    // has its routines skipped, with the reason.
+    const auto routines = result("routines");
+    if (failed || routines == results.end() || routines->Result.Outcome != CheckOutcome::Skipped) return;
+    add(FindingSeverity::Warning,
+        name + " does not run here: " + routines->Result.Detail + "; the checks that run it were skipped");
+}
+
+} // namespace
+
+void CheckUsedModules(const PanelCheckSubject& subject, std::vector<PanelFinding>& findings)
+{
+    for (const UsedModule& module : UsedModules(subject)) {
+        std::vector<ModuleResult> results;
+        RunModuleChecksInChildren(module.File, "", subject.TimeoutSeconds,
+                                  [&results](const ModuleCheck& check, const CheckResult& result) {
+                                      results.push_back({&check, result});
+                                  });
+        AddModuleFindings(module, results, findings);
+    }
+}
+
+} // namespace gaugehost

@@ -6,7 +6,6 @@
 #include "host/checks/panel_check_support.h"
 #include "host/panel_config/aircraft_config.h"
 #include "host/panel_config/config_line.h"
-#include "host/text/module_text.h"
 #include "host/text/number_parse.h"
 #include "host/text/windows_name.h"
 
@@ -60,7 +59,7 @@ void CheckValuesInRange(const PanelCheckSubject& subject, std::vector<PanelFindi
                  .Window = window.Number,
                  .Gauge = ""},
                 FindingSeverity::Failed,
-                "position=" + ShownFileText(window.Position) +
+                "position=" + window.Position +
                     " is not one of the nine places the simulator puts a window, 0 (top left) to 8 (bottom right)"));
         }
     }
@@ -88,7 +87,7 @@ void CheckDuplicates(const PanelCheckSubject& subject, std::vector<PanelFinding>
                     "duplicates", panel,
                     {.Line = gauge->Line, .Key = gauge->Key, .Window = window.Number, .Gauge = gauge->Key},
                     FindingSeverity::Failed,
-                    ShownFileText(gauge->Key) + " again in " + SectionText(window.Number) + " (first at line " +
+                    gauge->Key + " again in " + SectionText(window.Number) + " (first at line " +
                         std::to_string(first->Line) + "): the simulator places only one of them"));
             }
         }
@@ -116,8 +115,7 @@ void CheckMisspeltKeys(const PanelCheckSubject& subject, std::vector<PanelFindin
                 resembled = ResembledKey(entry.Key, {}, Window);
             }
             if (resembled.empty()) continue;
-            const std::string what =
-                entry.Key.empty() ? "[" + ShownFileText(entry.Section) + "]" : ShownFileText(entry.Key);
+            const std::string what = entry.Key.empty() ? "[" + entry.Section + "]" : entry.Key;
             const std::string meant = entry.Key.empty() ? "[" + resembled + "]" : resembled;
             findings.push_back(PanelFindingAt(
                 "misspelt-keys", panel,
@@ -138,7 +136,7 @@ void CheckWindowTitles(const PanelCheckSubject& subject, std::vector<PanelFindin
             findings.push_back(PanelFindingAt("window-titles", panel,
                                               {.Line = title.Line, .Key = key, .Window = {}, .Gauge = ""},
                                               FindingSeverity::Warning,
-                                              "[Window Titles] names " + key + " (\"" + ShownFileText(title.Title) +
+                                              "[Window Titles] names " + key + " (\"" + title.Title +
                                                   "\"), which has no " + SectionText(title.Window) + " section"));
         }
         for (const PanelWindow& window : panel.Config.Windows) {
@@ -159,16 +157,13 @@ void CheckVariantPanels(const PanelCheckSubject& subject, std::vector<PanelFindi
     for (const AircraftPanelFolder& panel : subject.AircraftPanels) {
         if (panel.ConfigPath) continue;
         const std::string folder = PanelFolderName(panel.Suffix);
-        const std::string variant = panel.Title.empty() ? "" : " (\"" + ShownFileText(panel.Title) + "\")";
-        findings.push_back({.Check = "variant-panels",
-                            .File = ShownFileText(*subject.AircraftConfig),
-                            .Line = panel.PanelLine,
-                            .Key = panel.PanelLine == 0 ? "" : "panel",
-                            .Severity = FindingSeverity::Failed,
-                            .Message = "the variant's panel folder " + ShownFileText(folder) + variant + " " +
-                                       (panel.Folder ? "holds no panel.cfg" : "is not there"),
-                            .Window = {},
-                            .Gauge = ""});
+        const std::string variant = panel.Title.empty() ? "" : " (\"" + panel.Title + "\")";
+        findings.push_back(
+            FindingIn("variant-panels", *subject.AircraftConfig,
+                      {.Line = panel.PanelLine, .Key = panel.PanelLine == 0 ? "" : "panel", .Window = {}, .Gauge = ""},
+                      FindingSeverity::Failed,
+                      "the variant's panel folder " + folder + variant + " " +
+                          (panel.Folder ? "holds no panel.cfg" : "is not there")));
     }
 }
 

@@ -1,7 +1,8 @@
 // Checks of what the windows show: each gauge's module and gauge, each
 // window's bitmap, and every gauge inside its window.
+#include <algorithm>
+
 #include "host/checks/panel_check_support.h"
-#include "host/text/module_text.h"
 
 namespace gaugehost {
 namespace {
@@ -37,9 +38,12 @@ void CheckGaugeModules(const PanelCheckSubject& subject, std::vector<PanelFindin
 {
     for (const CheckedPanel& panel : subject.Panels) {
         if (!panel.GaugesFolderThere) {
+            // A panel of bitmaps alone needs no Gauges folder.
+            if (std::ranges::all_of(panel.Config.Windows, [](const PanelWindow& w) { return w.Gauges.empty(); }))
+                continue;
             // One finding, not one a gauge: every module is missing for the one reason.
             findings.push_back(PanelFindingAt("gauge-modules", panel, {}, FindingSeverity::Failed,
-                                              "the Gauges folder " + ShownFileText(panel.GaugesFolder) +
+                                              "the Gauges folder " + panel.GaugesFolder +
                                                   " is not there; --gauges DIR names the folder of the modules"));
             continue;
         }
@@ -70,8 +74,8 @@ void CheckWindowBitmaps(const PanelCheckSubject& subject, std::vector<PanelFindi
                                                .Window = window.Number,
                                                .Gauge = ""},
                                               FindingSeverity::Failed,
-                                              SectionText(window.Number) + " file=" + ShownFileText(window.File) +
-                                                  ": " + problem + "; the window is drawn without it"));
+                                              SectionText(window.Number) + " file=" + window.File + ": " + problem +
+                                                  "; the window is drawn without it"));
         }
     }
 }

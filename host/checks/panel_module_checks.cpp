@@ -6,7 +6,6 @@
 
 #include "host/checks/check_in_child.h"
 #include "host/checks/panel_check_support.h"
-#include "host/text/module_text.h"
 #include "host/text/path_text.h"
 
 namespace gaugehost {
@@ -49,7 +48,7 @@ struct ModuleResult {
 void AddModuleFindings(const UsedModule& module, const std::vector<ModuleResult>& results,
                        std::vector<PanelFinding>& findings)
 {
-    const std::string name = ShownFileText(TextOf(PathOf(module.File).filename()));
+    const std::string name = TextOf(PathOf(module.File).filename());
     const auto add = [&](FindingSeverity severity, const std::string& message) {
         findings.push_back(PanelFindingAt("module-checks", *module.Panel, module.FirstPlaced, severity, message));
     };

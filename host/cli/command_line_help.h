@@ -6,7 +6,8 @@ namespace gaugehost {
 inline constexpr char ProgramDescription[] =
     "Loads a gauge module, runs one of its gauges as the simulator's panel system would,\n"
     "prints the key events it sends and what the panel shows, and can draw it; or checks\n"
-    "that a module is sound. A bare 'gaugehost FILE.gau ...' is 'gaugehost run FILE.gau ...'.\n"
+    "that a module, or an aircraft's whole panel, is sound. A bare 'gaugehost FILE.gau ...'\n"
+    "is 'gaugehost run FILE.gau ...'.\n"
     "The Linux gaugehost stands in for one system function (USER32's wsprintfA); a module\n"
     "that imports others (a C runtime's, say) runs with the same command line in\n"
     "gaugehost.exe under Wine, unless --no-wine.";
@@ -87,8 +88,13 @@ prints the checks and findings as one document instead.
 
 'gaugehost --list-checks' names every check of both.
 
-Exit status: 0 no check failed; 1 a check failed, or the panel.cfg cannot be
-read; 2 bad arguments, or a folder that is no panel.)help";
+Everything a line quotes from a file, a module or the command line is
+escaped: a control byte, or a byte that is no UTF-8, as \xNN.
+
+Exit status: 0 no check failed; 1 a check failed, or the module or the
+panel.cfg cannot be read; 2 bad arguments: among them a folder that holds
+no panel, a --variant the aircraft.cfg does not name, an --only that is no
+check of a module or of a panel as given.)help";
 
 inline constexpr char PanelFooter[] = R"help(A folder stands for the panel in it: a Panel folder for its panel.cfg, an
 aircraft's folder for its Panel folder's; where the aircraft.cfg's variants

@@ -17,6 +17,7 @@
 #include "host/commands/wine_handover.h"
 #include "host/isolation/child_process.h"
 #include "host/simulator/simulator_model.h"
+#include "host/text/module_text.h"
 #include "host/workbench/catalog_jobs.h"
 #include "program_version.h"
 
@@ -35,7 +36,8 @@ try {
     std::string error;
     const std::optional<GaugeHostOptions> options = ParseCommandLine(args, error);
     if (!options) {
-        std::cerr << "gaugehost: " << error << '\n' << UsageLine() << '\n';
+        // A refusal may quote any argument, a file's name among them.
+        std::cerr << "gaugehost: " << ShownFileText(error) << '\n' << UsageLine() << '\n';
         return UsageFailure;
     }
     if (options->Help) {
@@ -59,6 +61,6 @@ try {
     return RunGaugesInChild(*options);
 } catch (const std::exception& exception) {
     // Out of memory on a huge file, say: a message, not an abort.
-    std::cerr << "gaugehost: " << exception.what() << '\n';
+    std::cerr << "gaugehost: " << gaugehost::ShownFileText(exception.what()) << '\n';
     return 1;
 }

@@ -6,6 +6,7 @@
 #include "host/checks/module_checks.h"
 #include "host/checks/panel_checks.h"
 #include "host/commands/module_file.h"
+#include "host/text/module_text.h"
 
 namespace gaugehost {
 namespace {
@@ -31,20 +32,22 @@ int RunChecks(const std::string& modulePath, const std::string& only, double tim
     }
     int passed = 0, failed = 0, skipped = 0;
     bool gateFailed = false;
-    RunModuleChecksInChildren(
-        modulePath, only, timeoutSeconds, [&](const ModuleCheck& check, const CheckResult& result) {
-            out << std::left << std::setw(8) << OutcomeWord(result.Outcome) << check.Name
-                << (result.Detail.empty() ? "" : ": " + result.Detail) << std::endl; // each as it ends
-            if (result.Outcome == CheckOutcome::Failed) {
-                ++failed;
-                if (check.Gate && !gateFailed) {
-                    gateFailed = true;
-                    err << "gaugehost: " << modulePath << " is not a usable gauge module: " << result.Detail << '\n';
-                }
-            } else {
-                ++(result.Outcome == CheckOutcome::Passed ? passed : skipped);
-            }
-        });
+    RunModuleChecksInChildren(modulePath, only, timeoutSeconds,
+                              [&](const ModuleCheck& check, const CheckResult& result) {
+                                  const std::string detail = ShownFileText(result.Detail);
+                                  out << std::left << std::setw(8) << OutcomeWord(result.Outcome) << check.Name
+                                      << (detail.empty() ? "" : ": " + detail) << std::endl; // each as it ends
+                                  if (result.Outcome == CheckOutcome::Failed) {
+                                      ++failed;
+                                      if (check.Gate && !gateFailed) {
+                                          gateFailed = true;
+                                          err << "gaugehost: " << ShownFileText(modulePath)
+                                              << " is not a usable gauge module: " << detail << '\n';
+                                      }
+                                  } else {
+                                      ++(result.Outcome == CheckOutcome::Passed ? passed : skipped);
+                                  }
+                              });
     out << passed << " passed, " << failed << " failed";
     if (skipped > 0) out << ", " << skipped << " skipped";
     out << '\n';

@@ -76,7 +76,10 @@ std::function<bool()> ChangeSeen(FileWatcher& watcher, std::string& changed)
 
 Served Failed(const std::string& error)
 {
-    std::cerr << "gaugehost: " << error << '\n';
+    // Escaped once more where it is said: shown text stays as it is, and a
+    // name a message took unescaped from the command line or a file shows
+    // no raw byte.
+    std::cerr << "gaugehost: " << ShownFileText(error) << '\n';
     return {.End = ServeEnd::Failed, .Carried = {}};
 }
 

@@ -9,6 +9,7 @@
 #include "host/panel_config/config_line.h"
 #include "host/panel_config/panel_text.h"
 #include "host/text/file_bytes.h"
+#include "host/text/module_text.h"
 #include "host/text/number_parse.h"
 #include "host/text/windows_name.h"
 
@@ -283,7 +284,7 @@ std::optional<PanelConfig> ReadPanelConfig(const std::string& path, std::string&
     std::string why;
     const std::optional<std::string> bytes = ReadFileBytes(path, why);
     if (!bytes) {
-        error = "cannot read the panel configuration " + path + ": " + why;
+        error = "cannot read the panel configuration " + ShownFileText(path) + ": " + why;
         return std::nullopt;
     }
     return ParsePanelConfig(*bytes, path);

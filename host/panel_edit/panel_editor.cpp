@@ -10,6 +10,7 @@
 #include "host/panel_edit/gauge_line.h"
 #include "host/panel_edit/setting_line.h"
 #include "host/resources/bmp_file.h"
+#include "host/text/module_text.h"
 #include "host/text/path_text.h"
 #include "host/text/windows_name.h"
 
@@ -153,7 +154,7 @@ std::optional<PanelEditor> PanelEditor::Open(const std::string& path, std::strin
 {
     std::optional<std::string> bytes = ReadPanelBytes(path);
     if (!bytes) {
-        error = "cannot read the panel configuration " + path;
+        error = "cannot read the panel configuration " + ShownFileText(path);
         return std::nullopt;
     }
     return PanelEditor(path, std::move(*bytes));
@@ -313,15 +314,27 @@ EditOutcome PanelEditor::Place(const PlaceRequest& request)
     return EditAnswer{};
 }
 
+std::string PanelEditor::AddProblem(const AddRequest& request) const
+{
+    if (const Outcome<const PanelWindow*> found = FindWindow(request.Window); !found) return found.Refused().Reason;
+    if (std::string problem = NameProblem(request.Name); !problem.empty()) return problem;
+    std::string problem = PlacementProblem(request.X, request.Y, request.Width, request.Height, request.Parameter);
+    if (!problem.empty()) return problem;
+    if (const Outcome<std::string> name = FileBytes(request.Name, "the gauge name"); !name)
+        return name.Refused().Reason;
+    if (!request.Parameter.empty()) {
+        if (const Outcome<std::string> parameter = FileBytes(request.Parameter, "the parameter"); !parameter)
+            return parameter.Refused().Reason;
+    }
+    return "";
+}
+
 EditOutcome PanelEditor::Add(const AddRequest& request)
 {
+    if (const std::string problem = AddProblem(request); !problem.empty()) return Refused(problem);
     const Outcome<const PanelWindow*> found = FindWindow(request.Window);
     if (!found) return found.Refused();
     const PanelWindow* window = *found;
-    if (const std::string problem = NameProblem(request.Name); !problem.empty()) return Refused(problem);
-    const std::string problem =
-        PlacementProblem(request.X, request.Y, request.Width, request.Height, request.Parameter);
-    if (!problem.empty()) return Refused(problem);
     const Outcome<std::string> name = FileBytes(request.Name, "the gauge name");
     if (!name) return name.Refused();
     std::vector<std::string> fields = {std::to_string(request.X), std::to_string(request.Y)};

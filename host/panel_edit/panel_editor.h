@@ -180,6 +180,8 @@ public:
 
     EditOutcome Place(const PlaceRequest& request);
     EditOutcome Add(const AddRequest& request);
+    // Why Add would refuse `request`, or "" where it would make it.
+    std::string AddProblem(const AddRequest& request) const;
     EditOutcome Remove(const RemoveRequest& request);
     // Place, Add or Remove, as `edit` is.
     EditOutcome Make(const GaugeEdit& edit);

@@ -117,18 +117,18 @@ std::optional<FoundPanel> AircraftPanel(const std::string& folder, const std::st
 std::optional<std::string> AircraftConfigOf(const std::string& path)
 {
     std::error_code ignored;
-    const fs::path file(path);
-    if (fs::is_directory(path, ignored)) return FileIn(path, "aircraft.cfg");
-    if (!SameWindowsName(file.filename().string(), "aircraft.cfg") || !fs::is_regular_file(path, ignored))
+    const fs::path file = PathOf(path);
+    if (fs::is_directory(file, ignored)) return FileIn(path, "aircraft.cfg");
+    if (!SameWindowsName(TextOf(file.filename()), "aircraft.cfg") || !fs::is_regular_file(file, ignored))
         return std::nullopt;
-    const std::string parent = file.has_parent_path() ? file.parent_path().string() : ".";
+    const std::string parent = file.has_parent_path() ? TextOf(file.parent_path()) : ".";
     return FileIn(parent, "aircraft.cfg").value_or(path);
 }
 
 std::vector<AircraftPanelFolder> AircraftPanelFolders(const std::string& aircraftConfig)
 {
-    const fs::path file(aircraftConfig);
-    return PanelChoices(file.has_parent_path() ? file.parent_path().string() : ".", aircraftConfig);
+    const fs::path file = PathOf(aircraftConfig);
+    return PanelChoices(file.has_parent_path() ? TextOf(file.parent_path()) : ".", aircraftConfig);
 }
 
 std::optional<FoundPanel> FindPanel(const std::string& path, const std::string& variant, std::string& error)
@@ -154,6 +154,8 @@ std::optional<FoundPanel> FindPanel(const std::string& path, const std::string& 
     // An aircraft's folder without its aircraft.cfg still keeps its panel where the simulator looks.
     if (const std::optional<std::string> panel = FindFolderNamed(path, "Panel")) {
         if (const std::optional<std::string> config = FileIn(*panel, "panel.cfg")) return FoundPanel{*config, ""};
+        error = NotAPanelOrModule(path, "a folder whose Panel folder holds no panel.cfg");
+        return std::nullopt;
     }
     error = NotAPanelOrModule(path, "a folder with no panel.cfg, no aircraft.cfg and no Panel folder");
     return std::nullopt;

@@ -189,4 +189,21 @@ void to_json(Json& json, const NewPanelAnswer& answer)
     json = {{"new_panel", answer.NewPanel}, {"window", answer.Window}, {"message", answer.Message}};
 }
 
+void to_json(Json& json, const PastedGaugesDocument& document)
+{
+    Json gauges = Json::array(), refused = Json::array();
+    for (const PastedGaugeEntry& gauge : document.Gauges) {
+        gauges.push_back({{"line", gauge.Line},
+                          {"name", gauge.Name},
+                          {"x", gauge.X},
+                          {"y", gauge.Y},
+                          {"width", Nullable(gauge.Width)},
+                          {"height", Nullable(gauge.Height)},
+                          {"parameter", Nullable(gauge.Parameter)}});
+    }
+    for (const RefusedLineEntry& line : document.Refused)
+        refused.push_back({{"line", line.Line}, {"text", line.Text}, {"reason", line.Reason}});
+    json = {{"gauges", std::move(gauges)}, {"refused", std::move(refused)}};
+}
+
 } // namespace gaugehost

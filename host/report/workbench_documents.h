@@ -265,4 +265,27 @@ struct NewPanelAnswer {
 };
 void to_json(nlohmann::ordered_json& json, const NewPanelAnswer& answer);
 
+// POST /api/panel/gauge_lines: the gauge lines of a text from elsewhere,
+// each read as the panel.cfg reader reads one and checked as an add of it
+// to the window is; every other line with why it adds nothing.
+struct PastedGaugeEntry {
+    int Line = 0; // of the text, from 1
+    std::string Name;
+    int X = 0;
+    int Y = 0;
+    std::optional<int> Width;
+    std::optional<int> Height;
+    std::optional<std::string> Parameter;
+};
+struct RefusedLineEntry {
+    int Line = 0;
+    std::string Text;
+    std::string Reason;
+};
+struct PastedGaugesDocument {
+    std::vector<PastedGaugeEntry> Gauges;
+    std::vector<RefusedLineEntry> Refused;
+};
+void to_json(nlohmann::ordered_json& json, const PastedGaugesDocument& document);
+
 } // namespace gaugehost

@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "host/text/module_text.h"
+#include "host/text/path_text.h"
 #include "host/workbench/edit_requests.h"
 #include "host/workbench/recovery_file.h"
 
@@ -64,7 +65,7 @@ std::string EditsCounted(std::size_t count)
     return std::to_string(count) + (count == 1 ? " unsaved edit" : " unsaved edits");
 }
 
-std::string FileNameOf(const std::string& path) { return std::filesystem::path(path).filename().string(); }
+std::string FileNameOf(const std::string& path) { return TextOf(PathOf(path).filename()); }
 
 } // namespace
 

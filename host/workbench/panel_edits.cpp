@@ -53,6 +53,12 @@ std::string PanelEdits::PanelText()
     return PanelTextAsUtf8(editor_.Bytes());
 }
 
+std::string PanelEdits::AddProblem(const AddRequest& request)
+{
+    const std::lock_guard lock(mutex_);
+    return editor_.AddProblem(request);
+}
+
 bool PanelEdits::Unsaved()
 {
     const std::lock_guard lock(mutex_);

@@ -47,6 +47,8 @@ public:
     Outcome<EditMade> Edit(const EditRequest& edit);
     // The panel.cfg as a save would write it, as UTF-8 text.
     std::string PanelText();
+    // Why an add of `request` would be refused, or "" where it would be made.
+    std::string AddProblem(const AddRequest& request);
     // Edits made and not saved, which a reload would discard.
     bool Unsaved();
     GaugeCatalog& Catalog() { return catalog_; }

@@ -11,6 +11,7 @@
 #include "host/workbench/gauge_catalog.h"
 #include "host/workbench/json_fields.h"
 #include "host/workbench/panel_edits.h"
+#include "host/workbench/pasted_gauges.h"
 #include "host/workbench/sent_states.h"
 
 namespace gaugehost {
@@ -148,6 +149,16 @@ Reply Aside(WorkbenchView& view, const nlohmann::json& body)
     return Answered(view.SettleAside(apply->get<bool>()));
 }
 
+// Gauge lines from elsewhere, read for a paste into a window; nothing is added.
+Reply GaugeLines(PanelEdits& edits, const nlohmann::json& body)
+{
+    const std::optional<long long> window = WholeField(body, "window", 0, 99);
+    const auto text = body.find("text");
+    if (!window || text == body.end() || !text->is_string())
+        return Refusal{400, "gauge lines need the window they go into, a whole number from 0 to 99, and the text"};
+    return Json(PastedGauges(edits, static_cast<int>(*window), text->get<std::string>()));
+}
+
 // The one place an edit's JSON is read: from here on it is its typed request.
 Reply Edit(WorkbenchView& view, EditAction action, const nlohmann::json& body)
 {
@@ -235,6 +246,10 @@ std::vector<Route> WorkbenchRoutes(WorkbenchView& view, unsigned load, RouteSign
          .Edits = false,
          .Answer = [&view, restart = signals.ReloadAsked](
                        const RouteRequest& request) { return StartPanel(view, request.Body, restart); }},
+        {.Verb = Method::Post,
+         .Path = "/api/panel/gauge_lines",
+         .Edits = true,
+         .Answer = [](const RouteRequest& request) { return GaugeLines(*request.Edits, request.Body); }},
         {.Verb = Method::Post,
          .Path = "/api/panel/aside",
          .Edits = true,

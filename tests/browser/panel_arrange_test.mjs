@@ -155,22 +155,23 @@ test("gauges copied into the other window keep their size and parameter; the fie
   const pasted = await answered(page, "batch", () => page.keyboard.press("Control+v"));
   assert.deepEqual(pasted.added, ["gauge01", "gauge02"]);
   await selectedAre(page, ["gauge01", "gauge02"]);
-  // Into another window at the same places.
+  // Into the other window, 200 x 80, inside it: down as a whole (the pair is
+  // 60 high), across each alone (the pair is 547 wide), by its right edge.
   const copies = await gaugesWhen(port, (list) => list.length === 3, "window 1 should hold the two copies");
   assert.deepEqual(copies.slice(1).map(({ name, x, y, width, height, parameter }) => [name, x, y, width, height, parameter]),
-    [["selvane!selvane", 123, 200, 90, 40, "engine2"], ["bendix!ADF", 550, 200, 120, 60, undefined]]);
+    [["selvane!selvane", 110, 20, 90, 40, "engine2"], ["bendix!ADF", 80, 20, 120, 60, undefined]]);
 
   const duplicated = await answered(page, "batch", () => page.keyboard.press("Control+d"));
   assert.deepEqual(duplicated.added, ["gauge03", "gauge04"]);
-  await gaugesWhen(port, (list) => at(list, "gauge03")?.x === 133 && at(list, "gauge04")?.y === 210,
+  await gaugesWhen(port, (list) => at(list, "gauge03")?.x === 120 && at(list, "gauge04")?.y === 30,
     "the duplicates should lie 10 right and down of the copies");
   await saved(page);
   assert.deepEqual(changedLines(original, readPanel(panelPath)), [
     "gauge03=selvane!selvane, 123, 200, 90, 40, engine2",
-    "gauge01=selvane!selvane, 123, 200, 90, 40, engine2",
-    "gauge02=bendix!ADF, 550, 200, 120, 60",
-    "gauge03=selvane!selvane, 133, 210, 90, 40, engine2",
-    "gauge04=bendix!ADF, 560, 210, 120, 60",
+    "gauge01=selvane!selvane, 110, 20, 90, 40, engine2",
+    "gauge02=bendix!ADF, 80, 20, 120, 60",
+    "gauge03=selvane!selvane, 120, 30, 90, 40, engine2",
+    "gauge04=bendix!ADF, 90, 30, 120, 60",
   ]);
   assert.equal((await gauges(port)).length, 5);
 });

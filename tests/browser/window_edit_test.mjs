@@ -155,6 +155,9 @@ test("in a Panel folder without a panel.cfg the page starts one from a bitmap an
   await page.waitForFunction(() => document.getElementById("picture").width === 400, null, { timeout: 30000 });
   assert.ok(await page.locator("#new-panel").isHidden());
   await page.locator("#edit-bar").waitFor();
+  // In edit mode by itself: the panel was started to be edited.
+  await page.waitForFunction(() => document.getElementById("edit-mode").checked &&
+    !document.getElementById("edit-tools").hidden && document.querySelector("#catalog:not([hidden])"));
   assert.equal(readPanel(panelPath),
     "[Window Titles]\r\nWindow00=Trainer\r\n\r\n[Window00]\r\nfile=Main.bmp\r\nsize_mm=400,160\r\n");
   const served = await stateWhen(port, (s) => s.editing && s.windows?.[0]?.title === "Trainer", "the new panel should be served");

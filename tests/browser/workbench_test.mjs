@@ -111,7 +111,7 @@ try {
   // The screenshot for docs/workbench.md: a panel in cruise, boxes outlined.
   for (const [id, value] of [[106, 1], [108, 1], [115, 1], [116, 250], [120, -1500]]) await setVariable(page, id, value);
   await clickGauge(page, 137, 87); // AUTO THROT up
-  await page.locator("#zoom").check();
+  await page.locator("#zoom").selectOption("2");
   await page.locator("#outline").check();
   await waitForElement(page, "child 11", "value 1");
   await waitForElement(page, "child 16", '"-1500"');
@@ -119,7 +119,7 @@ try {
   await meanColour(page, 0, 0, 1, 1);
   mkdirSync(dirname(screenshot), { recursive: true });
   await page.screenshot({ path: screenshot, fullPage: true });
-  await page.locator("#zoom").uncheck();
+  await page.locator("#zoom").selectOption("1");
   await page.waitForFunction(() => document.getElementById("picture").getBoundingClientRect().width < 1000);
 
   // AP ON off: the displays go dark.

@@ -689,6 +689,15 @@ TEST(GaugehostCheck, ChecksAWholeAircraft)
     EXPECT_EQ(findings.back()["gauge"], "gauge01");
     EXPECT_EQ(document["failed"], 1);
 
+    const std::filesystem::path bare = aircraft.Sim / "Bare";
+    std::filesystem::create_directories(bare / "Panel");
+#ifndef _WIN32
+    // Names Linux allows and Windows does not: a control byte, a byte that is no UTF-8.
+    const std::string badModule = (aircraft.Sim / "bad\x1B\xFF.gau").string();
+    WriteBytes(badModule, "MZ");
+    const std::filesystem::path oddFolder = aircraft.Sim / "odd\x1B\xFF";
+    std::filesystem::create_directories(oddFolder);
+#endif
     const struct {
         std::string Args;
         int Status;
@@ -700,12 +709,27 @@ TEST(GaugehostCheck, ChecksAWholeAircraft)
         {"check " + Quoted((aircraft.Aircraft / "Panel" / "gone.cfg").string()), 1,
          "cannot read the panel configuration"},
         {"check " + jet + " --variant Dusk", 2, "has no panel \"Dusk\""},
+        {"check " + Quoted(bare.string()), 2, "Bare is a folder whose Panel folder holds no panel.cfg"},
+        {"check " + Quoted((aircraft.Sim / "gone.gau").string()), 1, "cannot read "},
+        // What a refusal quotes of an argument or a file's name is escaped.
+        {"check " + jet + " --only " + Quoted("dup\x1B[31m"), 2, "no check named \"dup\\x1B[31m\""},
+#ifndef _WIN32
+        {"check " + Quoted(badModule), 1, "bad\\x1B\\xFF.gau is not a usable gauge module: not a Windows DLL"},
+        {"panel " + Quoted(oddFolder.string()), 2, "odd\\x1B\\xFF is a folder with no panel.cfg"},
+#endif
+        // A panel.cfg that is not there, by every command that reads one.
+        {"check " + Quoted((aircraft.Sim / "gone\x1B.cfg").string()), 1, "gone\\x1B.cfg"},
+        {"panel " + Quoted((aircraft.Sim / "gone\x1B.cfg").string()), 1, "gone\\x1B.cfg"},
+        {"serve " + Quoted((aircraft.Sim / "gone\x1B.cfg").string()) + " --port 0", 1, "gone\\x1B.cfg"},
     };
     for (const auto& c : refused) {
         SCOPED_TRACE(c.Args);
         const ProgramRun run = RunGaugehost(c.Args);
         EXPECT_EQ(run.Status, c.Status) << run.Out << run.Err;
         EXPECT_NE(run.Err.find(c.Message), std::string::npos) << run.Err;
+        EXPECT_TRUE(std::ranges::none_of(run.Err, [](char byte) {
+            return byte != '\n' && byte != '\r' && byte >= 0 && byte < 0x20;
+        })) << run.Err;
     }
     std::filesystem::remove_all(aircraft.Sim.parent_path());
 }

@@ -56,26 +56,46 @@ function snapLines(rect, axis) {
   return [rect[at], rect[at] + rect[size], rect[at] + rect[size] / 2];
 }
 
+// The nearest of `lines` to `line` within `reach`, as {offset, target}; null where none is that near.
+function nearestLine(line, lines, reach) {
+  let best = null;
+  for (const target of lines) {
+    const offset = target - line;
+    if (Math.abs(offset) <= reach && (best === null || Math.abs(offset) < Math.abs(best.offset))) best = { offset, target };
+  }
+  return best;
+}
+
 // How far `moving` goes to put one of its lines on the nearest of `targets`
-// (for each axis, a list of lines), within `reach`; 0 and no guide where none
-// is that near. Guides are the target lines met: {x: ..} or {y: ..}.
-function snapped(moving, targets, reach) {
+// (for each axis, a list of lines), within `reach`; else, with a `grid`
+// size, its top left on the nearest grid line; 0 and no guide where neither
+// holds. Guides are the target lines met: {x: ..} or {y: ..}.
+function snappedMove(moving, { targets, reach, grid = 0 }) {
   const result = { dx: 0, dy: 0, guides: [] };
   for (const axis of ["x", "y"]) {
+    const shift = axis === "x" ? "dx" : "dy";
     let best = null;
     for (const line of snapLines(moving, axis)) {
-      for (const target of targets[axis]) {
-        const offset = target - line;
-        if (Math.abs(offset) <= reach && (best === null || Math.abs(offset) < Math.abs(best.offset))) {
-          best = { offset, target };
-        }
-      }
+      const near = nearestLine(line, targets[axis], reach);
+      if (near && (best === null || Math.abs(near.offset) < Math.abs(best.offset))) best = near;
     }
-    if (best === null) continue;
-    result[axis === "x" ? "dx" : "dy"] = Math.round(best.offset);
-    result.guides.push({ [axis]: best.target });
+    if (best !== null) {
+      result[shift] = Math.round(best.offset);
+      result.guides.push({ [axis]: best.target });
+    } else if (grid > 0) {
+      result[shift] = Math.round(moving[axis] / grid) * grid - moving[axis];
+    }
   }
   return result;
+}
+
+// Where one moving edge (a resized gauge's right or bottom) snaps along
+// `axis`, by the same rules: {at, guide} (no guide for the grid), or null.
+function snappedLine(line, axis, { targets, reach, grid = 0 }) {
+  const near = nearestLine(line, targets[axis], reach);
+  if (near) return { at: Math.round(near.target), guide: { [axis]: near.target } };
+  if (grid > 0) return { at: Math.round(line / grid) * grid, guide: null };
+  return null;
 }
 
 // What a moving group snaps to: the window's edges, and the edges and

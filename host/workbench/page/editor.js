@@ -14,8 +14,9 @@ function editorView({ status, stage, catalog, loads }) {
   const copyButton = $("copy"), duplicateButton = $("duplicate");
   const conflict = $("conflict"), conflictText = $("conflict-text");
   const lineUps = arrangeBar.querySelectorAll("[data-align]"), spreads = arrangeBar.querySelectorAll("[data-distribute]");
-  // shown: the panel state the frames follow; held: a drag has the frames; unsaved: as the server last said.
-  let editing = false, shown = null, framesKey = "", held = false, unsaved = false;
+  // shown: the panel state the frames follow; held: a drag has the frames; unsaved: as the server last said;
+  // wanted: edit mode is to come on with the next panel shown (a new panel, started from the page).
+  let editing = false, shown = null, framesKey = "", held = false, unsaved = false, wanted = false;
   // The largest request body the server takes, as its state says.
   let requestLimit = Infinity;
   // The keys of the selected gauges, in the order they were selected.
@@ -137,6 +138,10 @@ function editorView({ status, stage, catalog, loads }) {
     shown = next.panel !== undefined ? next : null;
     bar.hidden = !next.editing;
     if (!next.editing && editing) setEditMode(false);
+    if (wanted && next.editing && shown) {
+      wanted = false;
+      setEditMode(true);
+    }
     if (next.editing) {
       requestLimit = next.request_limit ?? Infinity;
       if (answeredBefore === editsAnswered && editsSent === editsAnswered) showEditState(next);
@@ -163,6 +168,8 @@ function editorView({ status, stage, catalog, loads }) {
     if (selection.size === 0) return;
     const window = shown.window, gauges = [...selection];
     select([]);
+    // Gone from the page at once, so that what comes next (a paste) starts from the panel without them.
+    for (const gauge of gauges) frameOf(gauge)?.remove();
     if (gauges.length === 1) await edit("remove", { window, gauge: gauges[0] });
     else await edit("batch", { edits: gauges.map((gauge) => ({ edit: "remove", window, gauge })) });
   }
@@ -181,10 +188,13 @@ function editorView({ status, stage, catalog, loads }) {
   stage.whenZoomed(() => showFrames(true));
 
   return {
-    edit, sendPlaces, select, showEditing, undo, redo, removeSelected,
+    edit, sendPlaces, select, showEditing, undo, redo, removeSelected, save,
+    // The panel the server starts next opens in edit mode.
+    editNextPanel: () => { wanted = true; },
     frameOf, frames, putFrame, placement,
     editing: () => editing,
     unsaved: () => unsaved,
+    requestLimit: () => requestLimit,
     // The shown window's panel state, or null where none is shown.
     shown: () => shown,
     selection: () => selection,

@@ -1,5 +1,6 @@
 "use strict";
-// The Gauges folder's modules and gauges, each with its picture, from which edit mode adds one where the next click goes.
+// The Gauges folder's modules and gauges, each with its picture, from which
+// edit mode adds one where each click goes, until Escape or another pick.
 // The server reads the folder behind the page: each module shows as it is read, each face as it is drawn and each
 // live picture as it replaces the face, the listing asked for again until it says it is complete.
 function catalogView({ status }) {
@@ -69,7 +70,8 @@ function catalogView({ status }) {
   function pick(name) {
     picked = name;
     for (const button of list.querySelectorAll("button")) button.classList.toggle("picked", button.dataset.name === name);
-    if (name) status.say(`click on the panel where ${name} goes`);
+    // A pick lasts until Escape or another; what it asked for goes with it.
+    status.say(name ? `click on the panel where each ${name} goes; Escape stops` : "");
   }
 
   return { show, pick, picked: () => picked };

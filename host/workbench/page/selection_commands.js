@@ -3,16 +3,33 @@
 // single edit, however many gauges it moves.
 const arrows = { ArrowLeft: [-1, 0], ArrowRight: [1, 0], ArrowUp: [0, -1], ArrowDown: [0, 1] };
 
-function selectionCommands({ editor, clipboard }) {
+function selectionCommands({ editor, clipboard, pointer, catalog }) {
   const arrangeBar = $("arrange");
-  // Keys with Ctrl (or Cmd) held, by the key's letter.
+  // Keys with Ctrl (or Cmd) held, by the key's letter; Ctrl+C and Ctrl+V
+  // are the browser's copy and paste, whose events carry the system's clipboard.
   const commandKeys = { z: (event) => (event.shiftKey ? editor.redo() : editor.undo()), y: () => editor.redo(),
-    a: () => selectAll(), c: () => clipboard.copySelected(), v: () => clipboard.paste(),
-    d: () => clipboard.duplicateSelected() };
+    a: () => selectAll(), d: () => clipboard.duplicateSelected() };
 
   document.addEventListener("keydown", async (event) => {
-    if (!editor.editing() || editor.held() || event.target.closest("input:not([type=checkbox]), select, textarea")) return;
+    if (!editor.editing()) return;
     const ctrl = event.ctrlKey || event.metaKey;
+    // Saved from anywhere, a field being typed in too, as desktop tools save.
+    if (ctrl && !event.altKey && event.key.toLowerCase() === "s") {
+      event.preventDefault();
+      return editor.save(false);
+    }
+    if (event.key === "Escape" && pointer.cancel()) return event.preventDefault();
+    const typing = event.target.closest?.("input:not([type=checkbox]), select, textarea");
+    if (typing) {
+      // Escape leaves the field; what it shows comes again from the state.
+      if (event.key === "Escape") {
+        event.target.blur();
+        editor.select([...editor.selection()]);
+      }
+      return;
+    }
+    if (editor.held()) return;
+    if (event.key === "Escape" && catalog.picked()) return catalog.pick(null);
     const command = ctrl && !event.altKey ? commandKeys[event.key.toLowerCase()] : undefined;
     if (command) { event.preventDefault(); return command(event); }
     const selection = editor.selection();

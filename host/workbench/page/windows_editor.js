@@ -131,7 +131,7 @@ function windowsEditor({ status, editor }) {
 }
 
 // A Panel folder without its panel.cfg: the bitmaps to start it from, and nothing else to show.
-function newPanelView({ status, loads }) {
+function newPanelView({ status, loads, editor }) {
   const box = $("new-panel"), text = $("new-panel-text"), bitmaps = $("new-panel-bitmaps"), title = $("new-panel-title");
   let listed = false;
 
@@ -148,6 +148,7 @@ function newPanelView({ status, loads }) {
         const answer = await api("/api/panel/new", named === "" ? { file } : { file, title: named });
         status.say(answer.message);
         loads.expectAnother(); // the server starts again on the new file
+        editor.editNextPanel();
       } catch (error) {
         status.fail(error.message);
       }

@@ -110,12 +110,12 @@ function frameLoop({ status, loads, stage, readouts, picker, editor, windows, ne
   const stage = stageView({ status });
   const catalog = catalogView({ status });
   const editor = editorView({ status, stage, catalog, loads });
-  framePointer({ stage, editor, catalog });
+  const pointer = framePointer({ stage, editor, catalog, grid: gridView({ stage }) });
   const clipboard = clipboardView({ status, editor });
-  selectionCommands({ editor, clipboard });
+  selectionCommands({ editor, clipboard, pointer, catalog });
   fieldsBox({ editor });
   const run = frameLoop({ status, loads, stage, readouts: readoutsView({ status }), picker: windowPicker({ status, loads }), editor,
-    windows: windowsEditor({ status, editor }), newPanel: newPanelView({ status, loads }), notice: noticeView(),
+    windows: windowsEditor({ status, editor }), newPanel: newPanelView({ status, loads, editor }), notice: noticeView(),
     findings: panelFindings({ status, stage, editor }), frameState: frameStateView() });
   run();
 })();

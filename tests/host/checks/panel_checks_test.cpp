@@ -4,12 +4,15 @@
 // gaugehost, and are proved through it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "checked_aircraft.h"
 #include "host/checks/checked_panel.h"
 #include "host/checks/key_resemblance.h"
 #include "host/checks/panel_checks.h"
+#include "host/text/module_text.h"
+#include "host/text/path_text.h"
 #include "test_folder.h"
 
 namespace gaugehost {
@@ -154,6 +157,32 @@ TEST_F(PanelChecksTest, AVariantsPanelFolderThatIsNotThereIsNamedWithItsLine)
     EXPECT_EQ(FindingsWithoutRunning(aircraft_.Aircraft.string(), "Night").size(), 2u);
 }
 
+// Windows' users keep aircraft in folders named in their own script: each
+// variant's panel is found there as in any other folder.
+TEST(PanelChecksInAnyScript, AnAircraftNamedInAnyScriptIsCheckedWithEveryVariant)
+{
+    const fs::path folder = NewTestFolder("panel-checks-script");
+    for (const char* name : {"J\xC3\xBCrgen \xC3\x84", "\xD0\xA1\xD0\xB0\xD0\xBC\xD0\xBE\xD0\xBB\xD1\x91\xD1\x82",
+                             "\xE9\xA3\x9B\xE8\xA1\x8C\xE6\xA9\x9F"}) {
+        SCOPED_TRACE(name);
+        const CheckedAircraft aircraft = MakeCheckedAircraft(folder / PathOf(name), GAUGE_DIST_DIR);
+        WriteBytes(aircraft.Aircraft / "Aircraft.cfg",
+                   CheckedAircraftConfig("[fltsim.3]\r\ntitle=Jet at dusk\r\npanel=Dusk\r\n\r\n"));
+        std::string error;
+        bool usage = false;
+        const std::optional<PanelCheckSubject> subject =
+            ReadCheckSubject(TextOf(aircraft.Aircraft), "", "", error, usage);
+        ASSERT_TRUE(subject.has_value()) << error;
+        EXPECT_TRUE(subject->AircraftConfig.has_value());
+        EXPECT_EQ(subject->Panels.size(), 2u);
+        const std::vector<PanelFinding> findings = FindingsWithoutRunning(TextOf(aircraft.Aircraft));
+        ASSERT_EQ(findings.size(), 1u) << Listed(findings);
+        EXPECT_EQ(findings[0].Check, "variant-panels");
+        EXPECT_EQ(findings[0].File, TextOf(aircraft.Aircraft / "Aircraft.cfg"));
+    }
+    fs::remove_all(folder);
+}
+
 TEST_F(PanelChecksTest, AMissingGaugesFolderIsOneFindingInPlainWords)
 {
     fs::remove_all(aircraft_.Sim / "GAUGES");
@@ -163,6 +192,10 @@ TEST_F(PanelChecksTest, AMissingGaugesFolderIsOneFindingInPlainWords)
     EXPECT_NE(findings[0].Message.find("Gauges is not there; --gauges DIR names the folder of the modules"),
               std::string::npos)
         << findings[0].Message;
+    // A panel of bitmaps alone asks for no module.
+    WriteBytes(aircraft_.Panel, "[Window Titles]\r\nWindow00=Main\r\n\r\n[Window00]\r\nfile=Bitmaps\\main.bmp\r\n");
+    EXPECT_TRUE(FindingsWithoutRunning(aircraft_.Panel.string()).empty())
+        << Listed(FindingsWithoutRunning(aircraft_.Panel.string()));
 }
 
 TEST_F(PanelChecksTest, WhatIsNoPanelIsSaidAsTheOtherCommandsSayIt)
@@ -172,11 +205,64 @@ TEST_F(PanelChecksTest, WhatIsNoPanelIsSaidAsTheOtherCommandsSayIt)
     EXPECT_FALSE(ReadCheckSubject(aircraft_.Sim.string(), "", "", error, usage));
     EXPECT_TRUE(usage);
     EXPECT_NE(error.find("is a folder with no panel.cfg, no aircraft.cfg and no Panel folder"), std::string::npos);
+    // An aircraft's folder whose Panel folder is empty is said so, not as a folder with no Panel folder.
+    fs::create_directories(aircraft_.Sim / "Bare" / "panel");
+    EXPECT_FALSE(ReadCheckSubject((aircraft_.Sim / "Bare").string(), "", "", error, usage));
+    EXPECT_TRUE(usage);
+    EXPECT_NE(error.find("Bare is a folder whose Panel folder holds no panel.cfg"), std::string::npos) << error;
     EXPECT_FALSE(ReadCheckSubject(aircraft_.Aircraft.string(), "Dusk", "", error, usage));
     EXPECT_TRUE(usage);
     EXPECT_FALSE(ReadCheckSubject((aircraft_.Aircraft / "Panel" / "gone.cfg").string(), "", "", error, usage));
     EXPECT_FALSE(usage);
     EXPECT_NE(error.find("cannot read the panel configuration"), std::string::npos) << error;
+}
+
+// What a finding quotes is shown escaped wherever it came from: the panel's
+// text, the aircraft.cfg's, or a path that a reason quotes (a folder named
+// with a control byte and a byte that is no UTF-8, where Linux allows it).
+TEST(PanelFindingText, EveryTextAFindingQuotesIsEscaped)
+{
+#ifdef _WIN32
+    const std::string odd = "Sim \xC3\x84";
+#else
+    const std::string odd = "Sim\x1B[31m\xFF";
+#endif
+    const fs::path folder = NewTestFolder("panel-finding-text");
+    const CheckedAircraft aircraft = MakeCheckedAircraft(folder / PathOf(odd), GAUGE_DIST_DIR);
+    std::string text = CheckedPanelText();
+    for (const auto& [from, to] : {std::pair<std::string, std::string>{"Bitmaps\\main.bmp", "Bitmaps\\gone.bmp"},
+                                   {"gauge01=Selvane", "gauge01=bendix\x81\x1B"},
+                                   {"Window01=Radios\r\n", "Window01=Radios\r\nWindow05=Sp\x1B"
+                                                           "are\r\n"}})
+        text.replace(text.find(from), from.size(), to);
+    WriteBytes(aircraft.Panel, text);
+    WriteBytes(aircraft.Aircraft / "Aircraft.cfg",
+               CheckedAircraftConfig("[fltsim.3]\r\ntitle=Jet \x1B at dusk\r\npanel=Dusk\r\n\r\n"));
+
+    const std::vector<PanelFinding> findings = FindingsWithoutRunning(TextOf(aircraft.Aircraft));
+    ASSERT_EQ(findings.size(), 4u) << Listed(findings);
+    for (const PanelFinding& finding : findings) {
+        SCOPED_TRACE(finding.Check);
+        for (const std::string* shown : {&finding.File, &finding.Key, &finding.Message, &finding.Gauge})
+            EXPECT_EQ(*shown, ShownFileText(*shown));
+        EXPECT_NE(finding.File.find(ShownFileText(odd)), std::string::npos) << finding.File;
+    }
+    const auto message = [&findings](const std::string& check) {
+        const auto found = std::ranges::find(findings, check, &PanelFinding::Check);
+        return found == findings.end() ? std::string() : found->Message;
+    };
+    // The reason quotes the folder it looked in.
+    EXPECT_NE(
+        message("window-bitmaps").find("no file gone.bmp in " + ShownFileText(TextOf(aircraft.Panel.parent_path()))),
+        std::string::npos)
+        << message("window-bitmaps");
+    EXPECT_NE(message("gauge-modules").find("gauge01 (bendix\\x81\\x1B): no module bendix\\x81\\x1B in "),
+              std::string::npos)
+        << message("gauge-modules");
+    EXPECT_NE(message("window-titles").find("(\"Sp\\x1Bare\")"), std::string::npos) << message("window-titles");
+    EXPECT_NE(message("variant-panels").find("Panel.Dusk (\"Jet \\x1B at dusk\") is not there"), std::string::npos)
+        << message("variant-panels");
+    fs::remove_all(folder);
 }
 
 // Known keys of later versions and of other sections are nobody's misspelling.

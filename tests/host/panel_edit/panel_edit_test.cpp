@@ -153,8 +153,14 @@ TEST(PanelEdit, RefusesWhatWouldNotReadBackAndChangesNothing)
          {"", "a,b", "a=b", "[Window01]", "a;b", "a//b", "a\nb", "a\r", "a\tb", "a\xC2\x85", " a", "!gauge", "a!b!c",
           "..\\a", "a/b!c", "\xE6\x97\xA5", "a\xFF"}) {
         SCOPED_TRACE(testing::PrintToString(std::string(name)));
-        EXPECT_EQ(StatusOf(editor->Add({0, std::string(name), 1, 1, {}, {}, ""})), 400);
+        const AddRequest add{0, std::string(name), 1, 1, {}, {}, ""};
+        // The check a paste asks beforehand is the add's own.
+        const std::string problem = editor->AddProblem(add);
+        const EditOutcome answer = editor->Add(add);
+        EXPECT_EQ(StatusOf(answer), 400);
+        EXPECT_EQ(problem, MessageOf(answer));
     }
+    EXPECT_EQ(editor->AddProblem({0, "selvane!selvane", 1, 1, 50, 20, "engine2"}), "");
     EXPECT_EQ(editor->Bytes(), Styles1252);
     EXPECT_FALSE(editor->CanUndo());
 }

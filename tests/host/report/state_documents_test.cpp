@@ -70,6 +70,10 @@ std::map<std::string, Json> SampleAnswers()
         {"GET /api/panel/bitmaps",
          BitmapCatalogDocument{.Folder = "Panel",
                                .Bitmaps = {{.File = "panel.bmp", .Width = 640, .Height = 480, .Problem = {}}}}},
+        {"POST /api/panel/gauge_lines",
+         PastedGaugesDocument{
+             .Gauges = {{.Line = 1, .Name = "selvane", .X = 1, .Y = 2, .Width = 50, .Height = 20, .Parameter = "p"}},
+             .Refused = {{.Line = 2, .Text = "file=panel.bmp", .Reason = "not a gauge line"}}}},
         {"POST /api/panel/new",
          NewPanelAnswer{.NewPanel = "Panel/panel.cfg", .Window = 0, .Message = "started Panel/panel.cfg"}}};
     for (const char* edit : {"place", "add", "remove", "batch", "add_window", "remove_window", "set_window", "undo",

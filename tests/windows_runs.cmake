@@ -108,7 +108,9 @@ if(I386_RUNNER OR WINDOWS_SUITES_IN_GUEST)
     # The page's test drives gaugehost.exe serve in the guest from this
     # machine's browser, through ports forwarded from this machine's
     # 127.0.0.1 only (run.sh --network). The files it makes for the server
-    # must lie where the guest sees them; the guest keeps a CPU for a server
+    # must lie where the guest sees them, and only those: the browser's own
+    # stay in the system's temporary folder, where its singleton socket's
+    # path fits a socket's 107 bytes; the guest keeps a CPU for a server
     # while it runs. (Not the edit mode's test: the guest's share keeps what
     # it has read, for Wine's mapped files, so a server there never sees a
     # file changed on this side.) It starts once every suite has ended: the
@@ -117,7 +119,7 @@ if(I386_RUNNER OR WINDOWS_SUITES_IN_GUEST)
     add_windows_workbench_browser_test(${guest}/serve-in-guest.mjs)
     set(guest_visible_temp ${CMAKE_BINARY_DIR}/windows-guest-temp)
     file(MAKE_DIRECTORY ${guest_visible_temp})
-    set_tests_properties(windows.workbench_browser PROPERTIES ENVIRONMENT "WINE_GUEST_JOB=${job};TMPDIR=${guest_visible_temp}"
+    set_tests_properties(windows.workbench_browser PROPERTIES ENVIRONMENT "WINE_GUEST_JOB=${job};WORKBENCH_SERVER_TEMP=${guest_visible_temp}"
         FIXTURES_REQUIRED wine_guest DEPENDS "${windows_tests}" LABELS "windows;browser" TIMEOUT 1800)
     return()
 endif()

@@ -9,13 +9,7 @@ libunicorn-dev libcapstone-dev pkg-config dpkg-dev chromium ccache help2man man-
 # Wine runs the Windows build of the bench, where 32-bit programs run natively.
 wine_packages="wine wine32:i386"
 
-missing_from() {
-    for package in "$@"; do
-        if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'ok installed'; then
-            printf ' %s' "$package"
-        fi
-    done
-}
+. "$(dirname "$0")/debian-packages.sh"
 
 # Wine cannot start under qemu-i386; only a kernel that runs 32-bit programs
 # itself can host it.
@@ -26,20 +20,6 @@ runs_32bit_natively() {
     gcc -m32 -o "$probe/probe" "$probe/probe.c" 2>/dev/null && "$probe/probe" 2>/dev/null || status=1
     rm -rf "$probe"
     return $status
-}
-
-install() {
-    [ -z "$1" ] && return 0
-    if [ "$(id -u)" -ne 0 ]; then
-        echo "missing Debian packages; run as root:" >&2
-        [ -n "${2:-}" ] && echo "  $2" >&2
-        echo "  apt-get update && apt-get install -y$1" >&2
-        exit 1
-    fi
-    echo "installing:$1"
-    [ -n "${2:-}" ] && $2
-    apt-get update -qq
-    DEBIAN_FRONTEND=noninteractive apt-get install -y -qq $1 >/dev/null
 }
 
 install "$(missing_from $packages)"
@@ -85,8 +65,8 @@ if runs_32bit_natively; then
     fi
 else
     # Elsewhere Wine runs in an i386 guest under qemu-system-i386, whose
-    # image is built here once per machine.
-    install "$(missing_from qemu-system-x86 debootstrap busybox-static e2fsprogs)"
+    # image is built here once per machine; its builder installs what it and
+    # the guest need.
     "$(dirname "$0")/wine-guest/build-image.sh"
 fi
 exit 0

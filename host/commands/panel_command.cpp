@@ -44,7 +44,7 @@ public:
                             .Unshown = [this](int, const std::string& problem) { Warn(WithHowShown(problem, false)); },
                             .Stopped = [this](const std::string& news) { Warn(WithHowShown(news, true)); }},
                         std::move(panel->Config), panel->GaugesFolder, boxed_, ReportRunningGauge);
-        if (!gauges_->Show(panel->Window, error)) return Fail(error);
+        if (const Completion shown = gauges_->Show(panel->Window); !shown) return Fail(shown.Refused().Reason);
         Printed();
 
         for (const VariableSetting& setting : options_.Settings)
@@ -105,11 +105,15 @@ private:
     {
         PanelRenderer renderer(RenderOptions{.MouseBoxes = options_.MouseBoxes});
         std::vector<std::string> problems;
-        std::string error;
-        const std::optional<Picture> picture = gauges_->Draw(renderer, problems, error);
+        const Outcome<Picture> picture = gauges_->Draw(renderer, problems);
         for (const std::string& problem : problems)
             Warn(problem);
-        if (picture && WritePng(*picture, options_.PngPath, error)) return true;
+        if (!picture) {
+            Warn(picture.Refused().Reason);
+            return false;
+        }
+        std::string error;
+        if (WritePng(*picture, options_.PngPath, error)) return true;
         Warn(error);
         return false;
     }

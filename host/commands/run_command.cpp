@@ -66,8 +66,9 @@ private:
     {
         const std::string& path = options_.ModulePath;
         if (const std::string problem = UnreadableModuleFile(path); !problem.empty()) return Fail(problem);
-        std::string error;
-        if (gauge.Load(path, options_.GaugeName, error)) return true;
+        const Completion loaded = gauge.Load(path, options_.GaugeName);
+        if (loaded) return true;
+        const std::string& error = loaded.Refused().Reason;
         if (gauge.Host().FaceOnly()) {
             notRun_ = error;
             return true;
@@ -136,9 +137,9 @@ private:
     bool WritePicture(const SingleGauge& gauge)
     {
         PanelRenderer renderer(RenderOptions{.MouseBoxes = options_.MouseBoxes});
+        const Outcome<Picture> picture = gauge.Draw(renderer);
+        if (!picture) return Fail(options_.ModulePath + ": cannot draw the gauge: " + picture.Refused().Reason);
         std::string error;
-        const std::optional<Picture> picture = gauge.Draw(renderer, error);
-        if (!picture) return Fail(options_.ModulePath + ": cannot draw the gauge: " + error);
         if (!WritePng(*picture, options_.PngPath, error)) return Fail(error);
         return true;
     }

@@ -123,10 +123,11 @@ std::unique_ptr<FileWatcher> Watch(const GaugeHostOptions& options, const std::v
 Served ServeModule(const GaugeHostOptions& options, const CarriedOver& carried, SimulatorModel model, unsigned load)
 {
     const std::unique_ptr<FileWatcher> watcher = Watch(options, {options.ModulePath}, load);
-    std::string error = UnreadableModuleFile(options.ModulePath);
+    if (const std::string unreadable = UnreadableModuleFile(options.ModulePath); !unreadable.empty())
+        return Failed(unreadable);
     GaugeWorkbench workbench(std::move(model), std::cerr);
-    if (error.empty()) workbench.Start(options.ModulePath, options.GaugeName, error);
-    if (!error.empty()) return Failed(error);
+    if (const Completion started = workbench.Start(options.ModulePath, options.GaugeName); !started)
+        return Failed(started.Refused().Reason);
     for (const VariableSetting& setting : options.Settings)
         workbench.Preset(setting.Id, setting.Value);
     workbench.SetNotice(carried.Notice);

@@ -13,13 +13,14 @@ SingleGauge::SingleGauge(std::optional<SimulatorModel> model, GaugeSetListeners 
 {
 }
 
-bool SingleGauge::Load(const std::string& modulePath, const std::string& gaugeName, std::string& error)
+Completion SingleGauge::Load(const std::string& modulePath, const std::string& gaugeName)
 {
     modulePath_ = modulePath;
-    if (host_.Load(modulePath, error, gaugeName)) return true;
+    std::string error;
+    if (host_.Load(modulePath, error, gaugeName)) return Done{};
     std::string faceError;
     host_.LoadFace(modulePath, faceError, gaugeName);
-    return false;
+    return Refusal{500, error};
 }
 
 bool SingleGauge::Step(const std::string& name, bool ok)
@@ -46,9 +47,12 @@ bool SingleGauge::Click(int x, int y, int& hit, const std::function<std::string(
     return Step(stepName(hit), ok);
 }
 
-std::optional<Picture> SingleGauge::Draw(PanelRenderer& renderer, std::string& error) const
+Outcome<Picture> SingleGauge::Draw(PanelRenderer& renderer) const
 {
-    return renderer.Render(host_, error);
+    std::string error;
+    std::optional<Picture> picture = renderer.Render(host_, error);
+    if (!picture) return Refusal{500, error};
+    return std::move(*picture);
 }
 
 GaugeDocument SingleGauge::Document(std::optional<std::vector<KeyEventEntry>> keyEvents, bool withShows) const

@@ -12,6 +12,7 @@
 #include "host/gauge_set/gauge_set.h"
 #include "host/picture/panel_renderer.h"
 #include "host/report/workbench_documents.h"
+#include "host/text/outcome.h"
 
 namespace gaugehost {
 
@@ -19,12 +20,12 @@ class SingleGauge : public GaugeSet {
 public:
     SingleGauge(std::optional<SimulatorModel> model, GaugeSetListeners listeners);
 
-    // Loads the module and selects its first gauge, or the one named; false
-    // with the loader's `error`. Host().Records() tells whether the file's
-    // records were read at all. A gauge that cannot run here but whose face
-    // can be read is held as its face (Host().FaceOnly()), `error` saying
-    // why it does not run.
-    bool Load(const std::string& modulePath, const std::string& gaugeName, std::string& error);
+    // Loads the module and selects its first gauge, or the one named;
+    // refused with the loader's reason. Host().Records() tells whether the
+    // file's records were read at all. A gauge that cannot run here but whose
+    // face can be read is held as its face (Host().FaceOnly()), the refusal
+    // saying why it does not run.
+    Completion Load(const std::string& modulePath, const std::string& gaugeName);
     // Install, then initialize.
     bool Start();
     // One frame as the simulator draws one: the update, then the refresh,
@@ -34,7 +35,7 @@ public:
     // took it (-1: none), and `stepName(hit)` names the step.
     bool Click(int x, int y, int& hit, const std::function<std::string(int hit)>& stepName);
 
-    std::optional<Picture> Draw(PanelRenderer& renderer, std::string& error) const;
+    Outcome<Picture> Draw(PanelRenderer& renderer) const;
     // What `run --json` says of the gauge; `withShows` for the workbench.
     GaugeDocument Document(std::optional<std::vector<KeyEventEntry>> keyEvents, bool withShows = false) const;
     // Its registered mouse table's boxes, in its own pixels.

@@ -15,13 +15,10 @@ WindowGauges::WindowGauges(std::optional<SimulatorModel> model, GaugeSetListener
 {
 }
 
-bool WindowGauges::Show(int number, std::string& error)
+Completion WindowGauges::Show(int number)
 {
     const PanelWindow* window = config_.Window(number);
-    if (window == nullptr) {
-        error = config_.NoWindow(number);
-        return false;
-    }
+    if (window == nullptr) return Refusal{404, config_.NoWindow(number)};
     std::unique_ptr<PanelWindowHost>& host = windows_[number];
     if (!host) {
         host = std::make_unique<PanelWindowHost>(config_, *window, gaugesFolder_, variables_, boxed_, reportRunning_);
@@ -32,10 +29,10 @@ bool WindowGauges::Show(int number, std::string& error)
     }
     shown_ = host.get();
     PassOnShown();
-    return true;
+    return Done{};
 }
 
-bool WindowGauges::Replace(PanelConfig config, int window, std::string& error)
+Completion WindowGauges::Replace(PanelConfig config, int window)
 {
     int shown = shown_->Window().Number;
     shown_ = nullptr;
@@ -48,7 +45,7 @@ bool WindowGauges::Replace(PanelConfig config, int window, std::string& error)
     }
     // An edit that took the shown window out shows the panel's first.
     if (config_.Window(shown) == nullptr && config_.FirstVisible() != nullptr) shown = config_.FirstVisible()->Number;
-    return Show(shown, error);
+    return Show(shown);
 }
 
 void WindowGauges::PassOnShown()
@@ -74,10 +71,12 @@ WindowClick WindowGauges::Click(int x, int y)
     return hit;
 }
 
-std::optional<Picture> WindowGauges::Draw(PanelRenderer& renderer, std::vector<std::string>& problems,
-                                          std::string& error) const
+Outcome<Picture> WindowGauges::Draw(PanelRenderer& renderer, std::vector<std::string>& problems) const
 {
-    return DrawPanelWindow(*shown_, renderer, problems, error);
+    std::string error;
+    std::optional<Picture> picture = DrawPanelWindow(*shown_, renderer, problems, error);
+    if (!picture) return Refusal{500, error};
+    return std::move(*picture);
 }
 
 PanelWindowDocument WindowGauges::Document(const KeyEventsOf& keyEvents, bool withShows) const

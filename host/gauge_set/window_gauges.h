@@ -17,6 +17,7 @@
 #include "host/panel_window/panel_window_host.h"
 #include "host/picture/panel_renderer.h"
 #include "host/report/workbench_documents.h"
+#include "host/text/outcome.h"
 
 namespace gaugehost {
 
@@ -27,13 +28,13 @@ public:
     WindowGauges(std::optional<SimulatorModel> model, GaugeSetListeners listeners, PanelConfig config,
                  std::string gaugesFolder, BoxedGauges boxed = {}, RunningGaugeReport reportRunning = {});
 
-    // Shows window `number`, loading its gauges the first time; false with
-    // `error` when the panel has no such window.
-    bool Show(int number, std::string& error);
+    // Shows window `number`, loading its gauges the first time; refused
+    // (404) when the panel has no such window.
+    Completion Show(int number);
     // The panel as edited: the gauges of `window` (-1: of every window)
     // loaded again on the same variables, the shown window shown again, or,
     // where the edit took it out, the first visible one.
-    bool Replace(PanelConfig config, int window, std::string& error);
+    Completion Replace(PanelConfig config, int window);
 
     // What the simulator does each cycle, for the shown window's gauges.
     void Frame();
@@ -41,7 +42,7 @@ public:
     WindowClick Click(int x, int y);
 
     // The shown window's picture; `problems` gets its boxes' reasons.
-    std::optional<Picture> Draw(PanelRenderer& renderer, std::vector<std::string>& problems, std::string& error) const;
+    Outcome<Picture> Draw(PanelRenderer& renderer, std::vector<std::string>& problems) const;
     // What `panel --json` says of the shown window; `keyEvents` gives each
     // gauge's (nullopt: the document leaves them out), `withShows` for the
     // workbench.

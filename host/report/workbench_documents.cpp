@@ -87,6 +87,8 @@ void to_json(Json& json, const PanelWorkbenchState& state)
             {"unsaved", state.Unsaved},
             {"can_undo", state.CanUndo},
             {"can_redo", state.CanRedo},
+            {"revision", state.Revision},
+            {"last_edit", Nullable(state.LastEdit)},
             {"request_limit", state.RequestLimit}};
 }
 
@@ -144,10 +146,11 @@ void to_json(Json& json, const ClickAnswerDocument& answer)
 
 void to_json(Json& json, const EditAnswerDocument& answer)
 {
-    json = {{"edit", answer.Edit},        {"gauge", Nullable(answer.Gauge)},
-            {"added", answer.Added},      {"window", Nullable(answer.Window)},
-            {"message", answer.Message},  {"unsaved", answer.Unsaved},
-            {"can_undo", answer.CanUndo}, {"can_redo", answer.CanRedo}};
+    json = {{"edit", answer.Edit},         {"gauge", Nullable(answer.Gauge)},
+            {"added", answer.Added},       {"window", Nullable(answer.Window)},
+            {"message", answer.Message},   {"unsaved", answer.Unsaved},
+            {"can_undo", answer.CanUndo},  {"can_redo", answer.CanRedo},
+            {"revision", answer.Revision}, {"load", answer.Load}};
 }
 
 void to_json(Json& json, const CatalogModuleEntry& entry)

@@ -76,8 +76,10 @@ void to_json(nlohmann::ordered_json& json, const GaugeWorkbenchState& state);
 // --edit, and the page may offer its edit mode), notice, edits_aside (how
 // many unsaved edits were kept aside when the panel.cfg changed on disk),
 // unsaved, can_undo and can_redo (the editor's, as an edit's answer has them;
-// false while not editing), request_limit (the largest body a request may
-// carry, so that the page refuses a larger edit before sending it).
+// false while not editing), revision (the edits made in this load, as an
+// edit's answer counts them) and last_edit (the last one's name, else null),
+// request_limit (the largest body a request may carry, so that the page
+// refuses a larger edit before sending it).
 struct PanelWorkbenchState {
     PanelWindowDocument Shown;
     std::vector<WindowEntry> Windows;
@@ -95,6 +97,8 @@ struct PanelWorkbenchState {
     bool Unsaved = false;
     bool CanUndo = false;
     bool CanRedo = false;
+    uint64_t Revision = 0;
+    std::optional<std::string> LastEdit;
     std::size_t RequestLimit = 0;
 };
 void to_json(nlohmann::ordered_json& json, const PanelWorkbenchState& state);
@@ -163,7 +167,9 @@ void to_json(nlohmann::ordered_json& json, const FramePictureDocument& document)
 // key an add made, else null), added (the keys every add of the edit made, a
 // batch's too, in order), window (the number an add_window made, else null),
 // message, unsaved (the panel differs from the file on disk), can_undo,
-// can_redo.
+// can_redo, revision (this edit's number among those made in its load: one
+// for the first) and load (the load it was made in, as the state's), so that
+// a page tells its own edits from those another page or a script made.
 struct EditAnswerDocument {
     std::string Edit;
     std::optional<std::string> Gauge;
@@ -173,6 +179,8 @@ struct EditAnswerDocument {
     bool Unsaved = false;
     bool CanUndo = false;
     bool CanRedo = false;
+    uint64_t Revision = 0;
+    unsigned Load = 0;
 };
 void to_json(nlohmann::ordered_json& json, const EditAnswerDocument& answer);
 

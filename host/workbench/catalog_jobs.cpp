@@ -74,7 +74,10 @@ LiveDrawing DrawLive(const GaugeToDraw& request)
 {
     GaugeWorkbench workbench(SimulatorModel::Default(), std::cerr);
     LiveDrawing drawn;
-    if (!workbench.Start(request.ModulePath, request.Gauge, drawn.Picture.Problem)) return drawn;
+    if (const Completion started = workbench.Start(request.ModulePath, request.Gauge); !started) {
+        drawn.Picture.Problem = started.Refused().Reason;
+        return drawn;
+    }
     drawn.Live = true;
     workbench.Frame();
     drawn.Picture.Png = workbench.Picture();

@@ -5,12 +5,14 @@
 
 #include <string>
 
+#include "host/text/outcome.h"
+
 namespace gaugehost {
 
 inline constexpr char BrowserVariable[] = "GAUGEHOST_BROWSER";
 
-// Starts the browser on `url` without waiting for it; "" once started, else
-// why it could not be.
-std::string OpenInDefaultBrowser(const std::string& url);
+// Starts the browser on `url` without waiting for it; refused with why it
+// could not be.
+Completion OpenInDefaultBrowser(const std::string& url);
 
 } // namespace gaugehost

@@ -12,7 +12,7 @@ extern char** environ;
 
 namespace gaugehost {
 
-std::string OpenInDefaultBrowser(const std::string& url)
+Completion OpenInDefaultBrowser(const std::string& url)
 {
     const char* chosen = std::getenv(BrowserVariable);
     const std::string program = chosen != nullptr && *chosen != '\0' ? chosen : "xdg-open";
@@ -21,10 +21,10 @@ std::string OpenInDefaultBrowser(const std::string& url)
     char* const argv[] = {name.data(), argument.data(), nullptr};
     pid_t pid = 0;
     if (const int failed = posix_spawnp(&pid, program.c_str(), nullptr, nullptr, argv, environ); failed != 0)
-        return program + ": " + std::strerror(failed);
+        return Refusal{500, program + ": " + std::strerror(failed)};
     // xdg-open hands the page on and ends; reaped so that it leaves no zombie behind.
     std::thread([pid] { waitpid(pid, nullptr, 0); }).detach();
-    return "";
+    return Done{};
 }
 
 } // namespace gaugehost

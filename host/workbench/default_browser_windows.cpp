@@ -12,7 +12,7 @@
 
 namespace gaugehost {
 
-std::string OpenInDefaultBrowser(const std::string& url)
+Completion OpenInDefaultBrowser(const std::string& url)
 {
     const std::wstring variable = WideText(BrowserVariable);
     const wchar_t* chosen = _wgetenv(variable.c_str());
@@ -22,10 +22,10 @@ std::string OpenInDefaultBrowser(const std::string& url)
         startup.cb = sizeof startup;
         PROCESS_INFORMATION process{};
         if (!CreateProcessW(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process))
-            return Utf8Text(chosen) + ": " + WindowsErrorMessage(GetLastError());
+            return Refusal{500, Utf8Text(chosen) + ": " + WindowsErrorMessage(GetLastError())};
         CloseHandle(process.hThread);
         CloseHandle(process.hProcess);
-        return "";
+        return Done{};
     }
     // The shell may hand the address to an extension of its own, which wants
     // COM on the calling thread.
@@ -33,9 +33,11 @@ std::string OpenInDefaultBrowser(const std::string& url)
     // Above 32 is success; the rest are the old error numbers, GetLastError the reason.
     const auto result = reinterpret_cast<INT_PTR>(
         ShellExecuteW(nullptr, L"open", WideText(url).c_str(), nullptr, nullptr, SW_SHOWNORMAL));
-    const std::string problem = result > 32 ? "" : "the default browser: " + WindowsErrorMessage(GetLastError());
+    const Completion opened =
+        result > 32 ? Completion(Done{})
+                    : Completion(Refusal{500, "the default browser: " + WindowsErrorMessage(GetLastError())});
     if (SUCCEEDED(com)) CoUninitialize();
-    return problem;
+    return opened;
 }
 
 } // namespace gaugehost

@@ -4,7 +4,7 @@
 
 namespace gaugehost {
 
-void DrawnFrame::Update(std::optional<Picture> picture, const char* what, const std::string& error)
+void DrawnFrame::Update(Outcome<Picture> picture, const char* what)
 {
     // A draw that failed is a draw too: a page waiting for the next frame
     // is told of the error in it.
@@ -13,7 +13,7 @@ void DrawnFrame::Update(std::optional<Picture> picture, const char* what, const 
         tiles_.Update(std::move(*picture), draws_);
         drawError_.clear();
     } else {
-        drawError_ = std::string("cannot draw ") + what + ": " + error;
+        drawError_ = std::string("cannot draw ") + what + ": " + picture.Refused().Reason;
     }
 }
 

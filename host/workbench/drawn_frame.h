@@ -9,13 +9,14 @@
 
 #include "host/picture/picture_tiles.h"
 #include "host/report/workbench_documents.h"
+#include "host/text/outcome.h"
 
 namespace gaugehost {
 
 class DrawnFrame {
 public:
     // `what` names what was drawn, for the error: "the gauge", "the window".
-    void Update(std::optional<Picture> picture, const char* what, const std::string& error);
+    void Update(Outcome<Picture> picture, const char* what);
 
     uint64_t Draws() const { return draws_; }
     // The whole picture's PNG; empty before the first.

@@ -12,16 +12,16 @@ GaugeWorkbench::GaugeWorkbench(SimulatorModel model, std::ostream& messages)
 {
 }
 
-bool GaugeWorkbench::Start(const std::string& modulePath, const std::string& gaugeName, std::string& error)
+Completion GaugeWorkbench::Start(const std::string& modulePath, const std::string& gaugeName)
 {
     const std::lock_guard lock(mutex_);
-    if (!gauge_.Load(modulePath, gaugeName, error)) {
-        error = modulePath + " is not a usable gauge module: " + error;
-        return false;
-    }
+    const Completion loaded = gauge_.Load(modulePath, gaugeName);
+    if (!loaded)
+        return Refusal{loaded.Refused().Status,
+                       modulePath + " is not a usable gauge module: " + loaded.Refused().Reason};
     // A fault here is the page's to show, like any later one.
     Said(gauge_.Start());
-    return true;
+    return Done{};
 }
 
 void GaugeWorkbench::Preset(uint32_t id, double value)
@@ -45,12 +45,7 @@ bool GaugeWorkbench::FrameLocked()
     return ok;
 }
 
-void GaugeWorkbench::Draw()
-{
-    std::string error;
-    std::optional<gaugehost::Picture> picture = gauge_.Draw(renderer_, error);
-    frame_.Update(std::move(picture), "the gauge", error);
-}
+void GaugeWorkbench::Draw() { frame_.Update(gauge_.Draw(renderer_), "the gauge"); }
 
 void GaugeWorkbench::Frame()
 {

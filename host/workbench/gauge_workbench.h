@@ -21,9 +21,9 @@ public:
     // A fault of the module is told on `messages` as well as in the state.
     GaugeWorkbench(SimulatorModel model, std::ostream& messages);
 
-    // Loads, installs and initializes the gauge. False with `error` for a
-    // file that is not a usable module; a fault on the way shows in State().
-    bool Start(const std::string& modulePath, const std::string& gaugeName, std::string& error);
+    // Loads, installs and initializes the gauge; refused for a file that is
+    // not a usable module. A fault on the way shows in State().
+    Completion Start(const std::string& modulePath, const std::string& gaugeName);
     // A variable's value before the first frame, as --set gives it.
     void Preset(uint32_t id, double value);
 

@@ -25,9 +25,9 @@ PageOpener::PageOpener(uint16_t port, std::ostream& err)
           const auto until = std::chrono::steady_clock::now() + MostWait;
           while (!ending_ && std::chrono::steady_clock::now() < until) {
               if (client.Get("/api/state")) {
-                  if (const std::string problem = OpenInDefaultBrowser(url); !problem.empty())
-                      err << "gaugehost: cannot open the page in a browser (" << problem << "); open " << url
-                          << " in one\n";
+                  if (const Completion opened = OpenInDefaultBrowser(url); !opened)
+                      err << "gaugehost: cannot open the page in a browser (" << opened.Refused().Reason << "); open "
+                          << url << " in one\n";
                   return;
               }
               std::this_thread::sleep_for(Pause);

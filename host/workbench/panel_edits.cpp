@@ -11,16 +11,32 @@ PanelEdits::PanelEdits(PanelEditor editor, std::string gaugesFolder)
 {
 }
 
-EditAnswerDocument PanelEdits::AnswerLocked(std::string edit, const EditAnswer& answer) const
+EditAnswerDocument PanelEdits::AnswerLocked(std::string edit, const EditAnswer& answer)
 {
+    // Every edit made counts, one that left the panel as it was too, so that
+    // each answer names a revision of its own.
+    ++revision_;
+    lastEdit_ = edit;
+    const EditHistory history = HistoryLocked();
     return {.Edit = std::move(edit),
             .Gauge = UnlessEmpty(answer.Gauge),
             .Added = answer.Added,
             .Window = answer.Window,
             .Message = answer.Message,
-            .Unsaved = editor_.Changed(),
+            .Unsaved = history.Unsaved,
+            .CanUndo = history.CanUndo,
+            .CanRedo = history.CanRedo,
+            .Revision = history.Revision,
+            .Load = 0}; // which load this process is, the route answering it knows
+}
+
+EditHistory PanelEdits::HistoryLocked() const
+{
+    return {.Unsaved = editor_.Changed(),
             .CanUndo = editor_.CanUndo(),
-            .CanRedo = editor_.CanRedo()};
+            .CanRedo = editor_.CanRedo(),
+            .Revision = revision_,
+            .LastEdit = lastEdit_};
 }
 
 Outcome<EditMade> PanelEdits::Edit(const EditRequest& edit)
@@ -85,7 +101,7 @@ std::size_t PanelEdits::AsideCount()
 EditHistory PanelEdits::History()
 {
     const std::lock_guard lock(mutex_);
-    return {.Unsaved = editor_.Changed(), .CanUndo = editor_.CanUndo(), .CanRedo = editor_.CanRedo()};
+    return HistoryLocked();
 }
 
 void PanelEdits::SetAside(std::vector<EditRequest> edits)

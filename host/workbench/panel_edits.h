@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <mutex>
 #include <optional>
@@ -32,11 +33,15 @@ struct EditMade {
     int Window = -1;
 };
 
-// What the page's Undo, Redo and "unsaved changes" follow: the editor's own.
+// What the page's Undo, Redo and "unsaved changes" follow: the editor's own;
+// and the edits made in this process, counted, with the last one's name, so
+// that a tab tells an edit another made from its own.
 struct EditHistory {
     bool Unsaved = false;
     bool CanUndo = false;
     bool CanRedo = false;
+    uint64_t Revision = 0;
+    std::string LastEdit; // "place", ..., "aside"; empty before the first
 };
 
 class PanelEdits {
@@ -76,8 +81,9 @@ public:
     void OnSaving(std::function<void(const std::string& path, const std::string& bytes)> saving);
 
 private:
-    // The answer to an edit, with the gauges or window it made.
-    EditAnswerDocument AnswerLocked(std::string edit, const EditAnswer& answer) const;
+    // The answer to an edit made, with the gauges or window it made; counts it.
+    EditAnswerDocument AnswerLocked(std::string edit, const EditAnswer& answer);
+    EditHistory HistoryLocked() const;
     std::optional<std::vector<EditRequest>> EditsToKeepLocked() const;
     // The recovery file brought up to the edits to keep; a failure told once on stderr.
     void RecoverLocked();
@@ -88,6 +94,8 @@ private:
     BitmapCatalog bitmaps_;
     EditJournal journal_;
     EditsAside aside_;
+    uint64_t revision_ = 0;
+    std::string lastEdit_;
     std::function<void(const std::string& path, const std::string& bytes)> saving_;
     std::optional<RecoveryFile> recovery_;
     std::optional<std::size_t> recovered_ = 0; // as EditsRecovered() tells it

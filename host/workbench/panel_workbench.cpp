@@ -27,8 +27,7 @@ PanelWorkbench::PanelWorkbench(SimulatorModel model, PanelConfig config, std::st
 Outcome<WindowAnswer> PanelWorkbench::ShowWindow(int number)
 {
     const std::lock_guard lock(mutex_);
-    std::string error;
-    if (!gauges_.Show(number, error)) return Refusal{404, error};
+    if (const Completion shown = gauges_.Show(number); !shown) return shown.Refused();
     Draw();
     return WindowAnswer{number};
 }
@@ -49,9 +48,7 @@ void PanelWorkbench::FrameLocked()
 void PanelWorkbench::Draw()
 {
     std::vector<std::string> problems; // the boxes', which the state lists
-    std::string error;
-    std::optional<gaugehost::Picture> picture = gauges_.Draw(renderer_, problems, error);
-    frame_.Update(std::move(picture), "the window", error);
+    frame_.Update(gauges_.Draw(renderer_, problems), "the window");
 }
 
 void PanelWorkbench::Frame()
@@ -81,6 +78,8 @@ WorkbenchStateDocument PanelWorkbench::StateLocked(unsigned load)
                               .Unsaved = history.Unsaved,
                               .CanUndo = history.CanUndo,
                               .CanRedo = history.CanRedo,
+                              .Revision = history.Revision,
+                              .LastEdit = UnlessEmpty(history.LastEdit),
                               .RequestLimit = MaxRequestBody};
     for (const PanelWindow& window : config.Windows) {
         std::vector<int> size;
@@ -165,9 +164,9 @@ Outcome<EditAnswerDocument> PanelWorkbench::Shown(Outcome<EditMade> made)
     if (!made) return made.Refused();
     if (made->Changed) {
         const std::lock_guard lock(mutex_);
-        std::string error;
-        if (!gauges_.Replace(std::move(*made->Changed), made->Window, error))
-            return Refusal{500, "the edit was made, but the panel cannot be shown as it is now: " + error};
+        if (const Completion shown = gauges_.Replace(std::move(*made->Changed), made->Window); !shown)
+            return Refusal{500,
+                           "the edit was made, but the panel cannot be shown as it is now: " + shown.Refused().Reason};
         findings_ = PanelFindingsWithoutRunning(gauges_.Config(), gauges_.GaugesFolder());
         Draw();
     }

@@ -140,13 +140,21 @@ Reply StartPanel(WorkbenchView& view, const nlohmann::json& body, const std::fun
     return Answered(started);
 }
 
+// An edit's answer, with the load it was made in: its revision counts
+// within that load alone.
+Reply EditAnswered(Outcome<EditAnswerDocument> answer, unsigned load)
+{
+    if (answer) answer->Load = load;
+    return Answered(answer);
+}
+
 // The edits kept aside when the panel.cfg changed on disk: {"apply": true} makes them on the file as it is now.
-Reply Aside(WorkbenchView& view, const nlohmann::json& body)
+Reply Aside(WorkbenchView& view, unsigned load, const nlohmann::json& body)
 {
     const auto apply = body.find("apply");
     if (apply == body.end() || !apply->is_boolean())
         return Refusal{400, "say what becomes of the edits kept aside: apply, true or false"};
-    return Answered(view.SettleAside(apply->get<bool>()));
+    return EditAnswered(view.SettleAside(apply->get<bool>()), load);
 }
 
 // Gauge lines from elsewhere, read for a paste into a window; nothing is added.
@@ -160,11 +168,11 @@ Reply GaugeLines(PanelEdits& edits, const nlohmann::json& body)
 }
 
 // The one place an edit's JSON is read: from here on it is its typed request.
-Reply Edit(WorkbenchView& view, EditAction action, const nlohmann::json& body)
+Reply Edit(WorkbenchView& view, unsigned load, EditAction action, const nlohmann::json& body)
 {
     const Outcome<EditRequest> edit = EditRequestOf(action, body);
     if (!edit) return edit.Refused();
-    return Answered(view.Edit(*edit));
+    return EditAnswered(view.Edit(*edit), load);
 }
 
 } // namespace
@@ -253,14 +261,14 @@ std::vector<Route> WorkbenchRoutes(WorkbenchView& view, unsigned load, RouteSign
         {.Verb = Method::Post,
          .Path = "/api/panel/aside",
          .Edits = true,
-         .Answer = [&view](const RouteRequest& request) { return Aside(view, request.Body); }},
+         .Answer = [&view, load](const RouteRequest& request) { return Aside(view, load, request.Body); }},
     };
     for (const EditActionName& action : EditActionNames) {
         routes.push_back({.Verb = Method::Post,
                           .Path = "/api/panel/" + std::string(action.Name),
                           .Edits = true,
-                          .Answer = [&view, edit = action.Action](const RouteRequest& request) {
-                              return Edit(view, edit, request.Body);
+                          .Answer = [&view, load, edit = action.Action](const RouteRequest& request) {
+                              return Edit(view, load, edit, request.Body);
                           }});
     }
     return routes;

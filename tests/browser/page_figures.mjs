@@ -8,12 +8,11 @@
 // node page_figures.mjs PLAYWRIGHT_DIR DIST_DIR GAUGEHOST [RUNNER]
 import { mkdtempSync, rmSync } from "node:fs";
 import { request } from "node:http";
-import { tmpdir } from "node:os";
 import { join } from "node:path";
 import { pathToFileURL } from "node:url";
 import assert from "node:assert/strict";
 
-import { countFrames, launchChromium, openPage, send, serve, stop, writeCrowdedPanel } from "./workbench_support.mjs";
+import { countFrames, launchChromium, openPage, send, serve, serverTempDir, stop, writeCrowdedPanel } from "./workbench_support.mjs";
 
 // torvik's HDG button, in its own pixels: where a click lands, and its lamp.
 const hdgClick = [310, 80];
@@ -100,7 +99,7 @@ export async function allPageFigures(browser, { gaugehost, runner }, dist) {
     const width = await torvikWidth(torvik.port);
     await pageFigures(page, torvik, "torvik alone");
     await page.close();
-    const crowd = mkdtempSync(join(tmpdir(), "figures-"));
+    const crowd = mkdtempSync(join(serverTempDir(), "figures-"));
     const sixty = await serve({ gaugehost, runner }, writeCrowdedPanel(crowd), "--gauges", dist);
     try {
       const crowded = await openPage(browser, sixty.url);

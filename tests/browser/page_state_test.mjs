@@ -4,9 +4,10 @@
 // server's edits after a page reload and after the panel.cfg changed on
 // disk, and the window shown stays shown; Load again with unsaved edits asks
 // first; a paste too large for one request is refused before it is sent,
-// with the reason; a window too large to draw is said as that, not as a
-// module's fault. Each case has a server, watching the panel's files, and a
-// page of its own.
+// with the reason; an edit made in one tab, or by a script, is said in every
+// other tab, and not in the one that made it; a window too large to draw is
+// said as that, not as a module's fault. Each case has a server, watching
+// the panel's files, and a page of its own.
 //
 // node page_state_test.mjs PLAYWRIGHT_DIR DIST_DIR GAUGEHOST [RUNNER]
 import { mkdirSync, writeFileSync } from "node:fs";
@@ -132,6 +133,40 @@ test("a paste too large for one request is refused before it is sent, with the r
   assert.equal((await gauges(port)).length, before);
   assert.notEqual((await get(port, "/api/panel/text")).body, original); // the forty, unsaved
   assert.equal(readPanel(panelPath), original);
+});
+
+test("an edit in one tab is said in the other, and not in the one that made it", async () => {
+  const { page, port } = panel;
+  const other = await panel.openAnother();
+  const line = (tab) => tab.locator("#status").textContent();
+  const saidElsewhere = (tab, what) => tab.waitForFunction((text) =>
+    document.getElementById("status").textContent === "Edited in another tab or by a script: " + text, what);
+  // What a tab has said of edits elsewhere, the line and the earlier messages both.
+  const elsewhereSaid = (tab) => tab.evaluate(() => [document.getElementById("status"),
+    ...document.querySelectorAll("#messages-list li")].filter((said) => /another tab/.test(said.textContent)).length);
+  try {
+    // A script's edit is another's for both tabs.
+    await editElsewhere(port, "place", { window: 0, gauge: "gauge01", x: 710, y: 40 });
+    await saidElsewhere(page, "a gauge placed.");
+    await saidElsewhere(other, "a gauge placed.");
+
+    // An undo in the first tab is said in the second alone.
+    await page.locator("#undo").click();
+    await saidElsewhere(other, "an edit undone.");
+    await buttonsShow(page, { undo: false, redo: true, state: "saved" });
+    await page.waitForTimeout(1000); // frames enough to have passed the undo's revision
+    assert.equal(await line(page), "");
+    assert.equal(await elsewhereSaid(page), 1);
+
+    // A save in the second, the other way round.
+    await save(other);
+    await saidElsewhere(page, "the panel.cfg saved.");
+    await other.waitForTimeout(1000);
+    assert.doesNotMatch(await line(other), /another tab/);
+    assert.equal(await elsewhereSaid(other), 2);
+  } finally {
+    await other.close();
+  }
 });
 
 test("a window the file has that is larger than gaugehost draws is said as such, not as a module's fault", async () => {

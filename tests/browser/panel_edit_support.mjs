@@ -103,7 +103,9 @@ export const readPanel = (path) => readFileSync(path, "latin1");
 
 // Each case of the file with simulator folders, a server and a page of its
 // own, in edit mode, from the test panel as committed: the object returned
-// holds the running case's (root, panelPath, original, served, port, page).
+// holds the running case's (root, panelPath, original, served, port, page),
+// and opens another page of its server in edit mode (openAnother), as a
+// second tab, which the case closes.
 // `watch`: the server watches the panel's files, as it does unless told not to.
 export function panelForEachCase({ playwrightDir, dist, gaugehost, runner }, { watch = false } = {}) {
   const panel = {};
@@ -119,10 +121,15 @@ export function panelForEachCase({ playwrightDir, dist, gaugehost, runner }, { w
     // Not watched unless asked: an outside write must reach the save's 409, not a reload.
     panel.served = await serve({ gaugehost, runner }, panelPath, "--edit", ...(watch ? [] : ["--no-watch"]));
     panel.port = panel.served.port;
-    panel.page = await openPage(browser, panel.served.url);
-    await panel.page.locator("#edit-bar").waitFor();
-    await panel.page.locator("#edit-mode").check();
-    await panel.page.locator('.frame[data-gauge="gauge00"]').waitFor();
+    const editingPage = async () => {
+      const page = await openPage(browser, panel.served.url);
+      await page.locator("#edit-bar").waitFor();
+      await page.locator("#edit-mode").check();
+      await page.locator('.frame[data-gauge="gauge00"]').waitFor();
+      return page;
+    };
+    panel.page = await editingPage();
+    panel.openAnother = editingPage;
   });
 
   afterEach(() => endCase(panel));

@@ -74,6 +74,14 @@ export async function countFrames(page, { server, port }, span) {
   return { ran: ranAfter - ranBefore, shown, seconds, cpu };
 }
 
+// The folder for the files a server is to read. A server in the Wine guest
+// sees only the source folder, so its test names one there
+// (WORKBENCH_SERVER_TEMP); the browser keeps the system's temporary folder,
+// where the path of its singleton socket stays within a socket's 107 bytes.
+export function serverTempDir() {
+  return process.env.WORKBENCH_SERVER_TEMP || tmpdir();
+}
+
 // Debian's chromium, headless, through playwright-core from `playwrightDir`.
 export async function launchChromium(playwrightDir) {
   const { chromium } = await import(pathToFileURL(join(playwrightDir, "index.mjs")).href);

@@ -5,14 +5,14 @@
 //
 // node workbench_test.mjs PLAYWRIGHT_DIR DIST_DIR SCREENSHOT GAUGEHOST [RUNNER]
 import { mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from "node:fs";
-import { availableParallelism, loadavg, tmpdir } from "node:os";
+import { availableParallelism, loadavg } from "node:os";
 import { dirname, join } from "node:path";
 import { fileURLToPath } from "node:url";
 import assert from "node:assert/strict";
 
 import { allPageFigures } from "./page_figures.mjs";
 import { clickGauge, countFrames, element, get, launchChromium, meanColour, openPage, send, serve as serveWith,
-  setVariable, stop, waitForElement, writeCrowdedPanel } from "./workbench_support.mjs";
+  serverTempDir, setVariable, stop, waitForElement, writeCrowdedPanel } from "./workbench_support.mjs";
 
 const [playwrightDir, dist, screenshot, gaugehost, runner] = process.argv.slice(2);
 const serve = (file, ...options) => serveWith({ gaugehost, runner }, file, ...options);
@@ -229,7 +229,7 @@ try {
   assert.deepEqual(await stop(panel), { code: 0, signal: null });
 
   // A panel of 60 gauges, both modules in turn on a grid, redrawn as one picture.
-  const crowd = mkdtempSync(join(tmpdir(), "workbench-"));
+  const crowd = mkdtempSync(join(serverTempDir(), "workbench-"));
   const sixty = await serve(writeCrowdedPanel(crowd), "--gauges", dist);
   servers.push(sixty);
   const sixtyPage = await openPage(browser, sixty.url);
@@ -247,7 +247,7 @@ try {
   const at = file.indexOf(tableStart);
   assert.ok(at > 0 && file.indexOf(tableStart, at + 1) < 0);
   file.writeUInt32LE(9, at + 44);
-  const folder = mkdtempSync(join(tmpdir(), "workbench-"));
+  const folder = mkdtempSync(join(serverTempDir(), "workbench-"));
   writeFileSync(join(folder, "broken.gau"), file);
   const broken = await serve(join(folder, "broken.gau"));
   servers.push(broken);

@@ -164,11 +164,13 @@ TEST(WorkbenchWatch, UnsavedEditsAreKeptAsideAndApplyToTheNewText)
     ASSERT_NO_FATAL_FAILURE(MoveGauge01(served));
     httplib::Client& client = served.client;
     ASSERT_EQ(Post(client, "/api/panel/remove", R"({"window": 0, "gauge": "gauge03"})").first, 200);
-    // The state carries the edit history as the edits' answers do.
+    // The state carries the edit history as the edits' answers do, with the edits made so far and the last one's name.
     const nlohmann::json edited = StateWhen(client, Loaded(1));
     EXPECT_EQ(edited["unsaved"], true);
     EXPECT_EQ(edited["can_undo"], true);
     EXPECT_EQ(edited["can_redo"], false);
+    EXPECT_EQ(edited["revision"], 2);
+    EXPECT_EQ(edited["last_edit"], "remove");
 
     // Meanwhile another program takes gauge03 out itself, leaving a comment.
     const std::string outside =
@@ -180,6 +182,8 @@ TEST(WorkbenchWatch, UnsavedEditsAreKeptAsideAndApplyToTheNewText)
     // The new process has no history of its own yet.
     EXPECT_EQ(state["unsaved"], false);
     EXPECT_EQ(state["can_undo"], false);
+    EXPECT_EQ(state["revision"], 0);
+    EXPECT_EQ(state["last_edit"], nullptr);
     EXPECT_EQ(state["notice"], "panel.cfg changed on disk; your 2 unsaved edits are kept aside: apply them to the "
                                "file as it is now, or discard them");
     EXPECT_EQ(PanelText(client), outside);
@@ -190,11 +194,14 @@ TEST(WorkbenchWatch, UnsavedEditsAreKeptAsideAndApplyToTheNewText)
     EXPECT_EQ(message.rfind("1 of 2 edits kept aside applied; not applied: remove gauge03 of window 0", 0), 0u)
         << message;
     EXPECT_EQ(answer["unsaved"], true);
+    // Counted in the load it was made in.
+    EXPECT_EQ(answer["revision"], 1);
+    EXPECT_EQ(answer["load"], 2);
     EXPECT_EQ(PanelText(client),
               Replaced(outside, "gauge01=Selvane!SELVANE, 700, 40", "gauge01=Selvane!SELVANE, 710, 50"));
     EXPECT_FALSE(StateWhen(client, [](const nlohmann::json& now) {
                      return now["edits_aside"] == 0 && now["gauges"][1]["x"] == 710 && now["unsaved"] == true &&
-                            now["can_undo"] == true;
+                            now["can_undo"] == true && now["revision"] == 1 && now["last_edit"] == "aside";
                  }).is_null());
 
     // Changed on disk again: the applied edit, unsaved, goes aside once more; discarded, the file stays as it is.

@@ -3,7 +3,8 @@
 # machines whose kernel cannot run 32-bit programs: Debian's wine32 and the
 # Liberation fonts on a minimal tree, booted by Debian's 686-pae kernel into
 # a busybox init (`init`). Runs once per recipe; `run.sh` boots the result.
-# Needs root (debootstrap), the network, and about ten minutes.
+# Needs root (debootstrap), the network, and about ten minutes; installs the
+# Debian packages it and run.sh need.
 set -eu
 here=$(cd "$(dirname "$0")" && pwd)
 image=$("$here/image-dir.sh")
@@ -12,6 +13,8 @@ if [ "$(id -u)" -ne 0 ]; then
     echo "the Wine guest image is missing; build it as root: $0" >&2
     exit 1
 fi
+. "$here/../debian-packages.sh"
+install "$(missing_from qemu-system-x86 debootstrap busybox-static e2fsprogs)"
 
 mirror=http://deb.debian.org/debian
 packages=wine,wine32,fonts-liberation,busybox-static

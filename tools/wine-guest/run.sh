@@ -12,8 +12,8 @@
 # it, so that others can follow the run there.
 # --network gives the guest a network card on QEMU's user-mode network,
 # restricted so that it reaches nothing outside, not even the host, and a
-# QMP monitor on the socket JOB/qmp, through which the host forwards ports of
-# its own 127.0.0.1 into the guest (serve-in-guest.mjs).
+# QMP monitor on a socket whose path JOB/qmp-socket holds, through which the
+# host forwards ports of its own 127.0.0.1 into the guest (serve-in-guest.mjs).
 usage="usage: $0 [--share DIR] [--time-limit SECONDS] [--writable] [--cpus N] [--job DIR] [--network] COMMAND [ARG...]"
 set -euo pipefail
 
@@ -38,9 +38,15 @@ if [ ! -e "$image/root.img" ]; then
     exit 1
 fi
 
+# What this run made outside the job folder it was given goes as it ends,
+# ended by a signal as well.
+leftovers=()
+trap 'rm -rf "${leftovers[@]}"' EXIT
+trap 'exit 143' TERM
+trap 'exit 130' INT
 if [ -z "$job" ]; then
     job=$(mktemp -d "${TMPDIR:-/tmp}/wine-guest.XXXXXX")
-    trap 'rm -rf "$job"' EXIT
+    leftovers+=("$job")
 fi
 printf '%s\n' "$share" >"$job/share"
 {
@@ -72,8 +78,19 @@ project=()
 cpu_options=()
 [ "$cpus" -gt 1 ] && cpu_options=(-smp "$cpus" -accel tcg,thread=multi)
 network_options=()
-[ -n "$network" ] && network_options=(-netdev user,id=net0,restrict=on -device virtio-net-pci,netdev=net0,romfile=
-    -qmp "unix:$job/qmp,server=on,wait=off")
+if [ -n "$network" ]; then
+    # A Unix socket's path holds at most 107 bytes, which a job folder deep
+    # in a clone easily passes: the socket lies in a short folder of its own.
+    sockets=$(mktemp -d "${TMPDIR:-/tmp}/wine-guest-qmp.XXXXXX")
+    if [ ${#sockets} -gt 100 ]; then
+        rmdir "$sockets"
+        sockets=$(mktemp -d /tmp/wine-guest-qmp.XXXXXX)
+    fi
+    leftovers+=("$sockets")
+    printf '%s\n' "$sockets/qmp" >"$job/qmp-socket"
+    network_options=(-netdev user,id=net0,restrict=on -device virtio-net-pci,netdev=net0,romfile=
+        -qmp "unix:$sockets/qmp,server=on,wait=off")
+fi
 status=0
 timeout --kill-after=10 "$time_limit" qemu-system-i386 -cpu max,-smap -m $((512 + 512 * cpus)) "${cpu_options[@]}" \
     -nodefaults -no-reboot -display none -monitor none -serial "file:$job/console" \

@@ -33,11 +33,13 @@ function guestRunning() {
 
 if (!guestRunning()) fail(`no Wine guest running in ${job} (windows_guest_start)`);
 
-// One command to the guest's QEMU, on its QMP monitor (run.sh --network);
-// resolves with the human monitor's answer, empty when all went well.
+// One command to the guest's QEMU, on its QMP monitor (run.sh --network),
+// whose socket lies outside the job folder, in one short enough for a
+// socket's path; resolves with the human monitor's answer, empty when all
+// went well.
 function monitor(commandLine) {
   return new Promise((resolve, reject) => {
-    const socket = connect(join(job, "qmp"));
+    const socket = connect(readFileSync(join(job, "qmp-socket"), "utf8").trim());
     const requests = [{ execute: "qmp_capabilities" },
       { execute: "human-monitor-command", arguments: { "command-line": commandLine } }];
     let pending = "";

@@ -7,7 +7,7 @@
 // one at a time, in order; a state asked before an edit was answered shows
 // the gauges where they were, so frames follow the state only when no edit
 // is on its way.
-function editorView({ status, stage, catalog, loads }) {
+function editorView({ status, stage, catalog, loads, elsewhere }) {
   const bar = $("edit-bar"), modeBox = $("edit-mode"), tools = $("edit-tools"), catalogBox = $("catalog");
   const layer = $("frames"), arrangeBar = $("arrange"), state = $("edit-state");
   const undoButton = $("undo"), redoButton = $("redo"), removeButton = $("remove");
@@ -49,13 +49,16 @@ function editorView({ status, stage, catalog, loads }) {
   function edit(action, body) {
     if (tooLarge(body)) return Promise.resolve(null);
     ++editsSent;
+    elsewhere.sending();
     const done = queue.then(async () => {
       try {
         const answer = await api("/api/panel/" + action, body);
+        elsewhere.answered(answer);
         showEditState(answer);
         status.say(answer.message);
         return answer;
       } catch (error) {
+        elsewhere.answered(null, error);
         // A save that failed must not pass for one that was made.
         status.fail(action === "save" ? "The panel.cfg is not saved: " + error.message : error.message);
         if (action === "save" && error.status === 409) {

@@ -3,7 +3,7 @@
 // unsaved edits kept aside, what to do with them, and then what became of
 // them. What became of them, and a notice closed, are kept for the tab
 // (sessionStorage), so that a page reloaded says neither again.
-function noticeView() {
+function noticeView({ elsewhere }) {
   const box = $("notice"), text = $("notice-text"), aside = $("aside"), close = $("notice-close");
   const closedKey = "gaugehost notice closed", settledKey = "gaugehost notice settled";
   let shown = null; // the state the notice is of
@@ -27,9 +27,13 @@ function noticeView() {
   async function settle(apply) {
     const notice = noticeOf(shown);
     let message;
+    elsewhere.sending();
     try {
-      message = (await api("/api/panel/aside", { apply })).message;
+      const answer = await api("/api/panel/aside", { apply });
+      elsewhere.answered(answer);
+      message = answer.message;
     } catch (error) {
+      elsewhere.answered(null, error);
       message = error.message;
     }
     sessionStorage.setItem(settledKey, JSON.stringify({ notice, message }));

@@ -42,7 +42,8 @@ function loadsView({ status }) {
   };
 }
 
-function frameLoop({ status, loads, stage, readouts, picker, editor, windows, newPanel, notice, findings, frameState }) {
+function frameLoop({ status, loads, stage, readouts, picker, editor, windows, newPanel, notice, findings, frameState,
+  elsewhere }) {
   const module = $("module"), fault = $("fault"), faultText = $("fault-text");
 
   function moduleText(state) {
@@ -83,6 +84,7 @@ function frameLoop({ status, loads, stage, readouts, picker, editor, windows, ne
       windows.show(state, answeredBefore);
       newPanel.show(state);
       notice.show(state);
+      elsewhere.show(state);
       loads.showing(state.load);
     } catch (error) {
       if (!loads.waiting()) status.trouble("The workbench does not answer: " + error.message);
@@ -111,13 +113,15 @@ function frameLoop({ status, loads, stage, readouts, picker, editor, windows, ne
   const loads = loadsView({ status });
   const stage = stageView({ status });
   const catalog = catalogView({ status });
-  const editor = editorView({ status, stage, catalog, loads });
+  const elsewhere = editsElsewhereView({ status });
+  const editor = editorView({ status, stage, catalog, loads, elsewhere });
   const pointer = framePointer({ stage, editor, catalog, grid: gridView({ stage }) });
   const clipboard = clipboardView({ status, editor });
   selectionCommands({ editor, clipboard, pointer, catalog });
   fieldsBox({ editor });
   const run = frameLoop({ status, loads, stage, readouts: readoutsView({ status }), picker: windowPicker({ status, loads }), editor,
-    windows: windowsEditor({ status, editor }), newPanel: newPanelView({ status, loads, editor }), notice: noticeView(),
-    findings: panelFindings({ status, stage, editor }), frameState: frameStateView() });
+    windows: windowsEditor({ status, editor }), newPanel: newPanelView({ status, loads, editor }),
+    notice: noticeView({ elsewhere }), findings: panelFindings({ status, stage, editor }), frameState: frameStateView(),
+    elsewhere });
   run();
 })();

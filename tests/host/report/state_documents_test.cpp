@@ -85,7 +85,9 @@ std::map<std::string, Json> SampleAnswers()
                                                                              .Message = "added",
                                                                              .Unsaved = true,
                                                                              .CanUndo = true,
-                                                                             .CanRedo = false};
+                                                                             .CanRedo = false,
+                                                                             .Revision = 3,
+                                                                             .Load = 1};
     }
     return answers;
 }

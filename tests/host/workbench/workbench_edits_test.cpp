@@ -228,7 +228,8 @@ TEST(WorkbenchEdits, EditsKeptAsideAreMadeAgainEachBatchWhollyOrNotAtAll)
 
 // The editor hands the panel an edit leaves, with the window whose gauges
 // changed, to the view that shows it; an edit that changes nothing, or is
-// refused, hands none, and journals nothing.
+// refused, hands none, and journals nothing. Each edit made has a revision
+// of its own, which the history then names; a refusal has none.
 TEST(WorkbenchEdits, AnEditGivesItsOwnerThePanelItLeaves)
 {
     const fs::path file = fs::path(testing::TempDir()) / "workbench_edits_owner_panel.cfg";
@@ -248,11 +249,13 @@ TEST(WorkbenchEdits, AnEditGivesItsOwnerThePanelItLeaves)
     EXPECT_EQ(moved->Changed->Window(1)->Gauges[0].X, 5);
     EXPECT_EQ(moved->Answer.Edit, "place");
     EXPECT_TRUE(moved->Answer.Unsaved);
+    EXPECT_EQ(moved->Answer.Revision, 1u);
 
     const Outcome<EditMade> unchanged =
         edits.Edit(Read(EditAction::Place, {{"window", 1}, {"gauge", "gauge00"}, {"x", 5}, {"y", 6}}));
     ASSERT_TRUE(unchanged);
     EXPECT_FALSE(unchanged->Changed);
+    EXPECT_EQ(unchanged->Answer.Revision, 2u);
 
     const Outcome<EditMade> refused = edits.Edit(Read(EditAction::Remove, {{"window", 2}, {"gauge", "gauge00"}}));
     ASSERT_FALSE(refused);
@@ -261,6 +264,10 @@ TEST(WorkbenchEdits, AnEditGivesItsOwnerThePanelItLeaves)
     const Outcome<EditMade> added = edits.Edit(Read(EditAction::AddWindow, {{"size_mm", {10, 10}}}));
     ASSERT_TRUE(added) << added.Refused().Reason;
     EXPECT_EQ(added->Window, 2); // the window it made is the one to load
+    EXPECT_EQ(added->Answer.Revision, 3u);
+    const EditHistory history = edits.History();
+    EXPECT_EQ(history.Revision, 3u);
+    EXPECT_EQ(history.LastEdit, "add_window");
 
     const std::optional<std::vector<EditRequest>> kept = edits.EditsToKeep();
     ASSERT_TRUE(kept);

@@ -160,25 +160,7 @@ endforeach()
 
 # The page's tests again, against gaugehost.exe under this Wine.
 add_windows_workbench_browser_test(${WINE})
-add_test(NAME windows.workbench_edit_browser COMMAND node ${CMAKE_CURRENT_SOURCE_DIR}/browser/panel_edit_test.mjs
-    ${PLAYWRIGHT_DIR} ${GAUGE_DIST_DIR}
-    ${WINDOWS_BENCH_DIR}/host/gaugehost.exe ${WINE})
-add_test(NAME windows.workbench_arrange_browser COMMAND node ${CMAKE_CURRENT_SOURCE_DIR}/browser/panel_arrange_test.mjs
-    ${PLAYWRIGHT_DIR} ${GAUGE_DIST_DIR}
-    ${WINDOWS_BENCH_DIR}/host/gaugehost.exe ${WINE})
-add_test(NAME windows.workbench_window_browser COMMAND node ${CMAKE_CURRENT_SOURCE_DIR}/browser/window_edit_test.mjs
-    ${PLAYWRIGHT_DIR} ${GAUGE_DIST_DIR}
-    ${WINDOWS_BENCH_DIR}/host/gaugehost.exe ${WINE})
-add_test(NAME windows.workbench_page_state_browser COMMAND node ${CMAKE_CURRENT_SOURCE_DIR}/browser/page_state_test.mjs
-    ${PLAYWRIGHT_DIR} ${GAUGE_DIST_DIR}
-    ${WINDOWS_BENCH_DIR}/host/gaugehost.exe ${WINE})
-add_test(NAME windows.workbench_findings_browser COMMAND node ${CMAKE_CURRENT_SOURCE_DIR}/browser/panel_findings_test.mjs
-    ${PLAYWRIGHT_DIR} ${GAUGE_DIST_DIR}
-    ${WINDOWS_BENCH_DIR}/host/gaugehost.exe ${WINE})
-add_test(NAME windows.workbench_desktop_browser COMMAND node ${CMAKE_CURRENT_SOURCE_DIR}/browser/desktop_habits_test.mjs
-    ${PLAYWRIGHT_DIR} ${GAUGE_DIST_DIR}
-    ${WINDOWS_BENCH_DIR}/host/gaugehost.exe ${WINE})
-set_tests_properties(windows.workbench_browser windows.workbench_edit_browser windows.workbench_window_browser
-    windows.workbench_arrange_browser windows.workbench_page_state_browser windows.workbench_findings_browser
-    windows.workbench_desktop_browser PROPERTIES
+include(${CMAKE_CURRENT_SOURCE_DIR}/browser/edit_page_tests.cmake)
+add_edit_page_tests(windows. ${WINDOWS_BENCH_DIR}/host/gaugehost.exe ${WINE} windows_page_tests)
+set_tests_properties(windows.workbench_browser ${windows_page_tests} PROPERTIES
     ENVIRONMENT "${wine_environment}" FIXTURES_REQUIRED wine LABELS "windows;browser" TIMEOUT 600)

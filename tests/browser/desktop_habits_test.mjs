@@ -10,7 +10,8 @@
 import { test } from "node:test";
 import assert from "node:assert/strict";
 
-import { at, gauges, gaugesWhen, panelForEachCase, readPanel, saved, when } from "./panel_edit_support.mjs";
+import { answered, at, click, gauges, gaugesWhen, grip, panelForEachCase, pointAt, readPanel, saved, selectedAre, when }
+  from "./panel_edit_support.mjs";
 
 const [playwrightDir, dist, gaugehost, runner] = process.argv.slice(2);
 const panel = panelForEachCase({ playwrightDir, dist, gaugehost, runner });
@@ -18,41 +19,6 @@ const panel = panelForEachCase({ playwrightDir, dist, gaugehost, runner });
 // Picture pixels that only one gauge's frame covers (the test panel's window 0, 800 x 320), and one none covers.
 const only = { gauge00: [30, 50], gauge01: [720, 50], gauge03: [450, 220], gauge04: [600, 250] };
 const nowhere = [780, 300];
-
-async function pointAt(page, [x, y]) {
-  const area = await page.locator("#picture").boundingBox();
-  const zoom = area.width / (await page.locator("#picture").evaluate((p) => p.width));
-  return [area.x + (x + 0.5) * zoom, area.y + (y + 0.5) * zoom];
-}
-
-async function click(page, where, modifiers = []) {
-  for (const key of modifiers) await page.keyboard.down(key);
-  await page.mouse.click(...(await pointAt(page, where)));
-  for (const key of modifiers) await page.keyboard.up(key);
-}
-
-function selectedAre(page, keys) {
-  return page.waitForFunction((expected) => JSON.stringify([...document.querySelectorAll("#frames .frame.selected")]
-    .map((frame) => frame.dataset.gauge).sort()) === JSON.stringify(expected), [...keys].sort());
-}
-
-// The page's answer to the edit that `run` makes.
-async function answered(page, action, run) {
-  const answer = page.waitForResponse((r) => r.url().endsWith("/api/panel/" + action));
-  await run();
-  const response = await answer;
-  assert.equal(response.status(), 200, await response.text());
-  return response.json();
-}
-
-// The middle of a gauge's corner handle, in picture pixels.
-function grip(page, key) {
-  return page.evaluate((gauge) => {
-    const handle = document.querySelector(`.frame[data-gauge="${gauge}"] .handle`).getBoundingClientRect();
-    const area = document.getElementById("picture").getBoundingClientRect();
-    return [Math.round(handle.x + handle.width / 2 - area.x), Math.round(handle.y + handle.height / 2 - area.y)];
-  }, key);
-}
 
 // A drag from one picture pixel to another with keys held from before the button, the edit it sends answered.
 async function dragHeld(page, from, to, keys, action = "place") {

@@ -11,40 +11,14 @@
 import { test } from "node:test";
 import assert from "node:assert/strict";
 
-import { at, drag, gauges, gaugesWhen, panelForEachCase, readPanel, saved } from "./panel_edit_support.mjs";
+import { answered, at, click, drag, gauges, gaugesWhen, panelForEachCase, pointAt, readPanel, saved, selectedAre }
+  from "./panel_edit_support.mjs";
 
 const [playwrightDir, dist, gaugehost, runner] = process.argv.slice(2);
 const panel = panelForEachCase({ playwrightDir, dist, gaugehost, runner });
 
 // Picture pixels that only one gauge's frame covers (the test panel's window 0).
 const only = { gauge00: [30, 50], gauge03: [450, 220], gauge04: [600, 250] };
-
-async function pointAt(page, [x, y]) {
-  const area = await page.locator("#picture").boundingBox();
-  return [area.x + x + 0.5, area.y + y + 0.5];
-}
-
-async function click(page, where, modifiers = []) {
-  for (const key of modifiers) await page.keyboard.down(key);
-  await page.mouse.click(...(await pointAt(page, where)));
-  for (const key of modifiers) await page.keyboard.up(key);
-}
-
-// Once the page shows exactly these gauges selected.
-function selectedAre(page, keys) {
-  return page.waitForFunction((expected) => JSON.stringify([...document.querySelectorAll("#frames .frame.selected")]
-    .map((frame) => frame.dataset.gauge).sort()) === JSON.stringify(expected), [...keys].sort());
-}
-
-// The page's answer to an edit the action `run` makes, `actions` naming its route or routes ("place|batch").
-async function answered(page, actions, run) {
-  const routes = actions.split("|").map((action) => "/api/panel/" + action);
-  const answer = page.waitForResponse((r) => routes.some((route) => r.url().endsWith(route)));
-  await run();
-  const response = await answer;
-  assert.equal(response.status(), 200, await response.text());
-  return response.json();
-}
 
 // The lines of the written file that the committed panel does not have, in order.
 function changedLines(original, written) {

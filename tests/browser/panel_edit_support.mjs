@@ -63,6 +63,45 @@ export async function gaugesWhen(port, ready, what) {
 }
 export const at = (list, key) => list.find((gauge) => gauge.key === key);
 
+// Where a picture pixel lies on the page, at whatever zoom the page shows.
+export async function pointAt(page, [x, y]) {
+  const area = await page.locator("#picture").boundingBox();
+  const zoom = area.width / (await page.locator("#picture").evaluate((p) => p.width));
+  return [area.x + (x + 0.5) * zoom, area.y + (y + 0.5) * zoom];
+}
+
+export async function click(page, where, modifiers = []) {
+  for (const key of modifiers) await page.keyboard.down(key);
+  await page.mouse.click(...(await pointAt(page, where)));
+  for (const key of modifiers) await page.keyboard.up(key);
+}
+
+// Once the page shows exactly these gauges selected.
+export function selectedAre(page, keys) {
+  return page.waitForFunction((expected) => JSON.stringify([...document.querySelectorAll("#frames .frame.selected")]
+    .map((frame) => frame.dataset.gauge).sort()) === JSON.stringify(expected), [...keys].sort());
+}
+
+// The page's answer to an edit the action `run` makes, `actions` naming its route or routes ("place|batch").
+export async function answered(page, actions, run) {
+  const routes = actions.split("|").map((action) => "/api/panel/" + action);
+  const answer = page.waitForResponse((r) => routes.some((route) => r.url().endsWith(route)));
+  await run();
+  const response = await answer;
+  assert.equal(response.status(), 200, await response.text());
+  return response.json();
+}
+
+// The middle of a gauge's corner handle, in picture pixels, read at once:
+// the page draws its frames afresh as the state comes.
+export function grip(page, key) {
+  return page.evaluate((gauge) => {
+    const handle = document.querySelector(`.frame[data-gauge="${gauge}"] .handle`).getBoundingClientRect();
+    const area = document.getElementById("picture").getBoundingClientRect();
+    return [Math.round(handle.x + handle.width / 2 - area.x), Math.round(handle.y + handle.height / 2 - area.y)];
+  }, key);
+}
+
 // A drag with the mouse, in steps, from one picture pixel to another, the
 // edit it sends (a place, or a batch for several gauges) answered.
 export async function drag(page, from, to, modifiers = [], action = "place") {

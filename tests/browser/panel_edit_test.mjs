@@ -13,22 +13,12 @@ import { writeFileSync } from "node:fs";
 import { test } from "node:test";
 import assert from "node:assert/strict";
 
-import { at, drag, frameShows, gauges, gaugesWhen, panelForEachCase, readPanel, save, saved, when }
+import { at, drag, frameShows, gauges, gaugesWhen, grip, panelForEachCase, readPanel, save, saved, when }
   from "./panel_edit_support.mjs";
 import { clickGauge, get, pixels } from "./workbench_support.mjs";
 
 const [playwrightDir, dist, gaugehost, runner] = process.argv.slice(2);
 const panel = panelForEachCase({ playwrightDir, dist, gaugehost, runner });
-
-// The middle of a gauge's corner handle, in picture pixels, read at once:
-// the page draws its frames afresh as the state comes.
-function grip(page, key) {
-  return page.evaluate((gauge) => {
-    const handle = document.querySelector(`.frame[data-gauge="${gauge}"] .handle`).getBoundingClientRect();
-    const area = document.getElementById("picture").getBoundingClientRect();
-    return [Math.round(handle.x + handle.width / 2 - area.x), Math.round(handle.y + handle.height / 2 - area.y)];
-  }, key);
-}
 
 // The mean difference of two boxes' pixels, colour by colour.
 const difference = (a, b) => a.reduce((total, c, i) => total + Math.abs(c - b[i]), 0) / a.length;

@@ -21,6 +21,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <random>
 #include <regex>
 #include <sstream>
@@ -353,6 +354,23 @@ TEST(HandMadeFaults, APanelBoxesTheGaugeAndDrawsTheRest)
     }
 }
 
+// A panel of selvane alone over the hand-made Gauges folder, served with
+// --edit, and its list to add from once the list is whole.
+void ServeTheListToAddFrom(const std::string& gauges, std::unique_ptr<ServedWorkbench>& workbench,
+                           std::unique_ptr<httplib::Client>& client, std::string& listing)
+{
+    const std::string config = gauges + "/selvane-only.cfg";
+    std::ofstream(config) << "[Window00]\nsize_mm=800\ngauge00=selvane!selvane, 700, 0\n";
+    workbench = std::make_unique<ServedWorkbench>(Quoted(config) + " --gauges " + Quoted(gauges) + " --edit");
+    ASSERT_NE(workbench->Port(), 0);
+    client = std::make_unique<httplib::Client>("127.0.0.1", workbench->Port());
+    client->set_read_timeout(60, 0);
+    ASSERT_FALSE(StateWhen(*client, [](const nlohmann::json& state) { return state["frame"] > 0; }).is_null());
+
+    listing = CatalogWhenComplete(*client);
+    ASSERT_NE(listing, "") << "no complete catalog";
+}
+
 // The list to add from draws each gauge in a child of the panel's process:
 // a module that takes that child down costs its picture, and the panel
 // serves on, in the same process, with the other module's picture drawn.
@@ -362,16 +380,11 @@ TEST(HandMadeFaults, TheListToAddFromOutlivesAGaugeThatCrashesWhenDrawn)
     ASSERT_NO_FATAL_FAILURE(MakeHandMadeFaults(made));
     if (IsSkipped()) return;
     const std::string gauges = std::filesystem::path(HandMadePanel(made.StackOverwrite)).parent_path().string();
-    const std::string config = gauges + "/selvane-only.cfg";
-    std::ofstream(config) << "[Window00]\nsize_mm=800\ngauge00=selvane!selvane, 700, 0\n";
-    ServedWorkbench workbench(Quoted(config) + " --gauges " + Quoted(gauges) + " --edit");
-    ASSERT_NE(workbench.Port(), 0);
-    httplib::Client client("127.0.0.1", workbench.Port());
-    client.set_read_timeout(60, 0);
-    ASSERT_FALSE(StateWhen(client, [](const nlohmann::json& state) { return state["frame"] > 0; }).is_null());
-
-    const std::string listing = CatalogWhenComplete(client);
-    ASSERT_NE(listing, "") << "no complete catalog";
+    std::unique_ptr<ServedWorkbench> workbench;
+    std::unique_ptr<httplib::Client> served;
+    std::string listing;
+    ASSERT_NO_FATAL_FAILURE(ServeTheListToAddFrom(gauges, workbench, served, listing));
+    httplib::Client& client = *served;
     EXPECT_NE(listing.find(R"({"module":"handmade","gauges":["TAVO_TORVIK"],"problem":null})"), std::string::npos)
         << listing;
     const httplib::Result crashed = client.Get("/api/panel/gauges/picture?module=handmade&gauge=TAVO_TORVIK");
@@ -384,7 +397,7 @@ TEST(HandMadeFaults, TheListToAddFromOutlivesAGaugeThatCrashesWhenDrawn)
     const nlohmann::json state = StateWhen(client, [](const nlohmann::json&) { return true; });
     EXPECT_EQ(state["load"], 1) << state.dump();
     EXPECT_EQ(state["crashed"], false) << state.dump();
-    workbench.Kill(); // before its modules' files go
+    workbench->Kill(); // before its modules' files go
     std::filesystem::remove_all(gauges);
 }
 
@@ -403,16 +416,11 @@ TEST(HandMadeFaults, TheListDrawsEveryGaugeAfterOneThatCrashesItsChild)
         copies.push_back("selvane" + std::to_string(copy));
         std::filesystem::copy_file(Dist("selvane.gau"), gauges + "/" + copies.back() + ".gau");
     }
-    const std::string config = gauges + "/selvane-only.cfg";
-    std::ofstream(config) << "[Window00]\nsize_mm=800\ngauge00=selvane!selvane, 700, 0\n";
-    ServedWorkbench workbench(Quoted(config) + " --gauges " + Quoted(gauges) + " --edit");
-    ASSERT_NE(workbench.Port(), 0);
-    httplib::Client client("127.0.0.1", workbench.Port());
-    client.set_read_timeout(60, 0);
-    ASSERT_FALSE(StateWhen(client, [](const nlohmann::json& state) { return state["frame"] > 0; }).is_null());
-
-    const std::string listing = CatalogWhenComplete(client);
-    ASSERT_NE(listing, "") << "no complete catalog";
+    std::unique_ptr<ServedWorkbench> workbench;
+    std::unique_ptr<httplib::Client> served;
+    std::string listing;
+    ASSERT_NO_FATAL_FAILURE(ServeTheListToAddFrom(gauges, workbench, served, listing));
+    httplib::Client& client = *served;
     const nlohmann::json pictures = nlohmann::json::parse(listing)["pictures"];
     EXPECT_EQ(pictures["handmade!TAVO_TORVIK"], "none") << listing;
     for (const std::string& copy : copies) {
@@ -426,7 +434,7 @@ TEST(HandMadeFaults, TheListDrawsEveryGaugeAfterOneThatCrashesItsChild)
     ASSERT_TRUE(crashed);
     EXPECT_EQ(crashed->status, 500) << crashed->body;
     EXPECT_NE(crashed->body.find("the module crashed the host process"), std::string::npos) << crashed->body;
-    workbench.Kill(); // before its modules' files go
+    workbench->Kill(); // before its modules' files go
     std::filesystem::remove_all(gauges);
 }
 

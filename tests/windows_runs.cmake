@@ -100,16 +100,11 @@ if(I386_RUNNER OR WINDOWS_SUITES_IN_GUEST)
         ${windows_clock} ${guest}/suites-end.sh ${job} 120)
     set_tests_properties(windows_guest_end PROPERTIES FIXTURES_CLEANUP wine_guest LABELS windows TIMEOUT 300)
     # Each suite's test only waits for its result, so its time includes its
-    # wait in the queue; the guest holds each suite to 15 minutes. One waits
-    # at a time, leaving ctest's other slot to the page's tests, which mostly
-    # wait too; this machine's suites wait for the last result.
+    # wait in the queue; the guest holds each suite to 15 minutes.
     foreach(test ${windows_tests})
         add_test(NAME ${test} COMMAND ${guest}/suites-await.sh ${job} ${test})
-        set_tests_properties(${test} PROPERTIES FIXTURES_REQUIRED wine_guest LABELS windows TIMEOUT 7200
-            RESOURCE_LOCK windows_guest_results)
+        set_tests_properties(${test} PROPERTIES FIXTURES_REQUIRED wine_guest LABELS windows TIMEOUT 7200)
     endforeach()
-    add_test(NAME ${AFTER_WINDOWS_SUITES} COMMAND ${CMAKE_COMMAND} -E true)
-    set_tests_properties(${AFTER_WINDOWS_SUITES} PROPERTIES DEPENDS "${windows_tests}" LABELS windows)
     # The page's test drives gaugehost.exe serve in the guest from this
     # machine's browser, through ports forwarded from this machine's
     # 127.0.0.1 only (run.sh --network). The files it makes for the server

@@ -32,30 +32,35 @@ constexpr ChildOperation<CheckRequest, CheckResult> CheckOperation{"check", RunC
 
 ChildJob CheckChildJob() { return CheckOperation.Job(); }
 
-CheckResult RunCheckInChild(const ModuleCheck& check, const std::string& modulePath, double timeoutSeconds)
+CheckResult RunCheckInChild(const ModuleCheck& check, const std::string& modulePath, double timeoutSeconds,
+                            const ChildEndRequest& endRequest)
 {
     const ChildResult<CheckResult> result =
-        RunInChild(CheckOperation, {.ModulePath = modulePath, .Check = check.Name}, timeoutSeconds);
+        RunInChild(CheckOperation, {.ModulePath = modulePath, .Check = check.Name}, timeoutSeconds, endRequest);
     if (!result.Value) return {CheckOutcome::Failed, result.Problem};
     return *result.Value;
 }
 
-void RunModuleChecksInChildren(const std::string& modulePath, const std::string& only, double timeoutSeconds,
-                               const ModuleCheckListener& each)
+bool RunModuleChecksInChildren(const std::string& modulePath, const std::string& only, double timeoutSeconds,
+                               const ModuleCheckListener& each, const ChildEndRequest& endRequest)
 {
     std::string gateFailure; // once a gate fails, the rest have nothing to run on
     std::string gateSkipped; // nor once one is skipped, for the reason it gives
     for (const ModuleCheck& check : ModuleChecks()) {
         if (!only.empty() && only != check.Name) continue;
         const bool runs = (gateFailure.empty() && gateSkipped.empty()) || check.WithoutRunning;
-        const CheckResult result = runs ? RunCheckInChild(check, modulePath, timeoutSeconds)
+        if (runs && endRequest && endRequest()) return false;
+        const CheckResult result = runs ? RunCheckInChild(check, modulePath, timeoutSeconds, endRequest)
                                    : gateSkipped.empty()
                                        ? CheckResult{CheckOutcome::Skipped, "after " + gateFailure + " failed"}
                                        : CheckResult{CheckOutcome::Skipped, gateSkipped};
         if (check.Gate && result.Outcome == CheckOutcome::Skipped && gateSkipped.empty()) gateSkipped = result.Detail;
         if (result.Outcome == CheckOutcome::Failed && check.Gate && gateFailure.empty()) gateFailure = check.Name;
+        // A child ended on the request is no verdict on the module.
+        if (runs && endRequest && endRequest()) return false;
         each(check, result);
     }
+    return true;
 }
 
 } // namespace gaugehost

@@ -20,11 +20,12 @@
 #include <vector>
 
 #include "aircraft_folders.h"
-#include "damaged_torvik.h"
 #include "host/text/path_text.h"
 #include "served_workbench.h"
 #include "simulator_copy.h"
 #include "test_folder.h"
+// After httplib, whose winsock2.h must come before windows.h.
+#include "damaged_torvik.h"
 
 namespace gaugehost {
 namespace {

@@ -13,8 +13,11 @@ bool MayBeAlive(const RecoveryOwner& owner)
     if (!owner.Boot.empty() && !self.Boot.empty() && owner.Boot != self.Boot) return false;
     const std::optional<std::uint64_t> started = StartOfProcess(owner.Pid);
     if (!started) return false;
-    // An id the system gave again to another process since.
-    return owner.Started == 0 || *started == 0 || *started == owner.Started;
+    // An id the system gave again went to a process that started after the
+    // writer wrote. The writer's own sight of its start may come later than
+    // the system's, never earlier: under qemu-i386 a process is told when its
+    // emulation began, some ticks after the system started it.
+    return owner.Started == 0 || *started == 0 || *started <= owner.Started;
 }
 
 std::string OwnerInWords(const RecoveryOwner& owner)

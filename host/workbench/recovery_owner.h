@@ -26,7 +26,7 @@ NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE_WITH_DEFAULT(RecoveryOwner, Pid, Machine, Boo
 RecoveryOwner ThisProcess();
 
 // Whether `owner` may still be at work: on this machine and boot, a process
-// of its id that started when it did. One on another machine cannot be
+// of its id that started no later than it did. One on another machine cannot be
 // looked at, and is taken for alive.
 bool MayBeAlive(const RecoveryOwner& owner);
 

@@ -155,9 +155,10 @@ TEST_F(Recovery, ADamagedFileIsSetAsideEachUnderANameOfItsOwnAndNeverWrittenOver
 TEST_F(Recovery, AFileOfAServeStillRunningIsNeitherTakenNorWrittenOver)
 {
     const RecoveryOwner running = ThisProcess();
-    RecoveryOwner ended = running, reused = running, elsewhere = running;
+    RecoveryOwner ended = running, reused = running, emulated = running, elsewhere = running;
     ended.Pid = 0x7FFFFFF0;
-    reused.Started = running.Started + 1;
+    reused.Started = running.Started - 1;   // the id's process now started after the writer
+    emulated.Started = running.Started + 5; // the writer told of its start late, as qemu-i386 tells
     elsewhere.Machine = running.Machine + "-elsewhere";
     const RecoveryOwner other{.Pid = 1, .Machine = running.Machine, .Boot = running.Boot, .Started = 1};
     const struct {
@@ -167,7 +168,8 @@ TEST_F(Recovery, AFileOfAServeStillRunningIsNeitherTakenNorWrittenOver)
     } cases[] = {
         {"running", running, true},
         {"ended", ended, false},
-        {"its id reused", reused, running.Started == 0},
+        {"its id reused", reused, running.Started <= 1},
+        {"its start seen late by the writer", emulated, true},
         {"on another machine", elsewhere, true},
     };
     for (const auto& each : cases) {

@@ -2,6 +2,10 @@
 
 #include <exception>
 
+#ifndef _WIN32
+#include <csignal>
+#endif
+
 #include <nlohmann/json.hpp>
 
 #include "host/isolation/child_operation.h"
@@ -17,6 +21,15 @@ NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE(CheckRequest, ModulePath, Check)
 
 CheckResult RunCheck(const CheckRequest& request)
 {
+#ifndef _WIN32
+    // A check has nothing to finish: the parent's request to end it, SIGTERM,
+    // ends it at once, though a serve, which takes it as a request to stop,
+    // holds it back in the thread this child was forked from.
+    sigset_t end;
+    sigemptyset(&end);
+    sigaddset(&end, SIGTERM);
+    pthread_sigmask(SIG_UNBLOCK, &end, nullptr);
+#endif
     const ModuleCheck* check = FindModuleCheck(request.Check);
     if (check == nullptr) return {CheckOutcome::Failed, "no such check"};
     try {

@@ -39,7 +39,8 @@ CheckResult RunCheck(const CheckRequest& request)
     }
 }
 
-constexpr ChildOperation<CheckRequest, CheckResult> CheckOperation{"check", RunCheck};
+// A check says what it found in its result alone.
+constexpr ChildOperation<CheckRequest, CheckResult> CheckOperation{"check", RunCheck, true};
 
 } // namespace
 

@@ -7,7 +7,7 @@ namespace gaugehost {
 
 // True where no other program shares this process's console: started from
 // Explorer (a double-click, a file dropped on it, Open with). Never so on
-// Linux, nor without a console at all.
+// Linux, nor without a console at all, nor under Wine from a Unix terminal.
 bool ConsoleIsOurOwn();
 
 // Until a key is pressed in the window (or a byte read, or the end, where

@@ -2,12 +2,45 @@
 
 #include <windows.h>
 
+#include <tlhelp32.h>
+
 namespace gaugehost {
+namespace {
+
+// Wine gives a program started from a Unix terminal a console of its own
+// too, bridged to the terminal, where no window closes when it ends; such a
+// program has no Windows process for a parent.
+bool StartedByWineFromAUnixShell()
+{
+    const HMODULE ntdll = GetModuleHandleW(L"ntdll.dll");
+    if (ntdll == nullptr || GetProcAddress(ntdll, "wine_get_version") == nullptr) return false;
+    const HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
+    if (snapshot == INVALID_HANDLE_VALUE) return false;
+    const auto find = [snapshot](auto matches) {
+        PROCESSENTRY32W entry{};
+        entry.dwSize = sizeof entry;
+        for (BOOL more = Process32FirstW(snapshot, &entry); more; more = Process32NextW(snapshot, &entry)) {
+            if (matches(entry)) return true;
+        }
+        return false;
+    };
+    DWORD parent = 0;
+    find([&parent, self = GetCurrentProcessId()](const PROCESSENTRY32W& entry) {
+        if (entry.th32ProcessID == self) parent = entry.th32ParentProcessID;
+        return entry.th32ProcessID == self;
+    });
+    const bool parentRuns =
+        parent != 0 && find([parent](const PROCESSENTRY32W& entry) { return entry.th32ProcessID == parent; });
+    CloseHandle(snapshot);
+    return !parentRuns;
+}
+
+} // namespace
 
 bool ConsoleIsOurOwn()
 {
     DWORD processes[2] = {};
-    return GetConsoleProcessList(processes, 2) == 1;
+    return GetConsoleProcessList(processes, 2) == 1 && !StartedByWineFromAUnixShell();
 }
 
 void WaitForKey()

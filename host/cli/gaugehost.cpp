@@ -21,7 +21,12 @@
 #include "host/workbench/catalog_jobs.h"
 #include "program_version.h"
 
+// On Windows the UTF-16 entry, whose arguments hold every script's names.
+#ifdef _WIN32
+int wmain(int argc, wchar_t** argv)
+#else
 int main(int argc, char** argv)
+#endif
 try {
     using namespace gaugehost;
     // Every job this program runs in a child process, for a re-executed

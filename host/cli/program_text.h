@@ -7,11 +7,18 @@
 
 namespace gaugehost {
 
-// The program's arguments, its own name first, as UTF-8. On Windows read
-// from the system's UTF-16 command line: the ANSI one main receives has lost
-// every character outside the user's code page (a folder named in Cyrillic
-// on a Western Windows) to question marks.
-std::vector<std::string> ProgramArguments(int argc, char** argv);
+// What the system hands the program its arguments in. On Windows the UTF-16
+// ones wmain receives: the ANSI ones main receives have lost every character
+// outside the user's code page (a folder named in Cyrillic on a Western
+// Windows) to question marks.
+#ifdef _WIN32
+using ArgumentChar = wchar_t;
+#else
+using ArgumentChar = char;
+#endif
+
+// The program's arguments, its own name first, as UTF-8.
+std::vector<std::string> ProgramArguments(int argc, ArgumentChar** argv);
 
 // From here on, std::cout and std::cerr, which carry UTF-8, show as that
 // text in a Windows console window (through its UTF-16 call, whatever the

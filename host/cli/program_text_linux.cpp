@@ -2,7 +2,7 @@
 
 namespace gaugehost {
 
-std::vector<std::string> ProgramArguments(int argc, char** argv) { return {argv, argv + argc}; }
+std::vector<std::string> ProgramArguments(int argc, ArgumentChar** argv) { return {argv, argv + argc}; }
 
 void ShowOutputAsText() {}
 

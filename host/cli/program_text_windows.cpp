@@ -2,8 +2,6 @@
 
 #include <windows.h>
 
-#include <shellapi.h>
-
 #include <iostream>
 #include <streambuf>
 
@@ -59,15 +57,11 @@ bool IsConsole(HANDLE handle)
 
 } // namespace
 
-std::vector<std::string> ProgramArguments(int argc, char** argv)
+std::vector<std::string> ProgramArguments(int argc, ArgumentChar** argv)
 {
-    int count = 0;
-    wchar_t** wide = CommandLineToArgvW(GetCommandLineW(), &count);
-    if (wide == nullptr) return {argv, argv + argc};
     std::vector<std::string> args;
-    for (int i = 0; i < count; ++i)
-        args.push_back(Utf8Text(wide[i]));
-    LocalFree(wide);
+    for (int i = 0; i < argc; ++i)
+        args.push_back(Utf8Text(argv[i]));
     return args;
 }
 

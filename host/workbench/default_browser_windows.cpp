@@ -6,11 +6,30 @@
 #include <shellapi.h>
 
 #include <cstdlib>
+#include <string>
 
 #include "host/text/path_text.h"
 #include "host/text/windows_error.h"
 
 namespace gaugehost {
+namespace {
+
+// shell32 and ole32 bring user32 and a dozen more DLLs into a process that
+// links them, and every child job is a new process of this program: they
+// are loaded only here, from the system's folder, when a page is opened.
+template <typename Function>
+Function* SystemFunction(const wchar_t* dll, const char* name)
+{
+    wchar_t folder[MAX_PATH] = {};
+    const UINT length = GetSystemDirectoryW(folder, MAX_PATH);
+    if (length == 0 || length >= MAX_PATH) return nullptr;
+    const HMODULE module = LoadLibraryW((std::wstring(folder, length) + L"\\" + dll).c_str());
+    if (module == nullptr) return nullptr;
+    // Through the generic function pointer type, which GCC lets any other become.
+    return reinterpret_cast<Function*>(reinterpret_cast<void (*)()>(GetProcAddress(module, name)));
+}
+
+} // namespace
 
 Completion OpenInDefaultBrowser(const std::string& url)
 {
@@ -27,16 +46,21 @@ Completion OpenInDefaultBrowser(const std::string& url)
         CloseHandle(process.hProcess);
         return Done{};
     }
+    const auto shellExecute = SystemFunction<decltype(ShellExecuteW)>(L"shell32.dll", "ShellExecuteW");
+    const auto comStart = SystemFunction<decltype(CoInitializeEx)>(L"ole32.dll", "CoInitializeEx");
+    const auto comEnd = SystemFunction<decltype(CoUninitialize)>(L"ole32.dll", "CoUninitialize");
+    if (shellExecute == nullptr || comStart == nullptr || comEnd == nullptr)
+        return Refusal{500, "the default browser: " + WindowsErrorMessage(GetLastError())};
     // The shell may hand the address to an extension of its own, which wants
     // COM on the calling thread.
-    const HRESULT com = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE);
+    const HRESULT com = comStart(nullptr, COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE);
     // Above 32 is success; the rest are the old error numbers, GetLastError the reason.
     const auto result = reinterpret_cast<INT_PTR>(
-        ShellExecuteW(nullptr, L"open", WideText(url).c_str(), nullptr, nullptr, SW_SHOWNORMAL));
+        shellExecute(nullptr, L"open", WideText(url).c_str(), nullptr, nullptr, SW_SHOWNORMAL));
     const Completion opened =
         result > 32 ? Completion(Done{})
                     : Completion(Refusal{500, "the default browser: " + WindowsErrorMessage(GetLastError())});
-    if (SUCCEEDED(com)) CoUninitialize();
+    if (SUCCEEDED(com)) comEnd();
     return opened;
 }
 

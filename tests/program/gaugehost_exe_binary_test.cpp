@@ -58,7 +58,8 @@ const IntroducedIn Introductions[] = {
      "GetExitCodeProcess GetFileAttributesW GetFileAttributesExW GetFileInformationByHandle GetFileType "
      "GetFullPathNameA GetFullPathNameW GetHandleInformation GetLastError GetModuleFileNameA GetModuleFileNameW "
      "GetModuleHandleA GetModuleHandleW GetOverlappedResult GetProcAddress GetProcessAffinityMask GetProcessTimes "
-     "GetStartupInfoA GetStartupInfoW GetStdHandle GetSystemInfo GetSystemTimeAdjustment GetSystemTimeAsFileTime "
+     "GetStartupInfoA GetStartupInfoW GetStdHandle GetSystemDirectoryW GetSystemInfo GetSystemTimeAdjustment "
+     "GetSystemTimeAsFileTime "
      "GetTempFileNameA GetTempFileNameW GetTempPathA GetTempPathW GetThreadContext GetThreadPriority GetThreadTimes "
      "GetVolumeInformationW InitializeCriticalSection IsDBCSLeadByteEx IsDebuggerPresent LeaveCriticalSection "
      "LoadLibraryA LoadLibraryExA LoadLibraryExW LoadLibraryW LoadResource LocalFree LockResource MoveFileExW "
@@ -74,8 +75,8 @@ const IntroducedIn Introductions[] = {
      "AssignProcessToJobObject CreateHardLinkW CreateJobObjectA CreateJobObjectW FindFirstVolumeW FindNextVolumeW "
      "FindVolumeClose GetFileSizeEx SetInformationJobObject"},
     {"kernel32.dll", Version(5, 1),
-     "AddVectoredExceptionHandler GetConsoleProcessList GetModuleHandleExA GetModuleHandleExW "
-     "RemoveVectoredExceptionHandler"},
+     "AddVectoredExceptionHandler CreateToolhelp32Snapshot GetConsoleProcessList GetModuleHandleExA "
+     "GetModuleHandleExW Process32FirstW Process32NextW RemoveVectoredExceptionHandler"},
     {"kernel32.dll", Version(6, 0), "GetTickCount64"},
     {"ws2_32.dll", Version(4, 0),
      "WSACleanup WSAGetLastError WSASocketW WSAStartup __WSAFDIsSet accept bind closesocket connect getpeername "

@@ -129,6 +129,23 @@ TEST(GaugehostOnBothHosts, HandsAModuleOnACRuntimeToGaugehostExe)
     }
 }
 
+// At a terminal, as a builder on Linux runs either: Wine gives gaugehost.exe
+// a console of its own there too, which is no Explorer window to keep open
+// for a key (the Linux gaugehost hands this module to it).
+TEST(GaugehostOnBothHosts, AtATerminalNeitherWaitsForAKey)
+{
+    const std::string check = " check " + Quoted(ERA_MODULE);
+    for (const std::string& program : {Quoted(LINUX_GAUGEHOST), Quoted(WINE) + " " + Quoted(WINDOWS_GAUGEHOST)}) {
+        SCOPED_TRACE(program);
+        // script runs it on a terminal of its own; the end of script's input
+        // would answer a wait for a key.
+        const ProgramRun run = RunProgram("script -qec \"" + program + check + "\" /dev/null </dev/null");
+        EXPECT_EQ(run.Status, 0) << run.Out << run.Err;
+        EXPECT_NE(run.Out.find("passed"), std::string::npos) << run.Out;
+        EXPECT_EQ(run.Out.find("Press a key"), std::string::npos) << run.Out;
+    }
+}
+
 // The face of a gauge that does not run, read by the host's own PE loader on
 // both: the Linux gaugehost kept off Wine, gaugehost.exe beside the Windows
 // loader, which refuses the kinds; the same pixels, and both end with 1.

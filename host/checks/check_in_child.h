@@ -14,13 +14,16 @@ namespace gaugehost {
 // The job RunCheckInChild runs, for main's list of them.
 ChildJob CheckChildJob();
 
-CheckResult RunCheckInChild(const ModuleCheck& check, const std::string& modulePath, double timeoutSeconds);
+// `endRequest` ends the child early, as RunJobInChild has it.
+CheckResult RunCheckInChild(const ModuleCheck& check, const std::string& modulePath, double timeoutSeconds,
+                            const ChildEndRequest& endRequest = {});
 
 // Every check, or only the one named, each in a child of its own, in order;
 // once a gate has failed, those after it that would run the module are
-// skipped. `each` hears each as it ends.
+// skipped. `each` hears each as it ends. Once `endRequest` asks, the child at
+// work is ended and no other starts: false, the checks left unmade.
 using ModuleCheckListener = std::function<void(const ModuleCheck& check, const CheckResult& result)>;
-void RunModuleChecksInChildren(const std::string& modulePath, const std::string& only, double timeoutSeconds,
-                               const ModuleCheckListener& each);
+bool RunModuleChecksInChildren(const std::string& modulePath, const std::string& only, double timeoutSeconds,
+                               const ModuleCheckListener& each, const ChildEndRequest& endRequest = {});
 
 } // namespace gaugehost

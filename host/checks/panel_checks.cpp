@@ -5,7 +5,7 @@ namespace {
 
 // clang-format off
 constexpr PanelCheck Checks[] = {
-    {"lines-read",      "every line of the panel.cfg reads as KEY=VALUE or [SECTION]",                          CheckLinesRead,     false},
+    {"lines-read",      "every line of the panel.cfg reads as KEY=VALUE or [SECTION], and one opens a [WindowNN]", CheckLinesRead, false},
     {"values-in-range", "size_mm, background_color, position, visible and the gauge lines read, their numbers in range", CheckValuesInRange, false},
     {"duplicates",      "no window section twice, no gauge key twice in one window",                            CheckDuplicates,    false},
     {"misspelt-keys",   "no key or section the simulator ignores that looks like a misspelt known one",         CheckMisspeltKeys,  false},
@@ -30,10 +30,15 @@ const PanelCheck* FindPanelCheck(std::string_view name)
     return nullptr;
 }
 
-std::vector<PanelFinding> PanelFindingsWithoutRunning(const PanelConfig& config, const std::string& gaugesFolder)
+PanelCheckSubject OnePanelSubject(PanelConfig config, const std::string& gaugesFolder)
 {
     PanelCheckSubject subject;
-    subject.Panels.push_back(LayOutPanel(config, gaugesFolder));
+    subject.Panels.push_back(LayOutPanel(std::move(config), gaugesFolder));
+    return subject;
+}
+
+std::vector<PanelFinding> PanelFindingsWithoutRunning(const PanelCheckSubject& subject)
+{
     std::vector<PanelFinding> findings;
     for (const PanelCheck& check : Checks) {
         if (!check.RunsModules) check.Run(subject, findings);

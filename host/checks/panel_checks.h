@@ -37,7 +37,8 @@ struct PanelCheck {
     const char* Description;
     void (*Run)(const PanelCheckSubject& subject, std::vector<PanelFinding>& findings);
     // Runs the modules' own code, each check in a child process: too slow
-    // for the workbench's every load, and what `check FILE.gau` tells anyway.
+    // for the workbench to make again on every edit, which runs its two
+    // halves apart (module_check_findings.h).
     bool RunsModules;
 };
 
@@ -45,9 +46,12 @@ struct PanelCheck {
 std::span<const PanelCheck> PanelChecks();
 const PanelCheck* FindPanelCheck(std::string_view name);
 
-// The findings of every check that runs no module code, for one panel: what
-// the workbench lists beside the window, from the same checks.
-std::vector<PanelFinding> PanelFindingsWithoutRunning(const PanelConfig& config, const std::string& gaugesFolder);
+// One panel.cfg, read and laid out, as the checks go over it: the workbench's panel.
+PanelCheckSubject OnePanelSubject(PanelConfig config, const std::string& gaugesFolder);
+
+// The findings of every check that runs no module code, in their order: what
+// the workbench lists beside the window at once, from the same checks.
+std::vector<PanelFinding> PanelFindingsWithoutRunning(const PanelCheckSubject& subject);
 
 // The check functions of the list, defined with their kin.
 void CheckLinesRead(const PanelCheckSubject& subject, std::vector<PanelFinding>& findings);

@@ -29,6 +29,13 @@ void CheckLinesRead(const PanelCheckSubject& subject, std::vector<PanelFinding>&
                 PanelFindingAt("lines-read", panel, {.Line = line.Line, .Key = "", .Window = {}, .Gauge = ""},
                                FindingSeverity::Failed, line.What + "; the simulator reads no key of the line"));
         }
+        // Read without a fault, such a file still gives the simulator nothing to show.
+        if (panel.Config.Windows.empty()) {
+            findings.push_back(PanelFindingAt("lines-read", panel, {.Line = 0, .Key = "", .Window = {}, .Gauge = ""},
+                                              FindingSeverity::Failed,
+                                              "no line opens a [WindowNN] section, so the simulator would show no "
+                                              "panel window"));
+        }
     }
 }
 

@@ -4,20 +4,14 @@
 #include <algorithm>
 #include <filesystem>
 
+#include <nlohmann/json.hpp>
+
 #include "host/checks/check_in_child.h"
-#include "host/checks/panel_check_support.h"
+#include "host/checks/module_check_findings.h"
 #include "host/text/path_text.h"
 
 namespace gaugehost {
-namespace {
 
-struct UsedModule {
-    std::string File;
-    const CheckedPanel* Panel;
-    FindingPlace FirstPlaced;
-};
-
-// Each module file once, with the gauge line that places it first.
 std::vector<UsedModule> UsedModules(const PanelCheckSubject& subject)
 {
     std::vector<UsedModule> modules;
@@ -40,20 +34,36 @@ std::vector<UsedModule> UsedModules(const PanelCheckSubject& subject)
     return modules;
 }
 
-struct ModuleResult {
-    const ModuleCheck* Check;
-    CheckResult Result;
-};
+void to_json(nlohmann::json& json, const ModuleCheckRun& run) { json = {{"check", run.Check}, {"result", run.Result}}; }
 
-void AddModuleFindings(const UsedModule& module, const std::vector<ModuleResult>& results,
-                       std::vector<PanelFinding>& findings)
+void from_json(const nlohmann::json& json, ModuleCheckRun& run)
+{
+    json.at("check").get_to(run.Check);
+    json.at("result").get_to(run.Result);
+}
+
+std::optional<ModuleCheckResults> RunModuleChecks(const std::string& moduleFile, double timeoutSeconds,
+                                                  const ChildEndRequest& endRequest)
+{
+    ModuleCheckResults results;
+    const bool whole = RunModuleChecksInChildren(
+        moduleFile, "", timeoutSeconds,
+        [&results](const ModuleCheck& check, const CheckResult& result) {
+            results.push_back({check.Name, result});
+        },
+        endRequest);
+    if (!whole) return std::nullopt;
+    return results;
+}
+
+void AddModuleFindings(const UsedModule& module, const ModuleCheckResults& results, std::vector<PanelFinding>& findings)
 {
     const std::string name = TextOf(PathOf(module.File).filename());
     const auto add = [&](FindingSeverity severity, const std::string& message) {
         findings.push_back(PanelFindingAt("module-checks", *module.Panel, module.FirstPlaced, severity, message));
     };
     const auto result = [&results](std::string_view check) {
-        return std::ranges::find_if(results, [check](const ModuleResult& r) { return check == r.Check->Name; });
+        return std::ranges::find_if(results, [check](const ModuleCheckRun& r) { return check == r.Check; });
     };
     const auto loads = result("module-loads"), records = result("records");
     // Its records sound, a module that cannot load here is one for another
@@ -71,10 +81,10 @@ void AddModuleFindings(const UsedModule& module, const std::vector<ModuleResult>
         return;
     }
     bool failed = false;
-    for (const ModuleResult& each : results) {
+    for (const ModuleCheckRun& each : results) {
         if (each.Result.Outcome != CheckOutcome::Failed) continue;
         failed = true;
-        add(FindingSeverity::Failed, name + ": " + each.Check->Name + ": " + each.Result.Detail);
+        add(FindingSeverity::Failed, name + ": " + each.Check + ": " + each.Result.Detail);
     }
     // A gauge this host does not run (element kinds, an entry it refuses)
     // has its routines skipped, with the reason.
@@ -84,18 +94,10 @@ void AddModuleFindings(const UsedModule& module, const std::vector<ModuleResult>
         name + " does not run here: " + routines->Result.Detail + "; the checks that run it were skipped");
 }
 
-} // namespace
-
 void CheckUsedModules(const PanelCheckSubject& subject, std::vector<PanelFinding>& findings)
 {
-    for (const UsedModule& module : UsedModules(subject)) {
-        std::vector<ModuleResult> results;
-        RunModuleChecksInChildren(module.File, "", subject.TimeoutSeconds,
-                                  [&results](const ModuleCheck& check, const CheckResult& result) {
-                                      results.push_back({&check, result});
-                                  });
-        AddModuleFindings(module, results, findings);
-    }
+    for (const UsedModule& module : UsedModules(subject))
+        AddModuleFindings(module, *RunModuleChecks(module.File, subject.TimeoutSeconds), findings);
 }
 
 } // namespace gaugehost

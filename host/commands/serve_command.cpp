@@ -38,12 +38,14 @@ namespace {
 
 // What a serving process that ended on a change of its files hands the next:
 // why it starts, for the page, and the panel's unsaved edits, which the new
-// process keeps aside.
+// process keeps aside; and, after any reload, what the panel's modules' own
+// checks found, which the new one uses again for each file unchanged.
 struct CarriedOver {
     std::string Notice;
     std::vector<EditRequest> Aside;
+    std::vector<KeptModuleChecks> ModuleChecks;
 };
-NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE(CarriedOver, Notice, Aside)
+NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE(CarriedOver, Notice, Aside, ModuleChecks)
 
 // What serve's child is handed: the command line's options with the port
 // every start serves on, the load's number, what the last process handed on,
@@ -104,7 +106,7 @@ Served ServeUntilEnd(WorkbenchView& view, uint16_t port, unsigned load, FileWatc
 
 std::optional<CarriedOver> LoadedAgain(const std::string& changed)
 {
-    return CarriedOver{.Notice = LoadedAgainNotice(changed), .Aside = {}};
+    return CarriedOver{.Notice = LoadedAgainNotice(changed), .Aside = {}, .ModuleChecks = {}};
 }
 
 // Watching from before the files are read, so that a change made while
@@ -226,13 +228,18 @@ Served ServePanel(const GaugeHostOptions& options, const CarriedOver& carried, c
     if (const Outcome<WindowAnswer> shown = workbench.ShowWindow(panel->Window); !shown)
         return Failed(shown.Refused().Reason);
     workbench.Frame();
+    // As `check` runs them, with the same time for each.
+    workbench.CheckModulesBehind(options.TimeoutSeconds, carried.ModuleChecks);
     Served served = ServeUntilEnd(workbench, options.Port, load, *watcher, [&workbench](const std::string& changed) {
         // The next process reads the files afresh; edits not saved go to it aside, not lost.
         std::optional<std::vector<EditRequest>> aside = workbench.EditsToKeep();
         return CarriedOver{
             .Notice = LoadedAgainNotice(changed, aside ? std::optional(aside->size()) : std::optional<std::size_t>()),
-            .Aside = aside ? std::move(*aside) : std::vector<EditRequest>{}};
+            .Aside = aside ? std::move(*aside) : std::vector<EditRequest>{},
+            .ModuleChecks = {}};
     });
+    // Whatever asked for the reload, a module whose file is unchanged is not checked again.
+    if (served.End == ServeEnd::Reload) served.Carried.ModuleChecks = workbench.ModuleChecksToKeep();
     if (served.End == ServeEnd::Stopped && workbench.Edits() != nullptr)
         TellEditsKept(*workbench.Edits(), options.PanelPath);
     return served;

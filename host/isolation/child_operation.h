@@ -14,12 +14,14 @@ template <class Request, class Result>
 struct ChildOperation {
     const char* Name;
     Result (*Run)(const Request& request);
+    bool Quiet = false; // as ChildJob's
 
     // As main lists it for the dispatch.
     ChildJob Job() const
     {
         return {Name,
-                [run = Run](const nlohmann::json& request) { return nlohmann::json(run(request.get<Request>())); }};
+                [run = Run](const nlohmann::json& request) { return nlohmann::json(run(request.get<Request>())); },
+                Quiet};
     }
 };
 

@@ -28,6 +28,11 @@ struct ChildJob {
     // and stderr, which the child shares with the parent; an exception is
     // the parent's problem to report, not a crash.
     std::function<nlohmann::json(const nlohmann::json& request)> Answer;
+    // Writes nothing to either: its child is handed neither the parent's
+    // stdout nor its stderr. A Windows child can outlive a parent ended while
+    // it starts it (under Wine it then waits for ever), and one that holds
+    // them keeps whoever reads them (a test's runner) waiting too.
+    bool Quiet = false;
 };
 
 // What came of a job run in a child: its result, or what became of the child.

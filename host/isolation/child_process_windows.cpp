@@ -193,18 +193,23 @@ ChildEnd RunChildProcess(const ChildJob& job, const std::string& request, ChildW
                           HandleArgument(requestRead);
 
     NoErrorDialogs(); // the child inherits the error mode
+    // A quiet job's output goes nowhere, through a handle of its own.
+    const HANDLE nowhere = job.Quiet ? CreateFileW(L"NUL", GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, &inherit,
+                                                   OPEN_EXISTING, 0, nullptr)
+                                     : INVALID_HANDLE_VALUE;
     STARTUPINFOW startup{};
     startup.cb = sizeof startup;
     startup.dwFlags = STARTF_USESTDHANDLES;
     startup.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
-    startup.hStdOutput = GetStdHandle(STD_OUTPUT_HANDLE);
-    startup.hStdError = GetStdHandle(STD_ERROR_HANDLE);
+    startup.hStdOutput = nowhere != INVALID_HANDLE_VALUE ? nowhere : GetStdHandle(STD_OUTPUT_HANDLE);
+    startup.hStdError = nowhere != INVALID_HANDLE_VALUE ? nowhere : GetStdHandle(STD_ERROR_HANDLE);
     PROCESS_INFORMATION process{};
     std::wstring line = WideText(command);
     // Suspended until it is in the job, so that none of its code runs outside.
     const BOOL started = CreateProcessW(self.c_str(), line.data(), nullptr, nullptr, TRUE, CREATE_SUSPENDED, nullptr,
                                         nullptr, &startup, &process);
     const DWORD startError = GetLastError();
+    if (nowhere != INVALID_HANDLE_VALUE) CloseHandle(nowhere);
     CloseHandle(writeEnd);
     CloseHandle(requestRead);
     startLock.unlock();

@@ -74,6 +74,8 @@ void to_json(Json& json, const PanelWorkbenchState& state)
             {"mouse_boxes", state.MouseBoxes},
             {"problems", state.Problems},
             {"findings", state.Findings},
+            {"modules_checking", state.ModulesChecking},
+            {"module_check_runs", state.ModuleCheckRunCount},
             {"key_events", state.KeyEvents},
             {"variables", state.Variables},
             {"frame", state.Frame},

@@ -71,7 +71,10 @@ void to_json(nlohmann::ordered_json& json, const GaugeWorkbenchState& state);
 
 // GET /api/state of a panel's window: panel, window, title, width, height,
 // windows, gauges (as `panel --json`, without their key events), mouse_boxes,
-// problems, key_events, variables, frame, crashed, fault (null: a gauge's
+// problems, findings, modules_checking (how many of the modules the panel
+// places still have their own checks running behind the page, their
+// findings still to come), module_check_runs (the modules whose checks this
+// load has run), key_events, variables, frame, crashed, fault (null: a gauge's
 // fault boxes that gauge alone), draw_error, load, editing (serve runs with
 // --edit, and the page may offer its edit mode), notice, edits_aside (how
 // many unsaved edits were kept aside when the panel.cfg changed on disk),
@@ -86,6 +89,8 @@ struct PanelWorkbenchState {
     std::vector<MouseBoxEntry> MouseBoxes;
     std::vector<std::string> Problems;
     std::vector<PanelFinding> Findings;
+    std::size_t ModulesChecking = 0;
+    unsigned ModuleCheckRunCount = 0;
     std::vector<KeyEventEntry> KeyEvents;
     std::vector<VariableEntry> Variables;
     uint64_t Frame = 0;

@@ -11,9 +11,9 @@
 #include <nlohmann/json.hpp>
 
 #include "host/isolation/child_json.h"
-#include "host/text/file_replace.h"
 #include "host/text/base64_text.h"
 #include "host/text/file_bytes.h"
+#include "host/text/file_replace.h"
 #include "host/text/path_text.h"
 
 namespace gaugehost {
@@ -78,13 +78,13 @@ std::string Png(const nlohmann::json& json, const char* field)
 
 CatalogModule ModuleOf(const nlohmann::json& json)
 {
-    CatalogModule module{.File = json.at("file").get<std::string>(),
-                         .Size = json.at("size").get<std::uintmax_t>(),
-                         .Time = json.at("time").get<std::int64_t>(),
-                         .Read = true,
-                         .Keep = true,
-                         .Problem = json.at("problem").get<std::string>(),
-                         .Gauges = {}};
+    CatalogModule module{
+        .File = json.at("file").get<std::string>(),
+        .Stamp = {.Size = json.at("size").get<std::uintmax_t>(), .Time = json.at("time").get<std::int64_t>()},
+        .Read = true,
+        .Keep = true,
+        .Problem = json.at("problem").get<std::string>(),
+        .Gauges = {}};
     for (const nlohmann::json& gauge : json.at("gauges"))
         module.Gauges.push_back({.Name = gauge.at("name").get<std::string>(),
                                  .Face = Png(gauge, "face"),
@@ -148,8 +148,8 @@ std::string WriteCatalogCache(const std::string& path, const std::string& folder
                               {"live", Base64Text(gauge.Live)},
                               {"problem", gauge.Problem}});
         kept["modules"].push_back({{"file", module.File},
-                                   {"size", module.Size},
-                                   {"time", module.Time},
+                                   {"size", module.Stamp.Size},
+                                   {"time", module.Stamp.Time},
                                    {"problem", module.Problem},
                                    {"gauges", std::move(gauges)}});
     }

@@ -5,9 +5,10 @@
 // be read as one is ignored, and written anew.
 #pragma once
 
-#include <cstdint>
 #include <string>
 #include <vector>
+
+#include "host/text/file_stamp.h"
 
 namespace gaugehost {
 
@@ -23,11 +24,10 @@ struct CatalogGauge {
 
 // A module file of the folder, and what was read of it.
 struct CatalogModule {
-    std::string File; // the file's name in the folder
-    std::uintmax_t Size = 0;
-    std::int64_t Time = 0; // its modification time, in the file system's own ticks
-    bool Read = false;     // its gauges and faces are known (or Problem why not)
-    bool Keep = true;      // as CatalogGauge's
+    std::string File;  // the file's name in the folder
+    FileStamp Stamp;   // as it was read
+    bool Read = false; // its gauges and faces are known (or Problem why not)
+    bool Keep = true;  // as CatalogGauge's
     std::string Problem;
     std::vector<CatalogGauge> Gauges;
 };

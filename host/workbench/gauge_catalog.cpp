@@ -62,12 +62,13 @@ std::vector<CatalogModule> ModuleFiles(const std::string& folder, std::optional<
     for (fs::directory_iterator entry(PathOf(folder), error), end; !error && entry != end; entry.increment(error)) {
         std::error_code statError;
         if (!entry->is_regular_file(statError) || !SameWindowsName(TextOf(entry->path().extension()), ".gau")) continue;
-        CatalogModule module{.File = TextOf(entry->path().filename()), .Problem = {}, .Gauges = {}};
+        CatalogModule module{.File = TextOf(entry->path().filename()),
+                             .Stamp = FileStampOf(*entry).value_or(FileStamp{}),
+                             .Problem = {},
+                             .Gauges = {}};
         module.Problem = UnplaceableModuleReason(ModuleName(module));
         // Listed with the reason, never read: nothing of it can be placed.
         module.Read = !module.Problem.empty();
-        module.Size = entry->file_size(statError);
-        module.Time = entry->last_write_time(statError).time_since_epoch().count();
         modules.push_back(std::move(module));
     }
     if (error) problem = "cannot list " + folder + ": " + error.message();
@@ -108,7 +109,7 @@ void GaugeCatalog::StartLocked()
     bool whole = true;
     for (CatalogModule& module : modules_) {
         const auto same = std::find_if(kept.begin(), kept.end(), [&](const CatalogModule& k) {
-            return k.File == module.File && k.Size == module.Size && k.Time == module.Time;
+            return k.File == module.File && k.Stamp == module.Stamp;
         });
         if (same != kept.end()) {
             module = *same;

@@ -19,9 +19,9 @@ PanelWorkbench::PanelWorkbench(SimulatorModel model, PanelConfig config, std::st
                },
            .Stopped =
                [&messages](const std::string& news) { messages << "gaugehost: " << WithHowShown(news, true) << '\n'; }},
-          std::move(config), std::move(gaugesFolder), std::move(boxed), ReportRunningGauge),
-      findings_(PanelFindingsWithoutRunning(gauges_.Config(), gauges_.GaugesFolder()))
+          std::move(config), std::move(gaugesFolder), std::move(boxed), ReportRunningGauge)
 {
+    CheckPanelLocked();
 }
 
 Outcome<WindowAnswer> PanelWorkbench::ShowWindow(int number)
@@ -57,8 +57,52 @@ void PanelWorkbench::Frame()
     FrameLocked();
 }
 
+void PanelWorkbench::CheckPanelLocked()
+{
+    checked_ = OnePanelSubject(gauges_.Config(), gauges_.GaugesFolder());
+    foundWithoutRunning_ = PanelFindingsWithoutRunning(checked_);
+    if (moduleChecks_) {
+        std::vector<std::string> files;
+        for (const UsedModule& module : UsedModules(checked_))
+            files.push_back(module.File);
+        moduleChecks_->Want(files);
+    }
+    MakeFindingsLocked();
+}
+
+void PanelWorkbench::MakeFindingsLocked()
+{
+    findings_ = foundWithoutRunning_;
+    modulesChecking_ = 0;
+    if (!moduleChecks_) return;
+    // Read before the results, so that one coming in meanwhile makes them again.
+    moduleChecksSeen_ = moduleChecks_->Generation();
+    // Against the panel as it is now: a module's findings point at the line
+    // that places it first now, and go with its last gauge.
+    for (const UsedModule& module : UsedModules(checked_)) {
+        if (const std::optional<ModuleCheckResults> results = moduleChecks_->Results(module.File)) {
+            AddModuleFindings(module, *results, findings_);
+        } else {
+            ++modulesChecking_;
+        }
+    }
+}
+
+void PanelWorkbench::CheckModulesBehind(double timeoutSeconds, std::vector<KeptModuleChecks> kept)
+{
+    const std::lock_guard lock(mutex_);
+    moduleChecks_ = std::make_unique<ModuleCheckRuns>(timeoutSeconds, std::move(kept));
+    CheckPanelLocked();
+}
+
+std::vector<KeptModuleChecks> PanelWorkbench::ModuleChecksToKeep()
+{
+    return moduleChecks_ ? moduleChecks_->Kept() : std::vector<KeptModuleChecks>{};
+}
+
 WorkbenchStateDocument PanelWorkbench::StateLocked(unsigned load)
 {
+    if (moduleChecks_ && moduleChecks_->Generation() != moduleChecksSeen_) MakeFindingsLocked();
     const PanelConfig& config = gauges_.Config();
     const EditHistory history = edits_ ? edits_->History() : EditHistory{};
     // The page lists the panel's key events once, not under each gauge.
@@ -67,6 +111,8 @@ WorkbenchStateDocument PanelWorkbench::StateLocked(unsigned load)
                               .MouseBoxes = gauges_.MouseBoxes(),
                               .Problems = config.Problems,
                               .Findings = findings_,
+                              .ModulesChecking = modulesChecking_,
+                              .ModuleCheckRunCount = moduleChecks_ ? moduleChecks_->Runs() : 0,
                               .KeyEvents = record_.Events(),
                               .Variables = record_.Variables(gauges_),
                               .Frame = frames_,
@@ -167,7 +213,7 @@ Outcome<EditAnswerDocument> PanelWorkbench::Shown(Outcome<EditMade> made)
         if (const Completion shown = gauges_.Replace(std::move(*made->Changed), made->Window); !shown)
             return Refusal{500,
                            "the edit was made, but the panel cannot be shown as it is now: " + shown.Refused().Reason};
-        findings_ = PanelFindingsWithoutRunning(gauges_.Config(), gauges_.GaugesFolder());
+        CheckPanelLocked();
         Draw();
     }
     return std::move(made->Answer);

@@ -24,6 +24,7 @@
 #include "host/panel_config/panel_config.h"
 #include "host/picture/panel_renderer.h"
 #include "host/workbench/drawing_workbench.h"
+#include "host/workbench/module_check_runs.h"
 #include "host/workbench/panel_edits.h"
 
 namespace gaugehost {
@@ -62,10 +63,24 @@ public:
     // without editing.
     std::optional<std::vector<EditRequest>> EditsToKeep();
 
+    // From here on each module the panel places, and each one an edit
+    // places, is checked behind the page, each of its checks within
+    // `timeoutSeconds`, and module-checks' findings join the rest as they
+    // come; `kept` is what the last process found. Set before serving.
+    void CheckModulesBehind(double timeoutSeconds, std::vector<KeptModuleChecks> kept);
+    // What the modules' checks found so far, for the next process.
+    std::vector<KeptModuleChecks> ModuleChecksToKeep();
+
 private:
     WorkbenchStateDocument StateLocked(unsigned load) override;
     void FrameLocked();
     void Draw();
+    // The panel's checks made again on the panel shown, as it is now: those
+    // that run no module at once, the modules' own wanted behind the page.
+    void CheckPanelLocked();
+    // The findings from what is known now: those that run no module and
+    // module-checks' from the results in.
+    void MakeFindingsLocked();
     // The panel an edit left shown, the gauges of the window it changed
     // loaded again on the same variables; the answer, or why the panel
     // cannot be shown as the edit left it.
@@ -76,11 +91,19 @@ private:
     PanelRenderer renderer_;
     uint64_t frames_ = 0;
     std::string notice_;
-    // What the panel's checks that run no module find, for the page to list
-    // beside the window; made again when an edit changes the panel.
+    // The panel as the checks go over it, laid out again when an edit
+    // changes it; what its checks that run no module find; and every
+    // finding, for the page to list beside the window, module-checks' among
+    // them as each module's results come in.
+    PanelCheckSubject checked_;
+    std::vector<PanelFinding> foundWithoutRunning_;
     std::vector<PanelFinding> findings_;
+    std::size_t modulesChecking_ = 0;   // the panel's modules whose results are still to come
+    uint64_t moduleChecksSeen_ = 0;     // the results' generation the findings were made from
     std::unique_ptr<PanelEdits> edits_; // set once, before the server starts
     std::mutex editing_;                // an edit and the panel it leaves shown, one edit at a time
+    // Last, so that it is gone, its child ended, before anything it is made of.
+    std::unique_ptr<ModuleCheckRuns> moduleChecks_; // set once, before the server starts
 };
 
 } // namespace gaugehost

@@ -11,6 +11,7 @@
 
 #include "aircraft_folders.h"
 #include "checked_aircraft.h"
+#include "damaged_torvik.h"
 #include "era_panel.h"
 #include "program_run.h"
 
@@ -545,21 +546,6 @@ TEST(GaugehostCheck, RunsOneNamedCheckAloneAndListsThemAll)
     }
 }
 
-// torvik with one word changed, found by its distance from a run of bytes
-// that occurs once in the module.
-std::string DamagedTorvik(const std::string& name, const std::string& landmark, int offset, uint32_t value)
-{
-    std::string file = Slurp(std::string(GAUGE_DIST_DIR) + "/torvik.gau");
-    const std::size_t found = file.find(landmark);
-    EXPECT_NE(found, std::string::npos);
-    EXPECT_EQ(file.find(landmark, found + 1), std::string::npos);
-    for (int i = 0; i < 4; ++i)
-        file.at(found + offset + i) = static_cast<char>(value >> (8 * i));
-    const std::string path = TempPath(name);
-    std::ofstream(path, std::ios::binary) << file;
-    return path;
-}
-
 // A module's own bytes never reach the output raw: a gauge name with a byte
 // that is not ASCII prints escaped, and the JSON document stays ASCII.
 TEST(GaugehostProgram, PrintsAModulesStringsEscaped)
@@ -589,10 +575,6 @@ TEST(GaugehostCheck, ReportsRecordKindsItDoesNotKnow)
     // The speed display's tail: weight 400, character set 1, layout 0x25, 6 characters.
     const std::string speedDisplayTail("\x90\x01\0\0\x01\0\0\0\x25\0\0\0\x06\0\0\0", 16);
     constexpr int CharCountOffset = 0x124;
-    // The mouse table's first record: kind 1, an empty box, cursor -1, help id 0xA402.
-    const std::string mouseTableStart =
-        std::string("\x01\0\0\0", 4) + std::string(16, '\0') + "\xFF\xFF\xFF\xFF" + std::string("\x02\xA4\0\0", 4);
-    constexpr int MouseRectBytes = 44;
     const struct {
         std::string Module;
         std::string Failure;
@@ -604,7 +586,7 @@ TEST(GaugehostCheck, ReportsRecordKindsItDoesNotKnow)
          "skipped entry-points: its gauge uses element kind 7, which gaugehost does not run\n"
          "skipped routines: gauge \"TAVO_TORVIK\": its gauge uses element kind 7, which gaugehost does not run\n",
          "2 passed, 0 failed, 9 skipped\n", 0},
-        {DamagedTorvik("mouse.gau", mouseTableStart, MouseRectBytes, 9),
+        {TorvikWithUnknownMouseKind(TempPath("mouse.gau")),
          "FAILED  routines: gauge \"TAVO_TORVIK\": OnInstall: InstallMouseList: mouse record 2 has unknown kind 9\n",
          "2 failed, 6 skipped\n", 1},
     };
@@ -633,10 +615,7 @@ TEST(GaugehostCheck, ChecksAWholeAircraft)
     // torvik whose mouse table its install refuses, a module of element
     // kinds this host does not run, one not there (a control byte in its
     // name) and a misspelt key.
-    const std::string mouseTableStart =
-        std::string("\x01\0\0\0", 4) + std::string(16, '\0') + "\xFF\xFF\xFF\xFF" + std::string("\x02\xA4\0\0", 4);
-    std::filesystem::rename(DamagedTorvik("checked_broken.gau", mouseTableStart, 44, 9),
-                            aircraft.Sim / "GAUGES" / "broken.gau");
+    TorvikWithUnknownMouseKind((aircraft.Sim / "GAUGES" / "broken.gau").string());
     std::filesystem::copy_file(std::string(FACE_MODULE_DIR) + "/kinds.gau", aircraft.Sim / "GAUGES" / "kinds.gau");
     std::string text = CheckedPanelText();
     for (const auto& [from, to] : {std::pair<std::string, std::string>{"gauge00=torvik!", "gauge00=broken!"},
@@ -738,12 +717,9 @@ TEST(GaugehostCheck, ChecksAWholeAircraft)
 // panel, with the fault for the reason; the panel goes on.
 TEST(GaugehostPanel, AGaugeThatFaultsAtInstallShowsItsFace)
 {
-    // The mouse table's first record, whose next the damage gives kind 9.
-    const std::string mouseTableStart =
-        std::string("\x01\0\0\0", 4) + std::string(16, '\0') + "\xFF\xFF\xFF\xFF" + std::string("\x02\xA4\0\0", 4);
     const std::filesystem::path folder = TempPath("install_fault");
     std::filesystem::create_directories(folder);
-    std::filesystem::rename(DamagedTorvik("install_fault.gau", mouseTableStart, 44, 9), folder / "broken.gau");
+    TorvikWithUnknownMouseKind((folder / "broken.gau").string());
     std::filesystem::copy_file(std::string(GAUGE_DIST_DIR) + "/selvane.gau", folder / "selvane.gau");
     const std::string panel = (folder / "panel.cfg").string();
     std::ofstream(panel) << "[Window00]\nsize_mm=700,150\ngauge00=broken!TAVO_TORVIK, 0, 0\ngauge01=selvane, 0, 0\n";

@@ -36,6 +36,14 @@ inline void KeepCatalogsIn(const std::string& folder)
 #endif
 }
 
+// The command line of gaugehost with `args`, behind the runner this build
+// needs (none, qemu-i386, Wine).
+inline std::string GaugehostCommand(const std::string& args)
+{
+    const std::string runner = GAUGEHOST_RUNNER;
+    return (runner.empty() ? "" : Quoted(runner) + " ") + Quoted(GAUGEHOST_PROGRAM) + " " + args;
+}
+
 class ServedWorkbench {
 public:
     // `args`: the module or panel.cfg, and options, each Quoted where needed.
@@ -47,9 +55,7 @@ public:
             return true;
         }();
         (void)keptAside;
-        const std::string runner = GAUGEHOST_RUNNER;
-        const std::string command =
-            (runner.empty() ? "" : Quoted(runner) + " ") + Quoted(GAUGEHOST_PROGRAM) + " serve " + args + " --port 0";
+        const std::string command = GaugehostCommand("serve " + args + " --port 0");
 #ifdef _WIN32
         SECURITY_ATTRIBUTES inherit{.nLength = sizeof inherit, .lpSecurityDescriptor = nullptr, .bInheritHandle = TRUE};
         HANDLE out = OutputFile(out_, inherit, FILE_SHARE_READ | FILE_SHARE_WRITE);
@@ -135,10 +141,12 @@ private:
 };
 
 // The state once `ready` holds of it, within a limit long enough for a new
-// process to start under an emulator; null when it never did.
-inline nlohmann::json StateWhen(httplib::Client& client, const std::function<bool(const nlohmann::json&)>& ready)
+// process to start under an emulator (or `tries` tenths of a second, for
+// what takes many such processes); null when it never did.
+inline nlohmann::json StateWhen(httplib::Client& client, const std::function<bool(const nlohmann::json&)>& ready,
+                                int tries = 600)
 {
-    for (int tries = 0; tries < 600; ++tries) {
+    for (int tried = 0; tried < tries; ++tried) {
         if (const httplib::Result got = client.Get("/api/state"); got && got->status == 200) {
             nlohmann::json state = nlohmann::json::parse(got->body, nullptr, false);
             if (!state.is_discarded() && ready(state)) return state;

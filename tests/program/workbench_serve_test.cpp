@@ -24,6 +24,8 @@
 #include "served_workbench.h"
 #include "simulator_copy.h"
 #include "test_folder.h"
+// After httplib, whose winsock2.h must come before windows.h.
+#include "damaged_torvik.h"
 
 namespace gaugehost {
 namespace {
@@ -396,6 +398,89 @@ TEST(WorkbenchServe, ListsThePanelsFindingsAndFindsThemAgainAfterAnEdit)
 
     ASSERT_EQ(Post(client, "/api/panel/remove", R"({"window": 0, "gauge": "gauge04"})").first, 200);
     EXPECT_FALSE(StateWhen(client, [&](const nlohmann::json& state) { return missing(state).is_null(); }).is_null());
+}
+
+// The modules' own checks run behind the page, once for each module file:
+// their findings join the state's as `check` gives them, pointing at the
+// line that places the module first; a module an edit places is checked
+// too, and one an edit takes out takes its findings with it; neither
+// another edit nor a reload of the unchanged files runs them again.
+TEST(WorkbenchServe, ListsTheModulesOwnChecksOnceTheyRanBehindThePage)
+{
+    const SimulatorCopy panel("module-findings");
+    TorvikWithUnknownMouseKind((panel.Gauges() / "broken.gau").string());
+    Served served(Quoted(panel.Panel()) + " --gauges " + Quoted(panel.Gauges().string()) + " --edit --no-watch");
+    ASSERT_TRUE(served.started);
+    httplib::Client& client = served.client;
+    const auto moduleFindings = [](const nlohmann::json& state) {
+        nlohmann::json found = nlohmann::json::array();
+        for (const nlohmann::json& finding : state["findings"])
+            if (finding["check"] == "module-checks") found.push_back(finding);
+        return found;
+    };
+    // Each module's eleven checks are as many processes, seconds each under Wine in an emulator.
+    constexpr int ChecksTries = 3000;
+    const auto checked = [](const nlohmann::json& state) { return state["modules_checking"] == 0; };
+    const nlohmann::json sound = StateWhen(client, checked, ChecksTries);
+    ASSERT_FALSE(sound.is_null());
+    EXPECT_EQ(sound["module_check_runs"], 2) << sound.dump();
+    EXPECT_EQ(moduleFindings(sound), nlohmann::json::array()) << sound.dump();
+
+    const auto [added, addAnswer] =
+        Post(client, "/api/panel/add", R"({"window": 1, "name": "broken!TAVO_TORVIK", "x": 0, "y": 0})");
+    ASSERT_EQ(added, 200) << addAnswer.dump();
+    EXPECT_EQ(addAnswer["added"], nlohmann::json::array({"gauge01"}));
+    EXPECT_EQ(StateWhen(client, Answering)["modules_checking"], 1);
+    const nlohmann::json broken = StateWhen(client, checked, ChecksTries);
+    ASSERT_FALSE(broken.is_null());
+    EXPECT_EQ(broken["module_check_runs"], 3);
+    // Its install's failure, once as itself and once as the reinstall's.
+    const nlohmann::json found = moduleFindings(broken);
+    ASSERT_EQ(found.size(), 2u) << broken.dump();
+    for (const nlohmann::json& finding : found) {
+        EXPECT_EQ(finding["window"], 1);
+        EXPECT_EQ(finding["gauge"], "gauge01");
+    }
+    EXPECT_EQ(found[0]["message"],
+              "broken.gau: routines: gauge \"TAVO_TORVIK\": OnInstall: InstallMouseList: mouse record 2 has unknown "
+              "kind 9");
+    // The same finding as `check` gives of the file saved.
+    ASSERT_EQ(Post(client, "/api/panel/save", "{}").first, 200);
+    const ProgramRun check =
+        RunProgram(GaugehostCommand("check " + Quoted(panel.Panel()) + " --gauges " + Quoted(panel.Gauges().string()) +
+                                    " --only module-checks --json --no-wine"));
+    const nlohmann::json checkDocument = nlohmann::json::parse(check.Out, nullptr, false);
+    ASSERT_FALSE(checkDocument.is_discarded()) << check.Out << check.Err;
+    EXPECT_EQ(checkDocument["findings"], found);
+
+    // A reload of files that have not changed: the findings at once, no module run again.
+    ASSERT_EQ(Post(client, "/api/reload", "{}").first, 200);
+    const nlohmann::json reloaded = StateWhen(client, Loaded(2));
+    ASSERT_FALSE(reloaded.is_null());
+    EXPECT_EQ(reloaded["modules_checking"], 0);
+    EXPECT_EQ(reloaded["module_check_runs"], 0);
+    EXPECT_EQ(moduleFindings(reloaded), found);
+
+    // An edit that moves the module's first line runs nothing again; one
+    // that takes out its last gauge takes its finding with it.
+    const auto [again, againAnswer] =
+        Post(client, "/api/panel/add", R"({"window": 0, "name": "broken!TAVO_TORVIK", "x": 0, "y": 300})");
+    ASSERT_EQ(again, 200) << againAnswer.dump();
+    const std::string first = againAnswer["added"][0];
+    const nlohmann::json twice = StateWhen(client, Answering);
+    EXPECT_EQ(twice["modules_checking"], 0);
+    EXPECT_EQ(twice["module_check_runs"], 0);
+    ASSERT_EQ(moduleFindings(twice).size(), 2u) << twice.dump();
+    for (const nlohmann::json& finding : moduleFindings(twice)) {
+        EXPECT_EQ(finding["window"], 0);
+        EXPECT_EQ(finding["gauge"], first);
+    }
+    ASSERT_EQ(Post(client, "/api/panel/remove", R"({"window": 0, "gauge": ")" + first + R"("})").first, 200);
+    EXPECT_EQ(moduleFindings(StateWhen(client, Answering))[0]["window"], 1);
+    ASSERT_EQ(Post(client, "/api/panel/remove", R"({"window": 1, "gauge": "gauge01"})").first, 200);
+    const nlohmann::json gone = StateWhen(client, Answering);
+    EXPECT_EQ(moduleFindings(gone), nlohmann::json::array()) << gone.dump();
+    EXPECT_EQ(gone["module_check_runs"], 0);
 }
 
 // Gauges moved together and copied into another window with their size:

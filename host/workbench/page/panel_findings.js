@@ -1,9 +1,11 @@
 "use strict";
-// What the panel's checks find (those of `gaugehost check` that run no
-// module's code), listed beside the window. A click on a finding shows its
-// window and marks its gauge on the picture, selecting it in edit mode.
+// What the panel's checks find, those of `gaugehost check`, listed beside
+// the window; the modules' own checks run behind the server, and until they
+// are in the list says so, never passing the panel early. A click on a
+// finding shows its window and marks its gauge on the picture, selecting it
+// in edit mode.
 function panelFindings({ status, stage, editor }) {
-  const section = $("findings"), list = $("findings-list"), mark = $("finding-mark");
+  const section = $("findings"), list = $("findings-list"), checking = $("findings-checking"), mark = $("finding-mark");
   let listed = "", shownWindow = null, pending = null, marked = null;
 
   function text(finding) {
@@ -34,7 +36,11 @@ function panelFindings({ status, stage, editor }) {
 
   function show(state) {
     const findings = state.panel !== undefined && state.findings ? state.findings : [];
-    section.hidden = findings.length === 0;
+    const unchecked = state.panel !== undefined ? state.modules_checking ?? 0 : 0;
+    section.hidden = findings.length === 0 && unchecked === 0;
+    checking.hidden = unchecked === 0;
+    checking.textContent = unchecked === 0 ? "" :
+      `checking the modules' own code… (${unchecked} ${unchecked === 1 ? "module" : "modules"} to go)`;
     const key = JSON.stringify(findings);
     if (key !== listed) {
       listed = key;

@@ -26,12 +26,8 @@ std::vector<PanelFinding> FindingsWithoutRunning(const std::string& path, const 
     bool usage = false;
     const std::optional<PanelCheckSubject> subject = ReadCheckSubject(path, variant, "", error, usage);
     EXPECT_TRUE(subject.has_value()) << error;
-    std::vector<PanelFinding> findings;
-    if (!subject) return findings;
-    for (const PanelCheck& check : PanelChecks()) {
-        if (!check.RunsModules) check.Run(*subject, findings);
-    }
-    return findings;
+    if (!subject) return {};
+    return PanelFindingsWithoutRunning(*subject);
 }
 
 std::string Listed(const std::vector<PanelFinding>& findings)
@@ -72,6 +68,9 @@ TEST_F(PanelChecksTest, ASoundAircraftFindsNothingInAnyVariant)
 TEST_F(PanelChecksTest, EachFaultGivesItsOneFinding)
 {
     using enum FindingSeverity;
+    const std::string sound = CheckedPanelText();
+    const std::size_t titles = sound.find("[Window Titles]");
+    const std::string everyWindow = sound.substr(titles, sound.find("[Views]") - titles);
     const struct {
         std::string From, To;
         std::string Check;
@@ -117,6 +116,9 @@ TEST_F(PanelChecksTest, EachFaultGivesItsOneFinding)
          1},
         {"[Views]\r\n", "[Views]\r\nno key here\r\n", "lines-read", 24, "", Failed, "expected KEY=VALUE or [SECTION]",
          std::nullopt},
+        // Every line read, and nothing for the simulator to show.
+        {everyWindow, "", "lines-read", 0, "", Failed,
+         "no line opens a [WindowNN] section, so the simulator would show no panel window", std::nullopt},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.From + " -> " + c.To);

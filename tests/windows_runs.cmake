@@ -152,8 +152,9 @@ add_test(NAME windows_wineserver_end COMMAND ${CMAKE_COMMAND} -E env ${wine_envi
 set_tests_properties(windows_wineserver_end PROPERTIES FIXTURES_CLEANUP wine LABELS windows)
 
 # A suite is one test here: listing its cases would need Wine at build time.
+# Its output reaches ctest once it has ended (output_once_ended.sh).
 foreach(test ${windows_tests})
-    add_test(NAME ${test} COMMAND ${${test}_command})
+    add_test(NAME ${test} COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/program/output_once_ended.sh ${${test}_command})
     set_tests_properties(${test} PROPERTIES
         ENVIRONMENT "${wine_environment}" FIXTURES_REQUIRED wine LABELS windows TIMEOUT 600)
 endforeach()

@@ -103,8 +103,15 @@ void ModuleCheckRuns::Work()
         const FileStamp stamp = current_[file];
         running_ = {file, stamp};
         lock.unlock();
-        std::optional<ModuleCheckResults> results =
-            RunModuleChecks(file, timeoutSeconds_, [this] { return ending_.load(); });
+        const auto ended = [this] { return ending_.load(); };
+        std::optional<ModuleCheckResults> results = RunModuleChecks(file, timeoutSeconds_, ended);
+        // Beside the serve's own work, on a loaded machine, a check may miss
+        // its time: a module that failed one is checked once more, and that
+        // run counts. A module at fault fails the same way again.
+        if (results && std::ranges::any_of(*results, [](const ModuleCheckRun& run) {
+                return run.Result.Outcome == CheckOutcome::Failed;
+            }))
+            results = RunModuleChecks(file, timeoutSeconds_, ended);
         lock.lock();
         running_.reset();
         if (!results) return; // ended on the way

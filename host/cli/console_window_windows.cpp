@@ -4,6 +4,9 @@
 
 #include <tlhelp32.h>
 
+#include <algorithm>
+#include <vector>
+
 namespace gaugehost {
 namespace {
 
@@ -16,23 +19,16 @@ bool StartedByWineFromAUnixShell()
     if (ntdll == nullptr || GetProcAddress(ntdll, "wine_get_version") == nullptr) return false;
     const HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
     if (snapshot == INVALID_HANDLE_VALUE) return false;
-    const auto find = [snapshot](auto matches) {
-        PROCESSENTRY32W entry{};
-        entry.dwSize = sizeof entry;
-        for (BOOL more = Process32FirstW(snapshot, &entry); more; more = Process32NextW(snapshot, &entry)) {
-            if (matches(entry)) return true;
-        }
-        return false;
-    };
     DWORD parent = 0;
-    find([&parent, self = GetCurrentProcessId()](const PROCESSENTRY32W& entry) {
-        if (entry.th32ProcessID == self) parent = entry.th32ParentProcessID;
-        return entry.th32ProcessID == self;
-    });
-    const bool parentRuns =
-        parent != 0 && find([parent](const PROCESSENTRY32W& entry) { return entry.th32ProcessID == parent; });
+    std::vector<DWORD> running;
+    PROCESSENTRY32W entry{};
+    entry.dwSize = sizeof entry;
+    for (BOOL more = Process32FirstW(snapshot, &entry); more; more = Process32NextW(snapshot, &entry)) {
+        if (entry.th32ProcessID == GetCurrentProcessId()) parent = entry.th32ParentProcessID;
+        running.push_back(entry.th32ProcessID);
+    }
     CloseHandle(snapshot);
-    return !parentRuns;
+    return parent == 0 || std::ranges::find(running, parent) == running.end();
 }
 
 } // namespace

@@ -28,10 +28,10 @@ struct ChildJob {
     // and stderr, which the child shares with the parent; an exception is
     // the parent's problem to report, not a crash.
     std::function<nlohmann::json(const nlohmann::json& request)> Answer;
-    // Writes nothing to either: its child is handed neither the parent's
-    // stdout nor its stderr. A Windows child can outlive a parent ended while
-    // it starts it (under Wine it then waits for ever), and one that holds
-    // them keeps whoever reads them (a test's runner) waiting too.
+    // Writes nothing to either: its Windows child is handed neither the
+    // parent's stdout nor its stderr. (Under Wine a child left half started
+    // by a parent ended meanwhile still holds the parent's Unix descriptors,
+    // whatever its handles; the Windows suites' runner allows for that.)
     bool Quiet = false;
 };
 

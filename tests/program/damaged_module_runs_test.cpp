@@ -72,13 +72,12 @@ const std::string Here = " --no-wine";
 // limit of its own, so that a hang fails the test instead of stopping it.
 ProgramRun RunGaugehost(const std::string& args)
 {
-    const std::string runner = GAUGEHOST_RUNNER;
 #ifdef _WIN32
     const std::string limit;
 #else
     const std::string limit = "timeout -s KILL " + std::to_string(RunLimitSeconds) + " ";
 #endif
-    return RunProgram(limit + (runner.empty() ? "" : Quoted(runner) + " ") + Quoted(GAUGEHOST_PROGRAM) + " " + args);
+    return RunProgram(limit + GaugehostCommand(args));
 }
 
 struct Damaged {

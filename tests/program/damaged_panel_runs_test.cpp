@@ -23,11 +23,7 @@ constexpr uint32_t Copies = 40;
 #endif
 constexpr uint32_t Seed = 0x9A7E1;
 
-ProgramRun RunGaugehost(const std::string& args)
-{
-    const std::string runner = GAUGEHOST_RUNNER;
-    return RunProgram((runner.empty() ? "" : Quoted(runner) + " ") + Quoted(GAUGEHOST_PROGRAM) + " " + args);
-}
+ProgramRun RunGaugehost(const std::string& args) { return RunProgram(GaugehostCommand(args)); }
 
 struct Damaged {
     std::string What;

@@ -21,9 +21,7 @@ namespace {
 
 ProgramRun RunGaugehost(const std::string& args, const std::string& environment = "")
 {
-    const std::string runner = GAUGEHOST_RUNNER;
-    return RunProgram(environment + (runner.empty() ? "" : Quoted(runner) + " ") + Quoted(GAUGEHOST_PROGRAM) + " " +
-                      args);
+    return RunProgram(environment + GaugehostCommand(args));
 }
 
 const std::string EraModule = Quoted(ERA_MODULE);

@@ -19,11 +19,7 @@ namespace gaugehost {
 namespace {
 
 // The program, behind the runner this build needs (none, qemu-i386).
-ProgramRun RunGaugehost(const std::string& args)
-{
-    const std::string runner = GAUGEHOST_RUNNER;
-    return RunProgram((runner.empty() ? "" : Quoted(runner) + " ") + Quoted(GAUGEHOST_PROGRAM) + " " + args);
-}
+ProgramRun RunGaugehost(const std::string& args) { return RunProgram(GaugehostCommand(args)); }
 
 std::string Dist(const std::string& file) { return Quoted(std::string(GAUGE_DIST_DIR) + "/" + file); }
 
@@ -145,9 +141,8 @@ TEST(GaugehostProgram, LogNamesVariablesElementsAndTheMouseTable)
 // the module is not blamed for the closed output.
 TEST(GaugehostProgram, EndsQuietlyWhenItsReaderStops)
 {
-    const std::string runner = GAUGEHOST_RUNNER;
-    const ProgramRun run = RunProgram("{ " + (runner.empty() ? "" : Quoted(runner) + " ") + Quoted(GAUGEHOST_PROGRAM) +
-                                      " " + Dist("torvik.gau") + " --sim --update 3000 --log | head -c 1; }");
+    const ProgramRun run =
+        RunProgram("{ " + GaugehostCommand(Dist("torvik.gau") + " --sim --update 3000 --log") + " | head -c 1; }");
     EXPECT_EQ(run.Out, "#");
     EXPECT_EQ(run.Err, "");
 }

@@ -227,4 +227,14 @@ inline bool IsPrintedText(const std::string& text)
     return true;
 }
 
+#ifdef GAUGEHOST_PROGRAM
+// The command line of gaugehost with `args`, behind the runner this build
+// needs (none, qemu-i386, Wine).
+inline std::string GaugehostCommand(const std::string& args)
+{
+    const std::string runner = GAUGEHOST_RUNNER;
+    return (runner.empty() ? "" : Quoted(runner) + " ") + Quoted(GAUGEHOST_PROGRAM) + " " + args;
+}
+#endif
+
 } // namespace gaugehost

@@ -58,11 +58,7 @@ const ScriptNames Names[] = {
 };
 
 // The program, behind the runner this build needs (none, qemu-i386).
-ProgramRun RunGaugehost(const std::string& args)
-{
-    const std::string runner = GAUGEHOST_RUNNER;
-    return RunProgram((runner.empty() ? "" : Quoted(runner) + " ") + Quoted(GAUGEHOST_PROGRAM) + " " + args);
-}
+ProgramRun RunGaugehost(const std::string& args) { return RunProgram(GaugehostCommand(args)); }
 
 // A simulator folder named in the script (as under a user's profile) with
 // its Gauges and one aircraft named so too, whose Panel folder's one window

@@ -36,14 +36,6 @@ inline void KeepCatalogsIn(const std::string& folder)
 #endif
 }
 
-// The command line of gaugehost with `args`, behind the runner this build
-// needs (none, qemu-i386, Wine).
-inline std::string GaugehostCommand(const std::string& args)
-{
-    const std::string runner = GAUGEHOST_RUNNER;
-    return (runner.empty() ? "" : Quoted(runner) + " ") + Quoted(GAUGEHOST_PROGRAM) + " " + args;
-}
-
 class ServedWorkbench {
 public:
     // `args`: the module or panel.cfg, and options, each Quoted where needed.

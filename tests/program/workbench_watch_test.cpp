@@ -290,9 +290,7 @@ TEST(WorkbenchWatch, TheRecoveryFileOfAServeAtWorkIsNoOtherServesToTakeOrWrite)
     ASSERT_TRUE(fs::exists(recovery));
     const std::string kept = Slurp(recovery);
 
-    const std::string runner = GAUGEHOST_RUNNER;
-    const ProgramRun after =
-        RunProgram((runner.empty() ? "" : Quoted(runner) + " ") + Quoted(GAUGEHOST_PROGRAM) + " serve " + edit);
+    const ProgramRun after = RunProgram(GaugehostCommand("serve " + edit));
     EXPECT_EQ(after.Status, 1);
     EXPECT_NE(after.Err.find(recovery + " keeps the unsaved edits of gaugehost process "), std::string::npos)
         << after.Err;
